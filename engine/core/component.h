@@ -1,0 +1,78 @@
+#pragma once
+// Base of every behaviour and engine component attached to a scene object.
+// The engine calls the hooks below; each hook's contract is stated next to it.
+#include <string>
+
+#include "engine/core/object.h"
+#include "engine/core/ref.h"
+
+namespace qv {
+
+class GameObject;
+class Transform;
+class Collider2D;
+struct Collision2D;
+class Routine;
+
+class Component : public Object {
+ public:
+  ~Component() override = default;
+
+  GameObject& gameObject() const { return *owner_; }
+  Transform& transform() const;
+
+  bool enabled() const { return enabled_; }
+  /// Enabling or disabling calls onEnable / onDisable when the object is active.
+  void setEnabled(bool on);
+  /// Enabled, and its object active in the hierarchy.
+  bool isActiveAndEnabled() const;
+
+  /// Starts a timed sequence owned by this component: it runs at once up to its
+  /// first wait and stops when this component is destroyed or its object is
+  /// deactivated.
+  void startRoutine(Routine routine);
+  /// Stops every timed sequence this component started.
+  void stopAllRoutines();
+
+  // --- hooks -------------------------------------------------------------
+  /// Once, when the object first becomes live (spawned or its scene built), before
+  /// the spawner's next line runs. Fields set by the template are in place.
+  virtual void awake() {}
+  /// Each time the component becomes enabled on an active object (after awake).
+  virtual void onEnable() {}
+  virtual void onDisable() {}
+  /// Once, before the component's first frame: at the start of the next frame
+  /// after spawning, so a spawner can still set fields right after spawning.
+  virtual void start() {}
+  /// Every fixed physics step (0.02 s of scaled time), before the world steps.
+  virtual void fixedUpdate() {}
+  /// Every frame, before routines and tweens advance.
+  virtual void update() {}
+  /// Every frame, after routines and tweens.
+  virtual void lateUpdate() {}
+  /// Trigger contacts: begin, every physics step while touching, end.
+  virtual void onTriggerEnter(Collider2D& /*other*/) {}
+  virtual void onTriggerStay(Collider2D& /*other*/) {}
+  virtual void onTriggerExit(Collider2D& /*other*/) {}
+  /// Solid contacts: begin, every physics step while touching, end.
+  virtual void onCollisionEnter(Collision2D& /*c*/) {}
+  virtual void onCollisionStay(Collision2D& /*c*/) {}
+  virtual void onCollisionExit(Collision2D& /*c*/) {}
+  /// When the object (or this component) is destroyed, after onDisable.
+  virtual void onDestroy() {}
+
+ private:
+  friend class GameObject;
+  friend class Engine;
+  GameObject* owner_ = nullptr;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool enabledCalled_ = false;  // onEnable delivered and not yet matched by onDisable
+  bool destroyed_ = false;
+};
+
+/// The game's behaviours are components with game logic; one name for both roles.
+using Behaviour = Component;
+
+}  // namespace qv

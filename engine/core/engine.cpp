@@ -1,0 +1,453 @@
+#include "engine/core/engine.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/log.h"
+#include "engine/routine/routine_scheduler.h"
+
+namespace qv {
+namespace {
+Engine* g_current = nullptr;
+}
+
+// --- Time facade ------------------------------------------------------------
+float Time::deltaTime() {
+  const Clock& c = Engine::current().clock();
+  return c.inFixedStep ? c.fixedDeltaTime : c.deltaTime;
+}
+float Time::unscaledDeltaTime() { return Engine::current().clock().unscaledDeltaTime; }
+float Time::fixedDeltaTime() { return Engine::current().clock().fixedDeltaTime; }
+double Time::time() { return Engine::current().clock().time; }
+double Time::unscaledTime() { return Engine::current().clock().unscaledTime; }
+float Time::timeScale() { return Engine::current().clock().timeScale; }
+void Time::setTimeScale(float s) { Engine::current().clock().timeScale = s < 0 ? 0 : s; }
+long Time::frameCount() { return Engine::current().clock().frameCount; }
+
+// --- layers -------------------------------------------------------------------
+namespace {
+std::vector<std::string>& layerTable() {
+  static std::vector<std::string> t{"Default"};
+  return t;
+}
+}  // namespace
+
+int layerNamed(const std::string& name) {
+  auto& t = layerTable();
+  for (size_t i = 0; i < t.size(); ++i) {
+    if (t[i] == name) return static_cast<int>(i);
+  }
+  t.push_back(name);
+  return static_cast<int>(t.size() - 1);
+}
+
+const std::string& layerName(int index) {
+  static const std::string none;
+  auto& t = layerTable();
+  return index >= 0 && static_cast<size_t>(index) < t.size() ? t[index] : none;
+}
+
+// --- construction -------------------------------------------------------------
+Engine::Engine(uint64_t seed) : random_(seed), routines_(std::make_unique<RoutineScheduler>(clock_)) {
+  previous_ = g_current;
+  g_current = this;
+}
+
+Engine::~Engine() {
+  Engine* self = g_current;
+  g_current = this;  // objects' onDestroy may reach engine() while tearing down
+  while (!scenes_.empty()) {
+    unloadScene(*scenes_.back());
+    scenes_.pop_back();
+  }
+  routines_.reset();
+  systemOrder_.clear();
+  systems_.clear();
+  g_current = (self == this) ? previous_ : self;
+}
+
+Engine& Engine::current() { return *g_current; }
+bool Engine::hasCurrent() { return g_current != nullptr; }
+void Engine::makeCurrent() { g_current = this; }
+
+void Engine::addSystem(std::type_index key, std::unique_ptr<EngineSystem> s) {
+  EngineSystem* raw = s.get();
+  systems_.emplace(key, std::move(s));
+  systemOrder_.push_back(raw);
+  std::stable_sort(systemOrder_.begin(), systemOrder_.end(),
+                   [](EngineSystem* a, EngineSystem* b) { return a->order() < b->order(); });
+}
+
+// --- scenes -----------------------------------------------------------------------
+void Engine::registerScene(const std::string& name, SceneBuilder builder) {
+  builders_[name] = std::move(builder);
+}
+
+bool Engine::hasScene(const std::string& name) const { return builders_.count(name) > 0; }
+
+bool Engine::load(const std::string& name) {
+  if (!hasScene(name)) {
+    Log::write("scene not registered: " + name);
+    return false;
+  }
+  pendingLoads_.push_back({name, PendingLoad::Replace});
+  return true;
+}
+
+bool Engine::loadAdditive(const std::string& name) {
+  if (!hasScene(name)) {
+    Log::write("scene not registered: " + name);
+    return false;
+  }
+  pendingLoads_.push_back({name, PendingLoad::Additive});
+  return true;
+}
+
+void Engine::unload(const std::string& name) { pendingLoads_.push_back({name, PendingLoad::Unload}); }
+
+Scene* Engine::activeScene() const { return scenes_.empty() ? nullptr : scenes_.front().get(); }
+
+Scene* Engine::sceneNamed(const std::string& name) const {
+  for (const auto& s : scenes_) {
+    if (s->name() == name) return s.get();
+  }
+  return nullptr;
+}
+
+bool Engine::loadNow(const std::string& name) {
+  if (!load(name)) return false;
+  applyPendingLoads();
+  runPendingStarts();
+  return true;
+}
+
+void Engine::applyPendingLoads() {
+  // Loads requested while applying (from awake) wait for the next frame.
+  std::vector<PendingLoad> loads;
+  loads.swap(pendingLoads_);
+  for (const auto& l : loads) {
+    if (l.kind == PendingLoad::Unload) {
+      for (size_t i = 0; i < scenes_.size(); ++i) {
+        if (scenes_[i]->name() == l.name) {
+          unloadScene(*scenes_[i]);
+          scenes_.erase(scenes_.begin() + static_cast<long>(i));
+          break;
+        }
+      }
+      continue;
+    }
+    if (l.kind == PendingLoad::Replace) {
+      while (!scenes_.empty()) {
+        unloadScene(*scenes_.back());
+        scenes_.pop_back();
+      }
+      fixedAccumulator_ = 0;
+    }
+    scenes_.push_back(std::make_unique<Scene>(l.name));
+    Scene& s = *scenes_.back();
+    builders_.at(l.name)(s);
+    // Objects go live in creation order, once the whole scene exists, so awake
+    // can find any other object of the scene.
+    for (size_t i = 0; i < s.objects_.size(); ++i) {
+      GameObject& o = *s.objects_[i];
+      if (!o.live_ && !o.parentObject()) goLive(o);
+    }
+  }
+}
+
+void Engine::unloadScene(Scene& s) {
+  for (auto& o : s.objects_) {
+    if (!o->parentObject()) destroyNow(*o);
+  }
+  s.objects_.clear();
+}
+
+// --- lifecycle ------------------------------------------------------------------
+void Engine::goLive(GameObject& obj) {
+  if (obj.live_) return;
+  obj.live_ = true;
+  const bool active = obj.activeInHierarchy();
+  for (size_t i = 0; i < obj.components_.size(); ++i) {
+    Component& c = *obj.components_[i];
+    if (active) awakeComponent(c);
+  }
+  if (active) {
+    for (size_t i = 0; i < obj.components_.size(); ++i) enableComponent(*obj.components_[i]);
+  }
+  for (Transform* ch : std::vector<Transform*>(obj.transform().children())) goLive(ch->gameObject());
+}
+
+void Engine::awakeComponent(Component& c) {
+  if (c.awoken_ || c.destroyed_) return;
+  c.awoken_ = true;
+  c.awake();
+}
+
+void Engine::enableComponent(Component& c) {
+  if (c.enabledCalled_ || !c.enabled_ || c.destroyed_ || !c.awoken_) return;
+  c.enabledCalled_ = true;
+  c.onEnable();
+  if (!c.started_) pendingStarts_.emplace_back(&c);
+}
+
+void Engine::disableComponent(Component& c) {
+  if (!c.enabledCalled_) return;
+  c.enabledCalled_ = false;
+  c.onDisable();
+}
+
+void Engine::componentAttached(Component& c) {
+  if (!c.owner_->activeInHierarchy()) return;
+  awakeComponent(c);
+  enableComponent(c);
+}
+
+void Engine::componentEnabledChanged(Component& c) {
+  if (!c.owner_->activeInHierarchy()) return;
+  if (c.enabled_) {
+    awakeComponent(c);
+    enableComponent(c);
+  } else {
+    disableComponent(c);
+  }
+}
+
+void Engine::activationChanged(GameObject& obj, bool nowActive) {
+  if (nowActive) {
+    enableTree(obj);
+  } else {
+    disableTree(obj);
+  }
+}
+
+void Engine::enableTree(GameObject& obj) {
+  if (!obj.activeInHierarchy()) return;
+  for (size_t i = 0; i < obj.components_.size(); ++i) awakeComponent(*obj.components_[i]);
+  for (size_t i = 0; i < obj.components_.size(); ++i) enableComponent(*obj.components_[i]);
+  for (Transform* ch : std::vector<Transform*>(obj.transform().children())) enableTree(ch->gameObject());
+}
+
+void Engine::disableTree(GameObject& obj) {
+  for (size_t i = 0; i < obj.components_.size(); ++i) {
+    Component& c = *obj.components_[i];
+    disableComponent(c);
+    routines_->stopOwnedBy(&c);
+  }
+  for (Transform* ch : std::vector<Transform*>(obj.transform().children())) disableTree(ch->gameObject());
+}
+
+void Engine::runPendingStarts() {
+  // Index loop: objects spawned from start() are started in the same pass.
+  for (size_t i = 0; i < pendingStarts_.size(); ++i) {
+    Component* c = pendingStarts_[i].get();
+    if (!c || c->started_ || c->destroyed_ || !c->isActiveAndEnabled()) continue;
+    c->started_ = true;
+    c->start();
+  }
+  pendingStarts_.clear();
+}
+
+// --- spawning and destruction ---------------------------------------------------
+GameObject& Engine::spawn(const Template& t, glm::vec3 position, float rotation, GameObject* parent) {
+  return spawn(t.name, t.build, position, rotation, parent);
+}
+
+GameObject& Engine::spawn(const std::string& name, const std::function<void(GameObject&)>& build,
+                          glm::vec3 position, float rotation, GameObject* parent) {
+  Scene* scene = parent ? &parent->scene() : activeScene();
+  if (!scene) {
+    // Spawning with no scene loaded: give the object a home rather than crash.
+    scenes_.push_back(std::make_unique<Scene>("Untitled"));
+    scene = scenes_.back().get();
+  }
+  GameObject& obj = scene->create(name);
+  if (build) build(obj);
+  if (parent) obj.transform().setParent(&parent->transform(), false);
+  obj.transform().setPosition(position);
+  obj.transform().setRotation(rotation);
+  if (!parent || parent->live_) goLive(obj);
+  return obj;
+}
+
+void Engine::destroy(GameObject* obj, float delay) {
+  if (!obj) return;
+  if (delay > 0) {
+    delayedDestroys_.push_back({Ref<GameObject>(obj), clock_.time + delay});
+    return;
+  }
+  if (obj->destroying_) return;
+  obj->destroying_ = true;
+  pendingDestroys_.emplace_back(obj);
+}
+
+void Engine::destroy(Component* c) {
+  if (!c || c->destroyed_) return;
+  pendingComponentDestroys_.emplace_back(c);
+}
+
+void Engine::destroyNow(GameObject& obj) {
+  for (Transform* ch : std::vector<Transform*>(obj.transform().children())) destroyNow(ch->gameObject());
+  for (size_t i = 0; i < obj.components_.size(); ++i) {
+    Component& c = *obj.components_[i];
+    if (c.destroyed_) continue;
+    disableComponent(c);
+    routines_->stopOwnedBy(&c);
+  }
+  for (size_t i = 0; i < obj.components_.size(); ++i) {
+    Component& c = *obj.components_[i];
+    if (c.destroyed_) continue;
+    c.destroyed_ = true;
+    if (c.awoken_) c.onDestroy();
+  }
+  for (EngineSystem* s : systemOrder_) s->objectDestroyed(obj);
+  obj.destroying_ = true;
+  // Components die now so Refs read empty; the object itself leaves its scene in flush.
+  obj.components_.clear();
+  obj.transform().setParent(nullptr, false);
+  obj.live_ = false;
+}
+
+void Engine::flushDestroys() {
+  for (size_t i = 0; i < delayedDestroys_.size();) {
+    if (clock_.time >= delayedDestroys_[i].at) {
+      destroy(delayedDestroys_[i].obj.get());
+      delayedDestroys_.erase(delayedDestroys_.begin() + static_cast<long>(i));
+    } else {
+      ++i;
+    }
+  }
+  for (auto& r : pendingComponentDestroys_) {
+    Component* c = r.get();
+    if (!c || c->destroyed_) continue;
+    disableComponent(*c);
+    routines_->stopOwnedBy(c);
+    c->destroyed_ = true;
+    if (c->awoken_) c->onDestroy();
+    auto& list = c->owner_->components_;
+    list.erase(std::remove_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; }),
+               list.end());
+  }
+  pendingComponentDestroys_.clear();
+  if (pendingDestroys_.empty()) return;
+  // onDestroy may request more destruction; loop until settled.
+  while (!pendingDestroys_.empty()) {
+    std::vector<Ref<GameObject>> batch;
+    batch.swap(pendingDestroys_);
+    for (auto& r : batch) {
+      if (GameObject* o = r.get(); o && o->live_) destroyNow(*o);
+      else if (GameObject* o2 = r.get()) {
+        // Never went live (built but not spawned): still unhook it.
+        o2->transform().setParent(nullptr, false);
+      }
+    }
+  }
+  for (auto& s : scenes_) {
+    auto& v = s->objects_;
+    v.erase(std::remove_if(v.begin(), v.end(), [](const auto& o) { return o->destroying_; }), v.end());
+  }
+}
+
+// --- finding ------------------------------------------------------------------------
+void Engine::forEachObject(const std::function<void(GameObject&)>& fn) const {
+  for (const auto& s : scenes_) {
+    for (size_t i = 0; i < s->objects_.size(); ++i) fn(*s->objects_[i]);
+  }
+}
+
+GameObject* Engine::findWithTag(const std::string& tag) const {
+  for (const auto& s : scenes_) {
+    for (const auto& o : s->objects_) {
+      if (o->live_ && !o->destroying_ && o->tag_ == tag && o->activeInHierarchy()) return o.get();
+    }
+  }
+  return nullptr;
+}
+
+std::vector<GameObject*> Engine::findAllWithTag(const std::string& tag) const {
+  std::vector<GameObject*> out;
+  for (const auto& s : scenes_) {
+    for (const auto& o : s->objects_) {
+      if (o->live_ && !o->destroying_ && o->tag_ == tag && o->activeInHierarchy()) out.push_back(o.get());
+    }
+  }
+  return out;
+}
+
+GameObject* Engine::find(const std::string& name) const {
+  for (const auto& s : scenes_) {
+    for (const auto& o : s->objects_) {
+      if (o->live_ && !o->destroying_ && o->name_ == name && o->activeInHierarchy()) return o.get();
+    }
+  }
+  return nullptr;
+}
+
+size_t Engine::objectCount() const {
+  size_t n = 0;
+  for (const auto& s : scenes_) {
+    for (const auto& o : s->objects_) n += o->destroying_ ? 0 : 1;
+  }
+  return n;
+}
+
+// --- frame loop ------------------------------------------------------------------------
+void Engine::callAll(void (Component::*hook)()) {
+  for (size_t si = 0; si < scenes_.size(); ++si) {
+    Scene& s = *scenes_[si];
+    const size_t n = s.objects_.size();  // objects spawned during the pass wait
+    for (size_t i = 0; i < n && i < s.objects_.size(); ++i) {
+      GameObject& o = *s.objects_[i];
+      if (!o.live_ || o.destroying_ || !o.activeInHierarchy()) continue;
+      const size_t cn = o.components_.size();
+      for (size_t ci = 0; ci < cn && ci < o.components_.size(); ++ci) {
+        Component& c = *o.components_[ci];
+        if (!c.started_ || !c.enabled_ || c.destroyed_) continue;
+        (c.*hook)();
+        if (!o.activeInHierarchy()) break;
+      }
+    }
+  }
+}
+
+void Engine::frame(float dt) {
+  Engine* outer = g_current;
+  g_current = this;
+  if (!(dt >= 0) || !std::isfinite(dt)) dt = 0;
+  clock_.frameCount++;
+  clock_.unscaledDeltaTime = dt;
+  clock_.deltaTime = dt * clock_.timeScale;
+  clock_.time += clock_.deltaTime;
+  clock_.unscaledTime += dt;
+
+  // 1. input
+  for (auto& hook : inputHooks_) hook();
+  // 2. loads, then the creation step of everything spawned since the last frame
+  applyPendingLoads();
+  runPendingStarts();
+  // 3. fixed steps
+  fixedAccumulator_ += clock_.deltaTime;
+  int steps = 0;
+  const double fixed = clock_.fixedDeltaTime;
+  while (fixedAccumulator_ + 1e-9 >= fixed) {
+    if (steps == maxFixedStepsPerFrame) {
+      fixedAccumulator_ = 0;
+      break;
+    }
+    clock_.inFixedStep = true;
+    callAll(&Component::fixedUpdate);
+    for (EngineSystem* s : systemOrder_) s->fixedStep(clock_.fixedDeltaTime);
+    clock_.inFixedStep = false;
+    fixedAccumulator_ -= fixed;
+    ++steps;
+  }
+  // 4. frame steps
+  callAll(&Component::update);
+  routines_->tick();
+  for (EngineSystem* s : systemOrder_) s->frameStep(clock_.deltaTime, clock_.unscaledDeltaTime);
+  callAll(&Component::lateUpdate);
+  // 5. deferred destruction
+  flushDestroys();
+  g_current = outer ? outer : this;
+}
+
+}  // namespace qv

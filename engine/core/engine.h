@@ -1,0 +1,178 @@
+#pragma once
+// The engine context: scenes, the clock, random numbers, systems (physics,
+// tweens, presentation) and the frame loop. One is current at a time; game code
+// reaches it through engine() and the static facades.
+//
+// Sections: scenes and loading · spawning and destruction · finding · frame loop
+// · systems · routines.
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "engine/core/game_object.h"
+#include "engine/core/random.h"
+#include "engine/core/ref.h"
+#include "engine/core/scene.h"
+#include "engine/core/time.h"
+
+namespace qv {
+
+class RoutineScheduler;
+
+/// Something the frame loop drives besides behaviours: physics, tweens, drawing.
+class EngineSystem {
+ public:
+  virtual ~EngineSystem() = default;
+  /// Once per fixed step, after the behaviours' fixedUpdate.
+  virtual void fixedStep(float /*dt*/) {}
+  /// Once per frame, after the behaviours' update and the routines.
+  virtual void frameStep(float /*dt*/, float /*unscaledDt*/) {}
+  /// An object is about to be destroyed (its components' onDestroy already ran).
+  virtual void objectDestroyed(GameObject& /*obj*/) {}
+  /// Lower runs first within a phase.
+  virtual int order() const { return 0; }
+};
+
+class Engine {
+ public:
+  explicit Engine(uint64_t seed = 1);
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  /// The engine of the running frame. Constructing an Engine makes it current.
+  static Engine& current();
+  static bool hasCurrent();
+  void makeCurrent();
+
+  // --- scenes and loading -------------------------------------------------
+  void registerScene(const std::string& name, SceneBuilder builder);
+  bool hasScene(const std::string& name) const;
+  /// Replaces every loaded scene at the next frame boundary.
+  bool load(const std::string& name);
+  /// Adds a scene on top of the loaded ones at the next frame boundary.
+  bool loadAdditive(const std::string& name);
+  /// Removes a loaded scene at the next frame boundary.
+  void unload(const std::string& name);
+  /// Applies a load right now (tests and the first scene of a run).
+  bool loadNow(const std::string& name);
+  Scene* activeScene() const;
+  Scene* sceneNamed(const std::string& name) const;
+  const std::vector<std::unique_ptr<Scene>>& scenes() const { return scenes_; }
+
+  // --- spawning and destruction -------------------------------------------
+  /// Makes a fresh copy of the template in the active scene (or under parent);
+  /// its awake and onEnable run before this returns.
+  GameObject& spawn(const Template& t, glm::vec3 position = glm::vec3(0), float rotation = 0,
+                    GameObject* parent = nullptr);
+  /// Builds an object with a one-off builder (for scene code that needs no template).
+  GameObject& spawn(const std::string& name, const std::function<void(GameObject&)>& build,
+                    glm::vec3 position = glm::vec3(0), float rotation = 0,
+                    GameObject* parent = nullptr);
+  /// Destroys at the end of the frame (or after delay seconds of game time).
+  void destroy(GameObject* obj, float delay = 0);
+  void destroy(Component* c);
+  /// Makes the objects of a scene being built live: awake and onEnable in order.
+  void goLive(GameObject& obj);
+
+  // --- finding (active objects only, in scene then creation order) --------
+  GameObject* findWithTag(const std::string& tag) const;
+  std::vector<GameObject*> findAllWithTag(const std::string& tag) const;
+  GameObject* find(const std::string& name) const;
+  template <class T>
+  T* findComponent() const {
+    T* found = nullptr;
+    forEachObject([&](GameObject& o) {
+      if (!found && o.activeInHierarchy()) found = o.getComponent<T>();
+    });
+    return found;
+  }
+  /// Every object in every scene, in order; includes inactive ones.
+  void forEachObject(const std::function<void(GameObject&)>& fn) const;
+  size_t objectCount() const;
+
+  // --- frame loop -----------------------------------------------------------
+  /// Runs one frame of dt real seconds (see DESIGN.md for the order of steps).
+  void frame(float dt);
+  /// Called in step 1 of every frame: input dispatch.
+  void addInputHook(std::function<void()> hook) { inputHooks_.push_back(std::move(hook)); }
+  Clock& clock() { return clock_; }
+  const Clock& clock() const { return clock_; }
+  Random& random() { return random_; }
+  /// At most this many fixed steps per frame; the excess time is dropped so a
+  /// long frame never spirals.
+  int maxFixedStepsPerFrame = 8;
+
+  // --- systems ----------------------------------------------------------------
+  template <class T>
+  T& system() {
+    auto it = systems_.find(std::type_index(typeid(T)));
+    if (it != systems_.end()) return static_cast<T&>(*it->second);
+    auto s = std::make_unique<T>(*this);
+    T& ref = *s;
+    addSystem(std::type_index(typeid(T)), std::move(s));
+    return ref;
+  }
+  template <class T>
+  T* findSystem() const {
+    auto it = systems_.find(std::type_index(typeid(T)));
+    return it == systems_.end() ? nullptr : static_cast<T*>(it->second.get());
+  }
+
+  RoutineScheduler& routines() { return *routines_; }
+
+  // --- lifecycle plumbing (used by GameObject / Component) -------------------
+  void componentAttached(Component& c);
+  void activationChanged(GameObject& obj, bool nowActive);
+  void componentEnabledChanged(Component& c);
+
+ private:
+  void addSystem(std::type_index key, std::unique_ptr<EngineSystem> s);
+  void applyPendingLoads();
+  void runPendingStarts();
+  void callAll(void (Component::*hook)());
+  void flushDestroys();
+  void destroyNow(GameObject& obj);
+  void unloadScene(Scene& s);
+  void enableTree(GameObject& obj);
+  void disableTree(GameObject& obj);
+  void awakeComponent(Component& c);
+  void enableComponent(Component& c);
+  void disableComponent(Component& c);
+
+  struct PendingLoad {
+    std::string name;
+    enum Kind { Replace, Additive, Unload } kind;
+  };
+  struct DelayedDestroy {
+    Ref<GameObject> obj;
+    double at;
+  };
+
+  Clock clock_;
+  Random random_;
+  std::map<std::string, SceneBuilder> builders_;
+  std::vector<std::unique_ptr<Scene>> scenes_;
+  std::vector<PendingLoad> pendingLoads_;
+  std::vector<Ref<Component>> pendingStarts_;
+  std::vector<Ref<GameObject>> pendingDestroys_;
+  std::vector<Ref<Component>> pendingComponentDestroys_;
+  std::vector<DelayedDestroy> delayedDestroys_;
+  std::vector<std::function<void()>> inputHooks_;
+  std::map<std::type_index, std::unique_ptr<EngineSystem>> systems_;
+  std::vector<EngineSystem*> systemOrder_;
+  std::unique_ptr<RoutineScheduler> routines_;
+  double fixedAccumulator_ = 0;
+  Engine* previous_ = nullptr;
+};
+
+inline Engine& engine() { return Engine::current(); }
+
+/// Named collision layers; index 0 is "Default". Names map to stable indices.
+int layerNamed(const std::string& name);
+const std::string& layerName(int index);
+
+}  // namespace qv

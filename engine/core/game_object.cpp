@@ -1,0 +1,84 @@
+#include "engine/core/game_object.h"
+
+#include "engine/core/engine.h"
+#include "engine/core/scene.h"
+#include "engine/routine/routine_scheduler.h"
+
+namespace qv {
+
+GameObject::GameObject(Scene& scene, std::string name)
+    : scene_(&scene), name_(std::move(name)), transform_(*this) {}
+
+GameObject::~GameObject() {
+  // Children are owned by the scene too; just unhook the links.
+  for (Transform* c : std::vector<Transform*>(transform_.children())) c->setParent(nullptr, false);
+  transform_.setParent(nullptr, false);
+}
+
+bool GameObject::activeInHierarchy() const {
+  for (const GameObject* o = this; o; o = o->parentObject()) {
+    if (!o->active_) return false;
+  }
+  return true;
+}
+
+GameObject* GameObject::parentObject() const {
+  Transform* p = transform_.parent();
+  return p ? &p->gameObject() : nullptr;
+}
+
+void GameObject::setActive(bool on) {
+  if (active_ == on) return;
+  const bool wasActive = activeInHierarchy();
+  active_ = on;
+  const bool nowActive = activeInHierarchy();
+  if (live_ && wasActive != nowActive) Engine::current().activationChanged(*this, nowActive);
+}
+
+void GameObject::attach(std::unique_ptr<Component> c) {
+  c->owner_ = this;
+  Component& ref = *c;
+  components_.push_back(std::move(c));
+  if (live_) Engine::current().componentAttached(ref);
+}
+
+GameObject& GameObject::createChild(const std::string& name) {
+  GameObject& child = scene_->adopt(std::make_unique<GameObject>(*scene_, name));
+  child.transform().setParent(&transform_, false);
+  if (live_) Engine::current().goLive(child);
+  return child;
+}
+
+Transform& Component::transform() const { return owner_->transform(); }
+
+bool Component::isActiveAndEnabled() const {
+  return enabled_ && !destroyed_ && owner_ && owner_->activeInHierarchy();
+}
+
+void Component::setEnabled(bool on) {
+  if (enabled_ == on) return;
+  enabled_ = on;
+  if (owner_ && owner_->isLive()) Engine::current().componentEnabledChanged(*this);
+}
+
+void Component::startRoutine(Routine routine) {
+  Engine::current().routines().start(*this, std::move(routine));
+}
+
+void Component::stopAllRoutines() { Engine::current().routines().stopOwnedBy(this); }
+
+Scene::~Scene() {
+  // Children first would be nicer but links are unhooked in ~GameObject either way.
+  objects_.clear();
+}
+
+GameObject& Scene::create(const std::string& name) {
+  return adopt(std::make_unique<GameObject>(*this, name));
+}
+
+GameObject& Scene::adopt(std::unique_ptr<GameObject> obj) {
+  objects_.push_back(std::move(obj));
+  return *objects_.back();
+}
+
+}  // namespace qv

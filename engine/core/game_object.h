@@ -1,0 +1,113 @@
+#pragma once
+// A scene object: name, tag, layer, active flag, transform and components.
+// Owned by its Scene; everything else holds it through Ref<GameObject>.
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/object.h"
+#include "engine/core/transform.h"
+
+namespace qv {
+
+class Scene;
+class Engine;
+
+class GameObject : public Object {
+ public:
+  GameObject(Scene& scene, std::string name);
+  ~GameObject() override;
+
+  const std::string& name() const { return name_; }
+  void setName(std::string n) { name_ = std::move(n); }
+  const std::string& tag() const { return tag_; }
+  void setTag(std::string t) { tag_ = std::move(t); }
+  bool compareTag(const std::string& t) const { return tag_ == t; }
+  int layer() const { return layer_; }
+  void setLayer(int layer) { layer_ = layer; }
+
+  Transform& transform() { return transform_; }
+  const Transform& transform() const { return transform_; }
+  Scene& scene() const { return *scene_; }
+
+  bool activeSelf() const { return active_; }
+  /// Active itself and every ancestor active.
+  bool activeInHierarchy() const;
+  /// Activation calls onEnable / onDisable down the hierarchy; deactivation
+  /// stops the routines of every component below.
+  void setActive(bool on);
+  /// Destruction has been requested; the object still exists until the frame ends.
+  bool isDestroying() const { return destroying_; }
+
+  template <class T, class... Args>
+  T& addComponent(Args&&... args) {
+    static_assert(std::is_base_of_v<Component, T>);
+    auto c = std::make_unique<T>(std::forward<Args>(args)...);
+    T& ref = *c;
+    attach(std::move(c));
+    return ref;
+  }
+
+  template <class T>
+  T* getComponent() const {
+    for (const auto& c : components_) {
+      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) return t;
+    }
+    return nullptr;
+  }
+
+  template <class T>
+  std::vector<T*> getComponents() const {
+    std::vector<T*> out;
+    for (const auto& c : components_) {
+      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) out.push_back(t);
+    }
+    return out;
+  }
+
+  /// Depth-first, this object first; inactive children included when asked.
+  template <class T>
+  T* getComponentInChildren(bool includeInactive = false) const {
+    if (!includeInactive && !activeInHierarchy()) return nullptr;
+    if (auto* t = getComponent<T>()) return t;
+    for (Transform* ch : transform_.children()) {
+      if (auto* t = ch->gameObject().getComponentInChildren<T>(includeInactive)) return t;
+    }
+    return nullptr;
+  }
+
+  template <class T>
+  T* getComponentInParent() const {
+    for (const GameObject* o = this; o; o = o->parentObject()) {
+      if (auto* t = o->getComponent<T>()) return t;
+    }
+    return nullptr;
+  }
+
+  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+  /// Creates a child object in the same scene; it goes live with its parent.
+  GameObject& createChild(const std::string& name);
+  GameObject* parentObject() const;
+  /// Live objects have had awake; objects being built by a template are not live yet.
+  bool isLive() const { return live_; }
+
+ private:
+  friend class Engine;
+  friend class Scene;
+  void attach(std::unique_ptr<Component> c);
+
+  Scene* scene_;
+  std::string name_;
+  std::string tag_ = "Untagged";
+  int layer_ = 0;
+  bool active_ = true;
+  bool live_ = false;
+  bool destroying_ = false;
+  Transform transform_;
+  std::vector<std::unique_ptr<Component>> components_;
+};
+
+}  // namespace qv

@@ -1,0 +1,26 @@
+#pragma once
+// Base of everything a Ref can point at: a life token that outlives the object
+// so weak references can tell "destroyed" without touching freed memory.
+#include <memory>
+#include <string>
+
+namespace qv {
+
+struct LifeToken {
+  bool alive = true;
+};
+
+class Object {
+ public:
+  Object() : life_(std::make_shared<LifeToken>()) {}
+  virtual ~Object() { life_->alive = false; }
+  Object(const Object&) = delete;
+  Object& operator=(const Object&) = delete;
+
+  const std::shared_ptr<LifeToken>& lifeToken() const { return life_; }
+
+ private:
+  std::shared_ptr<LifeToken> life_;
+};
+
+}  // namespace qv

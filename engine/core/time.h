@@ -1,0 +1,31 @@
+#pragma once
+// The game clock. Read through the static facade from game code; the engine
+// that runs the current frame owns the values.
+namespace qv {
+
+struct Clock {
+  double time = 0;          // scaled seconds since the engine started
+  double unscaledTime = 0;  // real seconds, unaffected by the time scale
+  float deltaTime = 0;      // scaled step of the current frame
+  float unscaledDeltaTime = 0;
+  float timeScale = 1;
+  float fixedDeltaTime = 0.02f;
+  long frameCount = 0;
+  bool inFixedStep = false;
+};
+
+class Time {
+ public:
+  /// Scaled step of this frame; inside fixedUpdate, the fixed step.
+  static float deltaTime();
+  static float unscaledDeltaTime();
+  static float fixedDeltaTime();
+  static double time();
+  static double unscaledTime();
+  static float timeScale();
+  /// Takes effect from the next frame's steps on.
+  static void setTimeScale(float s);
+  static long frameCount();
+};
+
+}  // namespace qv

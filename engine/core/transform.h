@@ -1,0 +1,58 @@
+#pragma once
+// Position, rotation (degrees about the axis facing the viewer) and scale of a
+// scene object, relative to its parent. World values are derived on demand so
+// a parent that moves carries its children with no bookkeeping.
+#include <glm/glm.hpp>
+#include <string>
+#include <vector>
+
+namespace qv {
+
+class GameObject;
+
+class Transform {
+ public:
+  explicit Transform(GameObject& owner) : owner_(owner) {}
+
+  GameObject& gameObject() const { return owner_; }
+
+  glm::vec3 localPosition() const { return localPos_; }
+  void setLocalPosition(glm::vec3 p) { localPos_ = p; }
+  float localRotation() const { return localRot_; }
+  void setLocalRotation(float degrees) { localRot_ = degrees; }
+  glm::vec3 localScale() const { return localScale_; }
+  void setLocalScale(glm::vec3 s) { localScale_ = s; }
+
+  glm::vec3 position() const;
+  void setPosition(glm::vec3 p);
+  /// World rotation in degrees: the sum of the chain's rotations.
+  float rotation() const;
+  void setRotation(float degrees);
+  /// Product of the chain's scales, component by component.
+  glm::vec3 lossyScale() const;
+
+  /// Local-to-world matrix of this transform.
+  glm::mat4 localToWorld() const;
+  glm::mat4 localMatrix() const;
+  glm::vec3 transformPoint(glm::vec3 local) const;
+  glm::vec3 inverseTransformPoint(glm::vec3 world) const;
+  /// Unit vector of the local x axis in world space.
+  glm::vec3 right() const;
+  glm::vec3 up() const;
+
+  Transform* parent() const { return parent_; }
+  /// Re-parents; with keepWorld the world position, rotation and scale stay put.
+  void setParent(Transform* parent, bool keepWorld = true);
+  const std::vector<Transform*>& children() const { return children_; }
+  Transform* find(const std::string& childName) const;
+
+ private:
+  GameObject& owner_;
+  Transform* parent_ = nullptr;
+  std::vector<Transform*> children_;
+  glm::vec3 localPos_{0.0f};
+  float localRot_ = 0.0f;
+  glm::vec3 localScale_{1.0f};
+};
+
+}  // namespace qv

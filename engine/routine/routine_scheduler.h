@@ -1,0 +1,43 @@
+#pragma once
+// Runs the routines of every component, in the order they were started.
+#include <vector>
+
+#include "engine/core/ref.h"
+#include "engine/routine/routine.h"
+
+namespace qv {
+
+class Component;
+struct Clock;
+
+class RoutineScheduler {
+ public:
+  explicit RoutineScheduler(const Clock& clock) : clock_(clock) {}
+  ~RoutineScheduler();
+
+  /// Runs the routine up to its first wait, then keeps it for later frames.
+  void start(Component& owner, Routine routine);
+  /// Resumes every routine whose wait has passed. Called once per frame.
+  void tick();
+  /// Stops the owner's routines (safe from inside one of them).
+  void stopOwnedBy(const Component* owner);
+  size_t running() const;
+
+ private:
+  struct Entry {
+    Ref<Component> owner;
+    const Component* ownerKey;
+    Routine::Handle handle;
+    bool cancelled = false;
+  };
+  /// Advances the innermost active routine of a chain; true when the chain ended.
+  bool advance(Routine::Handle h);
+  bool ready(const Routine::promise_type& p) const;
+  void sweep();
+
+  const Clock& clock_;
+  std::vector<Entry> entries_;
+  int depth_ = 0;  // >0 while tick() or start() is resuming
+};
+
+}  // namespace qv

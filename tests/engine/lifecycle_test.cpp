@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/routine/routine.h"
+
+using namespace qv;
+
+namespace {
+std::vector<std::string> journal;
+
+struct Recorder : Behaviour {
+  std::string id;
+  int field = 0;
+  void awake() override { journal.push_back(id + ".awake"); }
+  void onEnable() override { journal.push_back(id + ".enable"); }
+  void start() override { journal.push_back(id + ".start field=" + std::to_string(field)); }
+  void update() override { journal.push_back(id + ".update"); }
+  void onDisable() override { journal.push_back(id + ".disable"); }
+  void onDestroy() override { journal.push_back(id + ".destroy"); }
+};
+
+Template recorderTemplate(const std::string& id) {
+  return {id, [id](GameObject& o) { o.addComponent<Recorder>().id = id; }};
+}
+
+class LifecycleTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    journal.clear();
+    Log::setEcho(false);
+  }
+  Engine engine_{1};
+};
+}  // namespace
+
+TEST_F(LifecycleTest, AwakeBeforeSpawnerContinuesStartBeforeFirstFrame) {
+  GameObject& o = engine_.spawn(recorderTemplate("a"));
+  journal.push_back("spawner.next-line");
+  o.getComponent<Recorder>()->field = 7;  // a spawner sets fields right after spawning
+  engine_.frame(0.016f);
+  const std::vector<std::string> want{"a.awake", "a.enable", "spawner.next-line", "a.start field=7",
+                                      "a.update"};
+  EXPECT_EQ(journal, want);
+}
+
+TEST_F(LifecycleTest, DestroyTakesEffectAtFrameEndAndRefsReadEmpty) {
+  GameObject& o = engine_.spawn(recorderTemplate("a"));
+  Ref<GameObject> ref(o);
+  Ref<Recorder> comp(o.getComponent<Recorder>());
+  engine_.frame(0.016f);
+  engine_.destroy(&o);
+  EXPECT_TRUE(ref.alive());  // still usable for the rest of the frame
+  engine_.frame(0.016f);
+  EXPECT_FALSE(ref.alive());
+  EXPECT_FALSE(comp.alive());
+  EXPECT_EQ(comp.get(), nullptr);
+  EXPECT_EQ(journal.back(), "a.destroy");
+  EXPECT_EQ(engine_.objectCount(), 0u);
+}
+
+TEST_F(LifecycleTest, DelayedDestroyCountsGameTime) {
+  GameObject& o = engine_.spawn(recorderTemplate("a"));
+  Ref<GameObject> ref(o);
+  engine_.destroy(&o, 0.5f);
+  for (int i = 0; i < 20; ++i) engine_.frame(0.02f);  // 0.4 s
+  EXPECT_TRUE(ref.alive());
+  Time::setTimeScale(0);
+  for (int i = 0; i < 50; ++i) engine_.frame(0.02f);
+  EXPECT_TRUE(ref.alive());
+  Time::setTimeScale(1);
+  for (int i = 0; i < 6; ++i) engine_.frame(0.02f);
+  EXPECT_FALSE(ref.alive());
+}
+
+TEST_F(LifecycleTest, DeactivationDisablesChildrenAndSkipsUpdates) {
+  GameObject& parent = engine_.spawn("p", [](GameObject& o) {
+    o.addComponent<Recorder>().id = "p";
+    o.createChild("c").addComponent<Recorder>().id = "c";
+  });
+  engine_.frame(0.016f);
+  journal.clear();
+  parent.setActive(false);
+  engine_.frame(0.016f);
+  EXPECT_EQ(journal, (std::vector<std::string>{"p.disable", "c.disable"}));
+  EXPECT_EQ(engine_.find("c"), nullptr);
+  parent.setActive(true);
+  EXPECT_NE(engine_.find("c"), nullptr);
+}
+
+TEST_F(LifecycleTest, SceneLoadReplacesAtFrameBoundaryAndFindsByTagAndName) {
+  engine_.registerScene("A", [](Scene& s) {
+    auto& o = s.create("alpha");
+    o.setTag("First");
+    o.addComponent<Recorder>().id = "alpha";
+  });
+  engine_.registerScene("B", [](Scene& s) { s.create("beta").setTag("Second"); });
+  ASSERT_TRUE(engine_.loadNow("A"));
+  EXPECT_NE(engine_.findWithTag("First"), nullptr);
+  EXPECT_TRUE(engine_.load("B"));
+  EXPECT_NE(engine_.find("alpha"), nullptr);  // not before the frame boundary
+  engine_.frame(0.016f);
+  EXPECT_EQ(engine_.find("alpha"), nullptr);
+  EXPECT_NE(engine_.find("beta"), nullptr);
+  EXPECT_FALSE(engine_.load("Nowhere"));
+  EXPECT_TRUE(Log::contains("scene not registered: Nowhere"));
+  engine_.loadAdditive("A");
+  engine_.frame(0.016f);
+  EXPECT_EQ(engine_.scenes().size(), 2u);
+  engine_.unload("A");
+  engine_.frame(0.016f);
+  EXPECT_EQ(engine_.scenes().size(), 1u);
+  EXPECT_EQ(engine_.findWithTag("First"), nullptr);
+}
+
+TEST(RandomTest, RangesFollowTheGameConventions) {
+  Random r(42);
+  bool sawLow = false;
+  for (int i = 0; i < 2000; ++i) {
+    int v = r.range(4, 6);
+    ASSERT_TRUE(v == 4 || v == 5);  // upper bound excluded
+    sawLow |= v == 4;
+    float f = r.range(-1.0f, 1.0f);
+    ASSERT_GE(f, -1.0f);
+    ASSERT_LE(f, 1.0f);
+  }
+  EXPECT_TRUE(sawLow);
+  EXPECT_EQ(r.range(3, 3), 3);
+  Random a(7), b(7);
+  for (int i = 0; i < 100; ++i) ASSERT_EQ(a.nextU32(), b.nextU32());
+}
