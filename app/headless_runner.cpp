@@ -1,0 +1,103 @@
+#include "app/headless_runner.h"
+
+#include <chrono>
+#include <cstdio>
+#include <sstream>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/ui/ui_button.h"
+#include "game/run/world_manager.h"
+#include "game/scenes/scene_registry.h"
+
+namespace app {
+namespace {
+
+constexpr double kMaxSeconds = 24 * 3600;
+
+void dispatch(qv::Engine& engine, const InputEvent& e) {
+  qv::GameObject* obj = engine.find(buttonObjectFor(e.target));
+  if (!obj) return;  // the button is not in this scene (or not active)
+  auto* b = obj->getComponent<qv::UIButton>();
+  if (!b) return;
+  if (e.action == "press") b->press();
+  else b->release();
+}
+
+std::string number(double v) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.6g", v);
+  return buf;
+}
+
+}  // namespace
+
+std::string HeadlessResult::toJson() const {
+  std::ostringstream o;
+  o << "{\"scene\":\"" << scene << "\",\"frames\":" << frames << ",\"sim_seconds\":" << number(simSeconds)
+    << ",\"wall_seconds\":" << number(wallSeconds) << ",\"score\":" << score << ",\"play_time\":" << playTime
+    << ",\"objects\":" << objects << ",\"peak_objects\":" << peakObjects;
+  if (hasCharacter) o << ",\"x\":" << number(x) << ",\"y\":" << number(y);
+  else o << ",\"x\":null,\"y\":null";
+  o << "}";
+  return o.str();
+}
+
+bool runHeadless(const HeadlessOptions& opt, HeadlessResult& out, std::string& error) {
+  if (!(opt.seconds > 0) || opt.seconds > kMaxSeconds) {
+    error = "--seconds must be greater than 0 and at most 86400";
+    return false;
+  }
+  if (!(opt.dt > 0) || opt.dt > 0.5) {
+    error = "--dt must be greater than 0 and at most 0.5";
+    return false;
+  }
+  InputScript script;
+  if (!opt.inputPath.empty() && !loadInputScript(opt.inputPath, script, error)) return false;
+
+  qv::Log::clear();
+  qv::Log::setEcho(opt.verbose);
+  qv::Engine engine(opt.seed);
+  scenes::registerAll(engine);
+  const std::string scene = opt.scene.empty() ? scenes::firstScene() : opt.scene;
+  if (!engine.hasScene(scene)) {
+    error = "unknown scene: " + scene;
+    return false;
+  }
+  WorldManager::resetForProcessStart();
+
+  size_t next = 0;
+  engine.addInputHook([&] {
+    const double now = engine.clock().unscaledTime;
+    while (next < script.events.size() && script.events[next].at <= now + 1e-9) {
+      dispatch(engine, script.events[next++]);
+    }
+  });
+
+  const auto wallStart = std::chrono::steady_clock::now();
+  engine.loadNow(scene);
+  const long frames = static_cast<long>(opt.seconds / opt.dt + 0.5);
+  size_t peak = engine.objectCount();
+  for (long i = 0; i < frames; ++i) {
+    engine.frame(static_cast<float>(opt.dt));
+    peak = std::max(peak, engine.objectCount());
+  }
+  const auto wallEnd = std::chrono::steady_clock::now();
+
+  out.scene = scene;
+  out.frames = frames;
+  out.simSeconds = engine.clock().unscaledTime;
+  out.wallSeconds = std::chrono::duration<double>(wallEnd - wallStart).count();
+  out.score = WorldManager::score;
+  out.playTime = WorldManager::PlayTime;
+  out.objects = engine.objectCount();
+  out.peakObjects = peak;
+  if (qv::GameObject* p = engine.findWithTag("Player")) {
+    out.hasCharacter = true;
+    out.x = p->transform().position().x;
+    out.y = p->transform().position().y;
+  }
+  return true;
+}
+
+}  // namespace app

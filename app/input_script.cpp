@@ -1,0 +1,78 @@
+#include "app/input_script.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+namespace app {
+
+std::string buttonObjectFor(const std::string& target) {
+  if (target == "right") return "RightButton";
+  if (target == "left") return "LeftButton";
+  if (target == "jump") return "JumpButton";
+  if (target == "down") return "DownButton";
+  return "";
+}
+
+namespace {
+bool parseSeconds(const std::string& word, double& out) {
+  if (word.empty()) return false;
+  char* end = nullptr;
+  out = std::strtod(word.c_str(), &end);
+  return end && *end == '\0' && std::isfinite(out) && out >= 0;
+}
+}  // namespace
+
+bool parseInputScript(const std::string& text, InputScript& out, std::string& error) {
+  std::istringstream in(text);
+  std::string raw;
+  int lineNo = 0;
+  out.events.clear();
+  while (std::getline(in, raw)) {
+    ++lineNo;
+    if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+    std::istringstream words(raw);
+    std::vector<std::string> w;
+    for (std::string s; words >> s;) w.push_back(s);
+    if (w.empty() || w[0][0] == '#') continue;
+    InputEvent e;
+    e.line = lineNo;
+    const std::string where = "input line " + std::to_string(lineNo) + ": ";
+    if (!parseSeconds(w[0], e.at)) {
+      error = where + "expected a time in seconds, got \"" + w[0] + "\"";
+      return false;
+    }
+    if (w.size() != 3 || (w[1] != "press" && w[1] != "release")) {
+      error = where + "expected \"<seconds> <press|release> <right|left|jump|down>\"";
+      return false;
+    }
+    e.action = w[1];
+    e.target = w[2];
+    if (buttonObjectFor(e.target).empty()) {
+      error = where + "unknown button \"" + e.target + "\" (right, left, jump or down)";
+      return false;
+    }
+    out.events.push_back(e);
+  }
+  std::stable_sort(out.events.begin(), out.events.end(),
+                   [](const InputEvent& a, const InputEvent& b) { return a.at < b.at; });
+  return true;
+}
+
+bool loadInputScript(const std::string& path, InputScript& out, std::string& error) {
+  std::ifstream f(path, std::ios::binary);
+  if (!f) {
+    error = "cannot read input file: " + path;
+    return false;
+  }
+  std::stringstream ss;
+  ss << f.rdbuf();
+  if (f.bad()) {
+    error = "cannot read input file: " + path;
+    return false;
+  }
+  return parseInputScript(ss.str(), out, error);
+}
+
+}  // namespace app

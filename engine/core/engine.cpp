@@ -299,7 +299,7 @@ void Engine::destroyNow(GameObject& obj) {
     c.destroyed_ = true;
     if (c.awoken_) c.onDestroy();
   }
-  for (EngineSystem* s : systemOrder_) s->objectDestroyed(obj);
+  for (EngineSystem* s : std::vector<EngineSystem*>(systemOrder_)) s->objectDestroyed(obj);
   obj.destroying_ = true;
   // Components die now so Refs read empty; the object itself leaves its scene in flush.
   obj.components_.clear();
@@ -424,7 +424,7 @@ void Engine::frame(float dt) {
   // 2. loads, then the creation step of everything spawned since the last frame
   applyPendingLoads();
   runPendingStarts();
-  // 3. fixed steps
+  // 3. fixed steps (systems are copied per phase: one may be created mid-loop)
   fixedAccumulator_ += clock_.deltaTime;
   int steps = 0;
   const double fixed = clock_.fixedDeltaTime;
@@ -435,7 +435,7 @@ void Engine::frame(float dt) {
     }
     clock_.inFixedStep = true;
     callAll(&Component::fixedUpdate);
-    for (EngineSystem* s : systemOrder_) s->fixedStep(clock_.fixedDeltaTime);
+    for (EngineSystem* s : std::vector<EngineSystem*>(systemOrder_)) s->fixedStep(clock_.fixedDeltaTime);
     clock_.inFixedStep = false;
     fixedAccumulator_ -= fixed;
     ++steps;
@@ -443,7 +443,7 @@ void Engine::frame(float dt) {
   // 4. frame steps
   callAll(&Component::update);
   routines_->tick();
-  for (EngineSystem* s : systemOrder_) s->frameStep(clock_.deltaTime, clock_.unscaledDeltaTime);
+  for (EngineSystem* s : std::vector<EngineSystem*>(systemOrder_)) s->frameStep(clock_.deltaTime, clock_.unscaledDeltaTime);
   callAll(&Component::lateUpdate);
   // 5. deferred destruction
   flushDestroys();

@@ -1,0 +1,39 @@
+#pragma once
+// Runs a scene with a fixed frame step and no window or audio device, feeding
+// scripted input, and reports what happened as one JSON line.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "app/input_script.h"
+
+namespace app {
+
+struct HeadlessOptions {
+  std::string scene;        // empty: the game's first scene
+  double seconds = 30;      // real seconds of run time to simulate
+  uint64_t seed = 1;
+  double dt = 1.0 / 60.0;   // frame step
+  std::string inputPath;    // optional
+  bool verbose = false;     // echo the game's log lines to stderr
+};
+
+struct HeadlessResult {
+  long frames = 0;
+  double simSeconds = 0;
+  double wallSeconds = 0;
+  int score = 0;
+  int playTime = 0;
+  size_t objects = 0;
+  size_t peakObjects = 0;
+  float x = 0, y = 0;
+  bool hasCharacter = false;
+  std::string scene;
+
+  std::string toJson() const;
+};
+
+/// Checks ranges and runs; returns false with a one-line `error` on bad input.
+bool runHeadless(const HeadlessOptions& opt, HeadlessResult& out, std::string& error);
+
+}  // namespace app

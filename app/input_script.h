@@ -1,0 +1,30 @@
+#pragma once
+// Scripted input for headless runs: one event a line, "<seconds> <action> <args>".
+//   1.5 press right      2.0 release right
+// Blank lines and lines starting with '#' are skipped.
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct InputEvent {
+  double at = 0;       // seconds of real run time
+  std::string action;  // press | release
+  std::string target;  // right | left | jump | down
+  int line = 0;
+};
+
+struct InputScript {
+  std::vector<InputEvent> events;  // sorted by time, stable for equal times
+};
+
+/// Parses a script; on a malformed line returns false and sets `error` to a
+/// message naming the line.
+bool parseInputScript(const std::string& text, InputScript& out, std::string& error);
+/// Reads and parses a file; a missing or unreadable file is an error too.
+bool loadInputScript(const std::string& path, InputScript& out, std::string& error);
+
+/// Name of the button object a target maps to ("right" -> "RightButton"), or "".
+std::string buttonObjectFor(const std::string& target);
+
+}  // namespace app

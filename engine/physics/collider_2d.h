@@ -1,0 +1,96 @@
+#pragma once
+// Base of the 2D colliders. A collider becomes fixtures of the Rigidbody2D on its
+// own object or the nearest ancestor (a compound body, placed by the relative
+// transform); with no Rigidbody2D up the chain it gets an internal static body
+// that follows its object. Shapes are built from the world scale (negative flips
+// included) and rebuilt before the next step when that scale or a shape value changes.
+#include <cstdint>
+#include <glm/glm.hpp>
+#include <vector>
+
+#include "engine/core/component.h"
+
+class b2Body;
+class b2Fixture;
+
+namespace qv {
+
+class FixtureBuilder;
+class PhysicsWorld;
+class Rigidbody2D;
+
+class Collider2D : public Component {
+ public:
+  Collider2D();
+  ~Collider2D() override;
+
+  /// A trigger reports onTrigger* and never pushes. Switching at run time ends the
+  /// old kind of contact (exit) and starts the new one (enter) at the next step.
+  bool isTrigger() const { return trigger_; }
+  void setTrigger(bool on);
+  /// Shape offset in the object's local space, metres before scaling.
+  glm::vec2 offset() const { return offset_; }
+  void setOffset(glm::vec2 o);
+  /// Coulomb friction, usually 0..1; pairs mix by the square root of the product.
+  float friction() const { return friction_; }
+  void setFriction(float f);
+  /// Restitution 0..1; pairs take the larger one.
+  float bounciness() const { return bounciness_; }
+  void setBounciness(float b);
+  /// kg/m², gives the body its mass unless Rigidbody2D::setMass fixed it.
+  float density() const { return density_; }
+  void setDensity(float d);
+
+  /// The Rigidbody2D this collider moves with; null for a body-less collider.
+  Rigidbody2D* attachedRigidbody() const;
+  /// Creation order, used wherever contacts need a stable order.
+  uint64_t serial() const { return serial_; }
+  /// Whether the collider is in the world right now (enabled, active, non-empty shape).
+  bool hasFixtures() const { return !fixtures_.empty(); }
+
+  void onEnable() override;
+  void onDisable() override;
+  void onDestroy() override;
+
+ protected:
+  /// Adds the shapes in this object's local space (offset included); see FixtureBuilder.
+  virtual void buildShapes(FixtureBuilder& builder) const = 0;
+  /// A shape value changed: the fixtures are rebuilt before the next step.
+  void shapeChanged() { dirty_ = true; }
+
+ private:
+  friend class PhysicsWorld;
+  friend class Rigidbody2D;
+  /// Puts the collider into the world on the body it belongs to now.
+  void attach();
+  /// Takes the fixtures (and an internal body) out; contact pairs are left alone.
+  void detach();
+  /// Before a step: follows moves of a body-less collider and rebuilds on change.
+  void sync();
+  void buildFixtures(b2Body& body, const GameObject& bodyObject);
+  void destroyFixtures();
+  Rigidbody2D* findBody() const;
+  b2Body* hostBody() const;
+  std::vector<float> buildKey(const GameObject& bodyObject) const;
+
+  PhysicsWorld* world_ = nullptr;
+  Rigidbody2D* rb_ = nullptr;  // the body the fixtures are on (null: ownBody_)
+  b2Body* ownBody_ = nullptr;
+  std::vector<b2Fixture*> fixtures_;
+  bool attached_ = false;
+  bool live_ = false;  // between onEnable and onDisable
+  bool dirty_ = false;
+  uint64_t serial_;
+  std::vector<float> key_;  // scales and relative placements the fixtures were built from
+  int layer_ = 0;
+  glm::vec2 syncedPos_{0.0f};  // internal body: last pose pushed
+  float syncedRot_ = 0;
+
+  bool trigger_ = false;
+  glm::vec2 offset_{0.0f};
+  float friction_ = 0.4f;
+  float bounciness_ = 0;
+  float density_ = 1;
+};
+
+}  // namespace qv

@@ -1,0 +1,30 @@
+#include "engine/ui/ui_button.h"
+
+namespace qv {
+
+void UIButton::press() {
+  if (!interactable || !isActiveAndEnabled() || pressed_) return;
+  pressed_ = true;
+  for (auto h : onPress) h();  // copy: a handler may rebind the list
+}
+
+void UIButton::release(bool cancelled) {
+  if (!pressed_) return;
+  pressed_ = false;
+  for (auto h : onRelease) h();
+  if (!cancelled && interactable) {
+    for (auto h : onClick) h();
+  }
+}
+
+void UIButton::tap() {
+  press();
+  release();
+}
+
+void UIButton::onDisable() {
+  // A button that disappears under a finger lets go without a tap.
+  if (pressed_) release(true);
+}
+
+}  // namespace qv

@@ -1,0 +1,33 @@
+#pragma once
+// A pressable interface element. Pointer, touch and keyboard input all arrive
+// as press / release; a release while still pressed is also a tap.
+#include <functional>
+#include <vector>
+
+#include "engine/core/component.h"
+
+namespace qv {
+
+class UIButton : public Component {
+ public:
+  using Handler = std::function<void()>;
+  bool interactable = true;
+  std::vector<Handler> onPress;
+  std::vector<Handler> onRelease;
+  std::vector<Handler> onClick;  // tap: press then release on the button
+
+  /// Ignored unless the button is interactable and its object active.
+  void press();
+  /// Releases a held press; fires onRelease, then onClick unless cancelled.
+  void release(bool cancelled = false);
+  /// Press and release in one go (scripted taps, keyboard activation).
+  void tap();
+  bool isPressed() const { return pressed_; }
+
+  void onDisable() override;
+
+ private:
+  bool pressed_ = false;
+};
+
+}  // namespace qv

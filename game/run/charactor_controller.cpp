@@ -1,0 +1,264 @@
+#include "game/run/charactor_controller.h"
+
+#include <cmath>
+
+#include "engine/core/log.h"
+#include "engine/physics/colliders_2d.h"
+#include "engine/physics/rigidbody_2d.h"
+
+using qv::ForceMode2D;
+
+namespace {
+float sign(float v) { return v < 0 ? -1.0f : 1.0f; }
+}  // namespace
+
+// --- buttons ------------------------------------------------------------------
+
+void CharactorController::scaleButton(const qv::Ref<qv::GameObject>& button, glm::vec2 scale) {
+  if (qv::GameObject* b = button.get()) b->transform().setLocalScale(glm::vec3(scale, 1.0f));
+}
+
+void CharactorController::RightTouch() {
+  scaleButton(Rbuttton, UpButton);
+  if (auto* rb = rg2d.get()) rb->setVelocity({0.0f, rb->velocity().y});
+  isRightButton = true;
+}
+
+void CharactorController::RightExit() {
+  scaleButton(Rbuttton, OriginButton);
+  x = 0;
+  isRightButton = false;
+}
+
+void CharactorController::LeftTouch() {
+  scaleButton(Lbutton, UpButton);
+  if (auto* rb = rg2d.get()) rb->setVelocity({0.0f, rb->velocity().y});
+  isLeftButton = true;
+}
+
+void CharactorController::LeftExit() {
+  scaleButton(Lbutton, OriginButton);
+  x = 0;
+  isLeftButton = false;
+}
+
+void CharactorController::downTouch() {
+  scaleButton(Dbutton, UpButton);
+  isDownButton = true;
+}
+
+void CharactorController::downExit() {
+  scaleButton(Dbutton, OriginButton);
+  isDownButton = false;
+}
+
+void CharactorController::JumpTouch() {
+  scaleButton(Jbutton, UpButton);
+  qv::Rigidbody2D* rb = rg2d.get();
+  if (!rb) return;
+  const glm::vec3 p = transform().position();
+  if (isRightWall && !isGround && !isWallJump) {
+    placeAt(WallEffectR, {p.x - 0.4f, p.y, 0.0f});
+    playFeedback(wallJumpEffectR);
+    setParam("isDown", false);
+    rb->setVelocity({0.0f, rb->velocity().y});
+    rb->addForce(WallJumpForce * forceDirectionL, ForceMode2D::Impulse);
+    if (rb->velocity().y < 6) setParam("isWallJump", true);
+  }
+  if (isLeftWall && !isGround && !isWallJump) {
+    placeAt(WallEffectL, {p.x + 0.4f, p.y, 0.0f});
+    playFeedback(wallJumpEffectL);
+    setParam("isDown", false);
+    rb->setVelocity({0.0f, rb->velocity().y});
+    rb->addForce(WallJumpForce * forceDirectionR, ForceMode2D::Impulse);
+    if (rb->velocity().y < 6) setParam("isWallJump", true);
+  }
+  if (!isGround && !isCeil && !isRightWall && !isLeftWall && JumpCount < JumpLimit) {
+    placeAt(jumpE, {p.x, p.y + 0.2f, 0.0f});
+    playFeedback(jumpEffect);
+    rb->addForce({0.0f, jumpForce}, ForceMode2D::Force);
+    JumpCount += 1;  // never reset in a run: JumpLimit bounds the whole run
+  }
+}
+
+void CharactorController::JumpExit() {
+  scaleButton(Jbutton, OriginButton);
+  if (!isGround) return;
+  qv::Rigidbody2D* rb = rg2d.get();
+  setParam("isDown", false);
+  setParam("isTame", false);
+  const glm::vec3 p = transform().position();
+  placeAt(jumpE, {p.x, p.y + 0.2f, 0.0f});
+  playFeedback(jumpEffect);
+  if (rb) rb->addForce({0.0f, jumpForce}, ForceMode2D::Force);
+}
+
+void CharactorController::BigJump() {
+  if (auto* rb = rg2d.get()) rb->addForce({0.0f, BigJumpForce}, ForceMode2D::Force);
+}
+
+// --- contacts -------------------------------------------------------------------
+
+void CharactorController::onTriggerEnter(qv::Collider2D& other) {
+  if (other.gameObject().compareTag("Ground")) {
+    qv::Log::write("tyakuti");
+    playFeedback(tyakuti);
+  }
+}
+
+void CharactorController::onTriggerStay(qv::Collider2D& other) {
+  const qv::GameObject& o = other.gameObject();
+  if (o.compareTag("Ceil")) isCeil = true;
+  if (o.compareTag("RightWall")) isRightWall = true;
+  if (o.compareTag("LeftWall")) isLeftWall = true;
+  if (o.compareTag("Ground")) isGround = true;
+  if (o.compareTag("water")) {
+    isWater = true;
+    if (isSpeed) {
+      jumpForce = 500;
+      WallJumpForce = 20;
+      NowGravity = 3;
+      velLimit = UsualLimit;
+    } else {
+      jumpForce = 300;
+      WallJumpForce = 12;
+      NowGravity = 0.5f;
+      velLimit = 3;
+    }
+  }
+}
+
+void CharactorController::onTriggerExit(qv::Collider2D& other) {
+  const qv::GameObject& o = other.gameObject();
+  if (o.compareTag("Ceil")) isCeil = false;
+  if (o.compareTag("RightWall")) isRightWall = false;
+  if (o.compareTag("LeftWall")) isLeftWall = false;
+  if (o.compareTag("Ground")) isGround = false;
+  if (o.compareTag("water")) {
+    isWater = false;
+    NowGravity = 3;
+    jumpForce = 500;
+    WallJumpForce = 20;
+    velLimit = isSpeed ? 5.0f : UsualLimit;
+  }
+}
+
+// --- steps --------------------------------------------------------------------------
+
+void CharactorController::fixedUpdate() {
+  if (auto* rb = rg2d.get()) rb->addForce({x * speed, 0.0f}, ForceMode2D::Force);
+}
+
+void CharactorController::update() { movementStep(); }
+
+void CharactorController::movementStep() {
+  qv::Rigidbody2D* rb = rg2d.get();
+  if (!rb) return;
+  // 1-2: limit reset and drive direction (left wins when both are held)
+  if (!isWater && !isSpeed) velLimit = UsualLimit;
+  if (isRightButton) x = 1;
+  if (isLeftButton) x = -1;
+  // 3: running
+  const bool running = isGround && std::fabs(rb->velocity().x) > 0.3f && !isRightWall && !isLeftWall;
+  if (running) {
+    if (!runOnce) {
+      if (auto* r = RunFel.get()) r->setActive(true);
+      playFeedback(RunFeel);
+      runOnce = true;
+    }
+  } else {
+    if (auto* r = RunFel.get()) r->setActive(false);
+    if (auto* f = RunFeel.get()) f->stop();
+    runOnce = false;
+  }
+  // 4: climbing
+  if (!isGround && !isCeil && ((isRightWall && x > 0) || (isLeftWall && x < 0))) {
+    setParam("isClimb", true);
+    setParam("isWallJump", false);
+  } else {
+    setParam("isClimb", false);
+  }
+  // 5-7
+  if (auto* a = anim.get()) a->setFloat("speed", std::fabs(x * speed));
+  rb->setGravityScale(NowGravity);
+  setParam("isWarp", isWarp);
+  setParam("isTyakuti", isTyakuti);
+  // 8
+  if (!isGround) {
+    setParam("isTame", false);
+    if (auto* s = RunSmoke.get(); s && s->activeSelf()) s->setActive(false);
+  }
+  // 9: fall-speed cap
+  if (rb->velocity().y < velLimitY) rb->setVelocity({rb->velocity().x, velLimitY});
+  // 10: the power-state timers of the pickups half run here.
+  // 11
+  velX = rb->velocity().x;
+  const float vy = rb->velocity().y;
+  // 12: ceiling
+  if (isCeil) {
+    setParam("isBigJump", false);
+    setParam("isWallJump", false);
+    setParam("isCeil", true);
+    NowGravity = isDownButton ? UsualGravity : -3.0f;
+    setParam("CeilWalk", std::fabs(velX) > 1.5f);
+  } else if (!isWater) {
+    NowGravity = UsualGravity;
+  }
+  // 13: down button
+  auto clearLowPoses = [this] {
+    setParam("CeilWalk", false);
+    setParam("isCeil", false);
+    setParam("isSliding", false);
+    setParam("isDown", false);
+  };
+  if (isDownButton && isGround) {
+    if (std::fabs(velX) > 0.1f) {
+      if (!isWater) velLimit = SlidingLimit;
+      setParam("isSliding", true);
+      rb->addForce({x * SlidingForce, 0.0f}, ForceMode2D::Force);
+    } else {
+      setParam("isDown", true);
+    }
+  } else if (isDownButton && !isCeil && !isWater) {
+    clearLowPoses();
+    NowGravity = DownVelocity;
+  } else if (!isCeil) {
+    clearLowPoses();
+  }
+  // 14: on ground
+  if (isGround) {
+    setParam("isJump", false);
+    setParam("isFall", false);
+    setParam("isWallJump", false);
+    isWallJump = false;
+    NowGravity = UsualGravity;
+    if (auto* s = RunSmoke.get(); s && !s->activeSelf()) s->setActive(true);
+  }
+  // 15-16
+  if (vy > TameTime) setParam("isJump", true);
+  if (vy < -0.1f && !isGround) {
+    setParam("isBigJump", false);
+    setParam("isFall", true);
+  }
+  // 17: horizontal limit
+  if (std::fabs(velX) > velLimit) rb->setVelocity({velLimit * sign(velX), vy});
+  // 18: facing (left alone while warping or without drive)
+  if (!isWarp) {
+    if (x < 0) transform().setLocalScale({-1.0f, 1.0f, 1.0f});
+    if (x > 0) transform().setLocalScale({1.0f, 1.0f, 1.0f});
+  }
+}
+
+// --- helpers ----------------------------------------------------------------------
+
+void CharactorController::setParam(const char* name, bool v) {
+  if (auto* a = anim.get()) a->setBool(name, v);
+}
+
+void CharactorController::playFeedback(const qv::Ref<qv::FeedbackSet>& f) {
+  if (auto* set = f.get()) set->play();  // an absent optional set is skipped
+}
+
+void CharactorController::placeAt(const qv::Ref<qv::GameObject>& obj, glm::vec3 pos) {
+  if (auto* o = obj.get()) o->transform().setPosition(pos);
+}

@@ -1,0 +1,88 @@
+#pragma once
+// The player's stick figure: four buttons, drive, jumps, contact flags, ceiling
+// walk, slide, fast fall, water and speed limits, with animator parameters that
+// mirror it all. Pickups, power states and damage reactions share these fields.
+#include <glm/glm.hpp>
+
+#include "engine/core/component.h"
+#include "engine/core/game_object.h"
+#include "engine/core/ref.h"
+#include "engine/present/animator.h"
+#include "engine/present/feedback_set.h"
+
+namespace qv {
+class Rigidbody2D;
+class Collider2D;
+}  // namespace qv
+
+class CharactorController : public qv::Behaviour {
+ public:
+  // --- movement configuration and state (in declaration order) ---
+  bool isRightWall = false, isLeftWall = false, isGround = false, isCeil = false;
+  float speed = 60;           // drive force per physics step
+  float WallJumpForce = 20;   // impulse of a wall jump
+  float SlidingForce = 0;     // extra horizontal force while sliding
+  float jumpForce = 500;      // standing and air jump force
+  float BigJumpForce = 0;
+  bool isWallJump = false;    // refuses wall jumps while set
+  glm::vec2 forceDirectionR{1.0f, 0.5f};   // wall jump off a left wall
+  glm::vec2 forceDirectionL{-1.0f, 0.5f};  // wall jump off a right wall
+  qv::Ref<qv::Rigidbody2D> rg2d;
+  qv::Ref<qv::Animator> anim;
+  float velLimit = 0;         // current horizontal speed limit
+  float UsualLimit = 0;       // normal horizontal speed limit
+  float SlidingLimit = 0;
+  float x = 0;                // drive direction: -1, 0 or 1
+  float velX = 0;
+  float NowGravity = 3;
+  float UsualGravity = 3;
+  float DownVelocity = 0;     // gravity scale of a fast fall
+  bool isDownButton = false, isRightButton = false, isLeftButton = false;
+  qv::Ref<qv::GameObject> WallEffectR, WallEffectL;
+  qv::Ref<qv::FeedbackSet> wallJumpEffectR, wallJumpEffectL;
+  qv::Ref<qv::FeedbackSet> tyakuti;
+  bool runOnce = false;
+  qv::Ref<qv::FeedbackSet> RunFeel;
+  qv::Ref<qv::GameObject> RunFel;
+  qv::Ref<qv::GameObject> jumpE;
+  qv::Ref<qv::FeedbackSet> jumpEffect;
+  bool isWater = false;
+  float velLimitY = -8;       // fall-speed cap (a negative velocity)
+  bool isWarp = false;
+  bool isTyakuti = false;
+  float TameTime = 0.5f;      // upward speed above which the rising pose shows
+  glm::vec2 UpButton{1.2f, 1.2f}, OriginButton{1.0f, 1.0f};
+  qv::Ref<qv::GameObject> Rbuttton, Lbutton, Jbutton, Dbutton;
+  int JumpCount = 0;
+  int JumpLimit = 0;
+  qv::Ref<qv::GameObject> RunSmoke;
+
+  // --- speed state (shared with the pickups half) ---
+  bool isSpeed = false;
+
+  // --- button handlers (bound to the on-screen buttons in the scene) ---
+  void RightTouch();
+  void RightExit();
+  void LeftTouch();
+  void LeftExit();
+  void JumpTouch();
+  void JumpExit();
+  void downTouch();
+  void downExit();
+  /// Adds an upward force of BigJumpForce over one physics step.
+  void BigJump();
+
+  // --- engine hooks ---
+  void fixedUpdate() override;
+  void update() override;
+  void onTriggerEnter(qv::Collider2D& other) override;
+  void onTriggerStay(qv::Collider2D& other) override;
+  void onTriggerExit(qv::Collider2D& other) override;
+
+ private:
+  void scaleButton(const qv::Ref<qv::GameObject>& button, glm::vec2 scale);
+  void setParam(const char* name, bool v);
+  static void playFeedback(const qv::Ref<qv::FeedbackSet>& f);
+  void placeAt(const qv::Ref<qv::GameObject>& obj, glm::vec3 pos);
+  void movementStep();
+};

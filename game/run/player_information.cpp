@@ -1,0 +1,12 @@
+#include "game/run/player_information.h"
+
+#include "engine/core/engine.h"
+
+void PlayerInformation::PlayerPositionGet() {
+  if (qv::GameObject* p = Player.get()) PlayerPos = p->transform().position();
+}
+
+PlayerInformation* PlayerInformation::find() {
+  qv::GameObject* o = qv::engine().findWithTag("PlayerInformation");
+  return o ? o->getComponent<PlayerInformation>() : nullptr;
+}

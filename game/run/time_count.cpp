@@ -1,0 +1,23 @@
+#include "game/run/time_count.h"
+
+#include <string>
+
+#include "engine/core/time.h"
+#include "game/run/world_manager.h"
+
+void TimeCount::awake() {
+  // Reset in the creation callbacks, before any tick of the new run.
+  WorldManager::score = 0;
+  // The interstitial run counter joins here once advertising exists in the run scene.
+}
+
+void TimeCount::update() {
+  time += qv::Time::deltaTime();
+  // The label shows the value before this frame's tick, so it lags a frame.
+  if (qv::UIText* label = timerText.get()) label->text = std::to_string(WorldManager::score);
+  if (time > static_cast<float>(count)) {
+    WorldManager::PlayTime += 1;
+    WorldManager::score += 1;
+    time = 0;  // the excess is dropped
+  }
+}

@@ -1,0 +1,320 @@
+#include "game/scenes/sample_scene.h"
+
+#include "engine/physics/colliders_2d.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigidbody_2d.h"
+#include "engine/present/animator.h"
+#include "engine/present/audio_source.h"
+#include "engine/present/camera.h"
+#include "engine/present/feedback_set.h"
+#include "engine/present/particle_system.h"
+#include "engine/present/sprite_renderer.h"
+#include "engine/ui/ui_button.h"
+#include "engine/ui/ui_text.h"
+#include "game/run/camera_size.h"
+#include "game/run/charactor_controller.h"
+#include "game/run/player_information.h"
+#include "game/run/time_count.h"
+#include "game/scenes/stage_layout.h"
+
+using namespace qv;
+namespace st = scenes::stage;
+
+namespace scenes {
+namespace {
+
+// --- character values -------------------------------------------------------
+struct CharaValues {
+  float speed = 60;            // drive force: reaches the limit in well under 0.1 s
+  float jumpForce = 500;       // over one 0.02 s step: 10 u/s, a jump of about 1.7 units
+  float WallJumpForce = 20;    // impulse off a wall; the horizontal part is clamped to the limit
+  float SlidingForce = 40;     // extra push while sliding
+  float BigJumpForce = 1500;   // the fist's launch: about three times a normal jump
+  float UsualLimit = 4;        // normal top speed; the speed state raises it to 5
+  float SlidingLimit = 6;      // a slide outruns a run
+  float UsualGravity = 3;
+  float DownVelocity = 8;      // fast fall gravity scale
+  float velLimitY = -8;        // fall-speed cap, the value the landing skill restores
+  int JumpLimit = 0;           // no air jump without the double-jump ability
+  glm::vec2 UpButton{1.2f, 1.2f};     // a held button grows by a fifth
+  glm::vec2 OriginButton{1.0f, 1.0f};
+  float mass = 1;
+  glm::vec2 bodySize{0.55f, 1.3f};    // solid box, feet at the object's origin
+  float friction = 0.4f;       // lets the figure stop on the floor and cling a little to walls
+  glm::vec3 start{0.3f, st::kFloorTop, 0.0f};  // stage centre, standing on the floor
+};
+
+// Collision layers: the stage only meets the character's body; the near-miss
+// and damage zones are kept off the stage so they never raise contact flags.
+struct Layers {
+  int stage = layerNamed("Stage");
+  int player = layerNamed("Player");
+  int playerZones = layerNamed("PlayerZones");
+};
+
+void setupLayers(const Layers& l) {
+  auto& w = engine().system<PhysicsWorld>();
+  w.setLayerCollision(l.stage, l.playerZones, false);
+}
+
+// --- stage --------------------------------------------------------------------
+GameObject& stagePiece(GameObject& stage, const char* name, const char* tag, glm::vec2 localCentre,
+                       glm::vec2 localSize, bool trigger, int layer, const char* sprite) {
+  GameObject& o = stage.createChild(name);
+  o.setTag(tag);
+  o.setLayer(layer);
+  o.transform().setLocalPosition({localCentre, 0.0f});
+  auto& box = o.addComponent<BoxCollider2D>();
+  box.setSize(localSize);
+  box.setTrigger(trigger);
+  box.setFriction(trigger ? 0.0f : 0.4f);
+  if (sprite) {
+    auto& r = o.addComponent<SpriteRenderer>();
+    r.sprite = sprite;
+    r.size = localSize;
+    r.sortingOrder = 5;
+  }
+  return o;
+}
+
+GameObject& buildStage(Scene& scene, const Layers& l, PlayerInformation& info) {
+  GameObject& stage = scene.create("Stage");
+  stage.setTag("Stage");
+  stage.setLayer(l.stage);
+  stage.transform().setLocalPosition(st::kRestPosition);
+  stage.transform().setLocalScale({st::kRestScaleX, 1.0f, 1.0f});
+
+  const float innerX = st::localX(st::kHalfWidth);
+  const float wallX = st::localX(st::kWallThickness);
+  const float floorY = st::localY(st::kFloorTop);
+  const float ceilY = st::localY(st::kCeilingBottom);
+  const float slab = st::kSlabThickness;
+  const float fullW = 2 * (innerX + wallX);
+  const float innerW = 2 * innerX;
+  const float strip = st::kStripDepth + st::kStripOverlap;
+  const float stripMid = (st::kStripDepth - st::kStripOverlap) * 0.5f;
+
+  stagePiece(stage, "Floor", "Untagged", {0, floorY - slab / 2}, {fullW, slab}, false, l.stage, "stage_floor");
+  stagePiece(stage, "Ceiling", "Untagged", {0, ceilY + slab / 2}, {fullW, slab}, false, l.stage,
+             "stage_ceiling");
+  const float wallH = ceilY - floorY;
+  GameObject& right = stagePiece(stage, "RightWallBody", "Untagged", {innerX + wallX / 2, (ceilY + floorY) / 2},
+                                 {wallX, wallH}, false, l.stage, "stage_wall");
+  GameObject& left = stagePiece(stage, "LeftWallBody", "Untagged", {-innerX - wallX / 2, (ceilY + floorY) / 2},
+                                {wallX, wallH}, false, l.stage, "stage_wall");
+
+  stagePiece(stage, "GroundArea", "Ground", {0, floorY + stripMid}, {innerW, strip}, true, l.stage, nullptr);
+  stagePiece(stage, "CeilArea", "Ceil", {0, ceilY - stripMid}, {innerW, strip}, true, l.stage, nullptr);
+  // Wall strips stop short of floor and ceiling so a corner reads as ground or ceiling.
+  const float wallStripH = wallH - 2 * st::kStripDepth;
+  const float stripX = st::localX(strip);
+  const float stripMidX = st::localX(stripMid);
+  GameObject& rightArea = stagePiece(stage, "RightWallArea", "RightWall", {innerX - stripMidX, (ceilY + floorY) / 2},
+                                     {stripX, wallStripH}, true, l.stage, nullptr);
+  GameObject& leftArea = stagePiece(stage, "LeftWallArea", "LeftWall", {-innerX + stripMidX, (ceilY + floorY) / 2},
+                                    {stripX, wallStripH}, true, l.stage, nullptr);
+  // The wall-removing event takes the solid wall and its contact strip together.
+  rightArea.transform().setParent(&right.transform(), true);
+  leftArea.transform().setParent(&left.transform(), true);
+  info.RightWall = right;
+  info.LeftWall = left;
+  return stage;
+}
+
+// --- character ------------------------------------------------------------------
+FeedbackSet& feedback(GameObject& parent, const char* name, std::vector<std::string> sounds,
+                      ShakeSpec shake = {}) {
+  GameObject& o = parent.createChild(name);
+  auto& f = o.addComponent<FeedbackSet>();
+  f.sounds = std::move(sounds);
+  f.shake = shake;
+  return f;
+}
+
+GameObject& effectObject(Scene& scene, const char* name, const char* sprite, bool active) {
+  GameObject& o = scene.create(name);
+  auto& p = o.addComponent<ParticleSystem>();
+  p.sprite = sprite;
+  p.playOnAwake = true;
+  o.setActive(active);
+  return o;
+}
+
+GameObject& buildCharacter(Scene& scene, const Layers& l, const CharaValues& v) {
+  GameObject& chara = scene.create("Charactor");
+  chara.setTag("Player");
+  chara.setLayer(l.player);
+  chara.transform().setLocalPosition(v.start);
+
+  auto& rb = chara.addComponent<Rigidbody2D>();
+  rb.setMass(v.mass);
+  rb.setGravityScale(v.UsualGravity);
+  rb.setConstraints(RigidbodyConstraints2D::FreezeRotation);
+  auto& body = chara.addComponent<BoxCollider2D>();
+  body.setSize(v.bodySize);
+  body.setOffset({0, v.bodySize.y / 2});
+  body.setFriction(v.friction);
+
+  auto& anim = chara.addComponent<Animator>();
+  auto& look = chara.addComponent<SpriteRenderer>();
+  look.sprite = "chara_idle";
+  look.pivot = {0.5f, 0.0f};
+  look.size = {1.4f, 1.7f};
+  look.sortingOrder = 20;
+
+  // The damage-receiving body: arrows and hazards look for the "Character" tag.
+  GameObject& hit = chara.createChild("CharaBody");
+  hit.setTag("Character");
+  hit.setLayer(l.playerZones);
+  hit.transform().setLocalPosition({0, v.bodySize.y / 2, 0});
+  auto& hitBox = hit.addComponent<BoxCollider2D>();
+  hitBox.setSize(v.bodySize * 0.85f);
+  hitBox.setTrigger(true);
+
+  auto& c = chara.addComponent<CharactorController>();
+  c.speed = v.speed;
+  c.WallJumpForce = v.WallJumpForce;
+  c.SlidingForce = v.SlidingForce;
+  c.jumpForce = v.jumpForce;
+  c.BigJumpForce = v.BigJumpForce;
+  c.rg2d = rb;
+  c.anim = anim;
+  c.velLimit = v.UsualLimit;
+  c.UsualLimit = v.UsualLimit;
+  c.SlidingLimit = v.SlidingLimit;
+  c.UsualGravity = v.UsualGravity;
+  c.NowGravity = v.UsualGravity;
+  c.DownVelocity = v.DownVelocity;
+  c.velLimitY = v.velLimitY;
+  c.JumpLimit = v.JumpLimit;
+  c.UpButton = v.UpButton;
+  c.OriginButton = v.OriginButton;
+
+  c.tyakuti = feedback(chara, "TyakutiFeel", {"land"}, {0.08f, 0.04f});
+  c.jumpEffect = feedback(chara, "JumpFeel", {"jump"});
+  c.wallJumpEffectR = feedback(chara, "WallJumpFeelR", {"walljump"}, {0.1f, 0.06f});
+  c.wallJumpEffectL = feedback(chara, "WallJumpFeelL", {"walljump"}, {0.1f, 0.06f});
+  c.RunFeel = feedback(chara, "RunFeel", {"step"});
+  c.jumpE = effectObject(scene, "JumpDust", "fx_dust", true);
+  c.WallEffectR = effectObject(scene, "WallDustR", "fx_dust", true);
+  c.WallEffectL = effectObject(scene, "WallDustL", "fx_dust", true);
+  GameObject& runFel = chara.createChild("RunEffect");
+  runFel.addComponent<ParticleSystem>().sprite = "fx_dust";
+  runFel.setActive(false);
+  c.RunFel = runFel;
+  GameObject& smoke = chara.createChild("RunSmoke");
+  smoke.addComponent<ParticleSystem>().sprite = "fx_dust";
+  c.RunSmoke = smoke;
+  return chara;
+}
+
+// --- camera, interface, registry ---------------------------------------------------
+void buildCamera(Scene& scene) {
+  GameObject& cam = scene.create("Main Camera");
+  cam.setTag("MainCamera");
+  cam.transform().setLocalPosition({0, 0, -10});
+  cam.addComponent<Camera>();
+  auto& fit = cam.addComponent<CameraSize>();
+  // Landscape design of 1920 x 1080 at 100 px per unit: a 19.2 x 10.8 view whose
+  // width is kept on screens taller than 16:9.
+  fit._baseWidth = 1920;
+  fit._baseHeight = 1080;
+  fit._pixelPerUnit = 100;
+  fit._baseType = CameraSize::BaseType::Both;
+  fit._isAlwaysUpdate = true;  // windows are resizable
+}
+
+GameObject& button(GameObject& canvas, const char* name, const char* sprite, glm::vec2 refPos) {
+  GameObject& b = canvas.createChild(name);
+  b.transform().setLocalPosition({refPos, 0});
+  b.addComponent<UIButton>();
+  auto& r = b.addComponent<SpriteRenderer>();
+  r.sprite = sprite;
+  return b;
+}
+
+void buildInterface(Scene& scene, CharactorController& c, TimeCount& clock) {
+  GameObject& canvas = scene.create("Canvas");
+  // Reference pixels of a 1920 x 1080 canvas, origin at its centre.
+  GameObject& right = button(canvas, "RightButton", "btn_right", {-600, -400});
+  GameObject& left = button(canvas, "LeftButton", "btn_left", {-840, -400});
+  GameObject& jump = button(canvas, "JumpButton", "btn_jump", {840, -400});
+  GameObject& down = button(canvas, "DownButton", "btn_down", {600, -400});
+  Ref<CharactorController> ctl(c);
+  auto bind = [&ctl](GameObject& b, void (CharactorController::*onPress)(),
+                     void (CharactorController::*onRelease)()) {
+    auto& ui = *b.getComponent<UIButton>();
+    ui.onPress.push_back([ctl, onPress] {
+      if (auto* p = ctl.get()) (p->*onPress)();
+    });
+    ui.onRelease.push_back([ctl, onRelease] {
+      if (auto* p = ctl.get()) (p->*onRelease)();
+    });
+  };
+  bind(right, &CharactorController::RightTouch, &CharactorController::RightExit);
+  bind(left, &CharactorController::LeftTouch, &CharactorController::LeftExit);
+  bind(jump, &CharactorController::JumpTouch, &CharactorController::JumpExit);
+  bind(down, &CharactorController::downTouch, &CharactorController::downExit);
+  c.Rbuttton = right;
+  c.Lbutton = left;
+  c.Jbutton = jump;
+  c.Dbutton = down;
+
+  GameObject& label = canvas.createChild("ScoreText");
+  label.transform().setLocalPosition({0, 470, 0});
+  auto& text = label.addComponent<UIText>();
+  text.text = "0";
+  text.fontSize = 72;
+  clock.timerText = text;
+}
+
+}  // namespace
+
+Template waterAreaTemplate(glm::vec2 size) {
+  return {"WaterArea", [size](GameObject& o) {
+            o.setTag("water");
+            o.setLayer(layerNamed("Stage"));
+            auto& box = o.addComponent<BoxCollider2D>();
+            box.setSize(size);
+            box.setTrigger(true);
+            auto& r = o.addComponent<SpriteRenderer>();
+            r.sprite = "stage_water";
+            r.size = size;
+            r.tiled = true;
+            r.sortingOrder = 30;
+          }};
+}
+
+void buildSampleScene(Scene& scene) {
+  const Layers layers;
+  setupLayers(layers);
+  const CharaValues values;
+
+  GameObject& registry = scene.create("PlayerInformation");
+  registry.setTag("PlayerInformation");
+  auto& info = registry.addComponent<PlayerInformation>();
+
+  GameObject& back = scene.create("BackGround");
+  auto& backLook = back.addComponent<SpriteRenderer>();
+  backLook.sprite = "bg_00";
+  backLook.size = {19.2f, 10.8f};
+  backLook.sortingOrder = -100;
+  info.BackGround = back;
+
+  GameObject& stage = buildStage(scene, layers, info);
+  (void)stage;
+  GameObject& chara = buildCharacter(scene, layers, values);
+  info.Player = chara;
+  info.NowPlayer = chara;
+  info.PlayerPos = chara.transform().position();
+
+  buildCamera(scene);
+
+  GameObject& clockObj = scene.create("TimeCount");
+  auto& clock = clockObj.addComponent<TimeCount>();
+  clock.count = 1;  // run time is counted in seconds throughout
+
+  buildInterface(scene, *chara.getComponent<CharactorController>(), clock);
+}
+
+}  // namespace scenes

@@ -1,0 +1,28 @@
+#pragma once
+// Where the stage's pieces lie. The stage object rests at x 0.3, y 1.33 with
+// horizontal scale 0.42 (stage-moving events restore exactly this pose); its
+// pieces are laid out in its local space, so x values here are world offsets
+// divided by 0.42 and y values are world offsets from 1.33.
+#include <glm/glm.hpp>
+
+namespace scenes::stage {
+
+constexpr glm::vec3 kRestPosition{0.3f, 1.33f, 0.0f};
+constexpr float kRestScaleX = 0.42f;
+
+// World geometry at rest (units; the view is 19.2 x 10.8 around the origin).
+constexpr float kFloorTop = -3.2f;      // the character stands here
+constexpr float kCeilingBottom = 4.6f;  // room for a high jump and a ceiling walk
+constexpr float kHalfWidth = 8.0f;      // inner faces of the walls, from the stage centre
+constexpr float kSlabThickness = 0.8f;  // floor and ceiling slabs
+constexpr float kWallThickness = 0.6f;
+// Contact strips: thin trigger areas just inside each surface, deep enough that
+// a resting character always overlaps them, thin enough that a jump leaves them.
+constexpr float kStripDepth = 0.15f;    // inside the room
+constexpr float kStripOverlap = 0.1f;   // into the solid piece
+
+// Converters from world offsets to the stage's local space.
+constexpr float localX(float worldOffset) { return worldOffset / kRestScaleX; }
+constexpr float localY(float worldY) { return worldY - kRestPosition.y; }
+
+}  // namespace scenes::stage

@@ -1,0 +1,94 @@
+// Runs the real quiver binary headlessly and reads its JSON line.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <string>
+
+namespace {
+
+struct RunResult {
+  int status = -1;
+  std::string out;
+};
+
+RunResult quiver(const std::string& args) {
+  RunResult r;
+  const std::string cmd = std::string(QUIVER_BIN) + " " + args + " 2>&1";
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return r;
+  char buf[4096];
+  while (size_t n = fread(buf, 1, sizeof buf, p)) r.out.append(buf, n);
+  const int st = pclose(p);
+  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  return r;
+}
+
+double field(const std::string& json, const std::string& key) {
+  std::smatch m;
+  const std::regex re("\"" + key + "\":(-?[0-9.eE+-]+)");
+  if (!std::regex_search(json, m, re)) {
+    ADD_FAILURE() << "no " << key << " in " << json;
+    return 0;
+  }
+  return std::stod(m[1]);
+}
+
+std::string withoutWallClock(std::string json) {
+  return std::regex_replace(json, std::regex("\"wall_seconds\":[0-9.eE+-]+,"), "");
+}
+
+std::string writeFile(const std::string& name, const std::string& text) {
+  const auto path = std::filesystem::temp_directory_path() / ("quiver_e2e_" + name);
+  std::ofstream(path) << text;
+  return path.string();
+}
+
+}  // namespace
+
+TEST(HeadlessRun, ThirtySecondsStandingScoresAboutTwentyNineOnTheFloor) {
+  RunResult r = quiver("--headless --seconds 30 --seed 1");
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(field(r.out, "frames"), 1800);
+  EXPECT_NEAR(field(r.out, "score"), 29, 1);
+  EXPECT_NEAR(field(r.out, "sim_seconds"), 30, 0.01);
+  EXPECT_NEAR(field(r.out, "y"), -3.2, 0.05);
+  EXPECT_GT(field(r.out, "peak_objects"), 10);
+}
+
+TEST(HeadlessRun, HoldingRightMovesRightAndRunsAreDeterministic) {
+  const std::string input = writeFile("right.txt", "# hold right, then hop\n0.5 press right\n2.5 release right\n"
+                                                   "3.0 press jump\n3.1 release jump\n");
+  RunResult a = quiver("--headless --seconds 5 --seed 9 --input " + input);
+  RunResult b = quiver("--headless --seconds 5 --seed 9 --input " + input);
+  ASSERT_EQ(a.status, 0) << a.out;
+  EXPECT_GT(field(a.out, "x"), 0.3 + 3.0);
+  EXPECT_EQ(withoutWallClock(a.out), withoutWallClock(b.out));
+}
+
+TEST(HeadlessRun, BadInputGivesAOneLineErrorAndStatusTwo) {
+  const std::string bad = writeFile("bad.txt", "0.5 press right\n1.0 wiggle right\n");
+  struct Case {
+    std::string args;
+    std::string says;
+  };
+  const Case cases[] = {
+      {"--headless --input " + bad, "input line 2"},
+      {"--headless --input /nonexistent/quiver.txt", "cannot read input file"},
+      {"--headless --scene NoSuchScene", "unknown scene: NoSuchScene"},
+      {"--headless --seconds -1", "--seconds"},
+      {"--headless --dt 0", "--dt"},
+      {"--headless --seed abc", "--seed"},
+      {"--headless --bogus", "unknown option"},
+  };
+  for (const Case& k : cases) {
+    RunResult r = quiver(k.args);
+    EXPECT_EQ(r.status, 2) << k.args;
+    EXPECT_NE(r.out.find(k.says), std::string::npos) << k.args << " -> " << r.out;
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
+  }
+}

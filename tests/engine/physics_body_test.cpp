@@ -1,0 +1,183 @@
+// Rigidbody2D driven through a real Engine: gravity, forces, constraints, and
+// that two identical runs land on identical numbers.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/physics/physics.h"
+
+using namespace qv;
+
+namespace {
+
+constexpr float kFrame = 0.02f;  // one fixed step per frame
+
+GameObject& spawnBox(Engine& e, const std::string& name, glm::vec2 at,
+                     const std::function<void(Rigidbody2D&)>& setup = {}) {
+  return e.spawn(
+      name,
+      [&](GameObject& o) {
+        auto& rb = o.addComponent<Rigidbody2D>();
+        o.addComponent<BoxCollider2D>();
+        if (setup) setup(rb);
+      },
+      glm::vec3(at, 0));
+}
+
+// Pushes once or every fixed step, from fixedUpdate as game code does.
+struct Pusher : Behaviour {
+  glm::vec2 push{0.0f};
+  ForceMode2D mode = ForceMode2D::Force;
+  bool everyStep = false;
+  int pushes = 0;
+  void fixedUpdate() override {
+    if (everyStep || pushes == 0) {
+      gameObject().getComponent<Rigidbody2D>()->addForce(push, mode);
+      ++pushes;
+    }
+  }
+};
+
+class PhysicsBodyTest : public ::testing::Test {
+ protected:
+  void SetUp() override { Log::setEcho(false); }
+  void run(int frames) {
+    for (int i = 0; i < frames; ++i) engine_.frame(kFrame);
+  }
+  Engine engine_{1};
+};
+
+}  // namespace
+
+TEST_F(PhysicsBodyTest, FallsUnderGravityScaledPerBody) {
+  struct Case {
+    float scale;
+    bool setWhileBuilding;  // through the template, before the body exists
+  };
+  const std::vector<Case> cases{{1, true}, {0, true}, {2, true}, {0.5f, false}, {0, false}};
+  std::vector<GameObject*> objs;
+  for (size_t i = 0; i < cases.size(); ++i) {
+    const Case c = cases[i];
+    GameObject& o = spawnBox(engine_, "box" + std::to_string(i), {3.0f * float(i), 0}, [c](Rigidbody2D& rb) {
+      if (c.setWhileBuilding) rb.setGravityScale(c.scale);
+    });
+    if (!c.setWhileBuilding) o.getComponent<Rigidbody2D>()->setGravityScale(c.scale);
+    objs.push_back(&o);
+  }
+  run(50);  // one second
+  for (size_t i = 0; i < cases.size(); ++i) {
+    SCOPED_TRACE("case " + std::to_string(i));
+    auto* rb = objs[i]->getComponent<Rigidbody2D>();
+    EXPECT_NEAR(rb->velocity().y, -9.81f * cases[i].scale, 1e-3f);
+    // Semi-implicit Euler: the drop after n steps is g * dt² * n(n+1)/2.
+    EXPECT_NEAR(rb->position().y, -9.81f * cases[i].scale * kFrame * kFrame * 1275.0f, 1e-3f);
+    EXPECT_EQ(objs[i]->transform().position().y, rb->position().y);  // pulled into the object
+    EXPECT_EQ(objs[i]->transform().position().x, 3.0f * float(i));
+  }
+}
+
+TEST_F(PhysicsBodyTest, ForceActsForOneStepImpulseAtOnce) {
+  struct Case {
+    ForceMode2D mode;
+    bool everyStep;
+    float velocityAfterOneSecond;  // m/s for 10 N or 10 N·s on 2 kg
+  };
+  const std::vector<Case> cases{
+      {ForceMode2D::Force, false, 10.0f / 2.0f * kFrame},  // one step's worth only
+      {ForceMode2D::Force, true, 10.0f / 2.0f * 1.0f},     // F/m * t
+      {ForceMode2D::Impulse, false, 10.0f / 2.0f},         // impulse / m
+  };
+  std::vector<GameObject*> objs;
+  for (size_t i = 0; i < cases.size(); ++i) {
+    GameObject& o = spawnBox(engine_, "box", {0, 3.0f * float(i)}, [](Rigidbody2D& rb) {
+      rb.setGravityScale(0);
+      rb.setMass(2);
+    });
+    auto& p = o.addComponent<Pusher>();
+    p.push = {10, 0};
+    p.mode = cases[i].mode;
+    p.everyStep = cases[i].everyStep;
+    objs.push_back(&o);
+  }
+  EXPECT_FLOAT_EQ(objs[0]->getComponent<Rigidbody2D>()->mass(), 2.0f);
+  run(50);
+  for (size_t i = 0; i < cases.size(); ++i) {
+    SCOPED_TRACE("case " + std::to_string(i));
+    EXPECT_NEAR(objs[i]->getComponent<Rigidbody2D>()->velocity().x, cases[i].velocityAfterOneSecond, 1e-4f);
+    EXPECT_EQ(objs[i]->getComponent<Rigidbody2D>()->velocity().y, 0.0f);
+  }
+  // An impulse changes the velocity before any step runs.
+  auto* rb = objs[2]->getComponent<Rigidbody2D>();
+  rb->addForce({0, 4}, ForceMode2D::Impulse);
+  EXPECT_NEAR(rb->velocity().y, 2.0f, 1e-5f);
+}
+
+TEST_F(PhysicsBodyTest, FrozenAxesStayPutUnderGravityVelocityAndImpulse) {
+  using namespace RigidbodyConstraints2D;
+  struct Case {
+    uint32_t flags;
+    bool xMoves, yMoves, turns;
+  };
+  const std::vector<Case> cases{{FreezeAll, false, false, false},
+                                {FreezePositionX, false, true, true},
+                                {FreezePositionY | FreezeRotation, true, false, false}};
+  std::vector<GameObject*> objs;
+  for (size_t i = 0; i < cases.size(); ++i) {
+    const uint32_t flags = cases[i].flags;
+    GameObject& o = spawnBox(engine_, "box", {4.0f * float(i), 1.0f}, [flags](Rigidbody2D& rb) {
+      rb.setConstraints(flags);
+      rb.setVelocity({3, 3});
+      rb.setAngularVelocity(90);
+    });
+    o.getComponent<Rigidbody2D>()->addForce({5, 5}, ForceMode2D::Impulse);
+    objs.push_back(&o);
+  }
+  run(25);
+  for (size_t i = 0; i < cases.size(); ++i) {
+    SCOPED_TRACE("case " + std::to_string(i));
+    const glm::vec3 p = objs[i]->transform().position();
+    EXPECT_EQ(p.x != 4.0f * float(i), cases[i].xMoves);
+    EXPECT_EQ(p.y != 1.0f, cases[i].yMoves);
+    EXPECT_EQ(objs[i]->transform().rotation() != 0.0f, cases[i].turns);
+  }
+}
+
+namespace {
+// A small pile with seeded scatter; returns every pose and the contact count.
+std::vector<float> pileRun() {
+  Engine e(7);
+  e.spawn("floor", [](GameObject& o) { o.addComponent<BoxCollider2D>().setSize({20, 1}); });
+  for (int i = 0; i < 12; ++i) {
+    const glm::vec2 at{e.random().range(-2.0f, 2.0f), 2.0f + 1.2f * float(i)};
+    e.spawn(
+        "piece",
+        [i](GameObject& o) {
+          o.addComponent<Rigidbody2D>().setAngularVelocity(float(i) * 10.0f);
+          if (i % 2) o.addComponent<CircleCollider2D>().setRadius(0.4f);
+          else o.addComponent<BoxCollider2D>().setSize({0.8f, 0.6f});
+        },
+        glm::vec3(at, 0), float(i) * 7.0f);
+  }
+  for (int f = 0; f < 150; ++f) e.frame(kFrame);
+  std::vector<float> out;
+  e.forEachObject([&](GameObject& o) {
+    out.push_back(o.transform().position().x);
+    out.push_back(o.transform().position().y);
+    out.push_back(o.transform().rotation());
+  });
+  return out;
+}
+}  // namespace
+
+TEST(PhysicsDeterminismTest, IdenticalRunsGiveIdenticalPoses) {
+  Log::setEcho(false);
+  const std::vector<float> a = pileRun();
+  const std::vector<float> b = pileRun();
+  ASSERT_EQ(a.size(), 13u * 3u);
+  EXPECT_EQ(a, b);  // bit for bit, not nearly
+  // The pile has settled on the floor rather than fallen through it.
+  for (size_t i = 3; i < a.size(); i += 3) EXPECT_GT(a[i + 1], 0.0f);
+}

@@ -1,0 +1,326 @@
+// Contact hooks through a real Engine: solid and trigger Enter / Stay / Exit,
+// the kinematic trigger gap, colliders vanishing mid-contact, kind switches,
+// layers, and static colliders that move or change scale.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/physics/physics.h"
+
+using namespace qv;
+
+namespace {
+
+constexpr float kFrame = 0.02f;
+std::vector<std::string> journal;  // "self Event other"
+
+struct Listener : Behaviour {
+  Collision2D lastEnter;
+  void note(const char* what, Collider2D& other) {
+    journal.push_back(gameObject().name() + " " + what + " " + other.gameObject().name());
+  }
+  void onTriggerEnter(Collider2D& o) override { note("TriggerEnter", o); }
+  void onTriggerStay(Collider2D& o) override { note("TriggerStay", o); }
+  void onTriggerExit(Collider2D& o) override { note("TriggerExit", o); }
+  void onCollisionEnter(Collision2D& c) override {
+    note("CollisionEnter", *c.collider);
+    lastEnter = c;
+  }
+  void onCollisionStay(Collision2D& c) override { note("CollisionStay", *c.collider); }
+  void onCollisionExit(Collision2D& c) override { note("CollisionExit", *c.collider); }
+};
+
+// Moves its object by code every frame, the way a tween does.
+struct Mover : Behaviour {
+  glm::vec2 step{0.0f};
+  void update() override { transform().setPosition(transform().position() + glm::vec3(step, 0)); }
+};
+
+int count(const std::string& line) { return int(std::count(journal.begin(), journal.end(), line)); }
+
+// The journal lines about `self`, with Stay lines folded away.
+std::vector<std::string> changes(const std::string& self) {
+  std::vector<std::string> out;
+  for (const auto& l : journal) {
+    if (l.rfind(self + " ", 0) == 0 && l.find("Stay") == std::string::npos) out.push_back(l);
+  }
+  return out;
+}
+
+using Build = std::function<void(GameObject&)>;
+
+class PhysicsContactTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    journal.clear();
+    Log::setEcho(false);
+  }
+  void run(int frames) {
+    for (int i = 0; i < frames; ++i) engine_.frame(kFrame);
+  }
+  GameObject& spawn(const std::string& name, glm::vec2 at, const Build& build) {
+    return engine_.spawn(
+        name,
+        [&](GameObject& o) {
+          build(o);
+          o.addComponent<Listener>();
+        },
+        glm::vec3(at, 0));
+  }
+  // A body that hangs in the air (no gravity) unless told otherwise.
+  GameObject& floater(const std::string& name, glm::vec2 at, BodyType2D type = BodyType2D::Dynamic,
+                      bool trigger = false) {
+    return spawn(name, at, [=](GameObject& o) {
+      auto& rb = o.addComponent<Rigidbody2D>();
+      rb.setBodyType(type);
+      rb.setGravityScale(0);
+      o.addComponent<CircleCollider2D>().setRadius(0.25f);
+      o.getComponent<Collider2D>()->setTrigger(trigger);
+    });
+  }
+  GameObject& staticBox(const std::string& name, glm::vec2 at, glm::vec2 size, bool trigger) {
+    return spawn(name, at, [=](GameObject& o) {
+      auto& b = o.addComponent<BoxCollider2D>();
+      b.setSize(size);
+      b.setTrigger(trigger);
+    });
+  }
+  Engine engine_{1};
+};
+
+}  // namespace
+
+TEST_F(PhysicsContactTest, BodyLandsOnEachFloorShapeThenLeavesWhenPushed) {
+  const std::vector<std::pair<std::string, Build>> floors{
+      {"box", [](GameObject& o) { o.addComponent<BoxCollider2D>().setSize({4, 1}); }},
+      {"edge", [](GameObject& o) { o.addComponent<EdgeCollider2D>().setPoints({{-2, 0.5f}, {2, 0.5f}}); }},
+      // A concave U: the box lands in its dip, on the bottom bar.
+      {"polygon", [](GameObject& o) {
+         o.addComponent<PolygonCollider2D>().setPoints(
+             {{-2, -0.5f}, {2, -0.5f}, {2, 2}, {1.5f, 2}, {1.5f, 0.5f}, {-1.5f, 0.5f}, {-1.5f, 2}, {-2, 2}});
+       }}};
+  for (const auto& [kind, build] : floors) {
+    SCOPED_TRACE(kind);
+    journal.clear();
+    Engine e(1);
+    auto spawnWith = [&](const std::string& name, glm::vec2 at, const Build& b) -> GameObject& {
+      return e.spawn(name, [&](GameObject& o) { b(o); o.addComponent<Listener>(); }, glm::vec3(at, 0));
+    };
+    spawnWith("floor", {0, 0}, build);
+    GameObject& box = spawnWith("box", {0, 1.5f}, [](GameObject& o) {
+      o.addComponent<Rigidbody2D>();
+      o.addComponent<BoxCollider2D>().setSize({0.5f, 0.5f});
+    });
+    for (int i = 0; i < 40; ++i) e.frame(kFrame);
+    EXPECT_EQ(count("box CollisionEnter floor"), 1);
+    EXPECT_EQ(count("floor CollisionEnter box"), 1);
+    EXPECT_GT(count("box CollisionStay floor"), 10);
+    EXPECT_NEAR(box.transform().position().y, 0.75f, 0.02f);  // resting on top of the surface
+    const Collision2D& c = box.getComponent<Listener>()->lastEnter;
+    EXPECT_NEAR(c.normal.y, 1.0f, 1e-3f);          // the floor pushes up
+    EXPECT_GT(c.relativeVelocity.y, 1.0f);          // floor minus a falling box: upward
+    EXPECT_FALSE(c.contacts.empty());
+    EXPECT_EQ(c.rigidbody, nullptr);                // the floor has no body
+    EXPECT_EQ(c.otherRigidbody, box.getComponent<Rigidbody2D>());
+    box.getComponent<Rigidbody2D>()->setVelocity({0, 8});
+    for (int i = 0; i < 10; ++i) e.frame(kFrame);
+    const std::vector<std::string> want{"box CollisionEnter floor", "box CollisionExit floor"};
+    EXPECT_EQ(changes("box"), want);
+    EXPECT_EQ(count("floor CollisionExit box"), 1);
+  }
+}
+
+TEST_F(PhysicsContactTest, DynamicBodyPassesThroughStaticTrigger) {
+  staticBox("zone", {0, 0}, {1, 1}, true);
+  GameObject& ball = floater("ball", {-3, 0});
+  ball.getComponent<Rigidbody2D>()->setVelocity({5, 0});  // 0.1 m per step
+  run(60);
+  for (const std::string side : {"ball TriggerEnter zone", "zone TriggerEnter ball"}) EXPECT_EQ(count(side), 1);
+  for (const std::string side : {"ball TriggerExit zone", "zone TriggerExit ball"}) EXPECT_EQ(count(side), 1);
+  // Overlapping while |x| < 0.75, i.e. about 15 steps; the first one is the Enter.
+  EXPECT_NEAR(count("ball TriggerStay zone"), 14, 1);
+  EXPECT_EQ(count("zone TriggerStay ball"), count("ball TriggerStay zone"));
+  EXPECT_GT(ball.transform().position().x, 2.5f);  // a trigger never pushes
+}
+
+TEST_F(PhysicsContactTest, TriggerGapBetweenNonDynamicBodies) {
+  struct Side {
+    bool body;  // has a Rigidbody2D (kinematic)
+    bool trigger;
+  };
+  struct Case {
+    std::string what;
+    Side mover, target;
+    bool reported;
+  };
+  const std::vector<Case> cases{
+      {"kinematic arrow meets static stage trigger", {true, false}, {false, true}, true},
+      {"kinematic shot meets kinematic item trigger", {true, false}, {true, true}, true},
+      {"kinematic trigger meets kinematic solid", {true, true}, {true, false}, true},
+      {"body-less trigger meets body-less solid", {false, true}, {false, false}, false},
+      {"two kinematic solids", {true, false}, {true, false}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    journal.clear();
+    Engine e(1);
+    auto make = [&](const std::string& name, glm::vec2 at, Side s) -> GameObject& {
+      return e.spawn(
+          name,
+          [&](GameObject& o) {
+            if (s.body) o.addComponent<Rigidbody2D>().setBodyType(BodyType2D::Kinematic);
+            o.addComponent<BoxCollider2D>().setSize({0.5f, 0.5f});
+            o.getComponent<Collider2D>()->setTrigger(s.trigger);
+            o.addComponent<Listener>();
+          },
+          glm::vec3(at, 0));
+    };
+    make("target", {0, 0}, c.target);
+    make("mover", {-2, 0}, c.mover).addComponent<Mover>().step = {0.1f, 0};
+    for (int i = 0; i < 50; ++i) e.frame(kFrame);
+    const int n = c.reported ? 1 : 0;
+    EXPECT_EQ(count("mover TriggerEnter target"), n);
+    EXPECT_EQ(count("target TriggerEnter mover"), n);
+    EXPECT_EQ(count("mover TriggerExit target"), n);
+    EXPECT_EQ(count("target TriggerExit mover"), n);
+    if (c.reported) EXPECT_GT(count("mover TriggerStay target"), 3);
+  }
+}
+
+TEST_F(PhysicsContactTest, ColliderLeavingMidContactEndsThePairForTheSurvivor) {
+  enum class Leave { DestroyZone, DestroyBall, DisableZoneCollider, DeactivateZone };
+  struct Case {
+    Leave how;
+    bool leaverHearsExit;  // the leaving side is told only while it is still alive
+  };
+  const std::vector<Case> cases{{Leave::DestroyZone, false},
+                                {Leave::DestroyBall, false},
+                                {Leave::DisableZoneCollider, true},
+                                {Leave::DeactivateZone, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(int(c.how));
+    journal.clear();
+    Engine e(1);
+    engine_.makeCurrent();
+    e.makeCurrent();
+    auto make = [&](const std::string& name, const Build& b) -> GameObject& {
+      return e.spawn(name, [&](GameObject& o) { b(o); o.addComponent<Listener>(); });
+    };
+    GameObject& zone = make("zone", [](GameObject& o) { o.addComponent<BoxCollider2D>().setTrigger(true); });
+    GameObject& ball = make("ball", [](GameObject& o) {
+      o.addComponent<Rigidbody2D>().setGravityScale(0);
+      o.addComponent<CircleCollider2D>();
+    });
+    for (int i = 0; i < 5; ++i) e.frame(kFrame);
+    ASSERT_EQ(count("ball TriggerEnter zone"), 1);
+    const std::string survivor = c.how == Leave::DestroyBall ? "zone" : "ball";
+    const std::string leaver = c.how == Leave::DestroyBall ? "ball" : "zone";
+    switch (c.how) {
+      case Leave::DestroyZone: e.destroy(&zone); break;
+      case Leave::DestroyBall: e.destroy(&ball); break;
+      case Leave::DisableZoneCollider: zone.getComponent<Collider2D>()->setEnabled(false); break;
+      case Leave::DeactivateZone: zone.setActive(false); break;
+    }
+    for (int i = 0; i < 5; ++i) e.frame(kFrame);
+    EXPECT_EQ(count(survivor + " TriggerExit " + leaver), 1);
+    EXPECT_EQ(count(leaver + " TriggerExit " + survivor), c.leaverHearsExit ? 1 : 0);
+    EXPECT_EQ(count(survivor + " TriggerEnter " + leaver), 1);
+    if (c.how == Leave::DestroyZone || c.how == Leave::DestroyBall) continue;
+    // Coming back starts a fresh pair.
+    if (c.how == Leave::DisableZoneCollider) zone.getComponent<Collider2D>()->setEnabled(true);
+    else zone.setActive(true);
+    for (int i = 0; i < 3; ++i) e.frame(kFrame);
+    const std::vector<std::string> want{"ball TriggerEnter zone", "ball TriggerExit zone", "ball TriggerEnter zone"};
+    EXPECT_EQ(changes("ball"), want);
+  }
+}
+
+TEST_F(PhysicsContactTest, SwitchingTriggerToSolidEndsOneKindAndStartsTheOther) {
+  GameObject& block = staticBox("block", {0, 0}, {1, 1}, true);
+  floater("ball", {0, 0.6f});  // overlaps the block's top
+  run(3);
+  block.getComponent<Collider2D>()->setTrigger(false);
+  run(3);
+  const std::vector<std::string> want{"ball TriggerEnter block", "ball TriggerExit block",
+                                      "ball CollisionEnter block"};
+  EXPECT_EQ(changes("ball"), want);
+}
+
+TEST_F(PhysicsContactTest, FilteredLayersNeverMeet) {
+  const int ghost = layerNamed("Ghost");
+  const int wall = layerNamed("Wall");
+  engine_.system<PhysicsWorld>().setLayerCollision(ghost, wall, false);
+  EXPECT_FALSE(engine_.system<PhysicsWorld>().layersCollide(wall, ghost));
+  EXPECT_TRUE(engine_.system<PhysicsWorld>().layersCollide(ghost, ghost));
+  staticBox("floor", {0, 0}, {10, 1}, false).setLayer(wall);
+  staticBox("zone", {4, 3}, {1, 1}, true).setLayer(wall);
+  GameObject& ghostBox = spawn("ghost", {0, 2}, [ghost](GameObject& o) {
+    o.setLayer(ghost);
+    o.addComponent<Rigidbody2D>();
+    o.addComponent<BoxCollider2D>();
+  });
+  GameObject& arrow = floater("arrow", {2, 3}, BodyType2D::Kinematic);
+  arrow.setLayer(ghost);
+  arrow.addComponent<Mover>().step = {0.1f, 0};
+  GameObject& plain = spawn("plain", {-3, 2}, [](GameObject& o) {
+    o.addComponent<Rigidbody2D>();
+    o.addComponent<BoxCollider2D>();
+  });
+  run(50);
+  EXPECT_EQ(count("ghost CollisionEnter floor"), 0);
+  EXPECT_EQ(count("arrow TriggerEnter zone"), 0);
+  EXPECT_LT(ghostBox.transform().position().y, -1.0f);  // fell through
+  EXPECT_EQ(count("plain CollisionEnter floor"), 1);
+  EXPECT_GT(plain.transform().position().y, 0.9f);
+}
+
+TEST_F(PhysicsContactTest, StaticColliderFollowsItsObjectAndItsScale) {
+  GameObject& zone = staticBox("zone", {0, 0}, {1, 1}, true);
+  floater("ball", {6, 0});
+  run(3);
+  EXPECT_TRUE(journal.empty());
+  zone.transform().setPosition({6, 0, 0});  // moved by code: the fixture goes with it
+  run(2);
+  EXPECT_EQ(count("ball TriggerEnter zone"), 1);
+  zone.transform().setPosition({0, 0, 0});
+  run(2);
+  EXPECT_EQ(count("ball TriggerExit zone"), 1);
+
+  // Width 1 -> 12 (also flipped) reaches the ball at x = 6 from x = 0.
+  for (float sx : {12.0f, -12.0f}) {
+    SCOPED_TRACE(sx);
+    journal.clear();
+    zone.transform().setLocalScale({sx, 1, 1});
+    run(2);
+    EXPECT_EQ(count("ball TriggerEnter zone"), 1);
+    zone.transform().setLocalScale({1, 1, 1});
+    run(2);
+    EXPECT_EQ(count("ball TriggerExit zone"), 1);
+  }
+}
+
+TEST_F(PhysicsContactTest, CompoundChildReportsToItsObjectAndTheBodyObject) {
+  staticBox("floor", {0, 0}, {10, 1}, false);
+  GameObject& parent = spawn("parent", {0, 3}, [](GameObject& o) {
+    o.addComponent<Rigidbody2D>();
+    GameObject& foot = o.createChild("foot");
+    foot.transform().setLocalPosition({1, -1, 0});
+    foot.addComponent<BoxCollider2D>().setSize({0.5f, 0.5f});
+    foot.addComponent<Listener>();
+  });
+  GameObject& foot = *parent.transform().find("foot")->gameObject().transform().parent()->find("foot")->gameObject().transform().parent()->find("foot") ->gameObject().transform().find("foot") == nullptr
+                         ? parent.transform().find("foot")->gameObject()
+                         : parent;
+  EXPECT_EQ(foot.getComponent<Collider2D>()->attachedRigidbody(), parent.getComponent<Rigidbody2D>());
+  run(60);
+  EXPECT_EQ(count("foot CollisionEnter floor"), 1);
+  EXPECT_EQ(count("parent CollisionEnter floor"), 1);
+  EXPECT_EQ(count("floor CollisionEnter foot"), 1);  // the other side names the collider's object
+  // The foot (offset 1 m below the body) rests on the floor's top at y = 0.5.
+  EXPECT_NEAR(parent.transform().position().y, 0.5f + 0.25f + 1.0f, 0.03f);
+}
