@@ -138,30 +138,46 @@ def stars(p, count, y0, y1, cols=("#ffffff",), rmin=1.2, rmax=3.2, sparkle=.08, 
     p.add("<g>%s%s</g>" % ("".join(dots), "".join(spk)))
 
 
-def cloud_path(x, y, w, rng, bumps=None):
-    """A puffy cloud with a flat base from x to x+w at height y."""
-    k = bumps or max(3, int(w / 90))
-    h = w * .32
-    d = "M%s %s" % (n(x), n(y))
-    xs = [x + w * i / k for i in range(k + 1)]
+def cloud_shapes(rng, x, y, w):
+    """A puffy cloud sitting on a rounded base from x to x+w at height y (shapes without fill)."""
+    h = w * .26
+    out = ['<rect x="%s" y="%s" width="%s" height="%s" rx="%s"/>' % (n(x), n(y - h), n(w), n(h), n(h / 2))]
+    k = 3 if w < 320 else 4
     for i in range(k):
-        a, b = xs[i], xs[i + 1]
-        mid = (i + .5) / k
-        lift = h * (0.55 + 0.6 * math.sin(math.pi * mid)) * rng.uniform(.8, 1.15)
-        d += "C%s %s %s %s %s %s" % (n(a - w * .02), n(y - lift), n(b + w * .02), n(y - lift), n(b), n(y))
-    return d + "Z"
+        t = (i + .5) / k
+        r = w * (.12 + .13 * math.sin(math.pi * t)) * rng.uniform(.85, 1.15)
+        cx = x + w * (.2 + .6 * t) + rng.uniform(-.03, .03) * w
+        out.append('<circle cx="%s" cy="%s" r="%s"/>' % (n(cx), n(y - h * .5 - r * .6), n(r)))
+    return out
+
+
+def draw_cloud(p, shapes, lift, col, shade=None, op=1):
+    """One flat-shaded cloud body: the shade peeks out under the lifted top colour."""
+    body = "".join(shapes)
+    g = '<g opacity="%s">' % op if op != 1 else "<g>"
+    if shade:
+        g += '<g fill="%s">%s</g><g fill="%s" transform="translate(0 %s)">%s</g>' % (shade, body, col, n(-lift), body)
+    else:
+        g += '<g fill="%s">%s</g>' % (col, body)
+    p.add(g + "</g>")
 
 
 def cloud(p, x, y, w, col="#ffffff", shade=None, op=1):
+    draw_cloud(p, cloud_shapes(p.rng, x, y, w), w * .045, col, shade, op)
+
+
+def cloud_bank(p, y, w, col, shade, fill_below=True, jitter=40):
+    """A sea of clouds across the whole width, with the space below filled."""
     rng = p.rng
-    d = cloud_path(x, y, w, rng)
-    g = '<g opacity="%s">' % op if op != 1 else "<g>"
-    if shade:
-        g += '<path d="%s" fill="%s"/>' % (d, shade)
-        g += '<path d="%s" fill="%s" transform="translate(0 %s)"/>' % (d, col, n(-w * .05))
-    else:
-        g += '<path d="%s" fill="%s"/>' % (d, col)
-    p.add(g + "</g>")
+    shapes = []
+    x = -w * .5
+    while x < W + w * .2:
+        ww = w * rng.uniform(.75, 1.25)
+        shapes += cloud_shapes(rng, x, y + rng.uniform(-jitter, jitter), ww)
+        x += ww * rng.uniform(.45, .6)
+    if fill_below:
+        shapes.append('<rect x="0" y="%s" width="%d" height="%s"/>' % (n(y - 30), W, n(H - y + 30)))
+    draw_cloud(p, shapes, 18, col, shade)
 
 
 def clouds(p, count, y0, y1, wmin, wmax, col="#ffffff", shade=None, op=1):
@@ -169,7 +185,8 @@ def clouds(p, count, y0, y1, wmin, wmax, col="#ffffff", shade=None, op=1):
     for i in range(count):
         w = rng.uniform(wmin, wmax)
         x = (i + rng.uniform(0, .7)) * W / count - w * .3
-        cloud(p, x, rng.uniform(y0, y1), w, col, shade, op)
+        # keep the puffs inside the picture
+        cloud(p, x, max(rng.uniform(y0, y1), w * .52 + 16), w, col, shade, op)
 
 
 def ridge_pts(rng, base, amp, waves=3, step=48, rough=0.0):
@@ -262,11 +279,12 @@ def conifer(x, y, h, col, dark=None):
 def round_tree(x, y, h, col, dark=None, trunk="#7a5236"):
     r = h * .32
     s = '<rect x="%s" y="%s" width="%s" height="%s" rx="%s" fill="%s"/>' % (n(x - h * .05), n(y - h * .45), n(h * .1), n(h * .45), n(h * .03), trunk)
-    s += '<circle cx="%s" cy="%s" r="%s" fill="%s"/>' % (n(x), n(y - h + r), n(r), col)
-    s += '<circle cx="%s" cy="%s" r="%s" fill="%s"/>' % (n(x - r * .6), n(y - h * .5), n(r * .7), col)
-    s += '<circle cx="%s" cy="%s" r="%s" fill="%s"/>' % (n(x + r * .65), n(y - h * .52), n(r * .72), col)
+    crown = '<circle cx="%s" cy="%s" r="%s"/><circle cx="%s" cy="%s" r="%s"/><circle cx="%s" cy="%s" r="%s"/>' % (
+        n(x), n(y - h + r), n(r), n(x - r * .6), n(y - h * .5), n(r * .7), n(x + r * .65), n(y - h * .52), n(r * .72))
     if dark:
-        s += '<path d="M%s %sa%s %s 0 0 1 %s 0z" fill="%s"/>' % (n(x - r * 1.2), n(y - h * .45), n(r * 1.3), n(r * .5), n(r * 2.6), dark)
+        s += '<g fill="%s">%s</g><g fill="%s" transform="translate(%s %s)">%s</g>' % (dark, crown, col, n(-r * .12), n(-r * .14), crown)
+    else:
+        s += '<g fill="%s">%s</g>' % (col, crown)
     return s
 
 
@@ -430,18 +448,25 @@ def planet(p, cx, cy, r, c1, c2, ring=None, bands=None):
     p.add(s)
 
 
+def curve(pts):
+    """Smooth open curve through the points' midpoints, continuing the current path."""
+    d = ""
+    for i in range(1, len(pts) - 1):
+        mx, my = (pts[i][0] + pts[i + 1][0]) / 2, (pts[i][1] + pts[i + 1][1]) / 2
+        d += "Q%s %s %s %s" % (n(pts[i][0]), n(pts[i][1]), n(mx), n(my))
+    return d + "L%s %s" % (n(pts[-1][0]), n(pts[-1][1]))
+
+
 def aurora(p, base, cols, count=3, amp=60, height=260, op=.45):
     rng = p.rng
     for k in range(count):
         c = cols[k % len(cols)]
-        pts = ridge_pts(rng, base + k * 50, amp, 3, 80)
-        top = [(x, y - height * rng.uniform(.8, 1.2)) for x, y in pts]
-        d = "M%s %s" % (n(pts[0][0]), n(pts[0][1]))
-        for x, y in pts[1:]:
-            d += "L%s %s" % (n(x), n(y))
-        for x, y in reversed(top):
-            d += "L%s %s" % (n(x), n(y))
-        fid = p.lin([(0, c, 0), (.6, c, op), (1, c, 0)])
+        low = ridge_pts(rng, base + k * 40, amp, 2, 120)
+        wob = ridge_pts(rng, 0, height * .25, 2, 120)
+        top = [(x, y - height + w[1]) for (x, y), w in zip(low, wob)]
+        d = "M%s %s" % (n(low[0][0]), n(low[0][1])) + curve(low)
+        d += "L%s %s" % (n(top[-1][0]), n(top[-1][1])) + curve(list(reversed(top)))
+        fid = p.lin([(0, c, 0), (.7, c, op), (.92, c, op * .8), (1, c, 0)])
         p.add('<path d="%sZ" fill="%s"/>' % (d, fid))
 
 
@@ -537,7 +562,7 @@ def bg_city_noon(p):
     skyline(p, 860, "#8fb0cc", 120, 360, 70, 150, "#cfe6f7", .5)
     skyline(p, 960, "#6d8fae", 80, 220, 90, 180, "#b7d6ee", .45)
     ground(p, 1010, "#5d7a95")
-    calm(p, "#eef8ff", .2)
+    calm(p, "#eef8ff", .3)
 
 
 def bg_mountains(p):
@@ -604,12 +629,9 @@ def bg_desert(p):
 def bg_above_clouds(p):
     sky(p, [(0, "#2f86d9"), (.5, "#8cc8f5"), (1, "#e6f5ff")])
     sun(p, 960, 200, 70, "#fffbe6", "#fffbe6", 4, .5)
-    for y, col, sh, w in ((700, "#f4f9ff", "#d5e6f5", 420), (820, "#ffffff", "#dcebf7", 520), (960, "#ffffff", "#e2eef8", 640)):
-        x = -200
-        while x < W + 100:
-            cloud(p, x, y, w * p.rng.uniform(.8, 1.2), col, sh)
-            x += w * .6
-    p.add('<rect y="960" width="%d" height="120" fill="#ffffff"/>' % W)
+    clouds(p, 3, 380, 520, 160, 240, "#ffffff", "#dcebf7", .8)
+    cloud_bank(p, 900, 420, "#eef5fc", "#cfe0f0")
+    cloud_bank(p, 1000, 520, "#ffffff", "#dcebf7")
     calm(p, "#f4fbff", .16)
 
 
@@ -652,7 +674,8 @@ def bg_windmill(p):
     p.add('<path d="M%s %sL%s %sL%s %sL%s %sZ" fill="#fff6ea"/><path d="M%s %sL%s %sL%s %sZ" fill="#e36a5a"/>' % (
         n(x - 50), n(y + 10), n(x - 32), n(y - 220), n(x + 32), n(y - 220), n(x + 50), n(y + 10), n(x - 44), n(y - 218), n(x), n(y - 270), n(x + 44), n(y - 218)))
     for a in (20, 110, 200, 290):
-        p.add('<rect x="-14" y="-200" width="28" height="190" rx="6" fill="#ffffff" opacity=".95" transform="translate(%s %s) rotate(%s)"/>' % (n(x), n(y - 240), a))
+        p.add('<g transform="translate(%s %s) rotate(%s)"><rect x="-4" y="-210" width="8" height="210" fill="#8a5a2b"/>'
+              '<rect x="4" y="-200" width="40" height="150" rx="4" fill="#ffffff"/><path d="M4 -160h40M4 -120h40M4 -80h40" stroke="#e3d6c4" stroke-width="4"/></g>' % (n(x), n(y - 240), a))
     p.add('<circle cx="%s" cy="%s" r="12" fill="#8a5a2b"/>' % (n(x), n(y - 240)))
     pts2 = hill(p, 980, 30, "#6dbb62", 3)
     flowers(p, pts2, 70, ["#ff8fb1", "#ffffff", "#ffd23f"], smin=6, smax=12, y_jit=(10, 120))
@@ -683,13 +706,13 @@ def bg_city_evening(p):
     skyline(p, 800, "#a77ea8", 140, 320, 80, 160)
     skyline(p, 880, "#7f5f8c", 120, 360, 70, 150, "#ffe2a8", .35)
     skyline(p, 980, "#5a4470", 80, 200, 90, 180, "#ffd27a", .4)
-    calm(p, "#ffe9e6", .18)
+    calm(p, "#ffe9e6", .26)
 
 
 def bg_bamboo(p):
     sky(p, [(0, "#d9f0cf"), (1, "#f4fbe9")])
     rng = p.rng
-    for layer, (col, wmin, wmax, cnt) in enumerate((("#c2e2b0", 18, 26, 30), ("#94c883", 24, 34, 18), ("#5fa55a", 34, 48, 10))):
+    for layer, (col, wmin, wmax, cnt) in enumerate((("#c2e2b0", 18, 26, 26), ("#a6d394", 22, 30, 12), ("#6fb066", 36, 48, 5))):
         out = []
         for i in range(cnt):
             x = (i + rng.uniform(0, 1)) * W / cnt
@@ -705,7 +728,7 @@ def bg_bamboo(p):
         if layer == 0:
             calm(p, "#f4fbe9", .15)
     p.add('<rect y="1000" width="%d" height="80" fill="#8dbd72"/>' % W)
-    calm(p, "#f4fbe9", .18)
+    calm(p, "#f4fbe9", .3)
 
 
 def bg_flower_field(p):
@@ -755,8 +778,10 @@ def bg_summer(p):
     sun(p, 260, 160, 64)
     # a towering summer cloud
     rng = p.rng
-    for k, (y, w) in enumerate(((800, 1000), (640, 760), (480, 560), (340, 380))):
-        cloud(p, 1100 - w / 2 + rng.uniform(-30, 30) + k * 40, y, w, "#ffffff", "#d6e8f6")
+    shapes = []
+    for k, (y, w) in enumerate(((810, 1100), (660, 820), (500, 600), (360, 420))):
+        shapes += cloud_shapes(rng, 1120 - w / 2 + rng.uniform(-30, 30) + k * 30, y, w)
+    draw_cloud(p, shapes, 26, "#ffffff", "#d6e8f6")
     sea(p, 800, "#2f9fe0", "#0f6fb8", "#ffffff", .35, 40)
     p.add('<path d="M0 990Q900 950 1920 1000V1080H0Z" fill="#f3dca2"/>')
     calm(p, "#eaf6ff", .2)
@@ -839,7 +864,8 @@ def bg_full_moon(p):
     moon(p, 1400, 260, 130, "#fff6d6")
     clouds(p, 3, 380, 480, 300, 460, "#3f5590", "#33477c", .8)
     pts = hill(p, 900, 50, "#22305e", 2)
-    p.add('<g fill="#1a2550"><path d="M420 %sV%sh30l10 -40l10 40h30V%sZ"/></g>' % (n(y_at(pts, 450) + 10), n(y_at(pts, 450) - 120), n(y_at(pts, 450) + 10)))
+    p.add(round_tree(460, y_at(pts, 460) + 10, 190, "#1a2550", None, "#1a2550"))
+    grass_tufts(p, pts, 30, "#1a2550", 0, 30, 18)
     hill(p, 990, 30, "#161f44", 2)
     calm(p, "#33477c", .2)
 
@@ -851,7 +877,7 @@ def bg_night_city(p):
     skyline(p, 760, "#2b2d5e", 160, 360, 80, 160, "#6d6fb0", .25)
     skyline(p, 860, "#1f2148", 120, 380, 70, 150, "#ffd27a", .3)
     skyline(p, 960, "#15163a", 80, 220, 90, 180, "#ffcf66", .35)
-    calm(p, "#2b2d5e", .22)
+    calm(p, "#2b2d5e", .3)
 
 
 def bg_fog(p):
@@ -983,8 +1009,10 @@ def bg_space(p):
 def bg_aurora(p):
     sky(p, [(0, "#06142e"), (.7, "#123a5a"), (1, "#1d5a6e")])
     stars(p, 180, 0, 700, ("#ffffff", "#d8fff2"), 1, 2.4, .05)
-    aurora(p, 520, ["#3dffb2", "#5fd6ff", "#b47cff"], 3, 70, 320, .45)
-    mountains(p, 880, 120, 260, 7, "#14324a", "#102a3f", "#dceaf5")
+    aurora(p, 500, ["#3dffb2", "#5fd6ff", "#b47cff"], 3, 70, 300, .5)
+    mountains(p, 900, 140, 260, 5, "#1a3a55", "#14304a", "#dceaf5")
+    pts = hill(p, 940, 20, "#122a40", 2)
+    trees_on(p, pts, "pine", 90, 90, 150, "#0e2236", None, sink=10)
     hill(p, 990, 20, "#e6f0f8", 2)
     calm(p, "#123a5a", .2)
 
@@ -996,11 +1024,10 @@ def bg_candy(p):
     hill(p, 800, 60, "#c9a7ff", 2)
     pts = hill(p, 900, 40, "#ff9ecf", 2)
     out = []
-    for x in (200, 620, 1280, 1720):
+    for x, c in zip((200, 620, 1280, 1720), ("#ff6fa8", "#7fd6ff", "#ffd23f", "#8fe3a0")):
         y = y_at(pts, x) + 20
         h = rng.uniform(200, 280)
         r = rng.uniform(60, 80)
-        c = rng.choice(["#ff6fa8", "#7fd6ff", "#ffd23f", "#8fe3a0"])
         out.append('<rect x="%s" y="%s" width="14" height="%s" rx="7" fill="#ffffff"/>' % (n(x - 7), n(y - h), n(h)))
         out.append('<circle cx="%s" cy="%s" r="%s" fill="%s"/>' % (n(x), n(y - h), n(r), c))
         out.append('<path d="M%s %sa%s %s 0 1 1 %s %sa%s %s 0 1 1 %s %s" fill="none" stroke="#ffffff" stroke-width="12" opacity=".8"/>' % (
@@ -1029,8 +1056,8 @@ def bg_volcano(p):
     p.add('<path d="M560 900L860 440Q960 400 1060 440L1360 900Z" fill="#3a2030"/><path d="M960 420L1060 440L1360 900H1060Z" fill="#2c1826"/>')
     p.add('<path d="M880 440Q960 470 1040 440L1010 520Q990 560 1000 640L960 540L930 600L920 520Z" fill="#ff7a3a"/>')
     rng = p.rng
-    for k in range(6):
-        cloud(p, 860 + rng.uniform(-60, 60) - k * 30, 380 - k * 60, 260 + k * 50, "#5a3a4a", "#4a2e3e", .7)
+    puffs = "".join('<circle cx="%s" cy="%s" r="%s"/>' % (n(960 + rng.uniform(-40, 40) - k * 26 + (k % 2) * 50), n(390 - k * 56), n(46 + k * 14)) for k in range(7))
+    p.add('<g opacity=".75"><g fill="#4a2e3e">%s</g><g fill="#5e3e4e" transform="translate(-8 -8)">%s</g></g>' % (puffs, puffs))
     hill(p, 900, 40, "#3a1f2c", 2)
     pts = hill(p, 990, 30, "#241420", 2)
     particles(p, 40, "dot", ["#ffb36b", "#ff7a3a"], 200, 900, 4, 9, .8)
@@ -1077,7 +1104,7 @@ def bg_alien(p):
 
 def bg_sky_islands(p):
     sky(p, [(0, "#5db3f5"), (.6, "#bfe4ff"), (1, "#fbe8ff")])
-    clouds(p, 5, 900, 1000, 380, 560, "#ffffff", "#e6e0f5")
+    cloud_bank(p, 1010, 420, "#ffffff", "#e6e0f5")
     rng = p.rng
     for cx, cy, w in ((380, 320, 360), (1450, 240, 460), (960, 560, 260)):
         p.add('<path d="M%s %sQ%s %s %s %sQ%s %s %s %sZ" fill="#a8866a"/><path d="M%s %sh%s" stroke="#7cc874" stroke-width="26" stroke-linecap="round"/>' % (
@@ -1111,12 +1138,9 @@ def bg_dreamland(p):
     sky(p, [(0, "#b9a8ff"), (.5, "#ffc8e8"), (1, "#fff2d8")])
     moon(p, 1500, 200, 70, "#fff6c8", .5)
     stars(p, 60, 0, 500, ("#ffffff", "#fff6c8"), 2, 4, .4)
-    for y, col, sh, w in ((780, "#ffe6f4", "#f5c8e6", 420), (900, "#ffffff", "#ead8f8", 520), (1020, "#fff6fb", "#f2dcef", 620)):
-        x = -200
-        while x < W + 100:
-            cloud(p, x, y, w * p.rng.uniform(.8, 1.2), col, sh)
-            x += w * .6
-    p.add('<rect y="1010" width="%d" height="70" fill="#fff6fb"/>' % W)
+    clouds(p, 3, 400, 560, 180, 260, "#ffffff", "#f2d6ec", .75)
+    cloud_bank(p, 900, 380, "#ffe6f4", "#f5c8e6")
+    cloud_bank(p, 1010, 480, "#fff6fb", "#ecd8f6")
     calm(p, "#fff0fa", .18)
 
 
@@ -1140,6 +1164,8 @@ def bg_coral(p):
 def bg_ice(p):
     sky(p, [(0, "#8fd8ff"), (.7, "#e6fbff")])
     sun(p, 420, 180, 56, "#ffffff", "#f0fcff")
+    aurora(p, 420, ["#c8f7ff", "#e0d8ff"], 2, 50, 220, .5)
+    mountains(p, 800, 200, 340, 6, "#bfe6f7", "#a6d8ee", "#ffffff")
     rng = p.rng
     out = []
     for x in range(-40, W + 80, 170):
@@ -1198,7 +1224,9 @@ def bg_twin_moons(p):
 def bg_moon_surface(p):
     sky(p, [(0, "#05060f"), (1, "#151a30")])
     stars(p, 240, 0, 800, ("#ffffff",), .8, 2.2, .05)
-    planet(p, 1500, 250, 120, "#7fd0ff", "#2a62b8", None, "#8fe3a0")
+    planet(p, 1500, 250, 120, "#7fd0ff", "#2a62b8")
+    p.add('<g fill="#7fd98a" opacity=".9"><path d="M1420 190q40 -40 80 -10q20 30 -10 50q-30 10 -40 40q-30 0 -30 -40z"/><path d="M1540 280q30 -20 50 10q0 40 -40 50q-20 -20 -10 -60z"/></g>'
+          '<path d="M1410 170q60 -30 120 -20" fill="none" stroke="#ffffff" stroke-width="10" stroke-linecap="round" opacity=".6"/>')
     pts = hill(p, 880, 40, "#8a8f9e", 2)
     rng = p.rng
     p.add('<g fill="#6f7482">%s</g>' % "".join('<ellipse cx="%s" cy="%s" rx="%s" ry="%s"/>' % (
@@ -1212,7 +1240,9 @@ def bg_nebula(p):
     for cx, cy, r, c in ((500, 300, 520, "#ff5fa8"), (1300, 420, 600, "#5f9fff"), (900, 800, 500, "#9f5fff"), (1700, 150, 380, "#5fffd0")):
         glow(p, cx, cy, r, c, .3)
     stars(p, 300, 0, H, ("#ffffff", "#ffe9f5", "#d8e8ff"), .8, 2.6, .08)
-    rainbow(p, 960, 1200, 900, 26, .25)
+    for cx, cy, r, c in ((700, 520, 260, "#ffd8f0"), (1250, 380, 200, "#d8f0ff")):
+        glow(p, cx, cy, r, c, .22)
+    stars(p, 40, 250, 750, ("#ffffff",), 2, 3.5, .5, x0=500, x1=1450)
     calm(p, "#24124a", .2)
 
 

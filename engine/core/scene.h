@@ -36,6 +36,9 @@ using SceneBuilder = std::function<void(Scene&)>;
 struct Template {
   std::string name;
   std::function<void(GameObject&)> build;
+  /// Where the template places its copy when the spawner names no place.
+  glm::vec3 position{0.0f};
+  float rotation = 0;
   explicit operator bool() const { return static_cast<bool>(build); }
 };
 

@@ -32,15 +32,13 @@ ContactSample sampleOf(b2Contact* c, bool trigger) {
   return s;
 }
 
-void recordInto(TouchMap& map, b2Contact* c, bool overwrite) {
+// The first record of a step wins: Box2D's time-of-impact pass calls the
+// listener again after the solver ran, when the impact speed is already gone.
+void recordInto(TouchMap& map, b2Contact* c) {
   Collider2D* a = colliderOf(c->GetFixtureA());
   Collider2D* b = colliderOf(c->GetFixtureB());
   if (!a || !b || a == b) return;
   const bool trigger = c->GetFixtureA()->IsSensor() || c->GetFixtureB()->IsSensor();
-  if (overwrite) {
-    const bool swap = b->serial() < a->serial();
-    map.erase(PairKey{swap ? b->serial() : a->serial(), swap ? a->serial() : b->serial(), trigger});
-  }
   ContactTracker::addTouch(map, *a, *b, trigger, sampleOf(c, trigger));
 }
 
@@ -66,13 +64,13 @@ void ContactTracker::beginStep() {
 }
 
 void ContactTracker::BeginContact(b2Contact* contact) {
-  if (inStep_) recordInto(stepTouches_, contact, true);
+  if (inStep_) recordInto(stepTouches_, contact);
 }
 
 void ContactTracker::PreSolve(b2Contact* contact, const b2Manifold* /*oldManifold*/) {
-  // Every touching solid contact passes here each step, before the solver: the
-  // velocities are still the ones of the impact.
-  if (inStep_) recordInto(stepTouches_, contact, true);
+  // Every touching solid contact passes here each step before the solver, while
+  // the velocities are still those of the impact.
+  if (inStep_) recordInto(stepTouches_, contact);
 }
 
 // --- after Step: diff and dispatch ---------------------------------------------------
@@ -82,7 +80,7 @@ void ContactTracker::finishStep(b2World& world, const TouchMap& extra) {
   TouchMap now = std::move(stepTouches_);
   stepTouches_.clear();
   for (b2Contact* c = world.GetContactList(); c; c = c->GetNext()) {
-    if (c->IsTouching()) recordInto(now, c, false);
+    if (c->IsTouching()) recordInto(now, c);
   }
   for (const auto& [key, t] : extra) now.emplace(key, t);
 

@@ -79,7 +79,6 @@ class ContactTracker : public b2ContactListener {
     bool goneHi = false;
   };
 
-  void record(b2Contact* contact, bool overwrite);
   void post(Event ev);
   void drain();
   void deliver(const Event& ev);

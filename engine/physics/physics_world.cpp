@@ -111,6 +111,22 @@ std::vector<Collider2D*> PhysicsWorld::collidersOn(const Rigidbody2D& rb) const 
   return out;
 }
 
+void PhysicsWorld::adoptColliders(Rigidbody2D& rb) {
+  const GameObject* bodyObject = &rb.gameObject();
+  for (Collider2D* c : std::vector<Collider2D*>(colliders_)) {
+    if (!c->attached_ || !c->live_ || c->rb_ == &rb) continue;
+    // Nearer than the current host: met on the way up before the current body's object.
+    const GameObject* current = c->rb_ ? &c->rb_->gameObject() : nullptr;
+    for (const GameObject* o = &c->gameObject(); o && o != current; o = o->parentObject()) {
+      if (o == bodyObject) {
+        c->detach();
+        c->attach();
+        break;
+      }
+    }
+  }
+}
+
 void PhysicsWorld::objectDestroyed(GameObject& obj) {
   // onDisable normally took everything out already; this only catches stragglers.
   for (Collider2D* c : std::vector<Collider2D*>(colliders_)) {

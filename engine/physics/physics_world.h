@@ -64,6 +64,8 @@ class PhysicsWorld : public EngineSystem {
   void endContactsOf(const Collider2D& c) { contacts_.endPairsOf(c); }
   /// Category and mask bits for fixtures on a layer.
   b2Filter filterFor(int layer) const;
+  /// Moves onto rb the attached colliders for which it is now the nearest body.
+  void adoptColliders(Rigidbody2D& rb);
   /// Colliders currently on the given body, in creation order.
   std::vector<Collider2D*> collidersOn(const Rigidbody2D& rb) const;
 

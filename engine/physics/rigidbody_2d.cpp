@@ -77,6 +77,8 @@ void Rigidbody2D::onEnable() {
   live_ = true;
   ensureBody();
   applyEnabled();
+  // A body added to a live object takes over the colliders below it at once.
+  if (world_) world_->adoptColliders(*this);
 }
 
 void Rigidbody2D::onDisable() {

@@ -2,7 +2,11 @@
 
 #include <cmath>
 
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "game/events/event.h"
+#include "game/run/hp_manager.h"
+#include "game/skills/set_skill_manager.h"
 #include "engine/physics/colliders_2d.h"
 #include "engine/physics/rigidbody_2d.h"
 
@@ -100,10 +104,23 @@ void CharactorController::BigJump() {
 // --- contacts -------------------------------------------------------------------
 
 void CharactorController::onTriggerEnter(qv::Collider2D& other) {
-  if (other.gameObject().compareTag("Ground")) {
+  const qv::GameObject& o = other.gameObject();
+  if (o.compareTag("Ground")) {
     qv::Log::write("tyakuti");
     playFeedback(tyakuti);
   }
+  // Bonus presents ("score") are paid by the bonus objects' own behaviour.
+  if (o.compareTag("speed")) EnterSpeed();
+  if (o.compareTag("ItemStar")) startRoutine(MutekiTime(30));
+  if (o.compareTag("Jump")) EnterJumpFever();
+  if (o.compareTag("time")) Event::ArrowSD = true;
+  if (o.compareTag("Damage")) {
+    HPmanager* hp = hpM.get();
+    if (hp && hp->isNoDam) return;  // the no-damage window ends this contact's handling
+    takeDamage();
+  }
+  if (o.compareTag("life")) playFeedback(ItemGetEffectHart);
+  if (o.compareTag("kakasi") && kakasi) qv::engine().spawn(kakasi, kakasi.position, kakasi.rotation);
 }
 
 void CharactorController::onTriggerStay(qv::Collider2D& other) {
@@ -149,7 +166,128 @@ void CharactorController::fixedUpdate() {
   if (auto* rb = rg2d.get()) rb->addForce({x * speed, 0.0f}, ForceMode2D::Force);
 }
 
-void CharactorController::update() { movementStep(); }
+void CharactorController::update() {
+  runEndingChecks();
+  movementStep();
+}
+
+// --- pickups, power states, damage ---------------------------------------------------
+
+void CharactorController::setMaterial(int i) {
+  if (auto* r = spriteRenderer.get()) r->material = ma[static_cast<size_t>(i)];
+}
+
+void CharactorController::EnterSpeed() {
+  if (isSpeed) Stime = 0;
+  isSpeed = true;
+  setMaterial(1);
+  playFeedback(ItemGetEffectSpeed);
+  velLimit = 5;
+  speed = UpSpeed;
+  if (auto* k = KamikaihiColl.get()) k->transform().setLocalScale({3.2f, 1.7f, 0.0f});
+  if (auto* z = zanzou.get()) z->setActive(true);
+}
+
+void CharactorController::EnterJumpFever() {
+  if (isJumpFever) Jtime = 0;
+  playFeedback(JumpFeverFeel);
+  setMaterial(2);
+  isJumpFever = true;
+  JumpLimit = 120;
+}
+
+void CharactorController::powerTimers() {
+  if (isJumpFever) {
+    Jtime += qv::Time::deltaTime();
+    if (Jtime > 20) {
+      isJumpFever = false;
+      Jtime = 0;
+      setMaterial(0);
+      JumpLimit = 0;
+    }
+  }
+  if (isSpeed) {
+    Stime += qv::Time::deltaTime();
+    if (Stime > 20) {
+      if (auto* k = KamikaihiColl.get()) k->transform().setLocalScale({1.0f, 1.0f, 0.0f});
+      setMaterial(0);
+      if (auto* z = zanzou.get()) z->setActive(false);
+      Stime = 0;
+      isSpeed = false;
+      speed = 60;
+      velLimit = UsualLimit;
+    }
+  }
+}
+
+qv::Routine CharactorController::MutekiTime(float seconds) {
+  setMaterial(3);
+  if (auto* o = preCol.get()) o->setActive(true);
+  if (auto* o = Muteki.get()) o->setActive(true);
+  SetSkillManager* skills = setSkillManager.get();
+  if (qv::AudioSource* music = skills ? skills->NowAudio.get() : nullptr) {
+    music->stop();
+    clip = music->clip;
+    music->clip = MutekiAudio;
+    music->play();
+  }
+  if (auto* d = DamageCollider.get()) d->setEnabled(false);
+  co_await qv::wait(seconds);
+  skills = setSkillManager.get();
+  if (qv::AudioSource* music = skills ? skills->NowAudio.get() : nullptr) {
+    music->stop();
+    music->clip = clip;
+    music->play();
+  }
+  if (auto* o = Muteki.get()) o->setActive(false);
+  if (auto* o = preCol.get()) o->setActive(false);
+  if (auto* d = DamageCollider.get()) d->setEnabled(true);
+  setMaterial(0);
+}
+
+void CharactorController::takeDamage() {
+  HPmanager* hp = hpM.get();
+  if (!hp || hp->isNoDam) return;
+  // The last heart is lost without a blink.
+  if (hp->HPnum != 0 && hp->HPnum != 1) startRoutine(HitBlink());
+  playFeedback(damageFeel);
+  hp->Damage();
+}
+
+qv::Routine CharactorController::HitBlink() {
+  for (int i = 0; i < 5; ++i) {
+    if (auto* r = _renderer.get()) r->setEnabled(false);
+    co_await qv::wait(0.05f);
+    if (auto* r = _renderer.get()) r->setEnabled(true);
+    co_await qv::wait(0.05f);
+  }
+}
+
+void CharactorController::runEndingChecks() {
+  const float y = transform().position().y;
+  if ((y > 9 || y < -5) && !OnceGameOver) EndRun();
+  if (isCeil && isGround) {
+    delta += qv::Time::deltaTime();
+    if (delta > 0.3f) {
+      delta = 0;
+      if (!OnceGameOver) EndRun();
+    }
+  } else {
+    delta = 0;
+  }
+}
+
+void CharactorController::EndRun() {
+  OnceGameOver = true;
+  HPmanager* hp = hpM.get();
+  if (!hp) return;
+  hpN = hp->HPnum;
+  for (int k = 0; k < hpN; ++k) {
+    hp->HPnum = hp->HPnum - 1;
+    hp->HPDown(1, true);
+  }
+  hp->startRoutine(hp->GameOver());
+}
 
 void CharactorController::movementStep() {
   qv::Rigidbody2D* rb = rg2d.get();
@@ -190,7 +328,8 @@ void CharactorController::movementStep() {
   }
   // 9: fall-speed cap
   if (rb->velocity().y < velLimitY) rb->setVelocity({rb->velocity().x, velLimitY});
-  // 10: the power-state timers of the pickups half run here.
+  // 10: jump fever first, then the speed state
+  powerTimers();
   // 11
   velX = rb->velocity().x;
   const float vy = rb->velocity().y;

@@ -9,11 +9,20 @@
 #include "engine/core/ref.h"
 #include "engine/present/animator.h"
 #include "engine/present/feedback_set.h"
+#include "engine/present/sprite_renderer.h"
+#include "engine/routine/routine.h"
+#include <array>
+#include <string>
+
+#include "engine/core/scene.h"
 
 namespace qv {
 class Rigidbody2D;
 class Collider2D;
 }  // namespace qv
+
+class HPmanager;
+class SetSkillManager;
 
 class CharactorController : public qv::Behaviour {
  public:
@@ -57,8 +66,37 @@ class CharactorController : public qv::Behaviour {
   int JumpLimit = 0;
   qv::Ref<qv::GameObject> RunSmoke;
 
-  // --- speed state (shared with the pickups half) ---
+  // --- pickups, power states and damage reactions (in declaration order) ---
+  float Stime = 0;            // seconds in the speed state
+  float Jtime = 0;            // seconds in jump fever
+  float UpSpeed = 28;         // drive force during the speed state
+  qv::Ref<HPmanager> hpM;
+  qv::Ref<qv::FeedbackSet> damageFeel;
+  qv::Ref<qv::GameObject> KamikaihiColl;  // the near-miss zone, widened by the speed state
+  qv::Ref<qv::FeedbackSet> ItemGetEffectHart, ItemGetEffectPresent, ItemGetEffectSpeed;
+  qv::Ref<qv::SpriteRenderer> _renderer;       // hidden and shown by the hit blink
+  qv::Ref<qv::SpriteRenderer> spriteRenderer;  // receives the state materials
+  qv::Ref<qv::GameObject> Muteki, preCol;      // active during invincibility
+  std::string MutekiAudio;                     // music clip of invincibility
+  std::string clip;                            // the music saved when invincibility starts
+  qv::Ref<SetSkillManager> setSkillManager;
+  qv::Ref<qv::Collider2D> DamageCollider;
+  qv::Ref<qv::FeedbackSet> JumpFeverFeel;
+  qv::Ref<qv::GameObject> zanzou;              // after-image, active in the speed state
+  qv::Template kakasi;                         // the scarecrow decoy
+  std::array<std::string, 4> ma{"normal", "speed", "jumpfever", "muteki"};  // state looks
+  bool OnceGameOver = false;
+  float hpN = 0;
+  float delta = 0;            // seconds wedged between floor and ceiling
   bool isSpeed = false;
+  bool isJumpFever = false;
+
+  void EnterSpeed();
+  void EnterJumpFever();
+  /// Invincibility for x seconds of game time; every star runs its own sequence.
+  qv::Routine MutekiTime(float x);
+  /// Ends the run from the character (out of stage or crushed), once per run.
+  void EndRun();
 
   // --- button handlers (bound to the on-screen buttons in the scene) ---
   void RightTouch();
@@ -85,4 +123,9 @@ class CharactorController : public qv::Behaviour {
   static void playFeedback(const qv::Ref<qv::FeedbackSet>& f);
   void placeAt(const qv::Ref<qv::GameObject>& obj, glm::vec3 pos);
   void movementStep();
+  void runEndingChecks();
+  void powerTimers();
+  void takeDamage();
+  qv::Routine HitBlink();
+  void setMaterial(int i);
 };

@@ -15,6 +15,7 @@
 #include "game/run/charactor_controller.h"
 #include "game/run/player_information.h"
 #include "game/run/time_count.h"
+#include "game/scenes/run_hearts.h"
 #include "game/scenes/stage_layout.h"
 
 using namespace qv;
@@ -55,6 +56,11 @@ struct Layers {
 void setupLayers(const Layers& l) {
   auto& w = engine().system<PhysicsWorld>();
   w.setLayerCollision(l.stage, l.playerZones, false);
+  // The solid body meets only the stage; hazards and items reach the character
+  // through its damage body alone, so one touch is one contact.
+  for (int other = 0; other < 16; ++other) {
+    if (other != l.stage) w.setLayerCollision(l.player, other, false);
+  }
 }
 
 // --- stage --------------------------------------------------------------------
@@ -315,6 +321,7 @@ void buildSampleScene(Scene& scene) {
   clock.count = 1;  // run time is counted in seconds throughout
 
   buildInterface(scene, *chara.getComponent<CharactorController>(), clock);
+  addHearts(scene, *chara.getComponent<CharactorController>(), info);
 }
 
 }  // namespace scenes

@@ -146,38 +146,77 @@ TEST_F(PhysicsBodyTest, FrozenAxesStayPutUnderGravityVelocityAndImpulse) {
 }
 
 namespace {
-// A small pile with seeded scatter; returns every pose and the contact count.
-std::vector<float> pileRun() {
+// Notes every solid contact begin, so two runs can compare their dispatch order too.
+struct ContactNotes : Behaviour {
+  std::vector<std::string>* out = nullptr;
+  void onCollisionEnter(Collision2D& c) override {
+    out->push_back(std::to_string(Time::frameCount()) + " " + gameObject().name() + " " +
+                   c.collider->gameObject().name());
+  }
+};
+
+struct PileResult {
+  std::vector<float> poses;
+  std::vector<std::string> contacts;
+};
+
+// A small pile with seeded scatter.
+PileResult pileRun() {
+  PileResult r;
   Engine e(7);
   e.spawn("floor", [](GameObject& o) { o.addComponent<BoxCollider2D>().setSize({20, 1}); });
   for (int i = 0; i < 12; ++i) {
     const glm::vec2 at{e.random().range(-2.0f, 2.0f), 2.0f + 1.2f * float(i)};
     e.spawn(
-        "piece",
-        [i](GameObject& o) {
+        "piece" + std::to_string(i),
+        [&r, i](GameObject& o) {
           o.addComponent<Rigidbody2D>().setAngularVelocity(float(i) * 10.0f);
           if (i % 2) o.addComponent<CircleCollider2D>().setRadius(0.4f);
           else o.addComponent<BoxCollider2D>().setSize({0.8f, 0.6f});
+          o.addComponent<ContactNotes>().out = &r.contacts;
         },
         glm::vec3(at, 0), float(i) * 7.0f);
   }
   for (int f = 0; f < 150; ++f) e.frame(kFrame);
-  std::vector<float> out;
   e.forEachObject([&](GameObject& o) {
-    out.push_back(o.transform().position().x);
-    out.push_back(o.transform().position().y);
-    out.push_back(o.transform().rotation());
+    r.poses.push_back(o.transform().position().x);
+    r.poses.push_back(o.transform().position().y);
+    r.poses.push_back(o.transform().rotation());
   });
-  return out;
+  return r;
 }
 }  // namespace
 
-TEST(PhysicsDeterminismTest, IdenticalRunsGiveIdenticalPoses) {
+TEST(PhysicsDeterminismTest, IdenticalRunsGiveIdenticalPosesAndContacts) {
   Log::setEcho(false);
-  const std::vector<float> a = pileRun();
-  const std::vector<float> b = pileRun();
-  ASSERT_EQ(a.size(), 13u * 3u);
-  EXPECT_EQ(a, b);  // bit for bit, not nearly
+  const PileResult a = pileRun();
+  const PileResult b = pileRun();
+  ASSERT_EQ(a.poses.size(), 13u * 3u);
+  EXPECT_EQ(a.poses, b.poses);  // bit for bit, not nearly
+  EXPECT_EQ(a.contacts, b.contacts);
+  EXPECT_GT(a.contacts.size(), 12u);
   // The pile has settled on the floor rather than fallen through it.
-  for (size_t i = 3; i < a.size(); i += 3) EXPECT_GT(a[i + 1], 0.0f);
+  for (size_t i = 3; i < a.poses.size(); i += 3) EXPECT_GT(a.poses[i + 1], 0.0f);
+}
+
+TEST_F(PhysicsBodyTest, RemovingTheBodyLeavesAStaticColliderAndAddingOneMakesItFall) {
+  GameObject& box = spawnBox(engine_, "box", {0, 0});
+  GameObject& ball = engine_.spawn("ball", [](GameObject& o) {
+    o.addComponent<Rigidbody2D>();
+    o.addComponent<CircleCollider2D>().setRadius(0.25f);
+  }, glm::vec3(0, 3, 0));
+  run(5);
+  engine_.destroy(box.getComponent<Rigidbody2D>());
+  run(1);
+  const float y = box.transform().position().y;
+  EXPECT_LT(y, 0.0f);
+  EXPECT_EQ(box.getComponent<Collider2D>()->attachedRigidbody(), nullptr);
+  run(60);
+  EXPECT_EQ(box.transform().position().y, y);  // static now: it holds the ball up
+  EXPECT_NEAR(ball.transform().position().y, y + 0.75f, 0.03f);
+
+  auto& rb = box.addComponent<Rigidbody2D>();
+  EXPECT_EQ(box.getComponent<Collider2D>()->attachedRigidbody(), &rb);
+  run(10);
+  EXPECT_LT(box.transform().position().y, y - 0.1f);
 }

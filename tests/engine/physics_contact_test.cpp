@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/engine.h"
@@ -40,6 +42,34 @@ struct Mover : Behaviour {
   glm::vec2 step{0.0f};
   void update() override { transform().setPosition(transform().position() + glm::vec3(step, 0)); }
 };
+
+// Runs an action the first time its object enters a trigger.
+struct OnFirstTrigger : Behaviour {
+  std::function<void()> action;
+  void onTriggerEnter(Collider2D&) override {
+    if (action) std::exchange(action, nullptr)();
+  }
+};
+
+// Moves its object far away when it lands.
+struct Teleporter : Behaviour {
+  void onCollisionEnter(Collision2D&) override { transform().setPosition({5, 10, 0}); }
+};
+
+// Every (self, other, kind) goes Enter, Stay..., Exit, Enter... and nothing else.
+void expectMatched() {
+  std::map<std::string, bool> inside;
+  for (const auto& l : journal) {
+    const size_t a = l.find(' '), b = l.rfind(' ');
+    const std::string ev = l.substr(a + 1, b - a - 1);
+    const bool trigger = ev.rfind("Trigger", 0) == 0;
+    const std::string key = l.substr(0, a) + (trigger ? " T " : " C ") + l.substr(b + 1);
+    const std::string phase = ev.substr(trigger ? 7 : 9);
+    if (phase == "Enter") EXPECT_FALSE(inside[key]) << l;
+    else EXPECT_TRUE(inside[key]) << l;
+    inside[key] = phase != "Exit";
+  }
+}
 
 int count(const std::string& line) { return int(std::count(journal.begin(), journal.end(), line)); }
 
@@ -188,7 +218,9 @@ TEST_F(PhysicsContactTest, TriggerGapBetweenNonDynamicBodies) {
     EXPECT_EQ(count("target TriggerEnter mover"), n);
     EXPECT_EQ(count("mover TriggerExit target"), n);
     EXPECT_EQ(count("target TriggerExit mover"), n);
-    if (c.reported) EXPECT_GT(count("mover TriggerStay target"), 3);
+    if (c.reported) {
+      EXPECT_GT(count("mover TriggerStay target"), 3);
+    }
   }
 }
 
@@ -206,8 +238,6 @@ TEST_F(PhysicsContactTest, ColliderLeavingMidContactEndsThePairForTheSurvivor) {
     SCOPED_TRACE(int(c.how));
     journal.clear();
     Engine e(1);
-    engine_.makeCurrent();
-    e.makeCurrent();
     auto make = [&](const std::string& name, const Build& b) -> GameObject& {
       return e.spawn(name, [&](GameObject& o) { b(o); o.addComponent<Listener>(); });
     };
@@ -254,9 +284,6 @@ TEST_F(PhysicsContactTest, SwitchingTriggerToSolidEndsOneKindAndStartsTheOther) 
 TEST_F(PhysicsContactTest, FilteredLayersNeverMeet) {
   const int ghost = layerNamed("Ghost");
   const int wall = layerNamed("Wall");
-  engine_.system<PhysicsWorld>().setLayerCollision(ghost, wall, false);
-  EXPECT_FALSE(engine_.system<PhysicsWorld>().layersCollide(wall, ghost));
-  EXPECT_TRUE(engine_.system<PhysicsWorld>().layersCollide(ghost, ghost));
   staticBox("floor", {0, 0}, {10, 1}, false).setLayer(wall);
   staticBox("zone", {4, 3}, {1, 1}, true).setLayer(wall);
   GameObject& ghostBox = spawn("ghost", {0, 2}, [ghost](GameObject& o) {
@@ -271,6 +298,11 @@ TEST_F(PhysicsContactTest, FilteredLayersNeverMeet) {
     o.addComponent<Rigidbody2D>();
     o.addComponent<BoxCollider2D>();
   });
+  // Set after the fixtures exist: they are refiltered.
+  PhysicsWorld& world = engine_.system<PhysicsWorld>();
+  world.setLayerCollision(ghost, wall, false);
+  EXPECT_FALSE(world.layersCollide(wall, ghost));
+  EXPECT_TRUE(world.layersCollide(ghost, ghost));
   run(50);
   EXPECT_EQ(count("ghost CollisionEnter floor"), 0);
   EXPECT_EQ(count("arrow TriggerEnter zone"), 0);
@@ -313,9 +345,7 @@ TEST_F(PhysicsContactTest, CompoundChildReportsToItsObjectAndTheBodyObject) {
     foot.addComponent<BoxCollider2D>().setSize({0.5f, 0.5f});
     foot.addComponent<Listener>();
   });
-  GameObject& foot = *parent.transform().find("foot")->gameObject().transform().parent()->find("foot")->gameObject().transform().parent()->find("foot") ->gameObject().transform().find("foot") == nullptr
-                         ? parent.transform().find("foot")->gameObject()
-                         : parent;
+  GameObject& foot = parent.transform().find("foot")->gameObject();
   EXPECT_EQ(foot.getComponent<Collider2D>()->attachedRigidbody(), parent.getComponent<Rigidbody2D>());
   run(60);
   EXPECT_EQ(count("foot CollisionEnter floor"), 1);
@@ -323,4 +353,46 @@ TEST_F(PhysicsContactTest, CompoundChildReportsToItsObjectAndTheBodyObject) {
   EXPECT_EQ(count("floor CollisionEnter foot"), 1);  // the other side names the collider's object
   // The foot (offset 1 m below the body) rests on the floor's top at y = 0.5.
   EXPECT_NEAR(parent.transform().position().y, 0.5f + 0.25f + 1.0f, 0.03f);
+}
+
+TEST_F(PhysicsContactTest, HooksThatSwitchCollidersOffKeepEveryPairMatched) {
+  GameObject& zone = staticBox("zone", {0, 0}, {2, 2}, true);
+  GameObject& a = floater("a", {-0.3f, 0});
+  GameObject& b = floater("b", {0, 0});
+  floater("c", {0.3f, 0});
+  // All three pairs begin in one step. The zone's first Enter deactivates b
+  // before b heard anything; a's Enter then switches the zone's collider off.
+  zone.addComponent<OnFirstTrigger>().action = [&b] { b.setActive(false); };
+  a.addComponent<OnFirstTrigger>().action = [&zone] { zone.getComponent<Collider2D>()->setEnabled(false); };
+  run(3);
+  EXPECT_EQ(count("zone TriggerEnter a"), 1);
+  EXPECT_EQ(count("a TriggerExit zone"), 1);
+  EXPECT_EQ(count("zone TriggerExit a"), 1);
+  for (const std::string other : {"b", "c"}) {
+    EXPECT_EQ(count("zone TriggerEnter " + other), 0);
+    EXPECT_EQ(count(other + " TriggerExit zone"), 0);
+  }
+  expectMatched();
+
+  zone.getComponent<Collider2D>()->setEnabled(true);
+  b.setActive(true);
+  run(3);
+  for (const std::string other : {"a", "b", "c"}) EXPECT_EQ(count(other + " TriggerStay zone"), 2);
+  expectMatched();
+}
+
+TEST_F(PhysicsContactTest, AnObjectMovedByAHookKeepsThePlaceTheCodeGaveIt) {
+  staticBox("floor", {0, 0}, {4, 1}, false);
+  GameObject& box = spawn("box", {0, 1.5f}, [](GameObject& o) {
+    o.addComponent<Rigidbody2D>();
+    o.addComponent<BoxCollider2D>().setSize({0.5f, 0.5f});
+    o.addComponent<Teleporter>();
+  });
+  for (int i = 0; i < 60 && count("box CollisionEnter floor") == 0; ++i) run(1);
+  ASSERT_EQ(count("box CollisionEnter floor"), 1);
+  EXPECT_EQ(box.transform().position(), glm::vec3(5, 10, 0));
+  run(1);
+  EXPECT_EQ(box.transform().position().x, 5.0f);  // the body went there too
+  EXPECT_LT(box.transform().position().y, 10.0f);
+  EXPECT_EQ(count("box CollisionExit floor"), 1);
 }

@@ -1,0 +1,22 @@
+#pragma once
+// An interface image: a sprite with a tint and a fill amount (hearts, gauges).
+#include <glm/glm.hpp>
+#include <string>
+
+#include "engine/core/component.h"
+
+namespace qv {
+
+class UIImage : public Component {
+ public:
+  enum class FillMethod { Horizontal, Vertical, Radial360 };
+
+  std::string sprite;
+  glm::vec4 color{1, 1, 1, 1};
+  /// 0 = nothing drawn, 1 = the whole image; clamped when drawn.
+  float fillAmount = 1.0f;
+  FillMethod fillMethod = FillMethod::Horizontal;
+  bool preserveAspect = true;
+};
+
+}  // namespace qv

@@ -1,0 +1,116 @@
+#include "game/run/hp_manager.h"
+
+#include <cmath>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/physics/rigidbody_2d.h"
+#include "engine/present/animator.h"
+#include "engine/tween/transform_tweens.h"
+#include "engine/tween/tweens.h"
+#include "game/run/world_manager.h"
+
+void HPmanager::awake() {
+  WorldManager::isGameOver = false;
+  HPnum = MaxHpNum;
+}
+
+void HPmanager::fillHeart(int index, float fill, float seconds, bool unscaled) {
+  // Debug runs can take hits at zero hearts: never reach outside the images.
+  if (index < 0 || index >= static_cast<int>(Harts.size())) return;
+  qv::UIImage* img = Harts[index].get();
+  if (!img) return;
+  qv::Ref<qv::UIImage> ref(img);
+  qv::Tweens::to<float>(
+      *img, [ref] { return ref ? ref->fillAmount : 0.0f; },
+      [ref](float v) {
+        if (ref) ref->fillAmount = v;
+      },
+      fill, seconds)
+      .setUpdate(unscaled);
+}
+
+void HPmanager::HPDown(float /*DamageAmount*/, bool isGameOve) {
+  fillHeart(static_cast<int>(std::lround(HPnum)), 0.0f, 0.5f, isGameOve);
+}
+
+void HPmanager::Damage() {
+  // Nothing is left to lose: a debug run stays at zero, a normal one is already ending.
+  if (HPnum <= 0) return;
+  HPnum = HPnum - 1;
+  if (HPnum != 0) {
+    HPDown(1, false);
+    startRoutine(NoDamTime());
+  } else if (!isDebug) {
+    startRoutine(GameOver());
+  } else {
+    HPDown(1, false);
+  }
+}
+
+qv::Routine HPmanager::NoDamTime() {
+  isNoDam = true;
+  co_await qv::wait(0.5f);
+  isNoDam = false;
+}
+
+void HPmanager::HpUp() {
+  if (HPnum < MaxHpNum) {
+    fillHeart(static_cast<int>(std::lround(HPnum)), 1.0f, 0.5f, false);
+    HPnum = HPnum + 1;
+  }
+}
+
+qv::Routine HPmanager::GameOver() {
+  if (gameOverStarted_) co_return;  // one ending per run, whichever path asks first
+  gameOverStarted_ = true;
+  gameOverAt_ = WorldManager::PlayTime;
+  WorldManager::isAllBlack = false;
+  WorldManager::isEnd = false;
+  if (auto* o = bgm.get()) o->setActive(false);
+  if (auto* s = biribiri.get()) s->stop();
+  if (auto* o = zanzou.get()) o->setActive(false);
+  HPDown(1, true);
+  for (auto* ref : {&CharacterEffects, &CharaEffe2, &runSmoke, &powerUp}) {
+    if (auto* o = ref->get()) o->setActive(false);
+  }
+  qv::GameObject* chara = Charactor.get();
+  if (chara) {
+    if (auto* a = chara->getComponent<qv::Animator>()) a->setBool("isGameOver", true);
+  }
+  if (auto* f = LastDamage.get()) f->play();
+  if (chara) {
+    if (auto* rb = chara->getComponent<qv::Rigidbody2D>()) rb->setConstraints(qv::RigidbodyConstraints2D::FreezeAll);
+  }
+  qv::Time::setTimeScale(0);
+  co_await qv::waitRealtime(0.8f);
+
+  if (auto* f = gameover.get()) f->play();
+  if ((chara = Charactor.get())) qv::Tweens::moveY(*chara, -5.0f, 2.0f).setUpdate(true);
+  co_await qv::waitRealtime(2.0f);
+
+  if (auto* f = gameover2.get()) f->play();
+  co_await qv::waitRealtime(0.5f);
+
+  WorldManager::isGameOver = true;
+  if (auto* r = Results.get()) r->setActive(true);
+  if (auto* t = text.get()) t->text = std::to_string(WorldManager::score);
+  qv::Log::write("gameOver");
+}
+
+void HPmanager::ToTitleB() {
+  // No interstitial is due while the run scene has no advertising manager, so the
+  // title is always reachable from here; a run scene alone restarts itself.
+  qv::Engine& e = qv::engine();
+  if (e.hasScene(titleScene)) {
+    e.load(titleScene);
+  } else if (qv::Scene* s = e.activeScene()) {
+    qv::Time::setTimeScale(1);  // the title would reset it; a restart must too
+    e.load(s->name());
+  }
+}
+
+int HPmanager::ran() {
+  ad = qv::engine().random().range(4, 6);
+  return ad;
+}

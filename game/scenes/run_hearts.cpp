@@ -1,0 +1,151 @@
+#include "game/scenes/run_hearts.h"
+
+#include "engine/physics/colliders_2d.h"
+#include "engine/present/audio_source.h"
+#include "engine/present/feedback_set.h"
+#include "engine/present/particle_system.h"
+#include "engine/present/sprite_renderer.h"
+#include "engine/ui/ui_button.h"
+#include "engine/ui/ui_image.h"
+#include "engine/ui/ui_text.h"
+#include "game/run/charactor_controller.h"
+#include "game/run/hp_manager.h"
+#include "game/run/player_information.h"
+#include "game/skills/set_skill_manager.h"
+
+using namespace qv;
+
+namespace scenes {
+namespace {
+
+struct HeartValues {
+  float MaxHpNum = 3;               // three hearts a run
+  glm::vec2 firstHeart{-880, 470};  // reference pixels from the canvas centre: top-left
+  float heartSpacing = 100;
+  float musicVolume = 0.6f;
+  const char* runMusic = "music_run";
+  const char* mutekiMusic = "music_muteki";
+};
+
+FeedbackSet& feedback(GameObject& parent, const char* name, std::vector<std::string> sounds,
+                      ShakeSpec shake = {}, FlashSpec flash = {}, bool unscaled = false) {
+  GameObject& o = parent.createChild(name);
+  auto& f = o.addComponent<FeedbackSet>();
+  f.sounds = std::move(sounds);
+  f.shake = shake;
+  f.flash = flash;
+  f.ignoreTimeScale = unscaled;
+  return f;
+}
+
+GameObject& effect(GameObject& parent, const char* name, const char* sprite, bool active) {
+  GameObject& o = parent.createChild(name);
+  auto& p = o.addComponent<ParticleSystem>();
+  p.sprite = sprite;
+  p.loop = true;
+  p.playOnAwake = true;
+  o.setActive(active);
+  return o;
+}
+
+}  // namespace
+
+void addHearts(Scene& scene, CharactorController& c, PlayerInformation& info) {
+  const HeartValues v;
+  GameObject& chara = c.gameObject();
+
+  // Run music: the skill executor's source, swapped by invincibility.
+  GameObject& bgm = scene.create("BGM");
+  auto& music = bgm.addComponent<AudioSource>();
+  music.clip = v.runMusic;
+  music.loop = true;
+  music.volume = v.musicVolume;
+  music.playOnAwake = true;
+  GameObject& skillObj = scene.create("SetSkillManager");
+  skillObj.setTag("SkillManager");
+  auto& skills = skillObj.addComponent<SetSkillManager>();
+  skills.NowAudio = music;
+  info.setSkillManager = skills;
+
+  // The character's power-state objects and feedback.
+  GameObject& zanzou = chara.createChild("Zanzou");
+  auto& trail = zanzou.addComponent<AfterImageEffect>();
+  trail.source = chara.getComponent<SpriteRenderer>();
+  zanzou.setActive(false);
+  GameObject& muteki = effect(chara, "MutekiEffect", "fx_star", false);
+  GameObject& preCol = effect(chara, "MutekiGlow", "fx_spark", false);
+  c.zanzou = zanzou;
+  c.Muteki = muteki;
+  c.preCol = preCol;
+  c.MutekiAudio = v.mutekiMusic;
+  c.setSkillManager = skills;
+  c._renderer = chara.getComponent<SpriteRenderer>();
+  c.spriteRenderer = chara.getComponent<SpriteRenderer>();
+  if (Transform* body = chara.transform().find("CharaBody")) {
+    c.DamageCollider = body->gameObject().getComponent<Collider2D>();
+  }
+  c.damageFeel = feedback(chara, "DamageFeel", {"damage"}, {0.25f, 0.15f}, {0.15f, {1, 0.2f, 0.2f, 0.45f}});
+  c.ItemGetEffectHart = feedback(chara, "HeartFeel", {"heart"});
+  c.ItemGetEffectPresent = feedback(chara, "PresentFeel", {"itemget"});
+  c.ItemGetEffectSpeed = feedback(chara, "SpeedFeel", {"speedup"});
+  c.JumpFeverFeel = feedback(chara, "JumpFeverFeel", {"itemget"});
+
+  // Hearts, top-left.
+  GameObject& hud = scene.create("HUD");
+  GameObject& hpObj = scene.create("HPmanager");
+  hpObj.setTag("HPmanage");
+  auto& hp = hpObj.addComponent<HPmanager>();
+  hp.MaxHpNum = v.MaxHpNum;
+  for (int i = 0; i < static_cast<int>(v.MaxHpNum); ++i) {
+    const glm::vec3 at{v.firstHeart.x + i * v.heartSpacing, v.firstHeart.y, 0};
+    GameObject& empty = hud.createChild("HeartEmpty" + std::to_string(i));
+    empty.transform().setLocalPosition(at);
+    empty.addComponent<UIImage>().sprite = "heart_empty";
+    GameObject& full = hud.createChild("Heart" + std::to_string(i));
+    full.transform().setLocalPosition(at);
+    full.addComponent<UIImage>().sprite = "heart_full";
+    hp.Harts.emplace_back(full.getComponent<UIImage>());
+  }
+  hp.Charactor = chara;
+  if (Transform* smoke = chara.transform().find("RunSmoke")) hp.runSmoke = smoke->gameObject();
+  if (Transform* run = chara.transform().find("RunEffect")) hp.CharacterEffects = run->gameObject();
+  hp.powerUp = muteki;
+  hp.CharaEffe2 = preCol;
+  hp.bgm = bgm;
+  hp.zanzou = zanzou;
+  hp.LastDamage = feedback(hpObj, "LastDamage", {"lastdamage"}, {0.4f, 0.25f}, {0.2f, {1, 1, 1, 0.7f}}, true);
+  hp.gameover = feedback(hpObj, "GameOverFeel", {"gameover"}, {}, {}, true);
+  hp.gameover2 = feedback(hpObj, "GameOverFeel2", {"tap"}, {}, {}, true);
+  c.hpM = hp;
+
+  // Results panel, shown at the end of the game-over sequence.
+  GameObject& results = hud.createChild("Results");
+  results.addComponent<UIImage>().sprite = "panel";
+  GameObject& title = results.createChild("ResultTitle");
+  title.transform().setLocalPosition({0, 170, 0});
+  auto& titleText = title.addComponent<UIText>();
+  titleText.text = "ゲームオーバー";
+  titleText.fontSize = 80;
+  GameObject& caption = results.createChild("ResultCaption");
+  caption.transform().setLocalPosition({0, 60, 0});
+  caption.addComponent<UIText>().text = "スコア";
+  GameObject& score = results.createChild("ResultScore");
+  score.transform().setLocalPosition({0, -40, 0});
+  auto& scoreText = score.addComponent<UIText>();
+  scoreText.fontSize = 110;
+  hp.text = scoreText;
+  GameObject& toTitle = results.createChild("ToTitleB");
+  toTitle.transform().setLocalPosition({0, -200, 0});
+  toTitle.addComponent<UIImage>().sprite = "btn_wide";
+  auto& toTitleButton = toTitle.addComponent<UIButton>();
+  Ref<HPmanager> hpRef(hp);
+  toTitleButton.onClick.push_back([hpRef] {
+    if (auto* h = hpRef.get()) h->ToTitleB();
+  });
+  GameObject& toTitleLabel = toTitle.createChild("ToTitleLabel");
+  toTitleLabel.addComponent<UIText>().text = "タイトルへ";
+  results.setActive(false);
+  hp.Results = results;
+}
+
+}  // namespace scenes
