@@ -7,6 +7,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/ui/ui_button.h"
+#include "game/run/hp_manager.h"
 #include "game/run/world_manager.h"
 #include "game/scenes/scene_registry.h"
 
@@ -39,6 +40,8 @@ std::string HeadlessResult::toJson() const {
     << ",\"objects\":" << objects << ",\"peak_objects\":" << peakObjects;
   if (hasCharacter) o << ",\"x\":" << number(x) << ",\"y\":" << number(y);
   else o << ",\"x\":null,\"y\":null";
+  o << ",\"game_over\":" << (gameOver ? "true" : "false") << ",\"hearts\":" << hearts
+    << ",\"game_over_at\":" << number(gameOverAt);
   o << "}";
   return o.str();
 }
@@ -96,6 +99,13 @@ bool runHeadless(const HeadlessOptions& opt, HeadlessResult& out, std::string& e
     out.hasCharacter = true;
     out.x = p->transform().position().x;
     out.y = p->transform().position().y;
+  }
+  if (qv::GameObject* h = engine.findWithTag("HPmanage")) {
+    if (auto* hp = h->getComponent<HPmanager>()) {
+      out.hearts = static_cast<int>(hp->HPnum);
+      out.gameOver = hp->gameOverStarted();
+      out.gameOverAt = hp->gameOverAt();
+    }
   }
   return true;
 }

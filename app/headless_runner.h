@@ -28,6 +28,9 @@ struct HeadlessResult {
   size_t peakObjects = 0;
   float x = 0, y = 0;
   bool hasCharacter = false;
+  bool gameOver = false;     // the game-over sequence started
+  int hearts = -1;           // hearts left; -1 outside a run scene
+  double gameOverAt = -1;    // run seconds at the game over, or -1
   std::string scene;
 
   std::string toJson() const;

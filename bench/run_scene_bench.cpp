@@ -4,6 +4,8 @@
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
+#include <memory>
+
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "game/run/world_manager.h"
@@ -19,12 +21,14 @@ void BM_RunSceneHeadless(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     WorldManager::resetForProcessStart();
-    qv::Engine engine(1);
-    scenes::registerAll(engine);
-    engine.loadNow("SampleScene");
+    auto engine = std::make_unique<qv::Engine>(1);
+    scenes::registerAll(*engine);
+    engine->loadNow("SampleScene");
     state.ResumeTiming();
-    for (int i = 0; i < kFramesPerIteration; ++i) engine.frame(kDt);
+    for (int i = 0; i < kFramesPerIteration; ++i) engine->frame(kDt);
     state.PauseTiming();  // tearing the scene down is not part of the figure
+    engine.reset();
+    state.ResumeTiming();
   }
   state.counters["sim_s_per_wall_s"] = benchmark::Counter(
       kFramesPerIteration * kDt * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
@@ -35,6 +39,7 @@ BENCHMARK(BM_RunSceneHeadless)->Unit(benchmark::kMillisecond);
 void BM_RawBox2DSameBodies(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
+    {
     b2World world(b2Vec2(0, -9.81f));
     b2BodyDef sdef;
     sdef.position.Set(0.3f, 1.33f);
@@ -72,6 +77,9 @@ void BM_RawBox2DSameBodies(benchmark::State& state) {
     state.ResumeTiming();
     // Same number of physics steps as 600 frames at 60 Hz with a 0.02 s step.
     for (int i = 0; i < 500; ++i) world.Step(0.02f, 8, 3);
+    state.PauseTiming();
+    }  // the world's teardown is not part of the figure
+    state.ResumeTiming();
   }
   state.counters["sim_s_per_wall_s"] =
       benchmark::Counter(kFramesPerIteration * kDt * static_cast<double>(state.iterations()),

@@ -121,8 +121,8 @@ def noise(dur, rng, lp=None, hp=None, a=.001, decay=.1, shape="exp", sweep=None)
     return out
 
 
-def pluck(f, dur, rng, bright=.5, decay=.996):
-    """Karplus-Strong string: a bow twang or a plucked note."""
+def pluck(f, dur, rng, decay=.996):
+    """Karplus-Strong string: the bow's twang."""
     period = max(2, int(SR / f))
     buf = [rng.uniform(-1, 1) for _ in range(period)]
     n = int(dur * SR)
@@ -130,8 +130,7 @@ def pluck(f, dur, rng, bright=.5, decay=.996):
     for i in range(n):
         j = i % period
         v = buf[j]
-        nxt = buf[(j + 1) % period]
-        buf[j] = decay * (bright * v + (1 - bright) * nxt) if bright != .5 else decay * .5 * (v + nxt)
+        buf[j] = decay * .5 * (v + buf[(j + 1) % period])
         out[i] = v
     return out
 
@@ -413,18 +412,18 @@ CHORDS = {  # root midi (octave 3) and chord tones as semitone offsets
 }
 
 
-def melody(song, notes, bar0, kind="square", duty=.25, gain=.3, vib=.12, r=.06, octave=0, s=.6):
-    """notes: (beat from bar0, length in beats, note name or None)."""
+def melody(song, notes, bar0, kind="square", duty=.25, gain=.3, vib=.12, r=.06, octave=0, s=.6, shift=0.0):
+    """notes: (beat from bar0, length in beats, note name or None); shift delays the whole line (echoes)."""
     for b, ln, name in notes:
         if name is None:
             continue
         f = midi(nm(name) + 12 * octave)
         d = ln * song.beat * .92
         song.put(tone(f, d, kind, duty=duty, a=.004, d=.08, s=s, r=r, vib=vib, vib_rate=5.5, vib_delay=min(.15, d * .5)),
-                 song.at(bar0, b), gain)
+                 song.at(bar0, b + shift), gain)
 
 
-def music_run():
+def music_run(_rng=None):
     rng = random.Random(140)
     song = Song(140, 14)
     prog = ["C", "G", "Am", "F", "C", "G", "Am", "F", "F", "G", "Em", "Am", "F", "G"]
@@ -472,19 +471,18 @@ def music_run():
     ]
     for bar, notes in enumerate(A):
         melody(song, notes, bar, "square", .25, .2)
-        # a soft echo an eighth later gives the lead some room
-        melody(song, notes, bar, "square", .5, .05, vib=0)
+        # a soft echo a dotted eighth later gives the lead some room
+        melody(song, notes, bar, "square", .5, .06, vib=0, shift=.75)
     # arpeggio sparkle in the B section
     for bar in range(8, 14):
         root, tones = CHORDS[prog[bar]]
         seq = [root + 24 + t for t in tones] + [root + 36]
         for k in range(16):
             song.put(tone(midi(seq[k % len(seq)]), song.beat * .2, "square", duty=.125, a=.001, d=.04, s=.3, r=.02), song.at(bar, k * .25), .06)
-    # shift the echo copy by an eighth: render it separately is costly, so the echo is the duty-.5 copy above
     return finish_music(song)
 
 
-def music_title():
+def music_title(_rng=None):
     rng = random.Random(90)
     song = Song(90, 6)
     prog = [["Cmaj7"], ["Am7"], ["Fmaj7"], ["G"], ["Em7"], ["Fmaj7", "G"]]
@@ -524,7 +522,7 @@ def music_title():
     return finish_music(song, drive=1.1)
 
 
-def music_muteki():
+def music_muteki(_rng=None):
     rng = random.Random(160)
     song = Song(160, 8)
     prog = ["D", "C", "G", "A", "D", "C", "G", "A"]
@@ -613,14 +611,43 @@ def main(argv):
                 x = trim_silence(x)
                 x = normalise(x, QUIET.get(name, -3.0))
                 x = fade_out(x, .004)
-            wav = os.path.join(tmp if not keep_wav else OUT, name + ".wav")
-            write_wav(wav, x)
-            if not keep_wav:
-                dst = os.path.join(OUT, name + ".ogg")
-                subprocess.run([oggenc, "-Q", "-q", "3", "-s", str(serial), "-o", dst, wav], check=True)
-            print("%-14s %6.2f s" % (name, len(x) / SR))
+            target = QUIET.get(name, -3.0)
+            if keep_wav:
+                write_wav(os.path.join(OUT, name + ".wav"), x)
+                peak = target
+            else:
+                peak = encode(oggenc, x, os.path.join(OUT, name + ".ogg"), serial, tmp, target)
+            print("%-14s %6.2f s  peak %5.1f dBFS" % (name, len(x) / SR, peak))
     finally:
         shutil.rmtree(tmp, ignore_errors=True)
+
+
+def encode(oggenc, x, dst, serial, tmp, target):
+    """Encode to Vorbis; the codec overshoots sharp waves a little, so measure the decoded
+    peak and re-encode with a corrected gain until it sits at the target."""
+    wav = os.path.join(tmp, "clip.wav")
+    back = os.path.join(tmp, "back.wav")
+    oggdec = shutil.which("oggdec")
+    gain = 1.0
+    peak = target
+    for _ in range(4):
+        write_wav(wav, [v * gain for v in x])
+        subprocess.run([oggenc, "-Q", "-q", "3", "-s", str(serial), "-o", dst, wav], check=True)
+        if not oggdec:
+            break
+        subprocess.run([oggdec, "-Q", "-o", back, dst], check=True)
+        peak = wav_peak_db(back)
+        if abs(peak - target) <= .3:
+            break
+        gain *= 10 ** ((target - peak) / 20.0)
+    return peak
+
+
+def wav_peak_db(path):
+    with wave.open(path, "rb") as w:
+        data = w.readframes(w.getnframes())
+    peak = max(1, max(abs(v) for v in struct.unpack("<%dh" % (len(data) // 2), data)))
+    return 20 * math.log10(peak / 32767.0)
 
 
 def hash_seed(name):

@@ -48,7 +48,9 @@ class Collider2D : public Component {
   /// Whether the collider is in the world right now (enabled, active, non-empty shape).
   bool hasFixtures() const { return !fixtures_.empty(); }
 
+  /// Puts the fixtures into the world on the nearest body (made on demand).
   void onEnable() override;
+  /// Takes the fixtures out; every touching pair ends with an exit.
   void onDisable() override;
   void onDestroy() override;
 

@@ -49,6 +49,7 @@ class PhysicsWorld : public EngineSystem {
 
   /// One world step of dt seconds (see the order above). Called by the engine.
   void fixedStep(float dt) override;
+  /// Catches colliders of a destroyed object still in the world (normally none).
   void objectDestroyed(GameObject& obj) override;
 
   /// The Box2D world, for ray casts and queries. Create and destroy nothing in it
@@ -56,6 +57,7 @@ class PhysicsWorld : public EngineSystem {
   b2World& box2d() { return *world_; }
 
   // --- plumbing (Rigidbody2D and Collider2D) ------------------------------------
+  /// Registration, kept in creation order; a component registers once and leaves on destroy.
   void addBody(Rigidbody2D& rb);
   void removeBody(Rigidbody2D& rb);
   void addCollider(Collider2D& c);

@@ -78,8 +78,11 @@ class Rigidbody2D : public Component {
   bool simulated() const { return simulated_; }
   void setSimulated(bool on);
 
+  /// Makes the body (with the values set so far) and switches it on.
   void onEnable() override;
+  /// Switches the body off; its touching pairs end with exits.
   void onDisable() override;
+  /// Frees the body; its colliders move to the next body up or to an internal static one.
   void onDestroy() override;
 
   // --- plumbing (PhysicsWorld and colliders) ----------------------------------
@@ -87,6 +90,7 @@ class Rigidbody2D : public Component {
   b2Body* body() const { return body_; }
   /// Creates the Box2D body now if this component may have one.
   b2Body* ensureBody();
+  /// Creation order, used wherever bodies need a stable order.
   uint64_t serial() const { return serial_; }
 
  private:
