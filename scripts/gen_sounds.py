@@ -608,7 +608,8 @@ def main(argv):
                 continue
             x = fn(random.Random(hash_seed(name)))
             if not is_music:
-                x = trim_silence(x)
+                # take the fizz off the naive square waves
+                x = trim_silence(lowpass(x, 11000))
                 x = normalise(x, QUIET.get(name, -3.0))
                 x = fade_out(x, .004)
             target = QUIET.get(name, -3.0)

@@ -156,8 +156,10 @@ void Engine::applyPendingLoads() {
 }
 
 void Engine::unloadScene(Scene& s) {
-  for (auto& o : s.objects_) {
-    if (!o->parentObject()) destroyNow(*o);
+  // Index loop: an onDestroy or exit hook may still spawn into this scene.
+  for (size_t i = 0; i < s.objects_.size(); ++i) {
+    GameObject& o = *s.objects_[i];
+    if (!o.parentObject() && o.live_) destroyNow(o);
   }
   s.objects_.clear();
 }

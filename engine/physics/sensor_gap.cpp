@@ -1,10 +1,10 @@
 // The trigger overlaps Box2D never forms: it makes contacts only when one body
 // is dynamic, but the game needs a trigger to fire whenever one side has a
-// Rigidbody2D of any type (a tweened kinematic arrow meeting a static stage
-// trigger, a kinematic pickup meeting a kinematic shot). Found after each step by
+// Rigidbody2D of any type (a tweened kinematic body meeting a static trigger,
+// two kinematic bodies where one is a trigger). Found after each step by
 // a broad-phase query from every non-dynamic body's fixtures plus an exact
 // b2TestOverlap, and reported through the same begin / stay / end path.
-// Like all sensors these are not swept: a fast shot can pass a thin trigger
+// Like all sensors these are not swept: a fast body can pass a thin trigger
 // between two steps, so size triggers for the speeds in play.
 #include <vector>
 
