@@ -1025,9 +1025,9 @@ def bg_candy(p):
     pts = hill(p, 900, 40, "#ff9ecf", 2)
     out = []
     for x, c in zip((200, 620, 1280, 1720), ("#ff6fa8", "#7fd6ff", "#ffd23f", "#8fe3a0")):
-        y = y_at(pts, x) + 20
-        h = rng.uniform(200, 280)
-        r = rng.uniform(60, 80)
+        y = y_at(pts, x) + 40
+        h = rng.uniform(110, 160)
+        r = rng.uniform(46, 60)
         out.append('<rect x="%s" y="%s" width="14" height="%s" rx="7" fill="#ffffff"/>' % (n(x - 7), n(y - h), n(h)))
         out.append('<circle cx="%s" cy="%s" r="%s" fill="%s"/>' % (n(x), n(y - h), n(r), c))
         out.append('<path d="M%s %sa%s %s 0 1 1 %s %sa%s %s 0 1 1 %s %s" fill="none" stroke="#ffffff" stroke-width="12" opacity=".8"/>' % (
@@ -1036,7 +1036,7 @@ def bg_candy(p):
     pts2 = hill(p, 990, 30, "#ffffff", 2)
     p.add('<g fill="#ff6fa8">%s</g>' % "".join('<circle cx="%d" cy="%s" r="10"/>' % (x, n(y_at(pts2, x) + 40)) for x in range(40, W, 120)))
     particles(p, 60, "dot", ["#ff6fa8", "#7fd6ff", "#ffd23f", "#8fe3a0", "#ffffff"], 0, 360, 8, 14, .8)
-    calm(p, "#fff4fa", .2)
+    calm(p, "#fff4fa", .28)
 
 
 def bg_underwater(p):
