@@ -6,7 +6,10 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/platform/browser.h"
+#include "engine/store/device_storage.h"
 #include "engine/ui/ui_button.h"
+#include "game/arrows/arrow_stats.h"
 #include "game/run/hp_manager.h"
 #include "game/run/world_manager.h"
 #include "game/scenes/scene_registry.h"
@@ -17,11 +20,13 @@ namespace {
 constexpr double kMaxSeconds = 24 * 3600;
 
 void dispatch(qv::Engine& engine, const InputEvent& e) {
-  qv::GameObject* obj = engine.find(buttonObjectFor(e.target));
+  // A tap on a button that is not in the scene or not active does nothing.
+  qv::GameObject* obj = engine.find(e.action == "tap" ? e.target : buttonObjectFor(e.target));
   if (!obj) return;  // the button is not in this scene (or not active)
   auto* b = obj->getComponent<qv::UIButton>();
   if (!b) return;
-  if (e.action == "press") b->press();
+  if (e.action == "tap") b->tap();
+  else if (e.action == "press") b->press();
   else b->release();
 }
 
@@ -37,9 +42,13 @@ std::string HeadlessResult::toJson() const {
   std::ostringstream o;
   o << "{\"scene\":\"" << scene << "\",\"frames\":" << frames << ",\"sim_seconds\":" << number(simSeconds)
     << ",\"wall_seconds\":" << number(wallSeconds) << ",\"score\":" << score << ",\"play_time\":" << playTime
-    << ",\"objects\":" << objects << ",\"peak_objects\":" << peakObjects;
+    << ",\"objects\":" << objects << ",\"peak_objects\":" << peakObjects
+    << ",\"arrows_spawned\":" << arrowsSpawned << ",\"near_misses\":" << nearMisses;
   if (hasCharacter) o << ",\"x\":" << number(x) << ",\"y\":" << number(y);
   else o << ",\"x\":null,\"y\":null";
+  o << ",\"run_scores\":[";
+  for (size_t i = 0; i < runScores.size(); ++i) o << (i ? "," : "") << runScores[i];
+  o << "],\"near_misses_total\":" << nearMissesTotal;
   o << ",\"game_over\":" << (gameOver ? "true" : "false") << ",\"hearts\":" << hearts
     << ",\"game_over_at\":" << number(gameOverAt);
   o << "}";
@@ -58,6 +67,9 @@ bool runHeadless(const HeadlessOptions& opt, HeadlessResult& out, std::string& e
   InputScript script;
   if (!opt.inputPath.empty() && !loadInputScript(opt.inputPath, script, error)) return false;
 
+  qv::DeviceStorage::setDataDir(opt.dataDir);
+  // Headless runs never start a browser.
+  qv::BrowserOpener::replace(std::make_unique<qv::RecordingBrowser>());
   qv::Log::clear();
   qv::Log::setEcho(opt.verbose);
   qv::Engine engine(opt.seed);
@@ -81,9 +93,17 @@ bool runHeadless(const HeadlessOptions& opt, HeadlessResult& out, std::string& e
   engine.loadNow(scene);
   const long frames = static_cast<long>(opt.seconds / opt.dt + 0.5);
   size_t peak = engine.objectCount();
+  // A session may hold several runs: note each run's score when its game over
+  // completes, and every near miss before the title's booking zeroes the count.
+  bool wasOver = WorldManager::isGameOver;
+  int lastNear = WorldManager::KamikaihiNum;
   for (long i = 0; i < frames; ++i) {
     engine.frame(static_cast<float>(opt.dt));
     peak = std::max(peak, engine.objectCount());
+    if (WorldManager::isGameOver && !wasOver) out.runScores.push_back(WorldManager::score);
+    wasOver = WorldManager::isGameOver;
+    if (WorldManager::KamikaihiNum > lastNear) out.nearMissesTotal += WorldManager::KamikaihiNum - lastNear;
+    lastNear = WorldManager::KamikaihiNum;
   }
   const auto wallEnd = std::chrono::steady_clock::now();
 
@@ -95,6 +115,8 @@ bool runHeadless(const HeadlessOptions& opt, HeadlessResult& out, std::string& e
   out.playTime = WorldManager::PlayTime;
   out.objects = engine.objectCount();
   out.peakObjects = peak;
+  out.arrowsSpawned = ArrowStats::spawned;
+  out.nearMisses = WorldManager::KamikaihiNum;
   if (qv::GameObject* p = engine.findWithTag("Player")) {
     out.hasCharacter = true;
     out.x = p->transform().position().x;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/input_script.h"
 
@@ -16,6 +17,7 @@ struct HeadlessOptions {
   double dt = 1.0 / 60.0;   // frame step
   std::string inputPath;    // optional
   bool verbose = false;     // echo the game's log lines to stderr
+  std::string dataDir;      // where the save store and other files go (empty: the user's data folder)
 };
 
 struct HeadlessResult {
@@ -26,6 +28,10 @@ struct HeadlessResult {
   int playTime = 0;
   size_t objects = 0;
   size_t peakObjects = 0;
+  long arrowsSpawned = 0;    // arrows put on the stage this run
+  int nearMisses = 0;        // near misses paid this run
+  std::vector<int> runScores;  // score of every run whose game over completed, in order
+  int nearMissesTotal = 0;     // near misses over the whole session
   float x = 0, y = 0;
   bool hasCharacter = false;
   bool gameOver = false;     // the game-over sequence started

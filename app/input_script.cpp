@@ -43,8 +43,15 @@ bool parseInputScript(const std::string& text, InputScript& out, std::string& er
       error = where + "expected a time in seconds, got \"" + w[0] + "\"";
       return false;
     }
+    if (w.size() == 3 && w[1] == "tap") {
+      // A tap names the button's scene object itself, e.g. "StartB".
+      e.action = w[1];
+      e.target = w[2];
+      out.events.push_back(e);
+      continue;
+    }
     if (w.size() != 3 || (w[1] != "press" && w[1] != "release")) {
-      error = where + "expected \"<seconds> <press|release> <right|left|jump|down>\"";
+      error = where + "expected \"<seconds> <press|release> <right|left|jump|down>\" or \"<seconds> tap <name>\"";
       return false;
     }
     e.action = w[1];

@@ -1,6 +1,6 @@
 #pragma once
 // Scripted input for headless runs: one event a line, "<seconds> <action> <args>".
-//   1.5 press right      2.0 release right
+//   1.5 press right      2.0 release right      4.0 tap StartB
 // Blank lines and lines starting with '#' are skipped.
 #include <string>
 #include <vector>
@@ -9,8 +9,8 @@ namespace app {
 
 struct InputEvent {
   double at = 0;       // seconds of real run time
-  std::string action;  // press | release
-  std::string target;  // right | left | jump | down
+  std::string action;  // press | release | tap
+  std::string target;  // right | left | jump | down, or a button object's name for tap
   int line = 0;
 };
 

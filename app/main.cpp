@@ -5,11 +5,16 @@
 #include <string>
 
 #include "app/headless_runner.h"
+#ifdef QUIVER_HAS_SDL
+#include "app/game_window.h"
+#endif
 
 namespace {
 
 constexpr const char* kUsage =
-    "usage: quiver --headless [--scene NAME] [--seconds S] [--seed N] [--input FILE] [--dt STEP] [--verbose]";
+    "usage: quiver [--scene NAME] [--seed N] [--assets DIR]                  play in a window\n"
+    "       quiver --screenshot PATH --seconds S [--scene NAME] [--input FILE] [--seed N] [--assets DIR]\n"
+    "       quiver --headless [--scene NAME] [--seconds S] [--seed N] [--input FILE] [--dt STEP] [--verbose]";
 
 int fail(const std::string& msg) {
   std::fprintf(stderr, "quiver: %s\n", msg.c_str());
@@ -35,6 +40,8 @@ bool parseSeed(const char* s, uint64_t& out) {
 int main(int argc, char** argv) {
   app::HeadlessOptions opt;
   bool headless = false;
+  std::string screenshot, assets;
+  bool secondsGiven = false;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     auto value = [&](const char* name) -> const char* {
@@ -46,11 +53,16 @@ int main(int argc, char** argv) {
       headless = true;
     } else if (a == "--verbose") {
       opt.verbose = true;
-    } else if (a == "--scene" || a == "--input") {
+    } else if (a == "--scene" || a == "--input" || a == "--data-dir") {
+      const char* v = value(a.c_str());
+      if (!v || !*v) return fail(a + " needs a value");
+      (a == "--scene" ? opt.scene : a == "--input" ? opt.inputPath : opt.dataDir) = v;
+    } else if (a == "--screenshot" || a == "--assets") {
       const char* v = value(a.c_str());
       if (!v) return fail(a + " needs a value");
-      (a == "--scene" ? opt.scene : opt.inputPath) = v;
+      (a == "--screenshot" ? screenshot : assets) = v;
     } else if (a == "--seconds" || a == "--dt") {
+      if (a == "--seconds") secondsGiven = true;
       const char* v = value(a.c_str());
       double d = 0;
       if (!v || !parseDouble(v, d)) return fail(a + " needs a number");
@@ -65,7 +77,23 @@ int main(int argc, char** argv) {
       return fail("unknown option " + a + " (see --help)");
     }
   }
-  if (!headless) return fail("this build runs headless only (see --help)");
+  if (!headless) {
+#ifdef QUIVER_HAS_SDL
+    app::WindowRunOptions w;
+    w.scene = opt.scene;
+    w.seconds = secondsGiven ? opt.seconds : 0;
+    w.screenshotPath = screenshot;
+    w.inputPath = opt.inputPath;
+    w.seed = opt.seed;
+    w.assetDir = assets;
+    std::string error;
+    const int rc = app::runGameWindow(w, error);
+    if (rc != 0) std::fprintf(stderr, "quiver: %s\n", error.c_str());
+    return rc;
+#else
+    return fail("this build has no window (configured without QUIVER_WITH_SDL); use --headless");
+#endif
+  }
 
   app::HeadlessResult result;
   std::string error;

@@ -9,7 +9,7 @@ packages=(
   libbox2d-dev libglm-dev
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libfontconfig-dev fonts-noto-cjk librsvg2-bin
-  libsqlite3-dev
+  libsqlite3-dev libtomlplusplus-dev
   xvfb xauth
 )
 

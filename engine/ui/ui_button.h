@@ -2,6 +2,7 @@
 // A pressable interface element. Pointer, touch and keyboard input all arrive
 // as press / release; a release while still pressed is also a tap.
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -15,6 +16,11 @@ class UIButton : public Component {
   std::vector<Handler> onPress;
   std::vector<Handler> onRelease;
   std::vector<Handler> onClick;  // tap: press then release on the button
+  /// Keyboard keys that hold this button like a finger, by key name ("Right", "D", "Space").
+  std::vector<std::string> keys;
+  /// A pointer is over the button (mouse hover or a finger resting on it).
+  bool isHovered() const { return hovered_; }
+  void setHovered(bool on) { hovered_ = on; }
 
   /// Ignored unless the button is interactable and its object active.
   void press();
@@ -28,6 +34,7 @@ class UIButton : public Component {
 
  private:
   bool pressed_ = false;
+  bool hovered_ = false;
 };
 
 }  // namespace qv

@@ -7,7 +7,7 @@
 #include "engine/physics/rigidbody_2d.h"
 #include "engine/present/animator.h"
 #include "engine/tween/transform_tweens.h"
-#include "engine/tween/tweens.h"
+#include "engine/tween/ui_tweens.h"
 #include "game/run/world_manager.h"
 
 void HPmanager::awake() {
@@ -20,14 +20,7 @@ void HPmanager::fillHeart(int index, float fill, float seconds, bool unscaled) {
   if (index < 0 || index >= static_cast<int>(Harts.size())) return;
   qv::UIImage* img = Harts[index].get();
   if (!img) return;
-  qv::Ref<qv::UIImage> ref(img);
-  qv::Tweens::to<float>(
-      *img, [ref] { return ref ? ref->fillAmount : 0.0f; },
-      [ref](float v) {
-        if (ref) ref->fillAmount = v;
-      },
-      fill, seconds)
-      .setUpdate(unscaled);
+  qv::Tweens::fill(*img, fill, seconds).setUpdate(unscaled);
 }
 
 void HPmanager::HPDown(float /*DamageAmount*/, bool isGameOve) {

@@ -11,6 +11,7 @@
 #include "game/run/charactor_controller.h"
 #include "game/run/hp_manager.h"
 #include "game/run/player_information.h"
+#include "game/scenes/backgrounds.h"
 #include "game/skills/set_skill_manager.h"
 
 using namespace qv;
@@ -65,6 +66,8 @@ void addHearts(Scene& scene, CharactorController& c, PlayerInformation& info) {
   skillObj.setTag("SkillManager");
   auto& skills = skillObj.addComponent<SetSkillManager>();
   skills.NowAudio = music;
+  skills.Backs = backgroundSprites();
+  if (GameObject* back = info.BackGround.get()) skills.BackGround = back->getComponent<SpriteRenderer>();
   info.setSkillManager = skills;
 
   // The character's power-state objects and feedback.

@@ -9,12 +9,16 @@
 #include "engine/present/feedback_set.h"
 #include "engine/present/particle_system.h"
 #include "engine/present/sprite_renderer.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_button.h"
+#include "engine/ui/ui_image.h"
 #include "engine/ui/ui_text.h"
 #include "game/run/camera_size.h"
 #include "game/run/charactor_controller.h"
 #include "game/run/player_information.h"
 #include "game/run/time_count.h"
+#include "game/scenes/run_arrows.h"
+#include "game/scenes/charactor_poses.h"
 #include "game/scenes/run_hearts.h"
 #include "game/scenes/stage_layout.h"
 
@@ -230,10 +234,17 @@ void buildCamera(Scene& scene) {
   fit._isAlwaysUpdate = true;  // windows are resizable
 }
 
-GameObject& button(GameObject& canvas, const char* name, const char* sprite, glm::vec2 refPos) {
+// An on-screen button placed by anchors on the canvas (reference pixels, y up),
+// held by the listed keys as well as by fingers and the mouse.
+GameObject& button(GameObject& canvas, const char* name, const char* sprite, glm::vec2 anchor, glm::vec2 at,
+                   float size, std::vector<std::string> keys) {
   GameObject& b = canvas.createChild(name);
-  b.transform().setLocalPosition({refPos, 0});
-  b.addComponent<UIButton>();
+  auto& rect = b.addComponent<RectTransform>();
+  rect.setAnchors(anchor);
+  rect.anchoredPosition = at;
+  rect.sizeDelta = {size, size};
+  auto& ui = b.addComponent<UIButton>();
+  ui.keys = std::move(keys);
   auto& r = b.addComponent<SpriteRenderer>();
   r.sprite = sprite;
   return b;
@@ -241,11 +252,15 @@ GameObject& button(GameObject& canvas, const char* name, const char* sprite, glm
 
 void buildInterface(Scene& scene, CharactorController& c, TimeCount& clock) {
   GameObject& canvas = scene.create("Canvas");
-  // Reference pixels of a 1920 x 1080 canvas, origin at its centre.
-  GameObject& right = button(canvas, "RightButton", "btn_right", {-600, -400});
-  GameObject& left = button(canvas, "LeftButton", "btn_left", {-840, -400});
-  GameObject& jump = button(canvas, "JumpButton", "btn_jump", {840, -400});
-  GameObject& down = button(canvas, "DownButton", "btn_down", {600, -400});
+  canvas.addComponent<Canvas>().referenceResolution = {1920, 1080};
+  // Thumb positions of a phone held in landscape: move on the left, jump and down on the right.
+  const float size = 200;           // button art is 200 x 200 reference pixels
+  const glm::vec2 bottomLeft{0, 0}, bottomRight{1, 0};
+  GameObject& left = button(canvas, "LeftButton", "btn_left", bottomLeft, {150, 150}, size, {"Left", "A"});
+  GameObject& right = button(canvas, "RightButton", "btn_right", bottomLeft, {390, 150}, size, {"Right", "D"});
+  GameObject& down = button(canvas, "DownButton", "btn_down", bottomRight, {-390, 150}, size, {"Down", "S"});
+  GameObject& jump = button(canvas, "JumpButton", "btn_jump", bottomRight, {-150, 150}, size,
+                            {"Space", "Up", "W"});
   Ref<CharactorController> ctl(c);
   auto bind = [&ctl](GameObject& b, void (CharactorController::*onPress)(),
                      void (CharactorController::*onRelease)()) {
@@ -266,12 +281,19 @@ void buildInterface(Scene& scene, CharactorController& c, TimeCount& clock) {
   c.Jbutton = jump;
   c.Dbutton = down;
 
+  // The score, top centre on its plate.
   GameObject& label = canvas.createChild("ScoreText");
-  label.transform().setLocalPosition({0, 470, 0});
+  auto& rect = label.addComponent<RectTransform>();
+  rect.setAnchors({0.5f, 1.0f});
+  rect.anchoredPosition = {0, -80};
+  rect.sizeDelta = {360, 110};
+  label.addComponent<UIImage>().sprite = "score_plate";
   auto& text = label.addComponent<UIText>();
   text.text = "0";
   text.fontSize = 72;
   clock.timerText = text;
+
+  addCharactorPoses(c.gameObject());
 }
 
 }  // namespace
@@ -322,6 +344,7 @@ void buildSampleScene(Scene& scene) {
 
   buildInterface(scene, *chara.getComponent<CharactorController>(), clock);
   addHearts(scene, *chara.getComponent<CharactorController>(), info);
+  addArrows(scene, info);
 }
 
 }  // namespace scenes

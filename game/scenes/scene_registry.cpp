@@ -1,12 +1,16 @@
 #include "game/scenes/scene_registry.h"
 
 #include "game/scenes/sample_scene.h"
+#include "game/scenes/start_scene.h"
 
 namespace scenes {
 
-void registerAll(qv::Engine& engine) { engine.registerScene("SampleScene", buildSampleScene); }
+void registerAll(qv::Engine& engine) {
+  engine.registerScene("StartScene", buildStartScene);
+  engine.registerScene("SampleScene", buildSampleScene);
+}
 
-// The title scene takes over once it exists; until then a run opens directly.
-const char* firstScene() { return "SampleScene"; }
+// Every run starts from the title: records, money and the shop live there.
+const char* firstScene() { return "StartScene"; }
 
 }  // namespace scenes

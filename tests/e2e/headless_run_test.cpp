@@ -1,6 +1,7 @@
 // Runs the real quiver binary headlessly and reads its JSON line.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -42,6 +43,16 @@ std::string withoutWallClock(std::string json) {
   return std::regex_replace(json, std::regex("\"wall_seconds\":[0-9.eE+-]+,"), "");
 }
 
+/// A fresh folder for the save store of one test run.
+std::string scratchDir() {
+  const auto dir = std::filesystem::temp_directory_path() /
+                   ("quiver_e2e_data_" + std::to_string(::getpid()) + "_" +
+                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  return dir.string();
+}
+
 std::string writeFile(const std::string& name, const std::string& text) {
   const auto path = std::filesystem::temp_directory_path() / ("quiver_e2e_" + name);
   std::ofstream(path) << text;
@@ -50,21 +61,26 @@ std::string writeFile(const std::string& name, const std::string& text) {
 
 }  // namespace
 
-TEST(HeadlessRun, ThirtySecondsStandingScoresAboutTwentyNineOnTheFloor) {
-  RunResult r = quiver("--headless --seconds 30 --seed 1");
+TEST(HeadlessRun, StandingStillEndsInGameOverThroughArrows) {
+  RunResult r = quiver("--headless --scene SampleScene --seconds 300 --seed 5 --data-dir " + scratchDir());
   ASSERT_EQ(r.status, 0) << r.out;
-  EXPECT_EQ(field(r.out, "frames"), 1800);
-  EXPECT_NEAR(field(r.out, "score"), 29, 1);
-  EXPECT_NEAR(field(r.out, "sim_seconds"), 30, 0.01);
-  EXPECT_NEAR(field(r.out, "y"), -3.2, 0.05);
-  EXPECT_GT(field(r.out, "peak_objects"), 10);
+  EXPECT_EQ(field(r.out, "frames"), 18000);
+  EXPECT_NEAR(field(r.out, "sim_seconds"), 300, 0.01);
+  EXPECT_NE(r.out.find("\"game_over\":true"), std::string::npos) << r.out;
+  EXPECT_EQ(field(r.out, "hearts"), 0);
+  const double at = field(r.out, "game_over_at");
+  EXPECT_GE(at, 0);
+  EXPECT_EQ(field(r.out, "play_time"), at);  // the frozen clock counted nothing after it
+  EXPECT_GE(field(r.out, "score"), field(r.out, "play_time"));
+  EXPECT_GT(field(r.out, "arrows_spawned"), 0);
+  EXPECT_NEAR(field(r.out, "y"), -5, 1e-3);  // sunk out of the stage by the game-over sequence
 }
 
 TEST(HeadlessRun, HoldingRightMovesRightAndRunsAreDeterministic) {
   const std::string input = writeFile("right.txt", "# hold right, then hop\n0.5 press right\n2.5 release right\n"
                                                    "3.0 press jump\n3.1 release jump\n");
-  RunResult a = quiver("--headless --seconds 5 --seed 9 --input " + input);
-  RunResult b = quiver("--headless --seconds 5 --seed 9 --input " + input);
+  RunResult a = quiver("--headless --scene SampleScene --seconds 5 --seed 9 --input " + input);
+  RunResult b = quiver("--headless --scene SampleScene --seconds 5 --seed 9 --input " + input);
   ASSERT_EQ(a.status, 0) << a.out;
   EXPECT_GT(field(a.out, "x"), 0.3 + 3.0);
   EXPECT_EQ(withoutWallClock(a.out), withoutWallClock(b.out));

@@ -6,7 +6,7 @@
 
 namespace st = scenes::stage;
 
-TEST_F(RunSceneTest, StartsStandingOnTheFloorAndLogsTheLanding) {
+TEST_F(CalmRunSceneTest, StartsStandingOnTheFloorAndLogsTheLanding) {
   step(1.0f);
   EXPECT_TRUE(c->isGround);
   EXPECT_FALSE(c->isCeil || c->isRightWall || c->isLeftWall);
@@ -16,7 +16,7 @@ TEST_F(RunSceneTest, StartsStandingOnTheFloorAndLogsTheLanding) {
   EXPECT_GE(c->tyakuti->playCount(), 1);
 }
 
-TEST_F(RunSceneTest, StandingJumpLeavesOnReleaseNotOnPress) {
+TEST_F(CalmRunSceneTest, StandingJumpLeavesOnReleaseNotOnPress) {
   step(0.5f);
   press("JumpButton");
   EXPECT_EQ(c->Jbutton->transform().localScale().x, c->UpButton.x);
@@ -31,7 +31,7 @@ TEST_F(RunSceneTest, StandingJumpLeavesOnReleaseNotOnPress) {
   EXPECT_TRUE(c->isGround);
 }
 
-TEST_F(RunSceneTest, WallJumpOffARightWallGoesUpperLeftFromZeroHorizontalSpeed) {
+TEST_F(CalmRunSceneTest, WallJumpOffARightWallGoesUpperLeftFromZeroHorizontalSpeed) {
   const float wallFace = st::kRestPosition.x + st::kHalfWidth;
   teleport({wallFace - 0.3f, 1.0f, 0.0f}, 4);
   ASSERT_TRUE(c->isRightWall);
@@ -47,7 +47,7 @@ TEST_F(RunSceneTest, WallJumpOffARightWallGoesUpperLeftFromZeroHorizontalSpeed) 
   EXPECT_GT(pos().y, before.y);
 }
 
-TEST_F(RunSceneTest, JumpLimitOneGivesOneAirJumpInTheWholeRun) {
+TEST_F(CalmRunSceneTest, JumpLimitOneGivesOneAirJumpInTheWholeRun) {
   c->JumpLimit = 1;
   step(0.5f);
   auto airJump = [&] {
@@ -71,7 +71,7 @@ TEST_F(RunSceneTest, JumpLimitOneGivesOneAirJumpInTheWholeRun) {
   EXPECT_EQ(c->JumpCount, 1);
 }
 
-TEST_F(RunSceneTest, LeftWinsOverRightAndReleasingRightClearsDriveForAFrame) {
+TEST_F(CalmRunSceneTest, LeftWinsOverRightAndReleasingRightClearsDriveForAFrame) {
   step(0.3f);
   press("RightButton");
   press("LeftButton");
@@ -88,7 +88,7 @@ TEST_F(RunSceneTest, LeftWinsOverRightAndReleasingRightClearsDriveForAFrame) {
   EXPECT_LE(std::fabs(rb->velocity().x), c->UsualLimit + 1e-4);
 }
 
-TEST_F(RunSceneTest, CeilingWalkThresholdAndDroppingOffWithDown) {
+TEST_F(CalmRunSceneTest, CeilingWalkThresholdAndDroppingOffWithDown) {
   teleport({0.3f, st::kCeilingBottom - 1.4f, 0.0f}, 1);
   c->NowGravity = -3;  // as if already on the ceiling: pulled up against it
   step(0.6f);
@@ -110,7 +110,7 @@ TEST_F(RunSceneTest, CeilingWalkThresholdAndDroppingOffWithDown) {
   EXPECT_TRUE(c->isGround);
 }
 
-TEST_F(RunSceneTest, DownOnGroundSlidesAbovePointOneAndCrouchesBelow) {
+TEST_F(CalmRunSceneTest, DownOnGroundSlidesAbovePointOneAndCrouchesBelow) {
   step(0.5f);
   press("DownButton");
   struct Case {
@@ -129,7 +129,7 @@ TEST_F(RunSceneTest, DownOnGroundSlidesAbovePointOneAndCrouchesBelow) {
   EXPECT_FLOAT_EQ(c->velLimit, c->SlidingLimit);
 }
 
-TEST_F(RunSceneTest, WaterValuesInsideLeavingAndInTheSpeedState) {
+TEST_F(CalmRunSceneTest, WaterValuesInsideLeavingAndInTheSpeedState) {
   step(0.5f);
   c->jumpForce = 800;  // as an ability might have raised it
   qv::GameObject& water = engine.spawn(scenes::waterAreaTemplate({4.0f, 6.0f}), pos() + glm::vec3(0, 3, 0));
@@ -156,7 +156,7 @@ TEST_F(RunSceneTest, WaterValuesInsideLeavingAndInTheSpeedState) {
   EXPECT_FLOAT_EQ(c->velLimit, 5);  // speed state out of water
 }
 
-TEST_F(RunSceneTest, FallSpeedIsCappedEveryFrame) {
+TEST_F(CalmRunSceneTest, FallSpeedIsCappedEveryFrame) {
   teleport({0.3f, 3.5f, 0.0f}, 1);
   rb->setVelocity({0.0f, -20.0f});
   frames(1);

@@ -19,10 +19,10 @@ qv::Template touchTemplate(const std::string& tag) {
 }
 }  // namespace
 
-class HeartsTest : public RunSceneTest {
+class HeartsTest : public CalmRunSceneTest {
  protected:
   void SetUp() override {
-    RunSceneTest::SetUp();
+    CalmRunSceneTest::SetUp();
     hp = engine.findWithTag("HPmanage")->getComponent<HPmanager>();
     step(0.5f);
   }
@@ -104,12 +104,14 @@ TEST_F(HeartsTest, ResultsShowTheScoreOfTheLastHitAfterThreePointThreeRealSecond
   EXPECT_EQ(hp->text->text, std::to_string(scoreAtHit));
   EXPECT_TRUE(qv::Log::contains("gameOver"));
   EXPECT_NEAR(pos().y, -5.0f, 1e-4);  // the character sank on real time
-  // The to-title button brings a fresh run while no title scene exists.
+  // The to-title button goes back to the title, which books the run.
   engine.find("ToTitleB")->getComponent<qv::UIButton>()->tap();
   frames(2);
+  ASSERT_NE(engine.activeScene(), nullptr);
+  EXPECT_EQ(engine.activeScene()->name(), "StartScene");
   EXPECT_FLOAT_EQ(qv::Time::timeScale(), 1.0f);
-  EXPECT_EQ(WorldManager::score, 0);
-  EXPECT_FALSE(WorldManager::isGameOver);
+  EXPECT_EQ(qv::DeviceStorage::saves().loadInt("playnum"), 1);
+  EXPECT_EQ(qv::DeviceStorage::saves().loadInt("TotalMoney"), scoreAtHit);
 }
 
 TEST_F(HeartsTest, BlinkAtTwoHeartsNoneAtOne) {

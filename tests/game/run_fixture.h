@@ -2,7 +2,12 @@
 // A real run scene stepped with a fixed frame step: what the game tests drive.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <string>
+
+#include "engine/store/device_storage.h"
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -18,6 +23,12 @@ class RunSceneTest : public ::testing::Test {
   static constexpr float kDt = 1.0f / 60.0f;
 
   void SetUp() override {
+    // Whatever the scenes save goes to a folder of this test's own.
+    dataDir = std::filesystem::temp_directory_path() /
+              ("quiver_run_" + std::to_string(getpid()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(dataDir);
+    qv::DeviceStorage::setDataDir(dataDir.string());
     qv::Log::setEcho(false);
     qv::Log::clear();
     WorldManager::resetForProcessStart();
@@ -29,6 +40,20 @@ class RunSceneTest : public ::testing::Test {
     rb = chara->getComponent<qv::Rigidbody2D>();
     ASSERT_NE(c, nullptr);
     ASSERT_NE(rb, nullptr);
+  }
+
+  void TearDown() override {
+    qv::DeviceStorage::close();
+    qv::DeviceStorage::setDataDir("");
+    std::filesystem::remove_all(dataDir);
+  }
+
+  /// Switches every arrow source off, so a test sees only what it sets up.
+  void calm() {
+    for (const char* name : {"ArrowGenerator", "ArrowGeneratorRight", "ArrowGeneratorLeft", "ArrowGeneratorEvent",
+                             "ForceFieldGenerator", "ForceField", "LevelManager", "SpecialArrowClock"}) {
+      if (qv::GameObject* o = engine.find(name)) o->setActive(false);
+    }
   }
 
   void step(float seconds) {
@@ -54,8 +79,18 @@ class RunSceneTest : public ::testing::Test {
     frames(settleFrames);
   }
 
+  std::filesystem::path dataDir;
   qv::Engine engine{1};
   qv::GameObject* chara = nullptr;
   CharactorController* c = nullptr;
   qv::Rigidbody2D* rb = nullptr;
+};
+
+/// The run scene without arrows: movement and hearts tests see only what they set up.
+class CalmRunSceneTest : public RunSceneTest {
+ protected:
+  void SetUp() override {
+    RunSceneTest::SetUp();
+    calm();
+  }
 };

@@ -80,7 +80,7 @@ TEST(CameraSizeTest, FitsTheDesignAspect) {
   qv::Screen::setSize(1920, 1080);
 }
 
-TEST_F(RunSceneTest, RunSceneResetsScoreAndCountsAPointPerSecond) {
+TEST_F(CalmRunSceneTest, RunSceneResetsScoreAndCountsAPointPerSecond) {
   EXPECT_EQ(WorldManager::score, 0);
   step(30.0f);
   EXPECT_EQ(WorldManager::score, 29);  // a tick on the first frame past each full second

@@ -1,0 +1,25 @@
+#pragma once
+// The game in a window: interactive play, or a fixed-step run that saves its
+// last frame as a PNG (--screenshot).
+#include <cstdint>
+#include <string>
+
+namespace app {
+
+struct WindowRunOptions {
+  std::string scene;           // empty: the game's first scene
+  double seconds = 0;          // run time; 0 plays until the window closes
+  std::string screenshotPath;  // non-empty: hidden window, fixed step, save the last frame
+  std::string inputPath;       // scripted presses, as for headless runs
+  uint64_t seed = 1;
+  std::string assetDir;        // empty: the build tree's assets folder
+  int width = 1280, height = 720;
+};
+
+/// The asset folder compiled in at build time (the build tree's assets/).
+std::string defaultAssetDir();
+
+/// Returns the process exit code; on failure `error` holds one line.
+int runGameWindow(const WindowRunOptions& opt, std::string& error);
+
+}  // namespace app

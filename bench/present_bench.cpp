@@ -1,0 +1,79 @@
+// Drawing cost of the run scene with 300 extra sprites on screen, through the
+// software renderer in a hidden window (run under xvfb-run), and the peak
+// memory of the process after such a screenshot-style run.
+#ifdef QUIVER_HAS_SDL
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "app/game_window.h"
+#include "engine/core/engine.h"
+#include "engine/present/sprite_renderer.h"
+#include "engine/sdl/window_loop.h"
+#include "game/run/world_manager.h"
+#include "game/scenes/scene_registry.h"
+
+namespace {
+
+struct Times {
+  std::vector<double> draw;
+  int sprites = 0;
+};
+
+void onFrame(double seconds, int sprites, void* user) {
+  auto* t = static_cast<Times*>(user);
+  t->draw.push_back(seconds);
+  t->sprites = sprites;
+}
+
+void BM_DrawRunScene300Sprites(benchmark::State& state) {
+  if (!std::getenv("DISPLAY")) {
+    state.SkipWithError("no display (run under xvfb-run -a)");
+    return;
+  }
+  for (auto _ : state) {
+    qv::Engine engine(1);
+    scenes::registerAll(engine);
+    WorldManager::resetForProcessStart();
+    engine.loadNow("SampleScene");
+    const char* looks[] = {"item_star", "item_balloon", "fx_spark", "arrow_red", "heart_full", "item_life"};
+    for (int i = 0; i < 300; ++i) {
+      engine.spawn("BenchSprite" + std::to_string(i), [&](qv::GameObject& o) {
+        auto& r = o.addComponent<qv::SpriteRenderer>();
+        r.sprite = looks[i % 6];
+        r.size = {0.6f, 0.6f};
+        r.sortingOrder = 10;
+        o.transform().setLocalRotation(static_cast<float>(i * 7 % 360));
+      }, glm::vec3(-8.5f + (i % 30) * 0.58f, -2.5f + (i / 30) * 0.6f, 0));
+    }
+    Times t;
+    qv::sdl::WindowOptions w;
+    w.assetDir = app::defaultAssetDir();
+    w.hidden = true;
+    w.fixedFrameStep = 1.0 / 60;
+    w.seconds = static_cast<double>(state.range(0));
+    w.silent = true;
+    w.onFrameDrawn = &onFrame;
+    w.user = &t;
+    std::string error;
+    if (qv::sdl::runWindow(engine, w, error) != 0) {
+      state.SkipWithError(error.c_str());
+      return;
+    }
+    std::sort(t.draw.begin(), t.draw.end());
+    state.counters["draw_ms_median"] = t.draw.empty() ? 0 : t.draw[t.draw.size() / 2] * 1000;
+    state.counters["draw_ms_p95"] = t.draw.empty() ? 0 : t.draw[t.draw.size() * 95 / 100] * 1000;
+    state.counters["sprites"] = t.sprites;
+  }
+  rusage ru{};
+  getrusage(RUSAGE_SELF, &ru);
+  state.counters["peak_rss_mb"] = ru.ru_maxrss / 1024.0;
+}
+BENCHMARK(BM_DrawRunScene300Sprites)->Arg(3)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+#endif

@@ -1,0 +1,82 @@
+#include "engine/sdl/audio_player.h"
+
+#include <algorithm>
+
+#include "engine/core/log.h"
+
+namespace qv::sdl {
+
+AudioPlayer::~AudioPlayer() {
+  if (!open_) return;
+  AudioEvents::setListener(nullptr);
+  Mix_HaltChannel(-1);
+  for (auto& [n, c] : clips_) {
+    if (c) Mix_FreeChunk(c);
+  }
+  Mix_CloseAudio();
+  Mix_Quit();
+}
+
+bool AudioPlayer::open() {
+  Mix_Init(MIX_INIT_OGG);
+  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    Log::write(std::string("audio: no device, playing silently (") + Mix_GetError() + ")");
+    return false;
+  }
+  // SDL_mixer starts with 8 channels: too few for music, steps and effects together.
+  Mix_AllocateChannels(kChannels);
+  open_ = true;
+  AudioEvents::setListener([this](const AudioEvent& e) { handle(e); });
+  return true;
+}
+
+Mix_Chunk* AudioPlayer::clip(const std::string& name) {
+  auto it = clips_.find(name);
+  if (it != clips_.end()) return it->second;
+  Mix_Chunk* c = Mix_LoadWAV((dir_ + "/" + name + ".ogg").c_str());
+  if (!c) c = Mix_LoadWAV((dir_ + "/" + name + ".wav").c_str());
+  if (!c) Log::write("missing sound: " + name + " (" + dir_ + "/" + name + ".ogg)");
+  clips_[name] = c;
+  return c;
+}
+
+void AudioPlayer::handle(const AudioEvent& e) {
+  const int vol = static_cast<int>(std::clamp(e.volume, 0.0f, 1.0f) * MIX_MAX_VOLUME);
+  auto owned = channels_.find(e.source);
+  // The channel is still this source's only while it plays the source's clip.
+  const bool ownsChannel = owned != channels_.end() && Mix_Playing(owned->second.channel) &&
+                           Mix_GetChunk(owned->second.channel) == owned->second.chunk;
+  const int ch0 = ownsChannel ? owned->second.channel : -1;
+  switch (e.kind) {
+    case AudioEvent::Play: {
+      if (ownsChannel) Mix_HaltChannel(ch0);
+      Mix_Chunk* c = clip(e.clip);
+      if (!c) return;
+      const int ch = Mix_PlayChannel(-1, c, e.loop ? -1 : 0);
+      if (ch >= 0) {
+        Mix_Volume(ch, vol);
+        channels_[e.source] = {ch, c};
+      }
+      break;
+    }
+    case AudioEvent::OneShot: {
+      Mix_Chunk* c = clip(e.clip);
+      if (!c) return;
+      const int ch = Mix_PlayChannel(-1, c, 0);
+      if (ch >= 0) Mix_Volume(ch, vol);
+      break;
+    }
+    case AudioEvent::Pause:
+      if (ownsChannel) Mix_Pause(ch0);
+      break;
+    case AudioEvent::Resume:
+      if (ownsChannel) Mix_Resume(ch0);
+      break;
+    case AudioEvent::Stop:
+      if (ownsChannel) Mix_HaltChannel(ch0);
+      if (owned != channels_.end()) channels_.erase(owned);
+      break;
+  }
+}
+
+}  // namespace qv::sdl

@@ -1,0 +1,41 @@
+#pragma once
+// Plays sound-source events through SDL2_mixer. Without an audio device the
+// player stays closed and events are only counted by AudioEvents, so source
+// states still read true. Clips load from <assets>/sound/<name>.ogg or .wav.
+#include <SDL_mixer.h>
+
+#include <map>
+#include <string>
+
+#include "engine/present/audio_events.h"
+
+namespace qv::sdl {
+
+class AudioPlayer {
+ public:
+  static constexpr int kChannels = 32;
+
+  explicit AudioPlayer(std::string soundDir) : dir_(std::move(soundDir)) {}
+  ~AudioPlayer();
+  AudioPlayer(const AudioPlayer&) = delete;
+  AudioPlayer& operator=(const AudioPlayer&) = delete;
+
+  /// Opens the device (SDL's audio subsystem must be initialised) and installs the
+  /// AudioEvents listener. False, with one log line, when there is no device.
+  bool open();
+  bool isOpen() const { return open_; }
+  void handle(const AudioEvent& e);
+
+ private:
+  Mix_Chunk* clip(const std::string& name);
+  std::string dir_;
+  bool open_ = false;
+  std::map<std::string, Mix_Chunk*> clips_;       // nullptr: missing (logged once)
+  struct Voice {
+    int channel;
+    Mix_Chunk* chunk;
+  };
+  std::map<const AudioSource*, Voice> channels_;  // source -> what it plays, where
+};
+
+}  // namespace qv::sdl

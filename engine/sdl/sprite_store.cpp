@@ -1,0 +1,44 @@
+#include "engine/sdl/sprite_store.h"
+
+#include <SDL_image.h>
+
+#include "engine/core/log.h"
+
+namespace qv::sdl {
+
+SpriteStore::~SpriteStore() {
+  for (auto& [name, img] : images_) {
+    if (img.texture) SDL_DestroyTexture(img.texture);
+  }
+  if (white_) SDL_DestroyTexture(white_);
+}
+
+const SpriteImage& SpriteStore::get(const std::string& name) {
+  auto it = images_.find(name);
+  if (it != images_.end()) return it->second;
+  SpriteImage img;
+  const std::string path = dir_ + "/" + name + ".png";
+  if (SDL_Surface* s = IMG_Load(path.c_str())) {
+    img.texture = SDL_CreateTextureFromSurface(renderer_, s);
+    img.size = {s->w / kRasterZoom, s->h / kRasterZoom};
+    SDL_FreeSurface(s);
+    if (img.texture) {
+      SDL_SetTextureBlendMode(img.texture, SDL_BLENDMODE_BLEND);
+      SDL_SetTextureScaleMode(img.texture, SDL_ScaleModeLinear);
+    }
+  }
+  if (!img.texture) Log::write("missing sprite: " + name + " (" + path + "), drawing a placeholder");
+  return images_.emplace(name, img).first->second;
+}
+
+SDL_Texture* SpriteStore::white() {
+  if (!white_) {
+    white_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, 1);
+    const Uint32 px = 0xFFFFFFFF;
+    SDL_UpdateTexture(white_, nullptr, &px, 4);
+    SDL_SetTextureBlendMode(white_, SDL_BLENDMODE_BLEND);
+  }
+  return white_;
+}
+
+}  // namespace qv::sdl

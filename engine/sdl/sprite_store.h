@@ -1,0 +1,40 @@
+#pragma once
+// Sprite pictures by asset name, loaded on first use from <assets>/art/<name>.png
+// with SDL2_image. Pictures are rasterised at kRasterZoom times their design
+// size; sizes reported here are design pixels. A missing picture is logged once
+// and drawn as a tinted rectangle, so a lost file never stops the game.
+#include <SDL.h>
+
+#include <glm/glm.hpp>
+#include <string>
+#include <unordered_map>
+
+namespace qv::sdl {
+
+struct SpriteImage {
+  SDL_Texture* texture = nullptr;  // nullptr: draw the fallback rectangle
+  glm::vec2 size{64, 64};          // design pixels (100 per world unit)
+};
+
+class SpriteStore {
+ public:
+  static constexpr float kRasterZoom = 2.0f;
+
+  SpriteStore(SDL_Renderer* r, std::string artDir) : renderer_(r), dir_(std::move(artDir)) {}
+  ~SpriteStore();
+  SpriteStore(const SpriteStore&) = delete;
+  SpriteStore& operator=(const SpriteStore&) = delete;
+
+  const SpriteImage& get(const std::string& name);
+  /// A 1x1 white texture: solid rectangles and fallbacks draw with it.
+  SDL_Texture* white();
+  size_t loaded() const { return images_.size(); }
+
+ private:
+  SDL_Renderer* renderer_;
+  std::string dir_;
+  std::unordered_map<std::string, SpriteImage> images_;
+  SDL_Texture* white_ = nullptr;
+};
+
+}  // namespace qv::sdl

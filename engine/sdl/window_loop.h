@@ -1,0 +1,35 @@
+#pragma once
+// The windowed frame loop: opens the window, renderer, fonts and sound, then
+// runs engine.frame() with input from SDL, draws the world and the interface,
+// and presents on vsync. Game-agnostic: the caller registers and loads scenes.
+#include <string>
+
+namespace qv {
+class Engine;
+}
+
+namespace qv::sdl {
+
+struct WindowOptions {
+  std::string title = "Quiver";
+  std::string assetDir;        // holds art/*.png and sound/*
+  int width = 1280, height = 720;  // window size in screen coordinates (landscape)
+  bool hidden = false;         // no visible window (screenshots)
+  /// > 0: every frame advances exactly this many seconds and nothing waits for
+  /// the display (screenshots, benchmarks); 0: real time, paced by vsync.
+  double fixedFrameStep = 0;
+  double seconds = 0;          // > 0: stop after this much run time
+  std::string screenshotPath;  // non-empty: save the last frame here as PNG
+  bool silent = false;         // use SDL's dummy audio driver unless one is named
+  /// Called after each drawn frame with its draw time in seconds (benchmarks).
+  void (*onFrameDrawn)(double seconds, int sprites, void* user) = nullptr;
+  void* user = nullptr;
+};
+
+/// Runs until the window closes or `seconds` pass. Returns 0, or non-zero with a
+/// one-line `error` (missing asset folder or font, no display, failed screenshot).
+/// The engine's input hook added here refers to this call's state: do not run
+/// frames on the engine after it returns.
+int runWindow(Engine& engine, const WindowOptions& opt, std::string& error);
+
+}  // namespace qv::sdl

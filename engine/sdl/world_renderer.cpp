@@ -1,0 +1,329 @@
+#include "engine/sdl/world_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/engine.h"
+#include "engine/present/camera.h"
+#include "engine/present/feedback_set.h"
+#include "engine/present/material_looks.h"
+#include "engine/sdl/body_interpolation.h"
+#include "engine/sdl/quad_batch.h"
+#include "engine/sdl/sprite_store.h"
+#include "engine/ui/rect_layout.h"
+
+namespace qv::sdl {
+namespace {
+constexpr float kPixelsPerUnit = 100;  // design pixels per world unit
+constexpr int kParticleOrder = 25;     // above the character, below water and overlays
+}  // namespace
+
+// --- frame ---------------------------------------------------------------------
+
+glm::vec2 WorldRenderer::toScreen(glm::vec3 world) const {
+  const float dx = world.x - camPos_.x, dy = world.y - camPos_.y;
+  const float r = -glm::radians(camRot_);
+  const float lx = dx * std::cos(r) - dy * std::sin(r);
+  const float ly = dx * std::sin(r) + dy * std::cos(r);
+  return {(lx / half_.x + 1.0f) * 0.5f * w_, (1.0f - ly / half_.y) * 0.5f * h_};
+}
+
+void WorldRenderer::draw(Engine& engine, const BodyInterpolation* interp, float dt) {
+  w_ = Screen::width();
+  h_ = Screen::height();
+  unscaledNow_ = engine.clock().unscaledTime;
+  EffectBus::prune(unscaledNow_);
+  Camera* cam = Camera::main();
+  glm::vec4 bg{0.1f, 0.1f, 0.12f, 1};
+  if (cam) {
+    camPos_ = cam->transform().position();
+    camRot_ = cam->transform().rotation();
+    half_ = cam->halfExtents();
+    bg = cam->backgroundColor;
+  }
+  const glm::vec2 shake = shakeOffset(unscaledNow_);
+  camPos_ += glm::vec3(shake, 0);
+  const SDL_Color c = toColor(bg);
+  SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
+  SDL_RenderClear(renderer_);
+
+  masks_.clear();
+  std::vector<Item> items;
+  size_t seq = 0;
+  engine.forEachObject([&](GameObject& o) {
+    if (!o.activeInHierarchy()) return;
+    for (SpriteMask* m : o.getComponents<SpriteMask>()) {
+      if (!m->enabled()) continue;
+      const glm::mat4 M = o.transform().localToWorld();
+      const glm::vec2 hs = m->size * 0.5f;
+      const glm::vec2 local[4] = {{-hs.x, -hs.y}, {hs.x, -hs.y}, {hs.x, hs.y}, {-hs.x, hs.y}};
+      MaskQuad q;
+      for (int i = 0; i < 4; ++i) q.c[i] = glm::vec3(M * glm::vec4(local[i], 0, 1));
+      masks_[m->maskId] = q;
+    }
+    auto* r = o.getComponent<SpriteRenderer>();
+    if (!r || !r->visible() || r->sprite.empty()) return;
+    if (RectLayout::canvasOf(o)) return;  // interface sprites draw with the canvas
+    items.push_back({r->sortingOrder, seq++, r});
+  });
+  updateParticles(engine, dt);
+  updateGhosts(engine, interp, dt);
+  for (size_t i = 0; i < ghosts_.size(); ++i) items.push_back({ghosts_[i].order, seq++, nullptr, static_cast<int>(i)});
+  for (size_t i = 0; i < particles_.size(); ++i)
+    items.push_back({kParticleOrder, seq++, nullptr, -1, static_cast<int>(i)});
+  std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.order < b.order; });
+
+  spriteCount_ = 0;
+  for (const Item& it : items) {
+    if (it.sprite) {
+      withMask(it.sprite->maskId, it.sprite->maskInside, [&] { drawSprite(*it.sprite, interp); });
+      ++spriteCount_;
+    } else if (it.ghost >= 0) {
+      const Ghost& g = ghosts_[static_cast<size_t>(it.ghost)];
+      glm::vec4 col = g.color;
+      col.a *= std::max(0.0f, 1.0f - g.age / g.life);
+      drawTexturedWorldQuad(g.sprite, g.corners, col, g.flipX, g.flipY, {1, 1});
+    } else {
+      const Particle& p = particles_[static_cast<size_t>(it.particle)];
+      const float k = std::clamp(p.age / p.life, 0.0f, 1.0f);
+      const float s = p.size * (1.0f - 0.5f * k) * 0.5f;
+      const float cr = std::cos(p.rot), sr = std::sin(p.rot);
+      glm::vec3 q[4];
+      const glm::vec2 local[4] = {{-s, -s}, {s, -s}, {s, s}, {-s, s}};
+      for (int i = 0; i < 4; ++i)
+        q[i] = {p.pos.x + local[i].x * cr - local[i].y * sr, p.pos.y + local[i].x * sr + local[i].y * cr, 0};
+      glm::vec4 col = p.color;
+      col.a *= 1.0f - k;
+      drawTexturedWorldQuad(p.sprite, q, col, false, false, {1, 1});
+    }
+  }
+}
+
+// --- sprites -------------------------------------------------------------------
+
+glm::vec2 WorldRenderer::worldSizeOf(const SpriteRenderer& r) const {
+  if (r.size.x > 0 && r.size.y > 0) return r.size;
+  return sprites_.get(r.sprite).size / kPixelsPerUnit;
+}
+
+void WorldRenderer::spriteCorners(const SpriteRenderer& r, const GameObject& o, const BodyInterpolation* interp,
+                                  glm::vec2 ws, glm::vec3 out[4]) const {
+  const glm::mat4 M = o.transform().localToWorld();
+  const glm::vec3 off = interp ? interp->offsetFor(o) : glm::vec3(0);
+  const float x0 = -r.pivot.x * ws.x, y0 = -r.pivot.y * ws.y;
+  const glm::vec2 local[4] = {{x0, y0}, {x0 + ws.x, y0}, {x0 + ws.x, y0 + ws.y}, {x0, y0 + ws.y}};
+  for (int i = 0; i < 4; ++i) out[i] = glm::vec3(M * glm::vec4(local[i], 0, 1)) + off;
+}
+
+void WorldRenderer::drawSprite(const SpriteRenderer& r, const BodyInterpolation* interp) {
+  const glm::vec2 ws = worldSizeOf(r);
+  glm::vec3 q[4];
+  spriteCorners(r, r.gameObject(), interp, ws, q);
+  glm::vec2 tiles{1, 1};
+  if (r.tiled) {
+    const glm::vec2 native = sprites_.get(r.sprite).size / kPixelsPerUnit;
+    tiles = glm::max(glm::vec2(1), ws / glm::max(native, glm::vec2(0.01f)));
+  }
+  glm::vec4 color = r.color;
+  if (const MaterialLook* look = MaterialLooks::find(r.material)) {
+    glm::vec4 tint = look->tint;
+    if (look->pulseHz > 0) {
+      const float k = 0.5f + 0.5f * std::sin(static_cast<float>(unscaledNow_) * 6.2831853f * look->pulseHz);
+      tint = glm::mix(glm::vec4(1), tint, k);
+    }
+    if (look->glow) {
+      const SpriteImage& img = sprites_.get(r.sprite);
+      if (img.texture) {
+        const glm::vec3 mid = (q[0] + q[2]) * 0.5f;
+        glm::vec3 big[4];
+        for (int i = 0; i < 4; ++i) big[i] = mid + (q[i] - mid) * 1.15f;
+        SDL_SetTextureBlendMode(img.texture, SDL_BLENDMODE_ADD);
+        drawTexturedWorldQuad(r.sprite, big, glm::vec4(glm::vec3(look->tint), 0.5f * color.a), r.flipX, r.flipY, tiles);
+        SDL_SetTextureBlendMode(img.texture, SDL_BLENDMODE_BLEND);
+      }
+    }
+    color *= tint;
+  }
+  drawTexturedWorldQuad(r.sprite, q, color, r.flipX, r.flipY, tiles);
+}
+
+void WorldRenderer::drawTexturedWorldQuad(const std::string& sprite, const glm::vec3 q[4], glm::vec4 color,
+                                          bool flipX, bool flipY, glm::vec2 tiles) {
+  const SpriteImage& img = sprites_.get(sprite);
+  SDL_Texture* tex = img.texture;
+  if (!tex) {
+    // Placeholder for a missing picture: a muted magenta block, visible but not alarming.
+    tex = sprites_.white();
+    color *= glm::vec4(0.85f, 0.4f, 0.75f, 0.8f);
+  }
+  // Bilinear placement of each tile inside the quad (tiles repeat along both axes).
+  auto at = [&](float u, float v) {
+    const glm::vec3 bottom = glm::mix(q[0], q[1], u), top = glm::mix(q[3], q[2], u);
+    return toScreen(glm::mix(bottom, top, v));
+  };
+  const int nx = static_cast<int>(std::ceil(tiles.x - 1e-3f)), ny = static_cast<int>(std::ceil(tiles.y - 1e-3f));
+  for (int ty = 0; ty < ny; ++ty) {
+    for (int tx = 0; tx < nx; ++tx) {
+      const float u0 = tx / tiles.x, u1 = std::min(1.0f, (tx + 1) / tiles.x);
+      const float v0 = ty / tiles.y, v1 = std::min(1.0f, (ty + 1) / tiles.y);
+      const glm::vec2 corners[4] = {at(u0, v0), at(u1, v0), at(u1, v1), at(u0, v1)};
+      UvRect uv{{0, 0}, {(u1 - u0) * tiles.x, (v1 - v0) * tiles.y}};
+      // Texture v=0 is the top of the picture: a partial tile keeps the bottom part.
+      uv.min.y = 1.0f - uv.max.y;
+      uv.max.y = 1.0f;
+      if (flipX) std::swap(uv.min.x, uv.max.x);
+      if (flipY) std::swap(uv.min.y, uv.max.y);
+      drawQuad(renderer_, tex, corners, uv, color);
+    }
+  }
+}
+
+// --- masks ---------------------------------------------------------------------
+
+void WorldRenderer::withMask(int maskId, bool inside, const std::function<void()>& draw) {
+  if (maskId == 0) {
+    draw();
+    return;
+  }
+  auto it = masks_.find(maskId);
+  if (it == masks_.end()) {
+    if (!inside) draw();  // nothing hides an outside-masked sprite; an inside one has no window
+    return;
+  }
+  glm::vec2 lo(1e9f), hi(-1e9f);
+  for (const glm::vec3& c : it->second.c) {
+    const glm::vec2 s = toScreen(c);
+    lo = glm::min(lo, s);
+    hi = glm::max(hi, s);
+  }
+  // Masks are drawn as their screen-aligned bounds: exact for unrotated rectangles.
+  const SDL_Rect box{static_cast<int>(lo.x), static_cast<int>(lo.y), static_cast<int>(hi.x - lo.x),
+                     static_cast<int>(hi.y - lo.y)};
+  if (inside) {
+    SDL_RenderSetClipRect(renderer_, &box);
+    draw();
+  } else {
+    const SDL_Rect around[4] = {{0, 0, w_, box.y},
+                                {0, box.y + box.h, w_, h_ - box.y - box.h},
+                                {0, box.y, box.x, box.h},
+                                {box.x + box.w, box.y, w_ - box.x - box.w, box.h}};
+    for (const SDL_Rect& r : around) {
+      if (r.w <= 0 || r.h <= 0) continue;
+      SDL_RenderSetClipRect(renderer_, &r);
+      draw();
+    }
+  }
+  SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+// --- particles -----------------------------------------------------------------
+
+void WorldRenderer::updateParticles(Engine& engine, float dt) {
+  std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+  engine.forEachObject([&](GameObject& o) {
+    for (ParticleSystem* ps : o.getComponents<ParticleSystem>()) {
+      Emitter& e = emitters_[ps];
+      if (e.ref.get() != ps) e = Emitter{Ref<ParticleSystem>(ps), 0, 0};
+      if (!ps->isActiveAndEnabled()) {
+        e.lastPlay = ps->playCount();
+        continue;
+      }
+      int count = 0;
+      if (ps->playCount() != e.lastPlay) {
+        e.lastPlay = ps->playCount();
+        if (ps->isPlaying()) count += ps->burst;
+      }
+      if (ps->isPlaying() && ps->rate > 0) {
+        e.carry += ps->rate * dt;
+        const int n = static_cast<int>(e.carry);
+        e.carry -= n;
+        count += n;
+      }
+      const glm::vec3 at = o.transform().position();
+      for (int i = 0; i < count && particles_.size() < 4000; ++i) {
+        const float ang = glm::radians(90.0f + (unit(rng_) - 0.5f) * 160.0f);
+        const float sp = ps->speed * (0.4f + 0.6f * unit(rng_));
+        Particle p;
+        p.pos = glm::vec2(at) + glm::vec2(unit(rng_) - 0.5f, unit(rng_) * 0.5f) * 0.2f;
+        p.vel = {std::cos(ang) * sp, std::sin(ang) * sp};
+        p.life = ps->lifetime * (0.7f + 0.6f * unit(rng_));
+        p.size = ps->size * (0.7f + 0.6f * unit(rng_));
+        p.spin = (unit(rng_) - 0.5f) * 6.0f;
+        p.gravity = ps->gravity;
+        p.color = ps->color;
+        p.sprite = ps->sprite;
+        particles_.push_back(p);
+      }
+    }
+  });
+  for (auto it = emitters_.begin(); it != emitters_.end();) {
+    it = it->second.ref.alive() ? std::next(it) : emitters_.erase(it);
+  }
+  for (Particle& p : particles_) {
+    p.age += dt;
+    p.vel.y -= p.gravity * dt;
+    p.vel *= std::max(0.0f, 1.0f - 2.0f * dt);  // air drag: puffs slow and hang
+    p.pos += p.vel * dt;
+    p.rot += p.spin * dt;
+  }
+  std::erase_if(particles_, [](const Particle& p) { return p.age >= p.life; });
+}
+
+// --- after-images --------------------------------------------------------------
+
+void WorldRenderer::updateGhosts(Engine& engine, const BodyInterpolation* interp, float dt) {
+  for (Ghost& g : ghosts_) g.age += dt;
+  std::erase_if(ghosts_, [](const Ghost& g) { return g.age >= g.life; });
+  engine.forEachObject([&](GameObject& o) {
+    auto* fx = o.getComponent<AfterImageEffect>();
+    if (!fx || !fx->isActiveAndEnabled()) return;
+    SpriteRenderer* src = fx->source.get();
+    if (!src || !src->visible()) return;
+    Trail& t = trails_[&o];
+    if (t.ref.get() != &o) t = Trail{Ref<GameObject>(&o), fx->interval};
+    t.timer += dt;
+    if (t.timer < fx->interval) return;
+    t.timer = 0;
+    Ghost g;
+    g.sprite = src->sprite;
+    spriteCorners(*src, src->gameObject(), interp, worldSizeOf(*src), g.corners);
+    g.color = fx->color;
+    g.life = std::max(0.01f, fx->fadeTime);
+    g.order = src->sortingOrder - 1;
+    g.flipX = src->flipX;
+    g.flipY = src->flipY;
+    ghosts_.push_back(g);
+  });
+  for (auto it = trails_.begin(); it != trails_.end();) {
+    it = it->second.ref.alive() ? std::next(it) : trails_.erase(it);
+  }
+}
+
+// --- effects -------------------------------------------------------------------
+
+glm::vec2 WorldRenderer::shakeOffset(double now) {
+  std::uniform_real_distribution<float> sym(-1.0f, 1.0f);
+  glm::vec2 off(0);
+  for (const auto& s : EffectBus::shakes()) {
+    const float t = static_cast<float>(now - s.startedAt);
+    if (t < 0 || t > s.duration || s.duration <= 0) continue;
+    const float fade = 1.0f - t / s.duration;
+    off += glm::vec2(sym(rng_), sym(rng_)) * s.strength * fade;
+  }
+  return off;
+}
+
+void WorldRenderer::drawFlash(Engine& engine) {
+  const double now = engine.clock().unscaledTime;
+  for (const auto& f : EffectBus::flashes()) {
+    const float t = static_cast<float>(now - f.startedAt);
+    if (t < 0 || t > f.duration || f.duration <= 0) continue;
+    glm::vec4 c = f.color;
+    c.a *= 1.0f - t / f.duration;
+    const glm::vec2 full[4] = {{0, static_cast<float>(h_)}, {static_cast<float>(w_), static_cast<float>(h_)},
+                               {static_cast<float>(w_), 0}, {0, 0}};
+    drawQuad(renderer_, sprites_.white(), full, {}, c);
+  }
+}
+
+}  // namespace qv::sdl

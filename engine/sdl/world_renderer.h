@@ -1,0 +1,110 @@
+#pragma once
+// Draws the world through the main camera: every visible sprite renderer by
+// sorting order (colour, alpha, flip, pivot, size, rotation, tiling, masks,
+// material looks), after-image ghosts, particles emitted from particle system
+// state, and the screen shake and flash requested through the EffectBus.
+// Drawing state (particles, ghosts, shake jitter) uses its own random source
+// and never feeds back into the simulation.
+//
+// Sections: frame · sprites · masks · particles · after-images · effects.
+#include <SDL.h>
+
+#include <functional>
+#include <glm/glm.hpp>
+#include <random>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/ref.h"
+#include "engine/present/particle_system.h"
+#include "engine/present/sprite_renderer.h"
+
+namespace qv {
+class Engine;
+class Camera;
+class GameObject;
+}  // namespace qv
+
+namespace qv::sdl {
+
+class SpriteStore;
+class BodyInterpolation;
+
+class WorldRenderer {
+ public:
+  WorldRenderer(SDL_Renderer* r, SpriteStore& sprites) : renderer_(r), sprites_(sprites) {}
+
+  /// Draws the world of `engine` onto the whole output (w x h pixels).
+  /// `dt` advances particles and ghosts (game seconds).
+  void draw(Engine& engine, const BodyInterpolation* interp, float dt);
+  /// Screen flash overlays; drawn after the interface too.
+  void drawFlash(Engine& engine);
+
+  /// Sprites drawn in the last frame (for benchmarks).
+  int lastSpriteCount() const { return spriteCount_; }
+
+ private:
+  struct Item {
+    int order;
+    size_t seq;
+    const SpriteRenderer* sprite;  // nullptr: a ghost or a particle
+    int ghost = -1;
+    int particle = -1;
+  };
+  struct Ghost {
+    std::string sprite;
+    glm::vec3 corners[4];
+    glm::vec4 color;
+    float age = 0, life = 0.25f;
+    int order = 0;
+    bool flipX = false, flipY = false;
+  };
+  struct Particle {
+    glm::vec2 pos, vel;
+    float age = 0, life = 0.5f, size = 0.3f, spin = 0, rot = 0, gravity = 0;
+    glm::vec4 color;
+    std::string sprite;
+  };
+  struct Emitter {
+    Ref<ParticleSystem> ref;
+    int lastPlay = 0;
+    float carry = 0;
+  };
+  struct Trail {
+    Ref<GameObject> ref;
+    float timer = 0;
+  };
+
+  glm::vec2 toScreen(glm::vec3 world) const;
+  void spriteCorners(const SpriteRenderer& r, const GameObject& o, const BodyInterpolation* interp,
+                     glm::vec2 worldSize, glm::vec3 out[4]) const;
+  glm::vec2 worldSizeOf(const SpriteRenderer& r) const;
+  void drawSprite(const SpriteRenderer& r, const BodyInterpolation* interp);
+  void drawTexturedWorldQuad(const std::string& sprite, const glm::vec3 corners[4], glm::vec4 color,
+                             bool flipX, bool flipY, glm::vec2 tiles);
+  void withMask(int maskId, bool inside, const std::function<void()>& draw);
+  void updateParticles(Engine& engine, float dt);
+  void updateGhosts(Engine& engine, const BodyInterpolation* interp, float dt);
+  glm::vec2 shakeOffset(double now);
+
+  SDL_Renderer* renderer_;
+  SpriteStore& sprites_;
+  std::mt19937 rng_{12345};  // visual only
+  // Per frame: the camera's view.
+  glm::vec3 camPos_{0};
+  float camRot_ = 0;
+  glm::vec2 half_{9.6f, 5.4f};
+  int w_ = 1, h_ = 1;
+  struct MaskQuad {
+    glm::vec3 c[4];
+  };
+  std::unordered_map<int, MaskQuad> masks_;  // id -> corners (world)
+  std::unordered_map<const ParticleSystem*, Emitter> emitters_;
+  std::unordered_map<const GameObject*, Trail> trails_;
+  std::vector<Particle> particles_;
+  std::vector<Ghost> ghosts_;
+  double unscaledNow_ = 0;
+  int spriteCount_ = 0;
+};
+
+}  // namespace qv::sdl

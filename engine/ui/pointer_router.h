@@ -1,0 +1,58 @@
+#pragma once
+// Routes pointers (mouse, each touch finger) and keys to interface elements.
+// Pointers hit-test element rectangles, topmost (drawn last) first; keys hold the
+// buttons that list them. Works on engine state only, so tests drive it directly.
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/ref.h"
+
+namespace qv {
+
+class Engine;
+class GameObject;
+class UIButton;
+class UIInputField;
+class UIScrollView;
+
+class PointerRouter {
+ public:
+  /// Reference-pixel size of an element without a RectTransform (its sprite's size).
+  using NativeSize = std::function<glm::vec2(const GameObject&)>;
+  explicit PointerRouter(NativeSize nativeSize = {}) : nativeSize_(std::move(nativeSize)) {}
+
+  /// Pointer ids: any int per finger; the mouse uses kMouse.
+  static constexpr int kMouse = -1;
+  void pointerDown(Engine& e, int id, glm::vec2 screen);
+  void pointerMove(Engine& e, int id, glm::vec2 screen);
+  void pointerUp(Engine& e, int id, glm::vec2 screen);
+  /// Wheel or two-finger scroll over a scroll view; delta in screen pixels (y down).
+  void scroll(Engine& e, glm::vec2 screen, glm::vec2 delta);
+  void keyDown(Engine& e, const std::string& key);
+  void keyUp(Engine& e, const std::string& key);
+  /// Lets go of everything (focus loss, scene change).
+  void releaseAll();
+
+  /// The input field being edited, if any.
+  UIInputField* focusedField() const { return focused_.get(); }
+
+ private:
+  UIButton* buttonAt(Engine& e, glm::vec2 screen) const;
+  template <class T>
+  T* topmostAt(Engine& e, glm::vec2 screen) const;
+  void updateHover(Engine& e, glm::vec2 screen);
+
+  NativeSize nativeSize_;
+  std::map<int, Ref<UIButton>> held_;                  // pointer id -> pressed button
+  std::map<std::string, Ref<UIButton>> keyHeld_;       // key -> button it holds
+  std::map<int, glm::vec2> dragFrom_;                  // pointer id -> last position, over a scroll view
+  std::map<int, Ref<UIScrollView>> dragging_;
+  Ref<UIButton> hovered_;
+  Ref<UIInputField> focused_;
+};
+
+}  // namespace qv

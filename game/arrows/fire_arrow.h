@@ -1,0 +1,26 @@
+#pragma once
+// Fire arrow: flies at once to its aim; landing on its target surface leaves a fire.
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+#include "engine/core/scene.h"
+
+class FireArrow : public qv::Behaviour {
+ public:
+  enum class FIreType { top = 0, right = 1, left = 2 };
+
+  int RandomMin = 0, RandomMax = 1;  // aim range of the free coordinate
+  int x = 0, y = 0;                  // fixed aim coordinate
+  float speed = 1.5f;                // flight time in seconds
+  float SD = 3;                      // flight time while arrows are slowed
+  FIreType fireType = FIreType::top;
+
+  void setFirePrefab(qv::Template t) { firePrefab = std::move(t); }
+
+  void start() override;
+  void onTriggerEnter(qv::Collider2D& other) override;
+
+ private:
+  void leaveFire(float rotation);
+  qv::Template firePrefab;
+  bool done_ = false;
+};

@@ -1,0 +1,43 @@
+#include "game/arrows/rare_arrow.h"
+
+#include "engine/core/engine.h"
+#include "engine/physics/collider_2d.h"
+#include "engine/physics/rigidbody_2d.h"
+#include "game/run/kaihi_check.h"
+
+void RareArrow::start() { startRoutine(Fly()); }
+
+qv::Routine RareArrow::Fly() {
+  qv::GameObject* stage = qv::engine().findWithTag("Stage");
+  (void)stage;  // it sticks into the stage's parts, found by contact
+  glm::vec2 v{0, 0};
+  switch (arrowType) {
+    case ArrowType::top:
+      transform().setRotation(transform().rotation() + 180);
+      v = {0, -3};
+      break;
+    case ArrowType::right:
+      transform().setRotation(transform().rotation() + 90);
+      v = {-3, 0};
+      break;
+    case ArrowType::left:
+      transform().setRotation(transform().rotation() - 90);
+      v = {3, 0};
+      break;
+  }
+  co_await qv::wait(1.0f);
+  if (!stuck_)
+    if (auto* b = rg2d.get()) b->setVelocity(v);
+}
+
+void RareArrow::onTriggerEnter(qv::Collider2D& other) {
+  qv::GameObject& o = other.gameObject();
+  if (o.compareTag("Character")) {
+    if (auto* k = kaihiCheck.get()) k->isDestroy = true;
+    qv::engine().destroy(&gameObject());
+  } else if (o.compareTag("Ground") || o.compareTag("RightWall") || o.compareTag("LeftWall")) {
+    transform().setParent(&o.transform(), true);
+    if (auto* b = rg2d.get()) b->setVelocity({0, 0});
+    stuck_ = true;
+  }
+}

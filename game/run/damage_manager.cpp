@@ -1,0 +1,11 @@
+#include "game/run/damage_manager.h"
+
+#include "engine/core/engine.h"
+#include "engine/physics/collider_2d.h"
+#include "game/run/kaihi_check.h"
+
+void DamageManager::onTriggerEnter(qv::Collider2D& other) {
+  if (!other.gameObject().compareTag("Character")) return;
+  if (auto* k = kaihiCheck.get()) k->isDestroy = true;
+  qv::engine().destroy(YellowArrow.get());
+}

@@ -1,0 +1,23 @@
+#include "game/run/kaihi_check.h"
+
+#include "engine/core/engine.h"
+#include "engine/physics/collider_2d.h"
+#include "game/run/kaihi_manager.h"
+
+void KaihiCheck::awake() {
+  if (qv::GameObject* o = qv::engine().findWithTag("Kamikaihi"))
+    kaihiManager = o->getComponent<KaihiManager>();
+}
+
+void KaihiCheck::onTriggerEnter(qv::Collider2D& other) {
+  if (other.gameObject().compareTag("KamikaihiCollider")) isIN = true;
+  if (other.gameObject().compareTag("Character")) isDestroy = true;
+}
+
+void KaihiCheck::onTriggerExit(qv::Collider2D& other) {
+  if (!other.gameObject().compareTag("KamikaihiCollider")) return;
+  if (num != 0 || isDestroy || !isIN) return;
+  num = 1;
+  const glm::vec3 p = transform().position();
+  if (auto* m = kaihiManager.get()) m->Kamikaihi({p.x, p.y});
+}

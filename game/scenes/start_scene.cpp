@@ -1,0 +1,209 @@
+#include "game/scenes/start_scene.h"
+
+#include "engine/present/animator.h"
+#include "engine/present/audio_source.h"
+#include "engine/present/camera.h"
+#include "engine/present/pose_animator.h"
+#include "engine/present/sprite_renderer.h"
+#include "game/run/camera_size.h"
+#include "game/run/game_over_manager.h"
+#include "game/scenes/title_shop.h"
+#include "game/scenes/title_texts.h"
+#include "game/scenes/ui_build.h"
+#include "game/title/button_manager.h"
+#include "game/title/money_manager.h"
+
+using namespace qv;
+using namespace scenes::ui;
+
+namespace scenes {
+namespace {
+
+struct TitleValues {
+  int moveX = 0;        // the loadout page slides to the centre
+  int movex = -1700;    // the main panel slides off to the left meanwhile
+  glm::vec2 BigSize{1.3f, 1.3f};  // the start button swells while the run loads
+  std::vector<float> AllSkillPositionsX{0, -1200, -2400};  // three pages of icons
+  const char* titleMusic = "music_title";
+};
+
+AudioSource& sound(GameObject& parent, const std::string& name, const std::string& clip, bool loop = false) {
+  GameObject& o = parent.createChild(name);
+  auto& a = o.addComponent<AudioSource>();
+  a.clip = clip;
+  a.loop = loop;
+  return a;
+}
+
+GameObject& camera(Scene& scene, const char* name, bool active) {
+  GameObject& cam = scene.create(name);
+  cam.setTag(active ? "MainCamera" : "Untagged");
+  cam.transform().setLocalPosition({0, 0, -10});
+  cam.addComponent<Camera>();
+  auto& fit = cam.addComponent<CameraSize>();
+  fit._baseWidth = 1920;
+  fit._baseHeight = 1080;
+  fit._isAlwaysUpdate = true;
+  cam.setActive(active);
+  return cam;
+}
+
+GameObject& mascot(Scene& scene) {
+  GameObject& m = scene.create("Bouningen");
+  auto& look = m.addComponent<SpriteRenderer>();
+  look.sprite = "chara_idle";
+  look.pivot = {0.5f, 0.0f};
+  look.size = {1.4f * 1.6f, 1.7f * 1.6f};
+  look.sortingOrder = 10;
+  auto& anim = m.addComponent<Animator>();
+  auto& poses = m.addComponent<PoseAnimator>();
+  poses.animator = anim;
+  poses.target = look;
+  poses.rules = {
+      {{{PoseCondition::IsTrue, "isRun"}}, {"chara_run1", "chara_run2", "chara_run3", "chara_run4"}, 12},
+      {{}, {"chara_idle", "chara_idle2"}, 2},
+  };
+  return m;
+}
+
+GameObject& readingPanel(GameObject& canvas, const std::string& name, const std::string& heading,
+                         const std::string& body, const std::string& next, std::function<void()> onNext,
+                         std::function<void()> onClose) {
+  GameObject& p = image(canvas, name, "panel", kCentre, {0, 0}, {1500, 900}).gameObject();
+  label(p, name + "Heading", heading, kTop, {0, -95}, 56, {1300, 90});
+  auto& text = label(p, name + "Body", body, kCentre, {0, 10}, 40, {1300, 520});
+  text.align = UIText::Align::Left;
+  if (onNext) button(p, name + "Next", "btn_wide", next, kBottomRight, {-60, 50}, {360, 110}, onNext);
+  button(p, name + "Close", "btn_wide", "とじる", kBottomLeft, {60, 50}, {360, 110}, onClose);
+  p.setActive(false);
+  return p;
+}
+
+}  // namespace
+
+void buildStartScene(Scene& scene) {
+  const TitleValues v;
+  GameObject& mainCamera = camera(scene, "Main Camera", true);
+  GameObject& overCamera = camera(scene, "GameOverCamera", false);
+
+  GameObject& back = scene.create("StartBack");
+  auto& backLook = back.addComponent<SpriteRenderer>();
+  backLook.sprite = "bg_00";
+  backLook.size = {19.2f, 10.8f};
+  backLook.sortingOrder = -100;
+
+  GameObject& chara = mascot(scene);
+  GameObject& audio = scene.create("TitleAudio");
+  auto& music = sound(audio, "TitleMusic", v.titleMusic, true);
+  music.playOnAwake = true;
+  music.volume = 0.5f;
+
+  GameObject& ui = canvas(scene, "Canvas");
+
+  // Money (top right) and the records label (top left).
+  GameObject& points = image(ui, "Points", "score_plate", kTopRight, {-40, -30}, {420, 120}).gameObject();
+  label(points, "PointsCaption", "ポイント", kCentre, {-110, 0}, 34, {160, 60});
+  UIText& moneyText = label(points, "PointsText", "0", kCentre, {70, 0}, 48, {240, 70});
+  GameObject& moneyObj = scene.create("MoneyManager");
+  auto& money = moneyObj.addComponent<MoneyManager>();
+  money.moneyText = moneyText;
+
+  GameObject& bestPlate = image(ui, "BestPlate", "score_plate", kTopLeft, {40, -30}, {420, 120}).gameObject();
+  label(bestPlate, "BestCaption", "ベスト", kCentre, {-110, 0}, 34, {160, 60});
+  UIText& best = label(bestPlate, "BestScoreText", "0", kCentre, {70, 0}, 48, {240, 70});
+  GameObject& gomObj = scene.create("GameOverManager");
+  auto& records = gomObj.addComponent<GameOverManager>();
+  records.BestScore = best;
+  records.moneyManager = money;
+  records.MainCamera = mainCamera;
+  records.GameOverCamera = overCamera;
+
+  GameObject& bmObj = scene.create("ButtonManager");
+  auto& bm = bmObj.addComponent<ButtonManager>();
+  bm.moveX = v.moveX;
+  bm.movex = v.movex;
+  bm.BigSize = v.BigSize;
+  bm.AllSkillPositionsX = v.AllSkillPositionsX;
+  bm.Bouningen = chara;
+  bm.points = points;
+  bm.StartSound = sound(audio, "StartSound", "start");
+  bm.movemenu = sound(audio, "MoveMenu", "tap");
+  bm.nosound = sound(audio, "NoSound", "error");
+
+  // Logo and the main panel with the start button.
+  bm.Title = image(ui, "Title", "logo", kCentre, {0, 67}, {900, 300}).gameObject();
+  GameObject& panel = rect(ui, "Panel", kCentre, {0, 0}, {1920, 1080});
+  bm.Panel = panel;
+  UIButton& start = button(panel, "StartB", "btn_wide", "スタート", kCentre, {560, -150}, {440, 140},
+                           call(bm, &ButtonManager::StartButton), 60);
+  bm.StartB = start.gameObject();
+  button(panel, "SkillB", "btn_wide", "スキル", kCentre, {560, -300}, {440, 120},
+         call(bm, &ButtonManager::SkillButton));
+
+  // The bar along the bottom: reading matter, shop, links, reward.
+  GameObject& bar = image(ui, "Bar", "panel", kCentre, {0, -475}, {1900, 150}).gameObject();
+  bm.Bar = bar;
+  const char* barNames[] = {"AsobikataB", "CreditB", "ShopB", "SettingB", "RewardB"};
+  const char* barCaptions[] = {"あそびかた", "クレジット", "ショップ", "せってい", "ポイントGET"};
+  std::function<void()> barActions[] = {call(bm, &ButtonManager::OpenAsobikata), call(bm, &ButtonManager::OpenCredit),
+                                        nullptr, nullptr, call(bm, &ButtonManager::ClickReward)};
+  GameObject* barButtons[5] = {};
+  for (int i = 0; i < 5; ++i) {
+    barButtons[i] = &button(bar, barNames[i], "btn_wide", barCaptions[i], kCentre, {-720.0f + 360.0f * i, 0},
+                            {330, 110}, barActions[i], 38)
+                         .gameObject();
+  }
+  bm.rewButton = *barButtons[4];
+
+  // How-to-play pages and credits.
+  std::function<void()> nexts[] = {call(bm, &ButtonManager::OpenAsobikata2), call(bm, &ButtonManager::OpenAsobikata3),
+                                   call(bm, &ButtonManager::OpenAsobikata4), nullptr};
+  Ref<GameObject>* pages[] = {&bm.asobikata, &bm.asobikata2, &bm.asobikata3, &bm.asobikata4};
+  for (int i = 0; i < 4; ++i) {
+    const auto& p = texts::kAsobikata[static_cast<size_t>(i)];
+    *pages[i] = readingPanel(ui, "Asobikata" + std::to_string(i + 1), p.heading, p.body, "つぎへ", nexts[i],
+                             call(bm, &ButtonManager::CloseAsobikata));
+  }
+  bm.credit = readingPanel(ui, "Credit", texts::kCreditHeading, texts::kCreditBody, "", nullptr,
+                           call(bm, &ButtonManager::CloseCredit));
+
+  // Settings: the three links.
+  GameObject& settings = image(ui, "Settings", "panel", kCentre, {0, 0}, {1100, 760}).gameObject();
+  label(settings, "SettingsHeading", "せってい", kTop, {0, -95}, 56);
+  button(settings, "AnketoB", "btn_wide", "アンケート", kCentre, {0, 120}, {520, 120},
+         call(bm, &ButtonManager::OpenAnketo));
+  button(settings, "TwitterB", "btn_wide", "SNS", kCentre, {0, -20}, {520, 120}, call(bm, &ButtonManager::OpenTwitter));
+  button(settings, "YoutubeB", "btn_wide", "動画チャンネル", kCentre, {0, -160}, {520, 120},
+         call(bm, &ButtonManager::OpenYoutube));
+  Ref<GameObject> settingsRef(settings);
+  auto toggle = [settingsRef](bool on) {
+    return [settingsRef, on] {
+      if (auto* s = settingsRef.get()) s->setActive(on);
+    };
+  };
+  button(settings, "SettingsClose", "btn_wide", "とじる", kBottom, {0, 50}, {360, 110}, toggle(false));
+  barButtons[3]->getComponent<UIButton>()->onClick.push_back(toggle(true));
+  settings.setActive(false);
+
+  // The reward dialog (the advertisement itself plays through the advertising manager).
+  GameObject& reward = image(ui, "RewardPanel", "panel", kCentre, {0, 0}, {1100, 620}).gameObject();
+  label(reward, "RewardText", "動画を見て 2000ポイント もらう？", kCentre, {0, 90}, 50, {1000, 120});
+  UIButton& yes = button(reward, "YesB", "btn_wide", "はい", kCentre, {230, -140}, {360, 120},
+                         call(bm, &ButtonManager::YesReward));
+  UIButton& no = button(reward, "NoB", "btn_wide", "いいえ", kCentre, {-230, -140}, {360, 120},
+                        call(bm, &ButtonManager::NoReward));
+  yes.onPress.push_back(call(bm, &ButtonManager::Ysizeup));
+  yes.onRelease.push_back(call(bm, &ButtonManager::Ysizedown));
+  no.onPress.push_back(call(bm, &ButtonManager::Nsizeup));
+  no.onRelease.push_back(call(bm, &ButtonManager::Nsizedown));
+  bm.RewardPanel = reward;
+  bm.yesb = yes.gameObject();
+  bm.Nob = no.gameObject();
+  reward.setActive(false);
+
+  buildLoadoutPage(ui, bm);
+  ShopManager& shop = buildShop(scene, ui, money, backLook);
+  barButtons[2]->getComponent<UIButton>()->onClick.push_back(call(shop, &ShopManager::OpenShop));
+}
+
+}  // namespace scenes

@@ -1,0 +1,123 @@
+#include "game/scenes/title_shop.h"
+
+#include "engine/core/log.h"
+#include "engine/present/audio_source.h"
+#include "game/scenes/backgrounds.h"
+#include "game/scenes/ui_build.h"
+#include "game/title/button_manager.h"
+#include "game/title/money_manager.h"
+#include "game/title/waku_manager.h"
+
+using namespace qv;
+using namespace scenes::ui;
+
+namespace scenes {
+namespace {
+
+struct ShopValues {
+  glm::vec2 OriginSize{1, 1};
+  glm::vec2 BigSize{1.12f, 1.12f};  // a tapped frame stands out a little
+  glm::vec2 frameSize{170, 110};    // 6 x 3 grid on the left half of the panel
+  glm::vec2 gridOrigin{-760, 170};
+  glm::vec2 gridStep{190, -135};
+  const char* BuyButton = "btn_wide";
+  const char* UseButton = "btn_wide";
+};
+
+AudioSource& sound(GameObject& parent, const std::string& name, const std::string& clip) {
+  auto& a = parent.createChild(name).addComponent<AudioSource>();
+  a.clip = clip;
+  return a;
+}
+
+}  // namespace
+
+ShopManager& buildShop(Scene& scene, GameObject& canvas, MoneyManager& money, SpriteRenderer& startBack) {
+  const ShopValues v;
+  GameObject& shopObj = scene.create("Shop");
+  shopObj.setTag("shop");
+  auto& shop = shopObj.addComponent<ShopManager>();
+  for (const auto& b : backgrounds()) {
+    shop.Backs.push_back(b.sprite);
+    shop.BackSetumei.push_back(b.description);
+    shop.BackMoney.push_back(b.price);
+  }
+  shop.isBuyBacks.assign(ShopManager::kBackgrounds, false);
+  shop.isBuyBacks[0] = true;  // the first background comes with the game
+  shop.moneyManager = money;
+  shop.startBack = startBack;
+  shop.OriginSize = v.OriginSize;
+  shop.BigSize = v.BigSize;
+  shop.BuyButton = v.BuyButton;
+  shop.UseButton = v.UseButton;
+  shop.pagemove = sound(shopObj, "PageMove", "tap");
+  shop.IconClick = sound(shopObj, "IconClick", "tap");
+  shop.UseAudio = sound(shopObj, "UseAudio", "itemget");
+  shop.BuyAudio = sound(shopObj, "BuyAudio", "buy");
+  shop.NoBuySound = sound(shopObj, "NoBuySound", "error");
+
+  GameObject& panel = image(canvas, "ShopPanel", "panel", kCentre, {0, 0}, {1800, 960}).gameObject();
+  shop.ShopPanel = panel;
+  label(panel, "ShopHeading", "ショップ", kTop, {0, -90}, 56);
+  for (int i = 0; i < ShopManager::kFrames; ++i) {
+    const glm::vec2 at = v.gridOrigin + glm::vec2((i % 6) * v.gridStep.x, (i / 6) * v.gridStep.y);
+    UIButton& frame = button(panel, "Waku" + std::to_string(i), "score_plate", "", kCentre, at, v.frameSize, nullptr);
+    auto& waku = frame.gameObject().addComponent<WakuManager>();
+    waku.BackNum = i;  // frame i starts on background i
+    frame.onClick.push_back(call(waku, &WakuManager::OnClick));
+    shop.wakuManagers.emplace_back(waku);
+    shop.IconTexts.emplace_back(label(frame.gameObject(), "IconText", std::to_string(i + 1), kCentre, {0, 0}, 44,
+                                      v.frameSize));
+  }
+  shop.BackGround = image(panel, "Preview", "bg_00", kCentre, {520, 160}, {640, 360});
+  UIText& word = label(panel, "Word", "", kCentre, {520, -80}, 34, {700, 110});
+  word.align = UIText::Align::Left;
+  shop.Word = word;
+  shop.Word1 = label(panel, "Word1", "", kCentre, {400, -190}, 36, {220, 60});
+  shop.Word2 = label(panel, "Word2", "", kCentre, {600, -190}, 44, {240, 60});
+  UIButton& action = button(panel, "BuyOrUseB", v.BuyButton, "かう / つかう", kCentre, {520, -320}, {420, 120},
+                            call(shop, &ShopManager::BuyOrUse));
+  shop.Button = action.gameObject();
+  action.gameObject().setActive(false);
+  button(panel, "PageLeftB", "btn_left", "", kCentre, {-820, -330}, {110, 110}, call(shop, &ShopManager::PageMoveLeft));
+  button(panel, "PageRightB", "btn_right", "", kCentre, {-100, -330}, {110, 110},
+         call(shop, &ShopManager::PageMoveRight));
+  button(panel, "ShopClose", "btn_wide", "とじる", kCentre, {-460, -330}, {320, 110}, call(shop, &ShopManager::CloseShop));
+
+  if (const std::string missing = shop.checkTables(); !missing.empty()) {
+    Log::write("shop template incomplete: " + missing);
+  }
+  return shop;
+}
+
+void buildLoadoutPage(GameObject& canvas, ButtonManager& bm) {
+  GameObject& page = image(canvas, "SkillPage", "panel", kCentre, {1700, 0}, {1700, 900}).gameObject();
+  bm.SkillPage = page;
+  bm.HissatuwazaIcon = button(page, "HissatuwazaTab", "btn_wide", "必殺技", kTopLeft, {80, -60}, {360, 110},
+                              call(bm, &ButtonManager::SkillOpen))
+                           .gameObject();
+  bm.AbilityIcon = button(page, "AbilityTab", "btn_wide", "アビリティ", kTopLeft, {460, -60}, {360, 110},
+                          call(bm, &ButtonManager::AbilityOpen))
+                       .gameObject();
+  // The visible window onto the strips; each strip holds three pages of icons side by side.
+  GameObject& window = rect(page, "IconWindow", kCentre, {0, -20}, {1200, 420});
+  GameObject& skills = rect(window, "Skills", kCentre, {0, 0}, {1200, 420});
+  GameObject& strip = rect(skills, "AllSkill", kCentre, {0, 0}, {3600, 420});
+  GameObject& abilities = rect(window, "Abillitys", kCentre, {0, 0}, {3600, 420});
+  const char* skillIcons[] = {"item_kakasi", "item_star", "item_time", "item_speed", "item_jump", "item_life"};
+  for (int i = 0; i < 9; ++i) {
+    image(strip, "SkillIcon" + std::to_string(i), skillIcons[i % 6], kCentre, {-1500.0f + 375.0f * i, 0}, {220, 220});
+    image(abilities, "AbilityIcon" + std::to_string(i), skillIcons[(i + 3) % 6], kCentre, {-1500.0f + 375.0f * i, 0},
+          {220, 220});
+  }
+  abilities.setActive(false);
+  bm.Skills = skills;
+  bm.AllSkill = strip;
+  bm.Abillitys = abilities;
+  button(page, "SkillLeftB", "btn_left", "", kCentre, {-700, -20}, {120, 120}, call(bm, &ButtonManager::MoveLeftButton));
+  button(page, "SkillRightB", "btn_right", "", kCentre, {700, -20}, {120, 120}, call(bm, &ButtonManager::MoveRightButton));
+  button(page, "BackB", "btn_wide", "もどる", kBottom, {0, 50}, {360, 110}, call(bm, &ButtonManager::Back));
+  page.setActive(false);
+}
+
+}  // namespace scenes

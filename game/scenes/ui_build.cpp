@@ -1,0 +1,51 @@
+#include "game/scenes/ui_build.h"
+
+#include "engine/core/scene.h"
+
+using namespace qv;
+
+namespace scenes::ui {
+
+GameObject& canvas(Scene& scene, const std::string& name, int sortingOrder) {
+  GameObject& c = scene.create(name);
+  c.addComponent<Canvas>().sortingOrder = sortingOrder;
+  return c;
+}
+
+GameObject& rect(GameObject& parent, const std::string& name, glm::vec2 anchor, glm::vec2 pos, glm::vec2 size) {
+  GameObject& o = parent.createChild(name);
+  auto& rt = o.addComponent<RectTransform>();
+  rt.setAnchors(anchor);
+  rt.pivot = anchor;
+  rt.anchoredPosition = pos;
+  rt.sizeDelta = size;
+  return o;
+}
+
+UIImage& image(GameObject& parent, const std::string& name, const std::string& sprite, glm::vec2 anchor,
+               glm::vec2 pos, glm::vec2 size) {
+  auto& img = rect(parent, name, anchor, pos, size).addComponent<UIImage>();
+  img.sprite = sprite;
+  return img;
+}
+
+UIText& label(GameObject& parent, const std::string& name, const std::string& text, glm::vec2 anchor,
+              glm::vec2 pos, float fontSize, glm::vec2 size) {
+  auto& t = rect(parent, name, anchor, pos, size).addComponent<UIText>();
+  t.text = text;
+  t.fontSize = fontSize;
+  return t;
+}
+
+UIButton& button(GameObject& parent, const std::string& name, const std::string& sprite,
+                 const std::string& caption, glm::vec2 anchor, glm::vec2 pos, glm::vec2 size,
+                 std::function<void()> onClick, float fontSize) {
+  UIImage& img = image(parent, name, sprite, anchor, pos, size);
+  GameObject& o = img.gameObject();
+  auto& b = o.addComponent<UIButton>();
+  if (onClick) b.onClick.push_back(std::move(onClick));
+  if (!caption.empty()) label(o, name + "Label", caption, kCentre, {0, 0}, fontSize, size);
+  return b;
+}
+
+}  // namespace scenes::ui

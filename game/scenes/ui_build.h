@@ -1,0 +1,41 @@
+#pragma once
+// Small builders for interface objects in scene code: rectangles, images,
+// labels and buttons, in reference pixels of a 1920 x 1080 canvas (y up).
+#include <functional>
+#include <string>
+
+#include "engine/core/game_object.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_button.h"
+#include "engine/ui/ui_image.h"
+#include "engine/ui/ui_text.h"
+
+namespace scenes::ui {
+
+/// Anchor points in the parent's rectangle.
+inline constexpr glm::vec2 kCentre{0.5f, 0.5f}, kTop{0.5f, 1.0f}, kBottom{0.5f, 0.0f};
+inline constexpr glm::vec2 kTopLeft{0.0f, 1.0f}, kTopRight{1.0f, 1.0f};
+inline constexpr glm::vec2 kBottomLeft{0.0f, 0.0f}, kBottomRight{1.0f, 0.0f};
+
+qv::GameObject& canvas(qv::Scene& scene, const std::string& name, int sortingOrder = 0);
+qv::GameObject& rect(qv::GameObject& parent, const std::string& name, glm::vec2 anchor, glm::vec2 pos,
+                     glm::vec2 size);
+qv::UIImage& image(qv::GameObject& parent, const std::string& name, const std::string& sprite, glm::vec2 anchor,
+                   glm::vec2 pos, glm::vec2 size);
+qv::UIText& label(qv::GameObject& parent, const std::string& name, const std::string& text, glm::vec2 anchor,
+                  glm::vec2 pos, float fontSize, glm::vec2 size = {600, 80});
+/// A button with a sprite and an optional centred caption; `onClick` fires on a tap.
+qv::UIButton& button(qv::GameObject& parent, const std::string& name, const std::string& sprite,
+                     const std::string& caption, glm::vec2 anchor, glm::vec2 pos, glm::vec2 size,
+                     std::function<void()> onClick, float fontSize = 44);
+
+/// Binds a tap to a member of a behaviour through a weak handle.
+template <class T>
+std::function<void()> call(T& target, void (T::*fn)()) {
+  qv::Ref<T> ref(target);
+  return [ref, fn] {
+    if (T* t = ref.get()) (t->*fn)();
+  };
+}
+
+}  // namespace scenes::ui

@@ -1,0 +1,70 @@
+#include "engine/present/camera.h"
+#include "engine/ui/ui_text.h"
+#include "game/run/game_over_manager.h"
+#include "game/title/money_manager.h"
+#include "title_fixture.h"
+
+TEST_F(TitleSceneTest, FirstStartWritesOnlyTheRunTotalsAndRestoresTheTimeScale) {
+  qv::Time::setTimeScale(0);  // as a game over leaves it
+  openTitle();
+  EXPECT_FLOAT_EQ(qv::Time::timeScale(), 1.0f);
+  EXPECT_EQ(store().loadInt("playTime"), 0);
+  EXPECT_EQ(store().loadInt("KamikaihiNum"), 0);
+  EXPECT_FALSE(store().hasKey("playnum"));
+  EXPECT_FALSE(store().hasKey("BestScore"));
+  EXPECT_FALSE(store().hasKey("TotalMoney"));
+  EXPECT_EQ(find<qv::UIText>("BestScoreText")->text, "0");
+  EXPECT_EQ(find<qv::UIText>("PointsText")->text, "0");
+  EXPECT_FALSE(qv::Screen::portraitAllowed());
+  EXPECT_TRUE(qv::Screen::landscapeAllowed());
+}
+
+TEST_F(TitleSceneTest, BookingKeepsTheLongestRunAndTheBestScoreAndCountsEachRunOnce) {
+  struct Run {
+    int seconds, score, nearMisses;
+    int longest, best, plays, money;
+  };
+  const Run runs[] = {
+      {60, 50, 3, 60, 50, 1, 50},
+      {45, 50, 2, 60, 50, 2, 100},   // shorter, equal score: records stay
+      {75, 80, 0, 75, 80, 3, 180},   // longer and better: both replaced
+  };
+  int nearTotal = 0;
+  for (const Run& r : runs) {
+    WorldManager::PlayTime = r.seconds;
+    WorldManager::score = r.score;
+    WorldManager::KamikaihiNum = r.nearMisses;
+    WorldManager::isGameOver = true;
+    nearTotal += r.nearMisses;
+    openTitle();
+    EXPECT_EQ(store().loadInt("playTime"), r.longest);
+    EXPECT_EQ(store().loadFloat("BestScore"), static_cast<float>(r.best));
+    EXPECT_EQ(store().loadInt("playnum"), r.plays);
+    EXPECT_EQ(store().loadInt("TotalMoney"), r.money);
+    EXPECT_EQ(store().loadInt("KamikaihiNum"), nearTotal);
+    EXPECT_EQ(WorldManager::PlayTime, 0);
+    EXPECT_EQ(WorldManager::KamikaihiNum, 0);
+    EXPECT_EQ(find<qv::UIText>("BestScoreText")->text, std::to_string(r.best));
+  }
+  openTitle();  // back to the title once more without a run: nothing is booked twice
+  EXPECT_EQ(store().loadInt("playnum"), 3);
+  EXPECT_EQ(store().loadInt("TotalMoney"), 180);
+}
+
+TEST_F(TitleSceneTest, MoneyStopsAtTheCapOnAddition) {
+  store().saveInt("TotalMoney", 999990);
+  WorldManager::score = 30;
+  WorldManager::isGameOver = true;
+  openTitle();
+  EXPECT_EQ(store().loadInt("TotalMoney"), 999999);
+  EXPECT_EQ(find<qv::UIText>("PointsText")->text, "999999");
+  auto* money = engine.find("MoneyManager")->getComponent<MoneyManager>();
+  money->AddMoney(2147483647);  // no overflow past the cap either
+  EXPECT_FLOAT_EQ(money->GetTotalMoney(), 999999.0f);
+}
+
+TEST(GameOverManagerText, WholeScoresShowWithoutDecimals) {
+  EXPECT_EQ(GameOverManager::scoreText(0), "0");
+  EXPECT_EQ(GameOverManager::scoreText(1234), "1234");
+  EXPECT_EQ(GameOverManager::scoreText(12.5f), "12.5");
+}
