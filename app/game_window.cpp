@@ -36,18 +36,7 @@ int runGameWindow(const WindowRunOptions& opt, std::string& error) {
   }
   WorldManager::resetForProcessStart();
 
-  size_t next = 0;
-  engine.addInputHook([&] {
-    const double now = engine.clock().unscaledTime;
-    while (next < script.events.size() && script.events[next].at <= now + 1e-9) {
-      const InputEvent& e = script.events[next++];
-      qv::GameObject* obj = engine.find(buttonObjectFor(e.target));
-      auto* b = obj ? obj->getComponent<qv::UIButton>() : nullptr;
-      if (!b) continue;
-      if (e.action == "press") b->press();
-      else b->release();
-    }
-  });
+  playInputScript(engine, script);
   engine.loadNow(scene);
 
   qv::sdl::WindowOptions w;

@@ -19,17 +19,6 @@ namespace {
 
 constexpr double kMaxSeconds = 24 * 3600;
 
-void dispatch(qv::Engine& engine, const InputEvent& e) {
-  // A tap on a button that is not in the scene or not active does nothing.
-  qv::GameObject* obj = engine.find(e.action == "tap" ? e.target : buttonObjectFor(e.target));
-  if (!obj) return;  // the button is not in this scene (or not active)
-  auto* b = obj->getComponent<qv::UIButton>();
-  if (!b) return;
-  if (e.action == "tap") b->tap();
-  else if (e.action == "press") b->press();
-  else b->release();
-}
-
 std::string number(double v) {
   char buf[64];
   std::snprintf(buf, sizeof buf, "%.6g", v);
@@ -81,13 +70,7 @@ bool runHeadless(const HeadlessOptions& opt, HeadlessResult& out, std::string& e
   }
   WorldManager::resetForProcessStart();
 
-  size_t next = 0;
-  engine.addInputHook([&] {
-    const double now = engine.clock().unscaledTime;
-    while (next < script.events.size() && script.events[next].at <= now + 1e-9) {
-      dispatch(engine, script.events[next++]);
-    }
-  });
+  playInputScript(engine, script);
 
   const auto wallStart = std::chrono::steady_clock::now();
   engine.loadNow(scene);

@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <memory>
 #include <sstream>
+
+#include "engine/core/engine.h"
+#include "engine/ui/ui_button.h"
 
 namespace app {
 
@@ -80,6 +84,28 @@ bool loadInputScript(const std::string& path, InputScript& out, std::string& err
     return false;
   }
   return parseInputScript(ss.str(), out, error);
+}
+
+namespace {
+void apply(qv::Engine& engine, const InputEvent& e) {
+  // A tap on a button that is not in the scene or not active does nothing.
+  qv::GameObject* obj = engine.find(e.action == "tap" ? e.target : buttonObjectFor(e.target));
+  auto* b = obj ? obj->getComponent<qv::UIButton>() : nullptr;
+  if (!b) return;
+  if (e.action == "tap") b->tap();
+  else if (e.action == "press") b->press();
+  else b->release();
+}
+}  // namespace
+
+void playInputScript(qv::Engine& engine, const InputScript& script) {
+  auto next = std::make_shared<size_t>(0);
+  engine.addInputHook([&engine, &script, next] {
+    const double now = engine.clock().unscaledTime;
+    while (*next < script.events.size() && script.events[*next].at <= now + 1e-9) {
+      apply(engine, script.events[(*next)++]);
+    }
+  });
 }
 
 }  // namespace app

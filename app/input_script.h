@@ -5,6 +5,10 @@
 #include <string>
 #include <vector>
 
+namespace qv {
+class Engine;
+}
+
 namespace app {
 
 struct InputEvent {
@@ -26,5 +30,10 @@ bool loadInputScript(const std::string& path, InputScript& out, std::string& err
 
 /// Name of the button object a target maps to ("right" -> "RightButton"), or "".
 std::string buttonObjectFor(const std::string& target);
+
+/// Feeds a script to an engine: every event is applied in the input step of
+/// the first frame whose real run time has reached it. The script must outlive
+/// the engine's frames.
+void playInputScript(qv::Engine& engine, const InputScript& script);
 
 }  // namespace app

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "app/headless_runner.h"
+#include "engine/platform/settings.h"
+#include "engine/store/device_storage.h"
 #ifdef QUIVER_HAS_SDL
 #include "app/game_window.h"
 #endif
@@ -12,9 +14,11 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: quiver [--scene NAME] [--seed N] [--assets DIR]                  play in a window\n"
-    "       quiver --screenshot PATH --seconds S [--scene NAME] [--input FILE] [--seed N] [--assets DIR]\n"
-    "       quiver --headless [--scene NAME] [--seconds S] [--seed N] [--input FILE] [--dt STEP] [--verbose]";
+    "usage: quiver [--scene NAME] [--seed N] [--assets DIR] [--data-dir DIR]      play in a window\n"
+    "       quiver --screenshot PATH --seconds S [--scene NAME] [--input FILE] [--seed N] [--assets DIR]"
+    " [--data-dir DIR]\n"
+    "       quiver --headless [--scene NAME] [--seconds S] [--seed N] [--input FILE] [--dt STEP]"
+    " [--data-dir DIR] [--verbose]";
 
 int fail(const std::string& msg) {
   std::fprintf(stderr, "quiver: %s\n", msg.c_str());
@@ -77,6 +81,9 @@ int main(int argc, char** argv) {
       return fail("unknown option " + a + " (see --help)");
     }
   }
+  // Every file the game writes, and its external settings, live in the data folder.
+  qv::DeviceStorage::setDataDir(opt.dataDir);
+  qv::Settings::load(qv::DeviceStorage::dataDir() + "/settings.toml");
   if (!headless) {
 #ifdef QUIVER_HAS_SDL
     app::WindowRunOptions w;

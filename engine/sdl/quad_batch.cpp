@@ -17,6 +17,30 @@ void drawQuad(SDL_Renderer* r, SDL_Texture* tex, const glm::vec2 corners[4], UvR
   const glm::vec2 uvs[4] = {{uv.min.x, uv.max.y}, {uv.max.x, uv.max.y}, {uv.max.x, uv.min.y}, {uv.min.x, uv.min.y}};
   SDL_Vertex v[4];
   for (int i = 0; i < 4; ++i) v[i] = {{corners[i].x, corners[i].y}, c, {uvs[i].x, uvs[i].y}};
+  // An upright rectangle goes through the copy path: SDL's software renderer
+  // scales large textured triangles with visible seams, its blitter does not.
+  const bool upright = corners[0].y == corners[1].y && corners[2].y == corners[3].y && corners[0].x == corners[3].x &&
+                       corners[1].x == corners[2].x && corners[1].x > corners[0].x && corners[0].y > corners[3].y;
+  int tw = 0, th = 0;
+  if (upright && tex && SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th) == 0 && tw > 0 && th > 0) {
+    const float u0 = std::min(uv.min.x, uv.max.x), u1 = std::max(uv.min.x, uv.max.x);
+    const float v0 = std::min(uv.min.y, uv.max.y), v1 = std::max(uv.min.y, uv.max.y);
+    SDL_Rect src{static_cast<int>(u0 * tw), static_cast<int>(v0 * th),
+                 std::max(1, static_cast<int>((u1 - u0) * tw + 0.5f)), std::max(1, static_cast<int>((v1 - v0) * th + 0.5f))};
+    SDL_FRect dst{corners[3].x, corners[3].y, corners[1].x - corners[3].x, corners[1].y - corners[3].y};
+    int flip = SDL_FLIP_NONE;
+    if (uv.min.x > uv.max.x) flip |= SDL_FLIP_HORIZONTAL;
+    if (uv.min.y > uv.max.y) flip |= SDL_FLIP_VERTICAL;
+    Uint8 mr, mg, mb, ma;
+    SDL_GetTextureColorMod(tex, &mr, &mg, &mb);
+    SDL_GetTextureAlphaMod(tex, &ma);
+    SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(tex, c.a);
+    SDL_RenderCopyExF(r, tex, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    SDL_SetTextureColorMod(tex, mr, mg, mb);
+    SDL_SetTextureAlphaMod(tex, ma);
+    return;
+  }
   static const int idx[6] = {0, 1, 2, 0, 2, 3};
   SDL_RenderGeometry(r, tex, v, 4, idx, 6);
 }

@@ -16,7 +16,8 @@ class UIImage : public Component {
   /// 0 = nothing drawn, 1 = the whole image; clamped when drawn.
   float fillAmount = 1.0f;
   FillMethod fillMethod = FillMethod::Horizontal;
-  bool preserveAspect = true;
+  /// Letterboxes the sprite inside its rectangle instead of stretching it.
+  bool preserveAspect = false;
 };
 
 }  // namespace qv

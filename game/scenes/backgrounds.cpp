@@ -74,7 +74,7 @@ std::vector<BackgroundInfo> build() {
   int n = 0;
   for (const auto& row : table) {
     const std::string name = row[1];
-    out.push_back({row[0], name, "「" + name + "」のはいけい。ステージのうしろに広がります。", priceOf(n++)});
+    out.push_back({row[0], name, "「" + name + "」のはいけい。\nステージのうしろに広がります。", priceOf(n++)});
   }
   return out;
 }

@@ -5,6 +5,7 @@
 #include "engine/present/feedback_set.h"
 #include "engine/present/particle_system.h"
 #include "engine/present/sprite_renderer.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_button.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_text.h"
@@ -95,6 +96,7 @@ void addHearts(Scene& scene, CharactorController& c, PlayerInformation& info) {
 
   // Hearts, top-left.
   GameObject& hud = scene.create("HUD");
+  hud.addComponent<Canvas>().sortingOrder = 10;  // over the buttons: the results panel must win
   GameObject& hpObj = scene.create("HPmanager");
   hpObj.setTag("HPmanage");
   auto& hp = hpObj.addComponent<HPmanager>();
@@ -125,17 +127,21 @@ void addHearts(Scene& scene, CharactorController& c, PlayerInformation& info) {
   GameObject& results = hud.createChild("Results");
   results.addComponent<UIImage>().sprite = "panel";
   GameObject& title = results.createChild("ResultTitle");
-  title.transform().setLocalPosition({0, 170, 0});
+  title.transform().setLocalPosition({0, 250, 0});  // on the panel's header band
   auto& titleText = title.addComponent<UIText>();
   titleText.text = "ゲームオーバー";
-  titleText.fontSize = 80;
+  titleText.fontSize = 60;
+  const glm::vec4 ink{0.24f, 0.18f, 0.14f, 1.0f};  // dark text on the light panel
   GameObject& caption = results.createChild("ResultCaption");
-  caption.transform().setLocalPosition({0, 60, 0});
-  caption.addComponent<UIText>().text = "スコア";
+  caption.transform().setLocalPosition({0, 110, 0});
+  auto& captionText = caption.addComponent<UIText>();
+  captionText.text = "スコア";
+  captionText.color = ink;
   GameObject& score = results.createChild("ResultScore");
-  score.transform().setLocalPosition({0, -40, 0});
+  score.transform().setLocalPosition({0, 0, 0});
   auto& scoreText = score.addComponent<UIText>();
-  scoreText.fontSize = 110;
+  scoreText.fontSize = 120;
+  scoreText.color = ink;
   hp.text = scoreText;
   GameObject& toTitle = results.createChild("ToTitleB");
   toTitle.transform().setLocalPosition({0, -200, 0});

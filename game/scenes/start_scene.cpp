@@ -71,8 +71,9 @@ GameObject& readingPanel(GameObject& canvas, const std::string& name, const std:
                          std::function<void()> onClose) {
   GameObject& p = image(canvas, name, "panel", kCentre, {0, 0}, {1500, 900}).gameObject();
   label(p, name + "Heading", heading, kTop, {0, -95}, 56, {1300, 90});
-  auto& text = label(p, name + "Body", body, kCentre, {0, 10}, 40, {1300, 520});
+  auto& text = label(p, name + "Body", body, kCentre, {0, 10}, 36, {1300, 520});
   text.align = UIText::Align::Left;
+  text.color = kInk;
   if (onNext) button(p, name + "Next", "btn_wide", next, kBottomRight, {-60, 50}, {360, 110}, onNext);
   button(p, name + "Close", "btn_wide", "とじる", kBottomLeft, {60, 50}, {360, 110}, onClose);
   p.setActive(false);
@@ -102,15 +103,16 @@ void buildStartScene(Scene& scene) {
 
   // Money (top right) and the records label (top left).
   GameObject& points = image(ui, "Points", "score_plate", kTopRight, {-40, -30}, {420, 120}).gameObject();
-  label(points, "PointsCaption", "ポイント", kCentre, {-110, 0}, 34, {160, 60});
-  UIText& moneyText = label(points, "PointsText", "0", kCentre, {70, 0}, 48, {240, 70});
+  // The plate's star sits at its left end: captions start right of it.
+  label(points, "PointsCaption", "ポイント", kCentre, {-45, 0}, 32, {150, 60});
+  UIText& moneyText = label(points, "PointsText", "0", kCentre, {115, 0}, 46, {190, 70});
   GameObject& moneyObj = scene.create("MoneyManager");
   auto& money = moneyObj.addComponent<MoneyManager>();
   money.moneyText = moneyText;
 
   GameObject& bestPlate = image(ui, "BestPlate", "score_plate", kTopLeft, {40, -30}, {420, 120}).gameObject();
-  label(bestPlate, "BestCaption", "ベスト", kCentre, {-110, 0}, 34, {160, 60});
-  UIText& best = label(bestPlate, "BestScoreText", "0", kCentre, {70, 0}, 48, {240, 70});
+  label(bestPlate, "BestCaption", "ベスト", kCentre, {-55, 0}, 32, {130, 60});
+  UIText& best = label(bestPlate, "BestScoreText", "0", kCentre, {105, 0}, 46, {210, 70});
   GameObject& gomObj = scene.create("GameOverManager");
   auto& records = gomObj.addComponent<GameOverManager>();
   records.BestScore = best;
@@ -141,7 +143,7 @@ void buildStartScene(Scene& scene) {
          call(bm, &ButtonManager::SkillButton));
 
   // The bar along the bottom: reading matter, shop, links, reward.
-  GameObject& bar = image(ui, "Bar", "panel", kCentre, {0, -475}, {1900, 150}).gameObject();
+  GameObject& bar = rect(ui, "Bar", kCentre, {0, -475}, {1900, 150});
   bm.Bar = bar;
   const char* barNames[] = {"AsobikataB", "CreditB", "ShopB", "SettingB", "RewardB"};
   const char* barCaptions[] = {"あそびかた", "クレジット", "ショップ", "せってい", "ポイントGET"};
@@ -187,7 +189,7 @@ void buildStartScene(Scene& scene) {
 
   // The reward dialog (the advertisement itself plays through the advertising manager).
   GameObject& reward = image(ui, "RewardPanel", "panel", kCentre, {0, 0}, {1100, 620}).gameObject();
-  label(reward, "RewardText", "動画を見て 2000ポイント もらう？", kCentre, {0, 90}, 50, {1000, 120});
+  label(reward, "RewardText", "動画を見て 2000ポイント もらう？", kCentre, {0, 60}, 50, {1000, 120}).color = kInk;
   UIButton& yes = button(reward, "YesB", "btn_wide", "はい", kCentre, {230, -140}, {360, 120},
                          call(bm, &ButtonManager::YesReward));
   UIButton& no = button(reward, "NoB", "btn_wide", "いいえ", kCentre, {-230, -140}, {360, 120},

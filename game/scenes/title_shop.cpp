@@ -17,9 +17,9 @@ namespace {
 struct ShopValues {
   glm::vec2 OriginSize{1, 1};
   glm::vec2 BigSize{1.12f, 1.12f};  // a tapped frame stands out a little
-  glm::vec2 frameSize{170, 110};    // 6 x 3 grid on the left half of the panel
-  glm::vec2 gridOrigin{-760, 170};
-  glm::vec2 gridStep{190, -135};
+  glm::vec2 frameSize{150, 100};    // 6 x 3 grid on the left half of the panel
+  glm::vec2 gridOrigin{-790, 170};
+  glm::vec2 gridStep{165, -135};
   const char* BuyButton = "btn_wide";
   const char* UseButton = "btn_wide";
 };
@@ -72,10 +72,14 @@ ShopManager& buildShop(Scene& scene, GameObject& canvas, MoneyManager& money, Sp
   shop.BackGround = image(panel, "Preview", "bg_00", kCentre, {520, 160}, {640, 360});
   UIText& word = label(panel, "Word", "", kCentre, {520, -80}, 34, {700, 110});
   word.align = UIText::Align::Left;
+  word.color = kInk;
   shop.Word = word;
-  shop.Word1 = label(panel, "Word1", "", kCentre, {400, -190}, 36, {220, 60});
-  shop.Word2 = label(panel, "Word2", "", kCentre, {600, -190}, 44, {240, 60});
-  UIButton& action = button(panel, "BuyOrUseB", v.BuyButton, "かう / つかう", kCentre, {520, -320}, {420, 120},
+  UIText& word1 = label(panel, "Word1", "", kCentre, {400, -190}, 36, {220, 60});
+  UIText& word2 = label(panel, "Word2", "", kCentre, {600, -190}, 44, {240, 60});
+  word1.color = word2.color = kInk;
+  shop.Word1 = word1;
+  shop.Word2 = word2;
+  UIButton& action = button(panel, "BuyOrUseB", v.BuyButton, "かう", kCentre, {520, -320}, {420, 120},
                             call(shop, &ShopManager::BuyOrUse));
   shop.Button = action.gameObject();
   action.gameObject().setActive(false);

@@ -12,6 +12,9 @@
 
 namespace scenes::ui {
 
+/// Text colour on the light panels (the default white reads on plates and buttons).
+inline constexpr glm::vec4 kInk{0.24f, 0.18f, 0.14f, 1.0f};
+
 /// Anchor points in the parent's rectangle.
 inline constexpr glm::vec2 kCentre{0.5f, 0.5f}, kTop{0.5f, 1.0f}, kBottom{0.5f, 0.0f};
 inline constexpr glm::vec2 kTopLeft{0.0f, 1.0f}, kTopRight{1.0f, 1.0f};

@@ -83,6 +83,8 @@ void ShopManager::movePage(int step) {
 void ShopManager::setButtonFace(bool useFace) {
   if (qv::GameObject* b = Button.get()) {
     if (auto* img = b->getComponent<qv::UIImage>()) img->sprite = useFace ? UseButton : BuyButton;
+    // Both faces may share a picture: the caption tells them apart.
+    if (auto* caption = b->getComponentInChildren<qv::UIText>(true)) caption->text = useFace ? "つかう" : "かう";
   }
 }
 

@@ -35,14 +35,21 @@ struct Shot {
 };
 
 bool whiteish(SDL_Color c) { return c.r > 235 && c.g > 235 && c.b > 235; }
+bool cream(SDL_Color c) { return c.r > 240 && c.g > 228 && c.b > 195 && c.b < 235; }  // the light panels
+bool ink(SDL_Color c) { return c.r < 110 && c.g < 100 && c.b < 90; }                 // dark panel text
+bool orange(SDL_Color c) { return c.r > 220 && c.g > 120 && c.g < 190 && c.b < 80; }  // buttons, headers
 bool dark(SDL_Color c) { return c.r + c.g + c.b < 300; }
 bool sky(SDL_Color c) { return c.b > 200 && c.b > c.r + 40; }
 
-// Runs the game for 3 s into a PNG and loads it converted to 32-bit pixels.
-bool take(Shot& shot, const std::string& name, const std::string& input) {
+// Runs the game into a PNG (by default 3 s of the run scene) and loads it
+// converted to 32-bit pixels. Each shot saves into a fresh folder of its own.
+bool take(Shot& shot, const std::string& name, const std::string& input,
+          const std::string& run = "--seconds 3 --scene SampleScene --seed 1") {
   const std::string png = std::string(::testing::TempDir()) + name + ".png";
-  std::string cmd = std::string("xvfb-run -a ") + QUIVER_BIN + " --screenshot " + png +
-                    " --seconds 3 --scene SampleScene --seed 1";
+  const std::string data = std::string(::testing::TempDir()) + "quiver_shot_data_" + name;
+  std::system(("rm -rf '" + data + "'").c_str());
+  std::string cmd = std::string("xvfb-run -a ") + QUIVER_BIN + " --screenshot " + png + " " + run +
+                    " --data-dir " + data;
   if (!input.empty()) {
     const std::string in = std::string(::testing::TempDir()) + name + ".txt";
     std::ofstream(in) << input;
@@ -112,6 +119,35 @@ TEST_F(ScreenshotTest, HoldingRightRunsTheFigureRight) {
   EXPECT_GT(xb, xa + 300);
   // The held right button is drawn larger: its white glyph covers more pixels.
   EXPECT_GT(b.count(180, 540, 340, 700, whiteish), a.count(180, 540, 340, 700, whiteish) * 1.2);
+}
+
+TEST_F(ScreenshotTest, ResultsPanelAfterAGameOverShowsTheScore) {
+  Shot a;
+  // Standing still, seed 5 loses the last heart within seconds; the panel follows 3.3 s later.
+  ASSERT_TRUE(take(a, "results", "", "--seconds 9 --scene SampleScene --seed 5"));
+  EXPECT_GT(a.count(360, 250, 920, 520, cream), 100000);         // the panel
+  EXPECT_GT(a.count(360, 165, 920, 230, orange), 10000);         // its header
+  EXPECT_GT(a.count(560, 320, 720, 410, ink), 800);              // the score's digits
+  EXPECT_GT(a.count(520, 460, 760, 520, orange), 5000);          // the to-title button
+}
+
+TEST_F(ScreenshotTest, TitleAfterItsIntroShopPageAndHowToPlayPage) {
+  Shot title, shop, page;
+  ASSERT_TRUE(take(title, "title", "", "--seconds 3"));
+  // Logo in the middle (coloured letters over the sky), start button at the right.
+  EXPECT_GT(title.count(420, 250, 860, 400, [](SDL_Color c) { return !sky(c) && !whiteish(c); }), 15000);
+  EXPECT_GT(title.count(880, 420, 1150, 500, orange), 8000);
+  EXPECT_GT(title.count(300, 260, 380, 440, whiteish), 1500);  // the mascot has run in
+  EXPECT_LT(title.count(0, 0, 1280, 720, cream), 2000);        // no panel open yet
+
+  ASSERT_TRUE(take(shop, "shop", "3.5 tap ShopB\n3.8 tap Waku3\n", "--seconds 4.2"));
+  EXPECT_GT(shop.count(60, 180, 1220, 640, cream), 250000);
+  EXPECT_GT(shop.count(775, 135, 1195, 370, [](SDL_Color c) { return !cream(c); }), 80000);  // the preview
+  EXPECT_GT(shop.count(760, 380, 1200, 510, ink), 2000);  // description and price
+
+  ASSERT_TRUE(take(page, "asobikata", "3.5 tap AsobikataB\n", "--seconds 4"));
+  EXPECT_GT(page.count(150, 180, 1110, 620, cream), 250000);
+  EXPECT_GT(page.count(200, 300, 1080, 410, ink), 5000);  // the page's text
 }
 
 }  // namespace
