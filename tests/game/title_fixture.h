@@ -8,6 +8,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/platform/browser.h"
+#include "engine/platform/settings.h"
 #include "engine/store/device_storage.h"
 #include "game/run/world_manager.h"
 #include "game/scenes/scene_registry.h"
