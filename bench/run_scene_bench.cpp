@@ -8,6 +8,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "game/run/hp_manager.h"
 #include "game/run/world_manager.h"
 #include "game/scenes/scene_registry.h"
 
@@ -16,6 +17,9 @@ namespace {
 constexpr float kDt = 1.0f / 60.0f;
 constexpr int kFramesPerIteration = 600;  // 10 simulated seconds
 
+// arg 0: the scene as it plays (a character standing still loses its hearts
+// in a few seconds, after which the frozen clock steps no physics);
+// arg 1: the character cannot lose, so arrows fly for the whole run.
 void BM_RunSceneHeadless(benchmark::State& state) {
   qv::Log::setEcho(false);
   for (auto _ : state) {
@@ -24,6 +28,9 @@ void BM_RunSceneHeadless(benchmark::State& state) {
     auto engine = std::make_unique<qv::Engine>(1);
     scenes::registerAll(*engine);
     engine->loadNow("SampleScene");
+    if (state.range(0) == 1) {
+      if (qv::GameObject* h = engine->findWithTag("HPmanage")) h->getComponent<HPmanager>()->isDebug = true;
+    }
     state.ResumeTiming();
     for (int i = 0; i < kFramesPerIteration; ++i) engine->frame(kDt);
     state.PauseTiming();  // tearing the scene down is not part of the figure
@@ -33,7 +40,7 @@ void BM_RunSceneHeadless(benchmark::State& state) {
   state.counters["sim_s_per_wall_s"] = benchmark::Counter(
       kFramesPerIteration * kDt * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_RunSceneHeadless)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RunSceneHeadless)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The run scene's bodies: one dynamic box on a static stage of solids and sensors.
 void BM_RawBox2DSameBodies(benchmark::State& state) {

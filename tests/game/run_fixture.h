@@ -15,6 +15,7 @@
 #include "engine/ui/ui_button.h"
 #include "game/run/charactor_controller.h"
 #include "game/run/world_manager.h"
+#include "game/scenes/run_arrows.h"
 #include "game/scenes/scene_registry.h"
 #include "game/scenes/stage_layout.h"
 
@@ -49,12 +50,7 @@ class RunSceneTest : public ::testing::Test {
   }
 
   /// Switches every arrow source off, so a test sees only what it sets up.
-  void calm() {
-    for (const char* name : {"ArrowGenerator", "ArrowGeneratorRight", "ArrowGeneratorLeft", "ArrowGeneratorEvent",
-                             "ForceFieldGenerator", "ForceField", "LevelManager", "SpecialArrowClock"}) {
-      if (qv::GameObject* o = engine.find(name)) o->setActive(false);
-    }
-  }
+  void calm() { scenes::quietArrows(); }
 
   void step(float seconds) {
     const int n = static_cast<int>(seconds / kDt + 0.5f);
