@@ -13,6 +13,7 @@
 #include "game/run/hp_manager.h"
 #include "game/run/player_information.h"
 #include "game/scenes/backgrounds.h"
+#include "game/scenes/scene_build.h"
 #include "game/skills/set_skill_manager.h"
 
 using namespace qv;
@@ -28,17 +29,6 @@ struct HeartValues {
   const char* runMusic = "music_run";
   const char* mutekiMusic = "music_muteki";
 };
-
-FeedbackSet& feedback(GameObject& parent, const char* name, std::vector<std::string> sounds,
-                      ShakeSpec shake = {}, FlashSpec flash = {}, bool unscaled = false) {
-  GameObject& o = parent.createChild(name);
-  auto& f = o.addComponent<FeedbackSet>();
-  f.sounds = std::move(sounds);
-  f.shake = shake;
-  f.flash = flash;
-  f.ignoreTimeScale = unscaled;
-  return f;
-}
 
 GameObject& effect(GameObject& parent, const char* name, const char* sprite, bool active) {
   GameObject& o = parent.createChild(name);
@@ -88,11 +78,11 @@ void addHearts(Scene& scene, CharactorController& c, PlayerInformation& info) {
   if (Transform* body = chara.transform().find("CharaBody")) {
     c.DamageCollider = body->gameObject().getComponent<Collider2D>();
   }
-  c.damageFeel = feedback(chara, "DamageFeel", {"damage"}, {0.25f, 0.15f}, {0.15f, {1, 0.2f, 0.2f, 0.45f}});
-  c.ItemGetEffectHart = feedback(chara, "HeartFeel", {"heart"});
-  c.ItemGetEffectPresent = feedback(chara, "PresentFeel", {"itemget"});
-  c.ItemGetEffectSpeed = feedback(chara, "SpeedFeel", {"speedup"});
-  c.JumpFeverFeel = feedback(chara, "JumpFeverFeel", {"itemget"});
+  c.damageFeel = feedbackSet(chara, "DamageFeel", {"damage"}, {0.25f, 0.15f}, {0.15f, {1, 0.2f, 0.2f, 0.45f}});
+  c.ItemGetEffectHart = feedbackSet(chara, "HeartFeel", {"heart"});
+  c.ItemGetEffectPresent = feedbackSet(chara, "PresentFeel", {"itemget"});
+  c.ItemGetEffectSpeed = feedbackSet(chara, "SpeedFeel", {"speedup"});
+  c.JumpFeverFeel = feedbackSet(chara, "JumpFeverFeel", {"itemget"});
 
   // Hearts, top-left.
   GameObject& hud = scene.create("HUD");
@@ -118,9 +108,9 @@ void addHearts(Scene& scene, CharactorController& c, PlayerInformation& info) {
   hp.CharaEffe2 = preCol;
   hp.bgm = bgm;
   hp.zanzou = zanzou;
-  hp.LastDamage = feedback(hpObj, "LastDamage", {"lastdamage"}, {0.4f, 0.25f}, {0.2f, {1, 1, 1, 0.7f}}, true);
-  hp.gameover = feedback(hpObj, "GameOverFeel", {"gameover"}, {}, {}, true);
-  hp.gameover2 = feedback(hpObj, "GameOverFeel2", {"tap"}, {}, {}, true);
+  hp.LastDamage = feedbackSet(hpObj, "LastDamage", {"lastdamage"}, {0.4f, 0.25f}, {0.2f, {1, 1, 1, 0.7f}}, true);
+  hp.gameover = feedbackSet(hpObj, "GameOverFeel", {"gameover"}, {}, {}, true);
+  hp.gameover2 = feedbackSet(hpObj, "GameOverFeel2", {"tap"}, {}, {}, true);
   c.hpM = hp;
 
   // Results panel, shown at the end of the game-over sequence.

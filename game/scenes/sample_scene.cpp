@@ -20,6 +20,7 @@
 #include "game/scenes/run_arrows.h"
 #include "game/scenes/charactor_poses.h"
 #include "game/scenes/run_hearts.h"
+#include "game/scenes/scene_build.h"
 #include "game/scenes/stage_layout.h"
 
 using namespace qv;
@@ -132,15 +133,6 @@ GameObject& buildStage(Scene& scene, const Layers& l, PlayerInformation& info) {
 }
 
 // --- character ------------------------------------------------------------------
-FeedbackSet& feedback(GameObject& parent, const char* name, std::vector<std::string> sounds,
-                      ShakeSpec shake = {}) {
-  GameObject& o = parent.createChild(name);
-  auto& f = o.addComponent<FeedbackSet>();
-  f.sounds = std::move(sounds);
-  f.shake = shake;
-  return f;
-}
-
 GameObject& effectObject(Scene& scene, const char* name, const char* sprite, bool active) {
   GameObject& o = scene.create(name);
   auto& p = o.addComponent<ParticleSystem>();
@@ -200,11 +192,11 @@ GameObject& buildCharacter(Scene& scene, const Layers& l, const CharaValues& v) 
   c.UpButton = v.UpButton;
   c.OriginButton = v.OriginButton;
 
-  c.tyakuti = feedback(chara, "TyakutiFeel", {"land"}, {0.08f, 0.04f});
-  c.jumpEffect = feedback(chara, "JumpFeel", {"jump"});
-  c.wallJumpEffectR = feedback(chara, "WallJumpFeelR", {"walljump"}, {0.1f, 0.06f});
-  c.wallJumpEffectL = feedback(chara, "WallJumpFeelL", {"walljump"}, {0.1f, 0.06f});
-  c.RunFeel = feedback(chara, "RunFeel", {"step"});
+  c.tyakuti = feedbackSet(chara, "TyakutiFeel", {"land"}, {0.08f, 0.04f});
+  c.jumpEffect = feedbackSet(chara, "JumpFeel", {"jump"});
+  c.wallJumpEffectR = feedbackSet(chara, "WallJumpFeelR", {"walljump"}, {0.1f, 0.06f});
+  c.wallJumpEffectL = feedbackSet(chara, "WallJumpFeelL", {"walljump"}, {0.1f, 0.06f});
+  c.RunFeel = feedbackSet(chara, "RunFeel", {"step"});
   c.jumpE = effectObject(scene, "JumpDust", "fx_dust", true);
   c.WallEffectR = effectObject(scene, "WallDustR", "fx_dust", true);
   c.WallEffectL = effectObject(scene, "WallDustL", "fx_dust", true);
@@ -219,21 +211,6 @@ GameObject& buildCharacter(Scene& scene, const Layers& l, const CharaValues& v) 
 }
 
 // --- camera, interface, registry ---------------------------------------------------
-void buildCamera(Scene& scene) {
-  GameObject& cam = scene.create("Main Camera");
-  cam.setTag("MainCamera");
-  cam.transform().setLocalPosition({0, 0, -10});
-  cam.addComponent<Camera>();
-  auto& fit = cam.addComponent<CameraSize>();
-  // Landscape design of 1920 x 1080 at 100 px per unit: a 19.2 x 10.8 view whose
-  // width is kept on screens taller than 16:9.
-  fit._baseWidth = 1920;
-  fit._baseHeight = 1080;
-  fit._pixelPerUnit = 100;
-  fit._baseType = CameraSize::BaseType::Both;
-  fit._isAlwaysUpdate = true;  // windows are resizable
-}
-
 // An on-screen button placed by anchors on the canvas (reference pixels, y up),
 // held by the listed keys as well as by fingers and the mouse.
 GameObject& button(GameObject& canvas, const char* name, const char* sprite, glm::vec2 anchor, glm::vec2 at,
@@ -336,7 +313,7 @@ void buildSampleScene(Scene& scene) {
   info.NowPlayer = chara;
   info.PlayerPos = chara.transform().position();
 
-  buildCamera(scene);
+  fittedCamera(scene, "Main Camera");
 
   GameObject& clockObj = scene.create("TimeCount");
   auto& clock = clockObj.addComponent<TimeCount>();

@@ -7,6 +7,7 @@
 #include "engine/present/sprite_renderer.h"
 #include "game/run/camera_size.h"
 #include "game/run/game_over_manager.h"
+#include "game/scenes/scene_build.h"
 #include "game/scenes/title_shop.h"
 #include "game/scenes/title_texts.h"
 #include "game/scenes/ui_build.h"
@@ -26,27 +27,6 @@ struct TitleValues {
   std::vector<float> AllSkillPositionsX{0, -1200, -2400};  // three pages of icons
   const char* titleMusic = "music_title";
 };
-
-AudioSource& sound(GameObject& parent, const std::string& name, const std::string& clip, bool loop = false) {
-  GameObject& o = parent.createChild(name);
-  auto& a = o.addComponent<AudioSource>();
-  a.clip = clip;
-  a.loop = loop;
-  return a;
-}
-
-GameObject& camera(Scene& scene, const char* name, bool active) {
-  GameObject& cam = scene.create(name);
-  cam.setTag(active ? "MainCamera" : "Untagged");
-  cam.transform().setLocalPosition({0, 0, -10});
-  cam.addComponent<Camera>();
-  auto& fit = cam.addComponent<CameraSize>();
-  fit._baseWidth = 1920;
-  fit._baseHeight = 1080;
-  fit._isAlwaysUpdate = true;
-  cam.setActive(active);
-  return cam;
-}
 
 GameObject& mascot(Scene& scene) {
   GameObject& m = scene.create("Bouningen");
@@ -84,8 +64,8 @@ GameObject& readingPanel(GameObject& canvas, const std::string& name, const std:
 
 void buildStartScene(Scene& scene) {
   const TitleValues v;
-  GameObject& mainCamera = camera(scene, "Main Camera", true);
-  GameObject& overCamera = camera(scene, "GameOverCamera", false);
+  GameObject& mainCamera = fittedCamera(scene, "Main Camera", true);
+  GameObject& overCamera = fittedCamera(scene, "GameOverCamera", false);
 
   GameObject& back = scene.create("StartBack");
   auto& backLook = back.addComponent<SpriteRenderer>();
@@ -95,7 +75,7 @@ void buildStartScene(Scene& scene) {
 
   GameObject& chara = mascot(scene);
   GameObject& audio = scene.create("TitleAudio");
-  auto& music = sound(audio, "TitleMusic", v.titleMusic, true);
+  auto& music = soundSource(audio, "TitleMusic", v.titleMusic, true);
   music.playOnAwake = true;
   music.volume = 0.5f;
 
@@ -128,9 +108,9 @@ void buildStartScene(Scene& scene) {
   bm.AllSkillPositionsX = v.AllSkillPositionsX;
   bm.Bouningen = chara;
   bm.points = points;
-  bm.StartSound = sound(audio, "StartSound", "start");
-  bm.movemenu = sound(audio, "MoveMenu", "tap");
-  bm.nosound = sound(audio, "NoSound", "error");
+  bm.StartSound = soundSource(audio, "StartSound", "start");
+  bm.movemenu = soundSource(audio, "MoveMenu", "tap");
+  bm.nosound = soundSource(audio, "NoSound", "error");
 
   // Logo and the main panel with the start button.
   bm.Title = image(ui, "Title", "logo", kCentre, {0, 67}, {900, 300}).gameObject();

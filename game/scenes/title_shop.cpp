@@ -3,6 +3,7 @@
 #include "engine/core/log.h"
 #include "engine/present/audio_source.h"
 #include "game/scenes/backgrounds.h"
+#include "game/scenes/scene_build.h"
 #include "game/scenes/ui_build.h"
 #include "game/title/button_manager.h"
 #include "game/title/money_manager.h"
@@ -24,12 +25,6 @@ struct ShopValues {
   const char* UseButton = "btn_wide";
 };
 
-AudioSource& sound(GameObject& parent, const std::string& name, const std::string& clip) {
-  auto& a = parent.createChild(name).addComponent<AudioSource>();
-  a.clip = clip;
-  return a;
-}
-
 }  // namespace
 
 ShopManager& buildShop(Scene& scene, GameObject& canvas, MoneyManager& money, SpriteRenderer& startBack) {
@@ -50,11 +45,11 @@ ShopManager& buildShop(Scene& scene, GameObject& canvas, MoneyManager& money, Sp
   shop.BigSize = v.BigSize;
   shop.BuyButton = v.BuyButton;
   shop.UseButton = v.UseButton;
-  shop.pagemove = sound(shopObj, "PageMove", "tap");
-  shop.IconClick = sound(shopObj, "IconClick", "tap");
-  shop.UseAudio = sound(shopObj, "UseAudio", "itemget");
-  shop.BuyAudio = sound(shopObj, "BuyAudio", "buy");
-  shop.NoBuySound = sound(shopObj, "NoBuySound", "error");
+  shop.pagemove = soundSource(shopObj, "PageMove", "tap");
+  shop.IconClick = soundSource(shopObj, "IconClick", "tap");
+  shop.UseAudio = soundSource(shopObj, "UseAudio", "itemget");
+  shop.BuyAudio = soundSource(shopObj, "BuyAudio", "buy");
+  shop.NoBuySound = soundSource(shopObj, "NoBuySound", "error");
 
   GameObject& panel = image(canvas, "ShopPanel", "panel", kCentre, {0, 0}, {1800, 960}).gameObject();
   shop.ShopPanel = panel;
