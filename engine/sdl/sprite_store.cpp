@@ -15,12 +15,16 @@ SpriteStore::~SpriteStore() {
 
 const SpriteImage& SpriteStore::get(const std::string& name) {
   auto it = images_.find(name);
-  if (it != images_.end()) return it->second;
+  if (it != images_.end()) {
+    it->second.lastUse = ++uses_;
+    return it->second;
+  }
   SpriteImage img;
   const std::string path = dir_ + "/" + name + ".png";
   if (SDL_Surface* s = IMG_Load(path.c_str())) {
     img.texture = SDL_CreateTextureFromSurface(renderer_, s);
     img.size = {s->w / kRasterZoom, s->h / kRasterZoom};
+    img.bytes = static_cast<size_t>(s->w) * static_cast<size_t>(s->h) * 4;
     SDL_FreeSurface(s);
     if (img.texture) {
       SDL_SetTextureBlendMode(img.texture, SDL_BLENDMODE_BLEND);
@@ -28,7 +32,26 @@ const SpriteImage& SpriteStore::get(const std::string& name) {
     }
   }
   if (!img.texture) Log::write("missing sprite: " + name + " (" + path + "), drawing a placeholder");
-  return images_.emplace(name, img).first->second;
+  img.lastUse = ++uses_;
+  bytes_ += img.bytes;
+  const SpriteImage& added = images_.emplace(name, img).first->second;
+  if (bytes_ > kBudgetBytes) evictOver(kBudgetBytes, name);
+  return added;
+}
+
+void SpriteStore::evictOver(size_t budget, const std::string& keep) {
+  // Oldest first; references to the entries that stay remain valid.
+  while (bytes_ > budget) {
+    auto oldest = images_.end();
+    for (auto it = images_.begin(); it != images_.end(); ++it) {
+      if (it->first == keep || !it->second.texture) continue;
+      if (oldest == images_.end() || it->second.lastUse < oldest->second.lastUse) oldest = it;
+    }
+    if (oldest == images_.end()) return;
+    SDL_DestroyTexture(oldest->second.texture);  // SDL flushes queued draws that use it first
+    bytes_ -= oldest->second.bytes;
+    images_.erase(oldest);
+  }
 }
 
 SDL_Texture* SpriteStore::white() {

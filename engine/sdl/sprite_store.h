@@ -3,6 +3,9 @@
 // with SDL2_image. Pictures are rasterised at kRasterZoom times their design
 // size; sizes reported here are design pixels. A missing picture is logged once
 // and drawn as a tinted rectangle, so a lost file never stops the game.
+// Textures stay within a memory budget: past it, the least recently drawn
+// pictures are dropped and reload when next needed (paging through the shop's
+// 54 full-screen backgrounds must not pile them all up).
 #include <SDL.h>
 
 #include <glm/glm.hpp>
@@ -14,11 +17,14 @@ namespace qv::sdl {
 struct SpriteImage {
   SDL_Texture* texture = nullptr;  // nullptr: draw the fallback rectangle
   glm::vec2 size{64, 64};          // design pixels (100 per world unit)
+  size_t bytes = 0;                // texture memory, for the budget
+  uint64_t lastUse = 0;
 };
 
 class SpriteStore {
  public:
   static constexpr float kRasterZoom = 2.0f;
+  static constexpr size_t kBudgetBytes = size_t{160} << 20;
 
   SpriteStore(SDL_Renderer* r, std::string artDir) : renderer_(r), dir_(std::move(artDir)) {}
   ~SpriteStore();
@@ -29,12 +35,16 @@ class SpriteStore {
   /// A 1x1 white texture: solid rectangles and fallbacks draw with it.
   SDL_Texture* white();
   size_t loaded() const { return images_.size(); }
+  size_t textureBytes() const { return bytes_; }
 
  private:
+  void evictOver(size_t budget, const std::string& keep);
   SDL_Renderer* renderer_;
   std::string dir_;
   std::unordered_map<std::string, SpriteImage> images_;
   SDL_Texture* white_ = nullptr;
+  size_t bytes_ = 0;
+  uint64_t uses_ = 0;
 };
 
 }  // namespace qv::sdl
