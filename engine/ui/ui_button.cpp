@@ -17,6 +17,12 @@ void UIButton::release(bool cancelled) {
   }
 }
 
+void UIButton::setHovered(bool on) {
+  if (hovered_ == on) return;
+  hovered_ = on;
+  for (auto h : on ? onPointerEnter : onPointerExit) h();
+}
+
 void UIButton::tap() {
   press();
   release();

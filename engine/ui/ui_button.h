@@ -18,9 +18,12 @@ class UIButton : public Component {
   std::vector<Handler> onClick;  // tap: press then release on the button
   /// Keyboard keys that hold this button like a finger, by key name ("Right", "D", "Space").
   std::vector<std::string> keys;
+  std::vector<Handler> onPointerEnter;  // a pointer moved onto the button
+  std::vector<Handler> onPointerExit;   // ... and off it again
   /// A pointer is over the button (mouse hover or a finger resting on it).
   bool isHovered() const { return hovered_; }
-  void setHovered(bool on) { hovered_ = on; }
+  /// Called by the pointer routing; a change fires onPointerEnter / onPointerExit.
+  void setHovered(bool on);
 
   /// Ignored unless the button is interactable and its object active.
   void press();

@@ -91,6 +91,20 @@ TEST_F(UiFixture, PointerPressesAndTapsOnlyInsideTheButton) {
   EXPECT_EQ(taps, 1);
 }
 
+TEST_F(UiFixture, PointerEnterAndExitFireOncePerCrossing) {
+  int enters = 0, exits = 0;
+  ui().onPointerEnter.push_back([&] { ++enters; });
+  ui().onPointerExit.push_back([&] { ++exits; });
+  PointerRouter router;
+  router.pointerMove(engine, PointerRouter::kMouse, {150, 930});
+  router.pointerMove(engine, PointerRouter::kMouse, {155, 935});  // still over it
+  EXPECT_EQ(enters, 1);
+  EXPECT_TRUE(ui().isHovered());
+  router.pointerMove(engine, PointerRouter::kMouse, {900, 500});
+  EXPECT_EQ(exits, 1);
+  EXPECT_FALSE(ui().isHovered());
+}
+
 TEST_F(UiFixture, KeysHoldTheButtonUntilTheLastOneIsUp) {
   PointerRouter router;
   router.keyDown(engine, "Right");
