@@ -59,10 +59,12 @@ ShopManager& buildShop(Scene& scene, GameObject& canvas, MoneyManager& money, Sp
     UIButton& frame = button(panel, "Waku" + std::to_string(i), "score_plate", "", kCentre, at, v.frameSize, nullptr);
     auto& waku = frame.gameObject().addComponent<WakuManager>();
     waku.BackNum = i;  // frame i starts on background i
+    waku.thumbnail = image(frame.gameObject(), "Thumb", "", kCentre, {14, 0}, v.frameSize - glm::vec2(44, 20));
     frame.onClick.push_back(call(waku, &WakuManager::OnClick));
     shop.wakuManagers.emplace_back(waku);
-    shop.IconTexts.emplace_back(label(frame.gameObject(), "IconText", std::to_string(i + 1), kCentre, {0, 0}, 44,
-                                      v.frameSize));
+    // The number sits in the frame's corner, over the picture.
+    shop.IconTexts.emplace_back(label(frame.gameObject(), "IconText", std::to_string(i + 1), kBottomLeft, {4, 2}, 30,
+                                      {56, 40}));
   }
   shop.BackGround = image(panel, "Preview", "bg_00", kCentre, {520, 160}, {640, 360});
   UIText& word = label(panel, "Word", "", kCentre, {520, -80}, 34, {700, 110});

@@ -44,6 +44,7 @@ void ShopManager::awake() {
   for (int i = 0; i < static_cast<int>(IconTexts.size()); ++i) {
     if (auto* t = IconTexts[i].get()) t->text = std::to_string(i + 1);
   }
+  showThumbnails();
   AllBuyTransParent(PageNum);
   if (BackGroundNum <= 17) {
     if (WakuManager* w = frame(BackGroundNum)) w->ColorChange();
@@ -77,7 +78,15 @@ void ShopManager::movePage(int step) {
   if (PageNum == SelectedPage) {
     if (WakuManager* w = frame(BackGroundNum % kFrames)) w->ColorChange();
   }
+  showThumbnails();
   AllBuyTransParent(PageNum);
+}
+
+void ShopManager::showThumbnails() {
+  for (int i = 0; i < kFrames; ++i) {
+    WakuManager* w = frame(i);
+    if (w && w->BackNum >= 0 && w->BackNum < static_cast<int>(Backs.size())) w->ShowThumbnail(Backs[w->BackNum]);
+  }
 }
 
 void ShopManager::setButtonFace(bool useFace) {

@@ -61,6 +61,7 @@ class ShopManager : public qv::Behaviour {
 
  private:
   void movePage(int step);
+  void showThumbnails();
   void setButtonFace(bool useFace);
   WakuManager* frame(int slot) const;
   static void play(const qv::Ref<qv::AudioSource>& a);

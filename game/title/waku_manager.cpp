@@ -35,4 +35,9 @@ void WakuManager::ColorBack() {
 void WakuManager::ColorTransParent(float a) {
   resolve();
   if (auto* img = image_.get()) img->color.a = a;
+  if (auto* t = thumbnail.get()) t->color.a = a;  // a background not owned looks faded
+}
+
+void WakuManager::ShowThumbnail(const std::string& sprite) {
+  if (auto* t = thumbnail.get()) t->sprite = sprite + "_thumb";
 }
