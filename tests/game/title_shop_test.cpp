@@ -1,4 +1,6 @@
 #include "engine/present/audio_source.h"
+#include "engine/present/sprite_renderer.h"
+#include "engine/ui/ui_button.h"
 #include "engine/ui/ui_text.h"
 #include "game/title/money_manager.h"
 #include "game/title/shop_manager.h"
@@ -111,4 +113,15 @@ TEST_F(ShopTest, ChoicesSurviveTheNextTitleScene) {
   shop = engine.findWithTag("shop")->getComponent<ShopManager>();
   EXPECT_TRUE(shop->owned(7));
   EXPECT_TRUE(highlighted(7));
+}
+
+TEST_F(ShopTest, TheRunDrawsTheBackgroundInUse) {
+  give(100000);
+  frame(9).OnClick();
+  shop->BuyOrUse();
+  shop->BuyOrUse();
+  engine.find("StartB")->getComponent<qv::UIButton>()->tap();
+  engine.frame(1.0f / 60);
+  ASSERT_EQ(engine.activeScene()->name(), "SampleScene");
+  EXPECT_EQ(engine.find("BackGround")->getComponent<qv::SpriteRenderer>()->sprite, "bg_09");
 }
