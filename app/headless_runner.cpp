@@ -90,7 +90,8 @@ bool runHeadless(const HeadlessOptions& opt, HeadlessResult& out, std::string& e
   }
   const auto wallEnd = std::chrono::steady_clock::now();
 
-  out.scene = scene;
+  // The scene the session ended in (a scripted session may go title, run, title).
+  out.scene = engine.activeScene() ? engine.activeScene()->name() : scene;
   out.frames = frames;
   out.simSeconds = engine.clock().unscaledTime;
   out.wallSeconds = std::chrono::duration<double>(wallEnd - wallStart).count();

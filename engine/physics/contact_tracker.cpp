@@ -168,8 +168,9 @@ void ContactTracker::deliverSide(const Event& ev, bool loSide) {
   Collider2D* self = (loSide ? ev.pair.lo : ev.pair.hi).get();
   Collider2D* other = (loSide ? ev.pair.hi : ev.pair.lo).get();
   if (!self || !other) return;
-  const bool gone = loSide ? ev.goneLo : ev.goneHi;
-  if (gone && self->gameObject().isDestroying()) return;
+  // Nothing that is on its way out hears contacts: neither the side that is
+  // leaving nor a survivor that goes in the same frame (a scene unload takes all).
+  if (self->gameObject().isDestroying()) return;
   Rigidbody2D* rbSelf = (loSide ? ev.pair.rbLo : ev.pair.rbHi).get();
   Rigidbody2D* rbOther = (loSide ? ev.pair.rbHi : ev.pair.rbLo).get();
 
