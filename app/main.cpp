@@ -48,31 +48,27 @@ int main(int argc, char** argv) {
   bool secondsGiven = false;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
-    auto value = [&](const char* name) -> const char* {
-      if (i + 1 >= argc) return nullptr;
-      (void)name;
-      return argv[++i];
-    };
+    auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
     if (a == "--headless") {
       headless = true;
     } else if (a == "--verbose") {
       opt.verbose = true;
     } else if (a == "--scene" || a == "--input" || a == "--data-dir") {
-      const char* v = value(a.c_str());
+      const char* v = value();
       if (!v || !*v) return fail(a + " needs a value");
       (a == "--scene" ? opt.scene : a == "--input" ? opt.inputPath : opt.dataDir) = v;
     } else if (a == "--screenshot" || a == "--assets") {
-      const char* v = value(a.c_str());
+      const char* v = value();
       if (!v) return fail(a + " needs a value");
       (a == "--screenshot" ? screenshot : assets) = v;
     } else if (a == "--seconds" || a == "--dt") {
       if (a == "--seconds") secondsGiven = true;
-      const char* v = value(a.c_str());
+      const char* v = value();
       double d = 0;
       if (!v || !parseDouble(v, d)) return fail(a + " needs a number");
       (a == "--seconds" ? opt.seconds : opt.dt) = d;
     } else if (a == "--seed") {
-      const char* v = value(a.c_str());
+      const char* v = value();
       if (!v || !parseSeed(v, opt.seed)) return fail("--seed needs a whole number of 0 or more");
     } else if (a == "--help" || a == "-h") {
       std::printf("%s\n", kUsage);

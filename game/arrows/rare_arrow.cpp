@@ -8,8 +8,6 @@
 void RareArrow::start() { startRoutine(Fly()); }
 
 qv::Routine RareArrow::Fly() {
-  qv::GameObject* stage = qv::engine().findWithTag("Stage");
-  (void)stage;  // it sticks into the stage's parts, found by contact
   glm::vec2 v{0, 0};
   switch (arrowType) {
     case ArrowType::top:

@@ -257,8 +257,7 @@ Template yellowArrow(Edge e) {
 
 Template fireArrow(Edge e) {
   return {std::string("FireArrow") + edgeName(e), [e](GameObject& o) {
-            Parts p = arrowBody(o, "arrow_fire", false, true);
-            (void)p;
+            arrowBody(o, "arrow_fire", false, true);
             auto& a = o.addComponent<FireArrow>();
             a.fireType = static_cast<FireArrow::FIreType>(e);
             if (e == Edge::Top) {

@@ -306,8 +306,7 @@ void buildSampleScene(Scene& scene) {
   backLook.sortingOrder = -100;
   info.BackGround = back;
 
-  GameObject& stage = buildStage(scene, layers, info);
-  (void)stage;
+  buildStage(scene, layers, info);
   GameObject& chara = buildCharacter(scene, layers, values);
   info.Player = chara;
   info.NowPlayer = chara;

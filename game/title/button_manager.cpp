@@ -102,9 +102,9 @@ void ButtonManager::Back2() {
 }
 
 void ButtonManager::ChangeCancel() {
-  // The loadout controller's slots and change dialog belong to the loadout screen;
-  // with none in the scene there is no change to cancel.
-  (void)skillManager;
+  // Cancelling reaches into the loadout controller (its slots and change dialog);
+  // the title scene has none until the loadout screen exists, so nothing is pending.
+  if (!skillManager) return;
 }
 
 void ButtonManager::movePage(int step) {
