@@ -34,6 +34,13 @@ SaveStore::SaveStore(const std::string& path) : path_(path) {
     return;
   }
   close();
+  if (lastError_ == SQLITE_BUSY || lastError_ == SQLITE_LOCKED) {
+    // Another process holds the file: it is not damaged, so leave it alone.
+    Log::write("save store at " + path + " is in use by another process; records are kept in memory only");
+    openAt(":memory:");
+    healthy();
+    return;
+  }
   if (fs::exists(path, ec)) {
     // Keep the damaged file for inspection rather than deleting someone's records.
     movedAside_ = path + ".corrupt";
@@ -61,9 +68,8 @@ void SaveStore::close() {
 }
 
 bool SaveStore::openAt(const std::string& path) {
-  if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
-    return false;
-  }
+  lastError_ = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  if (lastError_ != SQLITE_OK) return false;
   sqlite3_busy_timeout(db_, 2000);
   return true;
 }
@@ -72,13 +78,22 @@ bool SaveStore::healthy() {
   // quick_check and the schema both fail on SQLITE_CORRUPT / SQLITE_NOTADB files.
   {
     Statement check(db_, "PRAGMA quick_check");
-    if (!check.s || sqlite3_step(check.s) != SQLITE_ROW) return false;
+    if (!check.s) {
+      lastError_ = sqlite3_errcode(db_);
+      return false;
+    }
+    if (const int rc = sqlite3_step(check.s); rc != SQLITE_ROW) {
+      lastError_ = rc;
+      return false;
+    }
     const auto* verdict = reinterpret_cast<const char*>(sqlite3_column_text(check.s, 0));
     if (!verdict || std::string(verdict) != "ok") return false;
   }  // finished before the journal mode may change
-  if (sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr) != SQLITE_OK) return false;
-  if (sqlite3_exec(db_, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr) != SQLITE_OK) return false;
-  return sqlite3_exec(db_, kSchema, nullptr, nullptr, nullptr) == SQLITE_OK;
+  for (const char* sql : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL", kSchema}) {
+    lastError_ = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
+    if (lastError_ != SQLITE_OK) return false;
+  }
+  return true;
 }
 
 bool SaveStore::put(const std::string& key, const std::string& type, const std::string& value) {

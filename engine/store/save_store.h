@@ -45,6 +45,7 @@ class SaveStore {
   std::string movedAside_;
   sqlite3* db_ = nullptr;
   bool persistent_ = false;
+  int lastError_ = 0;  // SQLite result of the last open step that failed
 };
 
 }  // namespace qv

@@ -5,6 +5,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sqlite3.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -91,4 +93,21 @@ TEST_F(SaveStoreTest, KilledInTheMiddleOfSavingKeepsTheLastCommittedValue) {
     EXPECT_LE(v, committed + 50);
     EXPECT_EQ(s.loadBoolArray("flags").value_or(std::vector<bool>{}).size(), 54u);
   }
+}
+
+TEST_F(SaveStoreTest, AFileHeldByAnotherWriterIsLeftAloneNotMovedAside) {
+  { qv::SaveStore(path).saveInt("playnum", 4); }
+  sqlite3* holder = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &holder), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(holder, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  {
+    qv::SaveStore s(path);
+    EXPECT_FALSE(s.persistent());  // works in memory for now
+    EXPECT_TRUE(s.movedAside().empty());
+  }
+  sqlite3_exec(holder, "COMMIT;", nullptr, nullptr, nullptr);
+  sqlite3_close(holder);
+  qv::SaveStore again(path);
+  EXPECT_EQ(again.loadInt("playnum"), 4);  // the records are still there
 }
