@@ -17,6 +17,18 @@ Tween anchored(GameObject& obj, glm::vec2 end, bool useX, bool useY, float secon
       },
       end, seconds);
 }
+
+// One float of a component, reached through `field`, tweened to `end`.
+template <class C, class Field>
+Tween floatField(C& target, Field field, float end, float seconds) {
+  Ref<C> ref(target);
+  return to<float>(
+      target, [ref, field] { return ref ? field(*ref.get()) : 0.0f; },
+      [ref, field](float v) {
+        if (ref) field(*ref.get()) = v;
+      },
+      end, seconds);
+}
 }  // namespace
 
 Tween anchorPosX(GameObject& obj, float x, float seconds) {
@@ -34,33 +46,15 @@ Tween anchorPosY(GameObject& obj, float y, float seconds) {
 Tween anchorPos(GameObject& obj, glm::vec2 p, float seconds) { return anchored(obj, p, true, true, seconds); }
 
 Tween fill(UIImage& image, float amount, float seconds) {
-  Ref<UIImage> img(image);
-  return to<float>(
-      image, [img] { return img ? img->fillAmount : 0.0f; },
-      [img](float v) {
-        if (img) img->fillAmount = v;
-      },
-      amount, seconds);
+  return floatField(image, [](UIImage& i) -> float& { return i.fillAmount; }, amount, seconds);
 }
 
 Tween fade(SpriteRenderer& sprite, float a, float seconds) {
-  Ref<SpriteRenderer> s(sprite);
-  return to<float>(
-      sprite, [s] { return s ? s->color.a : 0.0f; },
-      [s](float v) {
-        if (s) s->color.a = v;
-      },
-      a, seconds);
+  return floatField(sprite, [](SpriteRenderer& r) -> float& { return r.color.a; }, a, seconds);
 }
 
 Tween fade(UIImage& image, float a, float seconds) {
-  Ref<UIImage> img(image);
-  return to<float>(
-      image, [img] { return img ? img->color.a : 0.0f; },
-      [img](float v) {
-        if (img) img->color.a = v;
-      },
-      a, seconds);
+  return floatField(image, [](UIImage& i) -> float& { return i.color.a; }, a, seconds);
 }
 
 }  // namespace qv::Tweens

@@ -135,26 +135,20 @@ void ButtonManager::movePage(int step) {
 void ButtonManager::MoveRightButton() { movePage(+1); }
 void ButtonManager::MoveLeftButton() { movePage(-1); }
 
-void ButtonManager::AbilityOpen() {
-  setActive(Skills, false);
-  setActive(Abillitys, true);
-  if (auto* o = AbilityIcon.get()) {
-    if (auto* img = o->getComponent<qv::UIImage>()) img->color = {1, 1, 1, 0.5f};
-  }
-  if (auto* o = HissatuwazaIcon.get()) {
-    if (auto* img = o->getComponent<qv::UIImage>()) img->color = {1, 1, 1, 1};
-  }
-}
+void ButtonManager::AbilityOpen() { showList(true); }
+void ButtonManager::SkillOpen() { showList(false); }
 
-void ButtonManager::SkillOpen() {
-  setActive(Abillitys, false);
-  setActive(Skills, true);
-  if (auto* o = HissatuwazaIcon.get()) {
-    if (auto* img = o->getComponent<qv::UIImage>()) img->color = {1, 1, 1, 0.5f};
-  }
-  if (auto* o = AbilityIcon.get()) {
-    if (auto* img = o->getComponent<qv::UIImage>()) img->color = {1, 1, 1, 1};
-  }
+void ButtonManager::showList(bool abilities) {
+  setActive(Skills, !abilities);
+  setActive(Abillitys, abilities);
+  // The tab of the list on show is drawn at half opacity.
+  auto tint = [](const qv::Ref<qv::GameObject>& tab, float a) {
+    if (auto* o = tab.get()) {
+      if (auto* img = o->getComponent<qv::UIImage>()) img->color = {1, 1, 1, a};
+    }
+  };
+  tint(AbilityIcon, abilities ? 0.5f : 1.0f);
+  tint(HissatuwazaIcon, abilities ? 1.0f : 0.5f);
 }
 
 void ButtonManager::ButtonClick() {

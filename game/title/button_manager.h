@@ -78,6 +78,7 @@ class ButtonManager : public qv::Behaviour {
 
  private:
   void movePage(int step);
+  void showList(bool abilities);
   static void setActive(const qv::Ref<qv::GameObject>& o, bool on);
   static void setScale(const qv::Ref<qv::GameObject>& o, glm::vec3 s);
   static void play(const qv::Ref<qv::AudioSource>& a);

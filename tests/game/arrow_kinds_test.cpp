@@ -136,7 +136,9 @@ TEST_F(ArrowKindTest, FireLeavesFireOnlyOnItsOwnSurface) {
     ASSERT_TRUE(runUntilGone(a, 3)) << c.what;
     float rot = 12345;
     EXPECT_EQ(countNamed("ArrowFire", &rot), c.fires) << c.what;
-    if (c.fires) EXPECT_NEAR(rot, c.rotation, 1e-3) << c.what;
+    if (c.fires) {
+      EXPECT_NEAR(rot, c.rotation, 1e-3) << c.what;
+    }
     step(3.5f);  // the fire burns out
     EXPECT_EQ(countNamed("ArrowFire"), 0) << c.what;
   }
