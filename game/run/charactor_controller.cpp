@@ -5,7 +5,10 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "game/events/event.h"
+#include "game/events/event_stats.h"
+#include "game/events/items/bonus_item.h"
 #include "game/run/hp_manager.h"
+#include "game/run/world_manager.h"
 #include "game/skills/set_skill_manager.h"
 #include "engine/physics/colliders_2d.h"
 #include "engine/physics/rigidbody_2d.h"
@@ -109,7 +112,7 @@ void CharactorController::onTriggerEnter(qv::Collider2D& other) {
     qv::Log::write("tyakuti");
     playFeedback(tyakuti);
   }
-  // Bonus presents ("score") are paid by the bonus objects' own behaviour.
+  if (o.compareTag("score")) payBonus(o);
   if (o.compareTag("speed")) EnterSpeed();
   if (o.compareTag("ItemStar")) startRoutine(MutekiTime(30));
   if (o.compareTag("Jump")) EnterJumpFever();
@@ -121,6 +124,16 @@ void CharactorController::onTriggerEnter(qv::Collider2D& other) {
   }
   if (o.compareTag("life")) playFeedback(ItemGetEffectHart);
   if (o.compareTag("kakasi") && kakasi) qv::engine().spawn(kakasi, kakasi.position, kakasi.rotation);
+}
+
+void CharactorController::payBonus(const qv::GameObject& o) {
+  BonusItem* bonus = o.getComponentInParent<BonusItem>();
+  // An opened bonus pays nothing more (two touching colliders can report in one step).
+  if (!bonus || bonus->once) return;
+  WorldManager::score += bonus->thisScore;
+  EventStats::bonusPaid += bonus->thisScore;
+  playFeedback(ItemGetEffectPresent);
+  startRoutine(bonus->DestroyObj());
 }
 
 void CharactorController::onTriggerStay(qv::Collider2D& other) {

@@ -17,7 +17,11 @@
 #include "game/run/charactor_controller.h"
 #include "game/run/player_information.h"
 #include "game/run/time_count.h"
+#include "game/events/event_stats.h"
+#include "game/run/hp_manager.h"
 #include "game/scenes/run_arrows.h"
+#include "game/scenes/run_debug.h"
+#include "game/scenes/run_items.h"
 #include "game/scenes/charactor_poses.h"
 #include "game/scenes/run_hearts.h"
 #include "game/scenes/scene_build.h"
@@ -290,7 +294,10 @@ Template waterAreaTemplate(glm::vec2 size) {
           }};
 }
 
-void buildSampleScene(Scene& scene) {
+void buildSampleScene(Scene& scene) { buildSampleScene(scene, runEvents()); }
+
+void buildSampleScene(Scene& scene, const std::vector<EventEntry>& events) {
+  EventStats::reset();
   const Layers layers;
   setupLayers(layers);
   const CharaValues values;
@@ -321,6 +328,9 @@ void buildSampleScene(Scene& scene) {
   buildInterface(scene, *chara.getComponent<CharactorController>(), clock);
   addHearts(scene, *chara.getComponent<CharactorController>(), info);
   addArrows(scene, info);
+  if (HPmanager* hp = chara.getComponent<CharactorController>()->hpM.get()) hp->isDebug = RunDebug::invulnerable;
+  addItems(scene, info);
+  addEvents(scene, info, events);
 }
 
 }  // namespace scenes

@@ -7,7 +7,7 @@ namespace scenes {
 
 void registerAll(qv::Engine& engine) {
   engine.registerScene("StartScene", buildStartScene);
-  engine.registerScene("SampleScene", buildSampleScene);
+  engine.registerScene("SampleScene", [](qv::Scene& s) { buildSampleScene(s); });
 }
 
 // Every run starts from the title: records, money and the shop live there.
