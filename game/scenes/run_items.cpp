@@ -125,7 +125,8 @@ Template bonusObject(const char* name, const char* sprite, const char* openSprit
             burst.setActive(false);
             b.b = burst;
             GameObject& figure = o.createChild("ScoreFigure");
-            figure.transform().setLocalPosition({0, 0.9f, 0});
+            figure.transform().setLocalPosition({0, 0.95f, 0});
+            figure.transform().setLocalScale({1.4f, 1.4f, 1});  // read at a glance over the action
             auto& f = figure.addComponent<SpriteRenderer>();
             f.sortingOrder = kBonusOrder + 3;
             b.score = f;
