@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -107,4 +108,43 @@ TEST(HeadlessRun, BadInputGivesAOneLineErrorAndStatusTwo) {
     EXPECT_NE(r.out.find(k.says), std::string::npos) << k.args << " -> " << r.out;
     EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
   }
+}
+
+TEST(HeadlessRun, ListEventsPrintsNumberClassAndTitleOfEachRegisteredEvent) {
+  RunResult r = quiver("--list-events");
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(r.out.rfind("0 YellowWallManager カベ出現！\n", 0), 0u) << r.out;
+  const std::regex line("^[0-9]+ [A-Za-z]+ \\S+$");
+  std::istringstream in(r.out);
+  for (std::string l; std::getline(in, l);) EXPECT_TRUE(std::regex_match(l, line)) << l;
+}
+
+TEST(HeadlessRun, AnEventNumberOutOfRangeIsAOneLineErrorAndStatusTwo) {
+  for (const char* args : {"--headless --event 99", "--headless --events-all 99", "--headless --event -1",
+                           "--headless --event abc", "--headless --event"}) {
+    RunResult r = quiver(args);
+    EXPECT_EQ(r.status, 2) << args;
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
+  }
+  RunResult ok = quiver("--headless --scene SampleScene --seconds 1 --events-all --invulnerable");
+  EXPECT_EQ(ok.status, 0) << ok.out;
+}
+
+TEST(HeadlessRun, TenInvulnerableMinutesBringEventsItemsAndBonusesWithABoundedObjectCount) {
+  RunResult r = quiver("--headless --scene SampleScene --seconds 600 --seed 1 --invulnerable --data-dir " + scratchDir());
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find("\"game_over\":false"), std::string::npos) << r.out;
+  // The first event 25 s of pause plus 5.5 s of announcement into the run, then one
+  // about every minute (25 s wall, 25 s pause, 5.5 s announcement).
+  std::smatch m;
+  ASSERT_TRUE(std::regex_search(r.out, m, std::regex("\"events\":\\[\\{\"name\":\"YellowWallManager\",\"at\":([0-9.]+)")));
+  EXPECT_NEAR(std::stod(m[1]), 30.5, 0.1);
+  const std::regex name("\"name\":");
+  const auto names = std::distance(std::sregex_iterator(r.out.begin(), r.out.end(), name), std::sregex_iterator());
+  EXPECT_GE(names, 10);
+  EXPECT_GE(field(r.out, "items_spawned"), 10);
+  EXPECT_GE(field(r.out, "bonus_spawned"), 30);
+  EXPECT_GT(field(r.out, "bonus_paid"), 0);
+  EXPECT_LT(field(r.out, "peak_objects"), 400);
+  EXPECT_LT(field(r.out, "objects"), 300);
 }

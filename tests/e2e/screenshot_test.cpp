@@ -110,8 +110,9 @@ TEST_F(ScreenshotTest, RunSceneShowsStageFigureButtonsAndScore) {
 
 TEST_F(ScreenshotTest, HoldingRightRunsTheFigureRight) {
   Shot a, b;
-  ASSERT_TRUE(take(a, "run_still", ""));
-  ASSERT_TRUE(take(b, "run_right", "0.2 press right\n"));
+  // Seed 4 keeps stray arrows away from the button in both shots.
+  ASSERT_TRUE(take(a, "run_still", "", "--seconds 3 --scene SampleScene --seed 4"));
+  ASSERT_TRUE(take(b, "run_right", "0.2 press right\n", "--seconds 3 --scene SampleScene --seed 4"));
   int pa = 0, pb = 0;
   const double xa = figureX(a, pa), xb = figureX(b, pb);
   ASSERT_GT(pa, 300);
@@ -151,3 +152,48 @@ TEST_F(ScreenshotTest, TitleAfterItsIntroShopPageAndHowToPlayPage) {
 }
 
 }  // namespace
+
+// --- events, items and bonus objects (seed 1, the wall event always, no game over) ---
+namespace {
+const std::string kEventRun = "--scene SampleScene --seed 1 --invulnerable --event 0 --seconds ";
+bool tile(SDL_Color c) { return c.r > 245 && c.g > 238 && c.b > 222; }  // the letter plates
+bool brick(SDL_Color c) { return c.r > 215 && c.g > 160 && c.g < 225 && c.b < 100; }  // wall blocks
+bool bubbleOrange(SDL_Color c) { return c.r > 230 && c.g > 120 && c.g < 215 && c.b < 120; }
+bool figurePale(SDL_Color c) { return c.r > 245 && c.g > 230 && c.b > 150 && c.b < 200; }  // the +5 figure
+}  // namespace
+
+TEST_F(ScreenshotTest, AnAnnouncementFliesItsLettersInOnPlatesReadableOverTheBackground) {
+  Shot before, during;
+  ASSERT_TRUE(take(before, "announce_before", "", kEventRun + "3"));
+  ASSERT_TRUE(take(during, "announce", "", kEventRun + "28"));
+  // Five plates of the five-letter title in the row under the score plate.
+  const int plates = during.count(360, 140, 920, 250, tile);
+  EXPECT_GT(plates, 20000) << plates;
+  EXPECT_LT(before.count(360, 140, 920, 250, tile), 2000);
+  // Dark letters on the plates, plate by plate.
+  for (int cx : {410, 523, 637, 750, 863}) EXPECT_GT(during.count(cx - 35, 160, cx + 35, 230, ink), 250) << cx;
+}
+
+TEST_F(ScreenshotTest, TheWallEventStandsAYellowBlockOnTheStage) {
+  Shot before, wall;
+  ASSERT_TRUE(take(before, "wall_before", "", kEventRun + "3"));
+  ASSERT_TRUE(take(wall, "wall", "", kEventRun + "31.5"));
+  const int bricks = wall.count(130, 60, 1190, 570, brick);
+  EXPECT_GT(bricks, 5000) << bricks;
+  EXPECT_LT(before.count(130, 60, 1190, 570, brick), 1500);
+}
+
+TEST_F(ScreenshotTest, AnItemCrossesTheStageAndABalloonOpensWithItsScoreFigure) {
+  Shot before, item, bonus;
+  ASSERT_TRUE(take(before, "item_before", "", kEventRun + "3"));
+  ASSERT_TRUE(take(item, "item", "", kEventRun + "20"));
+  // The jump-fever bubble in flight, over whatever orange the arrows bring.
+  const int bubble = item.count(130, 60, 1190, 570, bubbleOrange);
+  const int base = before.count(130, 60, 1190, 570, bubbleOrange);
+  EXPECT_GT(bubble, base + 500) << bubble << " " << base;
+  // A present falls on the standing figure at about 23 s and opens: "+5" over it.
+  ASSERT_TRUE(take(bonus, "bonus", "", kEventRun + "24.6"));
+  const int figure = bonus.count(560, 330, 720, 440, figurePale);
+  EXPECT_GT(figure, 150) << figure;
+  EXPECT_GT(bonus.count(560, 330, 720, 440, ink), 200);
+}
