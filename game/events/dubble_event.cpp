@@ -12,7 +12,9 @@ void DubbleEvent::start() {
   random = qv::engine().random().range(0, enumLength);
   if (isDebug) random = debugNum;
   switch (random) {
-    case static_cast<int>(dubbleEvents::HandSun): pair(hand, sun); break;
+    case static_cast<int>(dubbleEvents::HandSun):
+      pair(hand, sun);
+      break;
     case static_cast<int>(dubbleEvents::BallStage): {
       const qv::Template none;
       const int k = qv::engine().random().range(0, static_cast<int>(stages.size()));
@@ -20,11 +22,20 @@ void DubbleEvent::start() {
       break;
     }
     // The hand and the cloud can be flagged but are left unflagged here: they end it.
-    case static_cast<int>(dubbleEvents::TamagoHand): pair(Tamago, hand); break;
-    case static_cast<int>(dubbleEvents::Kumobird): pair(kumo, bird); break;
-    case static_cast<int>(dubbleEvents::KumoBomb): pair(Bomb, kumo); break;
-    case static_cast<int>(dubbleEvents::DarkKursol): pair(Kursol, Dark); break;
-    default: break;  // outside the table: nothing, so no end flag comes
+    case static_cast<int>(dubbleEvents::TamagoHand):
+      pair(Tamago, hand);
+      break;
+    case static_cast<int>(dubbleEvents::Kumobird):
+      pair(kumo, bird);
+      break;
+    case static_cast<int>(dubbleEvents::KumoBomb):
+      pair(Bomb, kumo);
+      break;
+    case static_cast<int>(dubbleEvents::DarkKursol):
+      pair(Kursol, Dark);
+      break;
+    default:
+      break;  // outside the table: nothing, so no end flag comes
   }
 }
 

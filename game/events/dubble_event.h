@@ -11,7 +11,14 @@
 
 class DubbleEvent : public qv::Behaviour {
  public:
-  enum class dubbleEvents { HandSun = 0, BallStage = 1, TamagoHand = 2, Kumobird = 3, KumoBomb = 4, DarkKursol = 5 };
+  enum class dubbleEvents {
+    HandSun = 0,
+    BallStage = 1,
+    TamagoHand = 2,
+    Kumobird = 3,
+    KumoBomb = 4,
+    DarkKursol = 5
+  };
 
   int enumLength = 6;  // combinations to draw from
   bool isDebug = false;

@@ -51,8 +51,9 @@ void Event::EventAppear() {
     number = num % count;  // after the last template the walk starts again at 0
     num = number + 1;
   }
-  const std::string text =
-      number >= 0 && number < static_cast<int>(g->EveText.size()) ? g->EveText[static_cast<size_t>(number)] : "";
+  const std::string text = number >= 0 && number < static_cast<int>(g->EveText.size())
+                               ? g->EveText[static_cast<size_t>(number)]
+                               : "";
   startRoutine(TextOneToOne(text));
 }
 
@@ -81,7 +82,8 @@ qv::Routine Event::TextOneToOne(std::string message) {
   for (int i = 0; i < n; ++i) {
     const size_t s = static_cast<size_t>(i);
     // A slot or place the scene did not provide is skipped (a title too long).
-    if (s >= texts.size() || s >= StartPositions.size() || s + static_cast<size_t>(a) >= setPositions.size()) continue;
+    if (s >= texts.size() || s >= StartPositions.size() || s + static_cast<size_t>(a) >= setPositions.size())
+      continue;
     qv::GameObject* slot = texts[s].get();
     if (!slot) continue;
     if (auto* label = slot->getComponent<qv::UIText>()) label->text = ls[s];

@@ -16,17 +16,17 @@ class LevelManager;
 
 class Event : public qv::Behaviour {
  public:
-  int span = 30;       // seconds from an event's end (or the run's start) to the next announcement
+  int span = 30;        // seconds from an event's end (or the run's start) to the next announcement
   bool isCount = true;  // the pause clock runs
   float delta = 0;      // pause clock
   float SDelta = 0;     // slowed-arrow clock
   qv::Ref<EventGenerator> eveGen;
-  int number = 0;  // the current pick; the spawner reads it
+  int number = 0;                              // the current pick; the spawner reads it
   std::vector<qv::Ref<qv::GameObject>> texts;  // letter slots, each carrying a label
-  std::vector<glm::vec3> StartPositions;      // resting local position of each slot
-  std::vector<glm::vec3> setPositions;        // on-screen local positions letters fly to
-  int a = 0;    // letter offset into setPositions for the current text
-  int num = 0;  // next event of the walk-through debug mode
+  std::vector<glm::vec3> StartPositions;       // resting local position of each slot
+  std::vector<glm::vec3> setPositions;         // on-screen local positions letters fly to
+  int a = 0;                                   // letter offset into setPositions for the current text
+  int num = 0;                                 // next event of the walk-through debug mode
   qv::Ref<LevelManager> levelManager;
 
   /// Arrows that start while this is set fly slowed (their `SD` value).
@@ -44,7 +44,7 @@ class Event : public qv::Behaviour {
 
   /// The offset into setPositions for a text of n characters: 1 for 5, 2 for 4, else 0.
   static int letterOffset(int n);
-  /// Splits a text into its characters (UTF-16 units as in the texts' own
-  /// counting; a character outside the basic plane is kept whole in one slot).
+  /// Splits a UTF-8 text into its characters, one per letter slot. Titles use
+  /// characters of the basic plane only, so the count equals their UTF-16 length.
   static std::vector<std::string> letters(const std::string& text);
 };

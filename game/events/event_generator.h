@@ -12,9 +12,9 @@ class Event;
 
 class EventGenerator : public qv::Behaviour {
  public:
-  bool isEvent = false;                // the announcement has finished
-  std::vector<qv::Template> EvePre;    // event templates; the index is the event number
-  std::vector<std::string> EveText;    // announcement of each event, same order
+  bool isEvent = false;              // the announcement has finished
+  std::vector<qv::Template> EvePre;  // event templates; the index is the event number
+  std::vector<std::string> EveText;  // announcement of each event, same order
   qv::Ref<Event> eve;
   bool isDebug = false;  // always choose debugNum
   int debugNum = 0;

@@ -10,9 +10,9 @@
 
 class RareEventManager : public qv::Behaviour {
  public:
-  float delta = 0;  // rare clock
-  int time = 20;    // current threshold in seconds
-  int RangeMin = 15, RangeMax = 120;  // bounds of the last threshold draw
+  float delta = 0;                       // rare clock
+  int time = 20;                         // current threshold in seconds
+  int RangeMin = 15, RangeMax = 120;     // bounds of the last threshold draw
   std::vector<qv::Template> RareEvents;  // the first entry is the one spawned
   qv::Ref<qv::GameObject> go;            // the last spawned rare event
 

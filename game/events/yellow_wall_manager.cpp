@@ -27,10 +27,13 @@ qv::GameObject* YellowWallManager::blockFor(Type t) const {
   switch (t) {
     case Type::LCenter:
     case Type::LRight:
-    case Type::LLeft: return Long.get();
-    case Type::SpuareCenter: return Suquare.get();
+    case Type::LLeft:
+      return Long.get();
+    case Type::SpuareCenter:
+      return Suquare.get();
     case Type::LDown:
-    case Type::LUp: return Wide.get();
+    case Type::LUp:
+      return Wide.get();
   }
   return nullptr;
 }

@@ -4,7 +4,6 @@
 // As an announced event (isManager clear) it stands a block at once, takes it
 // down after 25 s and ends the event.
 #include <array>
-
 #include <glm/glm.hpp>
 
 #include "engine/core/game_object.h"
@@ -17,10 +16,10 @@ class YellowWallManager : public EventRoot {
   enum class Type { LCenter = 0, SpuareCenter = 1, LDown = 2, LUp = 3, LRight = 4, LLeft = 5 };
 
   bool isManager = true;
-  std::array<glm::vec2, 6> Positions{};  // world position of each placement, in Type order
+  std::array<glm::vec2, 6> Positions{};         // world position of each placement, in Type order
   qv::Ref<qv::GameObject> Long, Wide, Suquare;  // the three blocks, inactive at rest
-  float delta = 0;  // wall clock; its start value comes from the scene
-  float span = 0;   // current threshold, whole seconds
+  float delta = 0;                              // wall clock; its start value comes from the scene
+  float span = 0;                               // current threshold, whole seconds
   int spanMin = 30, spanMax = 60;
   bool isApear = false;  // a block stands
   float standTime = 25;  // seconds a block stands

@@ -4,8 +4,8 @@
 namespace scenes {
 
 struct RunDebug {
-  static inline int event = -1;          // the director always picks this event (-1: off)
-  static inline int eventsAllFrom = -1;  // walk through every event from this one (-1: off)
+  static inline int event = -1;             // the director always picks this event (-1: off)
+  static inline int eventsAllFrom = -1;     // walk through every event from this one (-1: off)
   static inline bool invulnerable = false;  // zero hearts do not end the run
 
   static void reset() {

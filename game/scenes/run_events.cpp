@@ -26,10 +26,10 @@ namespace {
 constexpr int kSpan = 25;  // seconds of plain arrows before the first event and after each one
 
 // --- announcement letters (reference pixels from the canvas centre, y up) -------------
-constexpr float kLetterGap = 170;     // between letter centres: the tile is 150 px wide
-constexpr float kLetterRowY = 240;    // the row sits under the score plate
-constexpr float kLetterRestY = 760;   // slots rest this far above or below the centre, out of view
-constexpr float kLetterFont = 104;    // large enough to read at a glance on a phone
+constexpr float kLetterGap = 170;      // between letter centres: the tile is 150 px wide
+constexpr float kLetterRowY = 240;     // the row sits under the score plate
+constexpr float kLetterRestY = 760;    // slots rest this far above or below the centre, out of view
+constexpr float kLetterFont = 104;     // large enough to read at a glance on a phone
 constexpr int kLetterCanvasOrder = 8;  // over the buttons (0), under the hearts and results (10)
 
 // --- wall blocks ------------------------------------------------------------------------
@@ -118,7 +118,8 @@ struct DubbleMembers {
 Template dubbleEvent(const DubbleMembers& m) {
   DubbleEvent probe;
   probe.hand = m.hand, probe.sun = m.sun, probe.Ball = m.Ball, probe.Tamago = m.Tamago, probe.kumo = m.kumo;
-  probe.bird = m.bird, probe.Bomb = m.Bomb, probe.Dark = m.Dark, probe.Kursol = m.Kursol, probe.stages = m.stages;
+  probe.bird = m.bird, probe.Bomb = m.Bomb, probe.Dark = m.Dark, probe.Kursol = m.Kursol,
+  probe.stages = m.stages;
   if (!probe.complete()) return {};
   return {"DubbleEvent", [m](GameObject& o) {
             auto& d = o.addComponent<DubbleEvent>();

@@ -21,12 +21,12 @@ namespace scenes {
 namespace {
 
 // --- items ----------------------------------------------------------------------------
-constexpr float kItemRadius = 0.4f;       // the art's bubble: 80 px across
+constexpr float kItemRadius = 0.4f;  // the art's bubble: 80 px across
 constexpr glm::vec2 kItemSize{0.9f, 0.9f};
-constexpr int kItemOrder = 30;            // over the stage and the character, under arrows
-constexpr float kCrossSeconds = 10;       // a straight crossing of the whole view
-constexpr float kTimeSeconds = 9;         // the slow-down item drifts in and fades there
-constexpr int kTimeAimX = -3;             // ... at the left third of the stage
+constexpr int kItemOrder = 30;       // over the stage and the character, under arrows
+constexpr float kCrossSeconds = 10;  // a straight crossing of the whole view
+constexpr float kTimeSeconds = 9;    // the slow-down item drifts in and fades there
+constexpr int kTimeAimX = -3;        // ... at the left third of the stage
 constexpr int kKakasiAimX = -2;
 constexpr float kFirstItem = 15;   // seconds to the first item
 constexpr float kFirstHeart = 40;  // seconds to the first heart
@@ -40,10 +40,12 @@ const std::vector<glm::vec2> kHartSpots{{-5.5f, stage::kFloorTop + 0.7f},
 constexpr float kFirstBonus = 8;  // seconds to the first balloon or present
 constexpr float kBonusSpanMin = 10, kBonusSpanMax = 18;
 constexpr glm::vec3 kBalloonStart{0.3f, -6.5f, 0};  // under the view; it rises through these:
-const std::array<glm::vec3, 4> kBalloonAim{{{-0.8f, -2.0f, 0}, {1.0f, 0.8f, 0}, {-0.6f, 3.4f, 0}, {0.6f, 7.0f, 0}}};
+const std::array<glm::vec3, 4> kBalloonAim{
+    {{-0.8f, -2.0f, 0}, {1.0f, 0.8f, 0}, {-0.6f, 3.4f, 0}, {0.6f, 7.0f, 0}}};
 constexpr std::array<int, 6> kCoinCount{1, 2, 3, 5, 7, 10};  // per tier: more coins for more score
 constexpr std::array<float, 6> kCoinWait{0.35f, 0.3f, 0.25f, 0.2f, 0.18f, 0.15f};
-const std::array<std::string, 6> kScoreSprites{"bonus_1", "bonus_5", "bonus_10", "bonus_30", "bonus_50", "bonus_100"};
+const std::array<std::string, 6> kScoreSprites{"bonus_1",  "bonus_5",  "bonus_10",
+                                               "bonus_30", "bonus_50", "bonus_100"};
 constexpr int kBonusOrder = 32;
 
 int itemsLayer() { return layerNamed("Items"); }
@@ -85,7 +87,8 @@ Template heart(const char* name, Speed::HartType type) {
 }
 
 Template bonusObject(const char* name, const char* sprite, const char* openSprite, bool fall) {
-  return {name, [=](GameObject& o) {
+  return {name,
+          [=](GameObject& o) {
             o.setTag("score");
             o.setLayer(itemsLayer());
             auto& b = o.addComponent<BonusItem>();

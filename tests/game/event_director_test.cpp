@@ -69,7 +69,8 @@ TEST_F(EventSceneTest, LettersUseTheOffsetForFourAndFiveCharactersAndRestBeyondT
       const auto& slot = eve->texts[static_cast<size_t>(i)];
       if (i < k.n) {
         EXPECT_EQ(label(slot), chars[static_cast<size_t>(i)]) << k.title << " " << i;
-        EXPECT_TRUE(near(local(slot), eve->setPositions[static_cast<size_t>(i + k.first)])) << k.title << " " << i;
+        EXPECT_TRUE(near(local(slot), eve->setPositions[static_cast<size_t>(i + k.first)]))
+            << k.title << " " << i;
       } else {
         EXPECT_TRUE(near(local(slot), eve->StartPositions[static_cast<size_t>(i)])) << k.title << " " << i;
       }
@@ -123,7 +124,8 @@ TEST_F(EventSceneTest, TwoTimeItemsTenSecondsApartGiveOneFifteenSecondSpell) {
 }
 
 TEST_F(EventSceneTest, TheDebugSwitchesPickOneEventOrWalkThroughAllFromAStart) {
-  reload({{probeEvent("P0", 0.1f), "ゼロ"}, {probeEvent("P1", 0.1f), "イチ"}, {probeEvent("P2", 0.1f), "ニ"}});
+  reload(
+      {{probeEvent("P0", 0.1f), "ゼロ"}, {probeEvent("P1", 0.1f), "イチ"}, {probeEvent("P2", 0.1f), "ニ"}});
   gen->isAllDebug = true;
   eve->num = 1;  // the walk from event 1
   for (int i = 0; i < 4; ++i) step(static_cast<float>(eve->span) + 5.7f);
@@ -156,6 +158,7 @@ TEST_F(EventSceneTest, TheRunSceneCarriesTheRealListAndTheInvulnerableSwitch) {
   ASSERT_EQ(g->EvePre.size(), real.size());
   EXPECT_TRUE(g->isDebug);
   EXPECT_EQ(g->debugNum, 0);
-  for (const auto& e : real) EXPECT_LE(Event::letters(e.title).size(), static_cast<size_t>(scenes::kLetterSlots));
+  for (const auto& e : real)
+    EXPECT_LE(Event::letters(e.title).size(), static_cast<size_t>(scenes::kLetterSlots));
   EXPECT_TRUE(engine.findWithTag("HPmanage")->getComponent<HPmanager>()->isDebug);
 }

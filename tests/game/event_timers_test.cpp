@@ -41,15 +41,16 @@ TEST_F(EventSceneTest, AMemberSeesItsDoubleFlagInItsCreationStep) {
 namespace {
 // A double event whose nine members are probes named after their field.
 qv::Template dubbleOfProbes(int debugNum) {
-  return {"DubbleEvent", [debugNum](qv::GameObject& o) {
-            auto& d = o.addComponent<DubbleEvent>();
-            d.hand = probeEvent("hand", 1), d.sun = probeEvent("sun", 2), d.Ball = probeEvent("Ball", 1);
-            d.Tamago = probeEvent("Tamago", 1), d.kumo = probeEvent("kumo", 2), d.bird = probeEvent("bird", 2);
-            d.Bomb = probeEvent("Bomb", 1), d.Dark = probeEvent("Dark", 2), d.Kursol = probeEvent("Kursol", 1);
-            d.stages = {probeEvent("stage", 2)};
-            d.isDebug = true;
-            d.debugNum = debugNum;
-          }};
+  return {
+      "DubbleEvent", [debugNum](qv::GameObject& o) {
+        auto& d = o.addComponent<DubbleEvent>();
+        d.hand = probeEvent("hand", 1), d.sun = probeEvent("sun", 2), d.Ball = probeEvent("Ball", 1);
+        d.Tamago = probeEvent("Tamago", 1), d.kumo = probeEvent("kumo", 2), d.bird = probeEvent("bird", 2);
+        d.Bomb = probeEvent("Bomb", 1), d.Dark = probeEvent("Dark", 2), d.Kursol = probeEvent("Kursol", 1);
+        d.stages = {probeEvent("stage", 2)};
+        d.isDebug = true;
+        d.debugNum = debugNum;
+      }};
 }
 }  // namespace
 
@@ -174,7 +175,8 @@ TEST_F(EventSceneTest, AboutThreeWallRollsInFourComeToNothingAndAPlacedBlockStan
   const double from = now();
   while (wall->isApear) frames(1);
   EXPECT_NEAR(now() - from, 25.0, 1.5 * kDt);
-  for (qv::GameObject* b : {wall->Long.get(), wall->Wide.get(), wall->Suquare.get()}) EXPECT_FALSE(b->activeSelf());
+  for (qv::GameObject* b : {wall->Long.get(), wall->Wide.get(), wall->Suquare.get()})
+    EXPECT_FALSE(b->activeSelf());
 }
 
 TEST_F(EventSceneTest, TheWallClockStandsStillWhileABlockStands) {

@@ -43,7 +43,8 @@ class ItemsTest : public EventSceneTest {
 };
 
 TEST(ItemDraw, WeightsSplitAt100And530And970) {
-  const std::pair<int, int> cases[] = {{0, 0}, {99, 0}, {100, 1}, {529, 1}, {530, 2}, {969, 2}, {970, 3}, {999, 3}};
+  const std::pair<int, int> cases[] = {{0, 0},   {99, 0},  {100, 1}, {529, 1},
+                                       {530, 2}, {969, 2}, {970, 3}, {999, 3}};
   for (auto [r, item] : cases) EXPECT_EQ(ItemGenerator::itemFor(r), item) << r;
 }
 
@@ -51,8 +52,8 @@ TEST(BonusDraw, TiersOfTheScoreTable) {
   struct Case {
     int r, score, tier;
   };
-  const Case cases[] = {{0, 1, 0},    {449, 1, 0},  {450, 5, 1},  {749, 5, 1},   {750, 10, 2},  {899, 10, 2},
-                        {900, 30, 3}, {989, 30, 3}, {990, 50, 4}, {997, 50, 4},  {998, 100, 5}, {999, 100, 5}};
+  const Case cases[] = {{0, 1, 0},    {449, 1, 0},  {450, 5, 1},  {749, 5, 1},  {750, 10, 2},  {899, 10, 2},
+                        {900, 30, 3}, {989, 30, 3}, {990, 50, 4}, {997, 50, 4}, {998, 100, 5}, {999, 100, 5}};
   for (const Case& k : cases) {
     const auto d = bonus_draw::drawFor(k.r);
     EXPECT_EQ(d.score, k.score) << k.r;

@@ -32,8 +32,10 @@ qv::Routine BonusItem::DestroyObj() {
   if (auto* o = open.get()) o->play();
   if (auto* h = a.get()) h->setActive(false);
   once = true;
-  if (isFall) s = 0;  // it hangs where it was touched
-  else sequence.kill();
+  if (isFall)
+    s = 0;  // it hangs where it was touched
+  else
+    sequence.kill();
   if (auto* sh = b.get()) sh->setActive(true);
   if (auto* l = look.get(); l && !OpenPresent.empty()) l->sprite = OpenPresent;
   if (auto* c = collider2d.get()) c->setEnabled(false);

@@ -3,9 +3,8 @@
 // touches it ("score") it opens, pops its coins one by one, shows its score
 // figure and goes. Its spawner sets thisScore and scoreNum before start().
 #include <array>
-#include <string>
-
 #include <glm/glm.hpp>
+#include <string>
 
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
@@ -35,8 +34,8 @@ class BonusItem : public qv::Behaviour {
   float s = -1.5f;  // lowest vertical velocity of a present
   bool once = false;
   qv::Ref<qv::Collider2D> collider2d;
-  qv::Ref<qv::GameObject> a, b;  // hidden / shown when opened
-  std::string OpenPresent;       // the opened picture
+  qv::Ref<qv::GameObject> a, b;      // hidden / shown when opened
+  std::string OpenPresent;           // the opened picture
   qv::Ref<qv::SpriteRenderer> look;  // whose picture switches to OpenPresent
   qv::Ref<qv::AudioSource> open, CoinAudio;
   qv::Template scorePrefab;  // the coin

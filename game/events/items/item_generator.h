@@ -8,10 +8,10 @@
 
 class ItemGenerator : public qv::Behaviour {
  public:
-  float span = 20;   // time until the next item; the first value comes from the scene
-  float delta = 0;   // item clock
-  float span2 = 30;  // time until the next heart; the first value comes from the scene
-  float delta2 = 0;  // heart clock
+  float span = 20;                  // time until the next item; the first value comes from the scene
+  float delta = 0;                  // item clock
+  float span2 = 30;                 // time until the next heart; the first value comes from the scene
+  float delta2 = 0;                 // heart clock
   std::vector<qv::Template> Items;  // drawn by weight; entries 0 to 3
   qv::Template hart;
   int number = 0;  // index of the last drawn item

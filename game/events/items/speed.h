@@ -3,9 +3,8 @@
 // character its power when touched (the character reacts to the item's tag; a
 // life item adds the heart itself). Every item template carries this.
 #include <array>
-#include <vector>
-
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
@@ -35,12 +34,12 @@ class Speed : public qv::Behaviour {
   qv::Ref<HPmanager> hPmanager;
 
   // Flight shapes (a scene can retune them; these are the crossing rules).
-  float startX = 9, endX = -8;            // crossings run right to left, edge to edge
-  float jumpPower = 2;                    // jump fever's hops
+  float startX = 9, endX = -8;  // crossings run right to left, edge to edge
+  float jumpPower = 2;          // jump fever's hops
   int jumpCount = 7;
   float jumpSeconds = 10;
-  float standSeconds = 8;                 // a standing heart's steady time
-  float turnPerStep = 0.5f;               // degrees per physics step of a spinning item
+  float standSeconds = 8;    // a standing heart's steady time
+  float turnPerStep = 0.5f;  // degrees per physics step of a spinning item
 
   void start() override;
   void fixedUpdate() override;
