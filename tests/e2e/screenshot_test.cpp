@@ -183,7 +183,7 @@ TEST_F(ScreenshotTest, TheWallEventStandsAYellowBlockOnTheStage) {
   EXPECT_LT(before.count(130, 60, 1190, 570, brick), 1500);
 }
 
-TEST_F(ScreenshotTest, AnItemCrossesTheStageAndABalloonOpensWithItsScoreFigure) {
+TEST_F(ScreenshotTest, AnItemCrossesTheStageAndAPresentOpensWithItsScoreFigure) {
   Shot before, item, bonus;
   ASSERT_TRUE(take(before, "item_before", "", kEventRun + "3"));
   ASSERT_TRUE(take(item, "item", "", kEventRun + "20"));
@@ -192,8 +192,20 @@ TEST_F(ScreenshotTest, AnItemCrossesTheStageAndABalloonOpensWithItsScoreFigure) 
   const int base = before.count(130, 60, 1190, 570, bubbleOrange);
   EXPECT_GT(bubble, base + 500) << bubble << " " << base;
   // A present falls on the standing figure at about 23 s and opens: "+5" over it.
-  ASSERT_TRUE(take(bonus, "bonus", "", kEventRun + "24.6"));
-  const int figure = bonus.count(560, 330, 720, 440, figurePale);
-  EXPECT_GT(figure, 150) << figure;
+  ASSERT_TRUE(take(bonus, "present", "", kEventRun + "24.6"));
+  EXPECT_GT(bonus.count(560, 330, 720, 440, figurePale), 150);
   EXPECT_GT(bonus.count(560, 330, 720, 440, ink), 200);
+}
+
+TEST_F(ScreenshotTest, ABalloonOpensOnTheFigureAndShowsItsScoreFigure) {
+  Shot rising, opened;
+  // The figure runs left under the balloon of about 43.5 s; it opens at about 44.5 s and
+  // shows its figure once its coins have popped.
+  const std::string walk = "40.0 press left\n40.86 release left\n";
+  ASSERT_TRUE(take(rising, "balloon_rising", walk, kEventRun + "45.0"));
+  ASSERT_TRUE(take(opened, "balloon_open", walk, kEventRun + "45.6"));
+  EXPECT_LT(rising.count(340, 470, 460, 560, figurePale), 50);
+  const int figure = opened.count(340, 470, 460, 560, figurePale);
+  EXPECT_GT(figure, 500) << figure;
+  EXPECT_GT(opened.count(340, 470, 460, 560, ink), 600);
 }

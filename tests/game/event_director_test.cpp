@@ -9,6 +9,7 @@
 #include "game/events/event_stats.h"
 #include "game/run/hp_manager.h"
 #include "game/run/world_manager.h"
+#include "game/scenes/run_items.h"
 
 namespace {
 glm::vec3 local(const qv::Ref<qv::GameObject>& o) { return o->transform().localPosition(); }
@@ -109,15 +110,26 @@ TEST_F(EventSceneTest, AnEndFlagRaisedWhileCountingIsConsumedAtOnceWithoutResett
 }
 
 TEST_F(EventSceneTest, TwoTimeItemsTenSecondsApartGiveOneFifteenSecondSpell) {
-  Event::ArrowSD = true;  // the character's reaction to a "time" item
+  // Real time items parked on the character: it takes them by their tag.
+  auto take = [&] {
+    qv::GameObject& t = engine.spawn(scenes::items::timeItem());
+    qv::Ref<qv::GameObject> ref(t);
+    for (int i = 0; i < 5 && ref.get(); ++i) {
+      t.transform().setPosition(pos() + glm::vec3(0, 0.65f, 0));
+      frames(1);
+    }
+    EXPECT_EQ(ref.get(), nullptr);
+  };
+  take();
+  EXPECT_TRUE(Event::ArrowSD);
   step(10);
-  Event::ArrowSD = true;  // a second item: the spell is not restarted
-  step(4.9f);
+  take();  // a second item: the spell is not restarted
+  step(4.9f - 5 * kDt);
   EXPECT_TRUE(Event::ArrowSD);
   step(0.2f);
   EXPECT_FALSE(Event::ArrowSD);
-  Event::ArrowSD = true;  // after the spell: a new 15 s
-  step(14.9f);
+  take();  // after the spell: a new 15 s
+  step(14.9f - 5 * kDt);
   EXPECT_TRUE(Event::ArrowSD);
   step(0.2f);
   EXPECT_FALSE(Event::ArrowSD);
