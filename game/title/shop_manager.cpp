@@ -38,6 +38,9 @@ void ShopManager::awake() {
   }
   if (auto v = store.loadInt("BackGroundNum")) BackGroundNum = *v;
   if (BackGroundNum < 0 || BackGroundNum >= static_cast<int>(Backs.size())) BackGroundNum = 0;
+  // The page of the background in use follows from its number; a page saved
+  // from another page's view (older saves) would put the highlight elsewhere.
+  SelectedPage = BackGroundNum / kFrames;
 
   if (auto* r = startBack.get(); r && !Backs.empty()) r->sprite = Backs[BackGroundNum];
   if (auto* p = ShopPanel.get()) p->setActive(false);
@@ -153,9 +156,12 @@ void ShopManager::UseBackGround() {
     if (WakuManager* w = frame(i)) w->ColorBack();
   }
   AllBuyTransParent(PageNum);
-  SelectedPage = PageNum;
+  // The tapped frame may be on another page than the one on show now.
+  SelectedPage = BackGroundNum / kFrames;
   store.saveInt("SelectedPage", SelectedPage);
-  if (WakuManager* w = frame(BackGroundNum % kFrames)) w->ColorChange();
+  if (PageNum == SelectedPage) {
+    if (WakuManager* w = frame(BackGroundNum % kFrames)) w->ColorChange();
+  }
 }
 
 void ShopManager::OpenShop() {
