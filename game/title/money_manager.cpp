@@ -29,6 +29,11 @@ void MoneyManager::AddMoney(int x) {
   qv::DeviceStorage::saves().saveInt("TotalMoney", TotalMoney);
 }
 
+void MoneyManager::ShowBookedMoney(int total) {
+  TotalMoney = total;
+  show(TotalMoney);
+}
+
 void MoneyManager::UpdateScore(int x, bool isReduce) {
   const int old = TotalMoney;
   TotalMoney = isReduce ? TotalMoney - x : cappedSum(TotalMoney, x);
