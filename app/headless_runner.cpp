@@ -1,5 +1,7 @@
 #include "app/headless_runner.h"
 
+#include "app/quote.h"
+
 #include <chrono>
 #include <cstdio>
 #include <sstream>
@@ -18,6 +20,8 @@ namespace app {
 namespace {
 
 constexpr double kMaxSeconds = 24 * 3600;
+constexpr double kMinDt = 1e-4;           // 10 000 frames a second of game time
+constexpr long kMaxFrames = 100'000'000;  // a day at 1/1000 s; hours of work for the runner
 
 std::string number(double v) {
   char buf[64];
@@ -49,8 +53,12 @@ bool runHeadless(const HeadlessOptions& opt, HeadlessResult& out, std::string& e
     error = "--seconds must be greater than 0 and at most 86400";
     return false;
   }
-  if (!(opt.dt > 0) || opt.dt > 0.5) {
-    error = "--dt must be greater than 0 and at most 0.5";
+  if (!(opt.dt >= kMinDt) || opt.dt > 0.5) {
+    error = "--dt must be at least 0.0001 and at most 0.5";
+    return false;
+  }
+  if (opt.seconds / opt.dt > static_cast<double>(kMaxFrames)) {
+    error = "--seconds / --dt asks for more than 100000000 frames";
     return false;
   }
   InputScript script;
@@ -65,7 +73,7 @@ bool runHeadless(const HeadlessOptions& opt, HeadlessResult& out, std::string& e
   scenes::registerAll(engine);
   const std::string scene = opt.scene.empty() ? scenes::firstScene() : opt.scene;
   if (!engine.hasScene(scene)) {
-    error = "unknown scene: " + scene;
+    error = "unknown scene: " + quoted(scene);
     return false;
   }
   WorldManager::resetForProcessStart();
