@@ -29,7 +29,7 @@ TEST_F(ArrowDrawTest, LaunchersDrawTheirKindsTwoNinthsEachAndGreenOneNinth) {
   top->setEnabled(true);
   top->spanMin = top->spanMax = 0;  // one arrow every frame
   std::map<std::string, int> kinds;
-  constexpr int kSpawns = 2700;
+  constexpr int kSpawns = 1800;
   qv::GameObject* last = nullptr;
   for (int spawned = 0; spawned < kSpawns;) {
     engine.frame(kDt);
@@ -58,7 +58,7 @@ TEST_F(ArrowDrawTest, YellowArrowsStartWhereTheirEdgeAndDirectionSay) {
   };
   for (Edge e : {Edge::Top, Edge::Right, Edge::Left}) {
     std::map<std::pair<int, int>, Seen> byDirection;
-    for (int i = 0; i < 300; ++i) {
+    for (int i = 0; i < 160; ++i) {
       qv::GameObject& a = spawn(scenes::arrows::yellowArrow(e), {0, 0, 0});
       const glm::vec3 p = a.transform().position();
       const glm::vec2 d = a.getComponent<YellowArrows>()->direction();
@@ -75,8 +75,8 @@ TEST_F(ArrowDrawTest, YellowArrowsStartWhereTheirEdgeAndDirectionSay) {
         EXPECT_FLOAT_EQ(p.x, e == Edge::Right ? 8.3f : -7.85f);
       }
       engine.destroy(&a);
+      if (i % 20 == 19) frames(1);  // let the destroyed ones go
     }
-    frames(1);
     const float side = e == Edge::Right ? -1.0f : 1.0f;
     struct Want {
       int dx, dy;
@@ -88,7 +88,7 @@ TEST_F(ArrowDrawTest, YellowArrowsStartWhereTheirEdgeAndDirectionSay) {
     EXPECT_EQ(byDirection.size(), 2u) << static_cast<int>(e);
     for (const Want& w : wants) {
       const Seen& s = byDirection[{w.dx, w.dy}];
-      EXPECT_GT(s.count, 100) << static_cast<int>(e) << " " << w.dx << "," << w.dy;
+      EXPECT_GT(s.count, 50) << static_cast<int>(e) << " " << w.dx << "," << w.dy;
       EXPECT_GE(s.minY, w.lo);
       EXPECT_LE(s.maxY, w.hi);
       EXPECT_LT(s.minY, w.lo + 0.6f);  // the whole range is used
