@@ -1,7 +1,7 @@
 #include "app/game_window.h"
 
 #include "app/input_script.h"
-#include "app/quote.h"
+#include "engine/platform/quote.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/sdl/window_loop.h"
@@ -32,7 +32,7 @@ int runGameWindow(const WindowRunOptions& opt, std::string& error) {
   scenes::registerAll(engine);
   const std::string scene = opt.scene.empty() ? scenes::firstScene() : opt.scene;
   if (!engine.hasScene(scene)) {
-    error = "unknown scene: " + quoted(scene);
+    error = "unknown scene: " + qv::quoted(scene);
     return 2;
   }
   WorldManager::resetForProcessStart();

@@ -1,6 +1,6 @@
 #include "app/headless_runner.h"
 
-#include "app/quote.h"
+#include "engine/platform/quote.h"
 
 #include <chrono>
 #include <cstdio>
@@ -73,7 +73,7 @@ bool runHeadless(const HeadlessOptions& opt, HeadlessResult& out, std::string& e
   scenes::registerAll(engine);
   const std::string scene = opt.scene.empty() ? scenes::firstScene() : opt.scene;
   if (!engine.hasScene(scene)) {
-    error = "unknown scene: " + quoted(scene);
+    error = "unknown scene: " + qv::quoted(scene);
     return false;
   }
   WorldManager::resetForProcessStart();

@@ -6,7 +6,7 @@
 #include <memory>
 #include <sstream>
 
-#include "app/quote.h"
+#include "engine/platform/quote.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/platform/bounded_file.h"
@@ -58,7 +58,7 @@ bool parseInputScript(const std::string& text, InputScript& out, std::string& er
     e.line = lineNo;
     const std::string where = "input line " + std::to_string(lineNo) + ": ";
     if (!parseSeconds(w[0], e.at)) {
-      error = where + "expected a time in seconds, got " + quoted(w[0]);
+      error = where + "expected a time in seconds, got " + qv::quoted(w[0]);
       return false;
     }
     if (w.size() == 3 && w[1] == "tap") {
@@ -84,7 +84,7 @@ bool parseInputScript(const std::string& text, InputScript& out, std::string& er
     e.action = w[1];
     e.target = w[2];
     if (buttonObjectFor(e.target).empty()) {
-      error = where + "unknown button " + quoted(e.target) + " (right, left, jump or down)";
+      error = where + "unknown button " + qv::quoted(e.target) + " (right, left, jump or down)";
       return false;
     }
     out.events.push_back(e);
@@ -97,7 +97,7 @@ bool parseInputScript(const std::string& text, InputScript& out, std::string& er
 bool loadInputScript(const std::string& path, InputScript& out, std::string& error) {
   std::string text, why;
   if (!qv::readBoundedFile(path, kMaxInputBytes, text, why)) {
-    error = "cannot read input file " + quoted(path) + ": " + why;
+    error = "cannot read input file " + qv::quoted(path) + ": " + why;
     return false;
   }
   return parseInputScript(text, out, error);
@@ -125,7 +125,7 @@ void apply(qv::Engine& engine, qv::PointerRouter& router, const InputEvent& e) {
   if (e.action == "tap") {
     const glm::vec2 at = qv::RectLayout::rectOf(*obj).centre();
     if (router.buttonAt(engine, at) != b) {
-      qv::Log::write("input line " + std::to_string(e.line) + ": " + e.target + " is covered or off screen; not tapped");
+      qv::Log::write("input line " + std::to_string(e.line) + ": " + qv::quoted(e.target) + " is covered or off screen; not tapped");
       return;
     }
     touch(engine, router, at);

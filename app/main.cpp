@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/headless_runner.h"
-#include "app/quote.h"
+#include "engine/platform/quote.h"
 #include "engine/core/log.h"
 #include "engine/platform/settings.h"
 #include "engine/store/device_storage.h"
@@ -77,7 +77,7 @@ int main(int argc, char** argv) {
       std::printf("%s\n", kUsage);
       return 0;
     } else {
-      return fail("unknown option " + app::quoted(a) + " (see --help)");
+      return fail("unknown option " + qv::quoted(a) + " (see --help)");
     }
   }
   // The game's own debug lines reach the terminal only when asked for.
@@ -87,12 +87,12 @@ int main(int argc, char** argv) {
   std::string why;
   if (!qv::DeviceStorage::checkWritable(why)) {
     std::fprintf(stderr, "quiver: data folder %s cannot be written (%s); records are kept in memory only\n",
-                 app::quoted(qv::DeviceStorage::dataDir(), 200).c_str(), why.c_str());
+                 qv::quoted(qv::DeviceStorage::dataDir(), 200).c_str(), why.c_str());
   }
   const std::string settingsPath = qv::DeviceStorage::dataDir() + "/settings.toml";
   if (!qv::Settings::load(settingsPath, &why)) {
-    std::fprintf(stderr, "quiver: settings file %s ignored: %s\n", app::quoted(settingsPath, 200).c_str(),
-                 app::quoted(why, 200).c_str());
+    std::fprintf(stderr, "quiver: settings file %s ignored: %s\n", qv::quoted(settingsPath, 200).c_str(),
+                 qv::quoted(why, 200).c_str());
   }
   if (!headless) {
 #ifdef QUIVER_HAS_SDL

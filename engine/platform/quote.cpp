@@ -1,8 +1,8 @@
-#include "app/quote.h"
+#include "engine/platform/quote.h"
 
 #include <cstdio>
 
-namespace app {
+namespace qv {
 namespace {
 
 // Length of a well-formed UTF-8 sequence at s[i] that is not a control code
@@ -52,4 +52,4 @@ std::string quoted(std::string_view raw, size_t maxBytes) {
   return out;
 }
 
-}  // namespace app
+}  // namespace qv
