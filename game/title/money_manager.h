@@ -26,5 +26,7 @@ class MoneyManager : public qv::Behaviour {
 
  private:
   void show(int value);
+  void save();
   int TotalMoney = 0;
+  int stored_ = 0;  // the points as this copy last read or wrote them
 };

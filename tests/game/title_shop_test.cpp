@@ -153,3 +153,15 @@ TEST_F(ShopTest, UsingAfterAPageChangeHighlightsAndSavesTheBackgroundsOwnPage) {
     for (int i = 0; i < 18; ++i) EXPECT_FALSE(highlighted(i)) << "page 2, slot " << i;
   }
 }
+
+TEST_F(ShopTest, APurchaseKeepsPointsAnotherCopyOfTheGameSavedMeanwhile) {
+  const int price = shop->BackMoney[6];
+  give(price + 100);
+  // Another copy of the game books a run of 500 points while this shop is open.
+  store().saveInt("TotalMoney", store().loadInt("TotalMoney").value_or(0) + 500);
+  frame(6).OnClick();
+  shop->BuyOrUse();
+  EXPECT_TRUE(shop->owned(6));
+  EXPECT_EQ(store().loadInt("TotalMoney"), 100 + 500);
+  EXPECT_FLOAT_EQ(money->GetTotalMoney(), 600);
+}
