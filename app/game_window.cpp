@@ -1,9 +1,9 @@
 #include "app/game_window.h"
 
 #include "app/input_script.h"
-#include "engine/platform/quote.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/platform/quote.h"
 #include "engine/sdl/window_loop.h"
 #include "engine/ui/ui_button.h"
 #include "game/run/world_manager.h"

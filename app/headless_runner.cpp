@@ -1,7 +1,5 @@
 #include "app/headless_runner.h"
 
-#include "engine/platform/quote.h"
-
 #include <chrono>
 #include <cstdio>
 #include <sstream>
@@ -9,6 +7,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/platform/browser.h"
+#include "engine/platform/quote.h"
 #include "engine/store/device_storage.h"
 #include "engine/ui/ui_button.h"
 #include "game/arrows/arrow_stats.h"

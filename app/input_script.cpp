@@ -6,10 +6,10 @@
 #include <memory>
 #include <sstream>
 
-#include "engine/platform/quote.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/platform/bounded_file.h"
+#include "engine/platform/quote.h"
 #include "engine/ui/pointer_router.h"
 #include "engine/ui/rect_layout.h"
 #include "engine/ui/ui_button.h"
@@ -125,7 +125,8 @@ void apply(qv::Engine& engine, qv::PointerRouter& router, const InputEvent& e) {
   if (e.action == "tap") {
     const glm::vec2 at = qv::RectLayout::rectOf(*obj).centre();
     if (router.buttonAt(engine, at) != b) {
-      qv::Log::write("input line " + std::to_string(e.line) + ": " + qv::quoted(e.target) + " is covered or off screen; not tapped");
+      qv::Log::write("input line " + std::to_string(e.line) + ": " + qv::quoted(e.target) +
+                     " is covered or off screen; not tapped");
       return;
     }
     touch(engine, router, at);

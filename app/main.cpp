@@ -5,8 +5,8 @@
 #include <string>
 
 #include "app/headless_runner.h"
-#include "engine/platform/quote.h"
 #include "engine/core/log.h"
+#include "engine/platform/quote.h"
 #include "engine/platform/settings.h"
 #include "engine/store/device_storage.h"
 #ifdef QUIVER_HAS_SDL

@@ -11,6 +11,7 @@ namespace qv {
 
 bool readBoundedFile(const std::string& path, size_t maxBytes, std::string& out, std::string& why) {
   out.clear();
+  why.clear();
   // Non-blocking, so opening a FIFO returns at once; the type is checked on
   // what was opened, not on the name, so nothing can be swapped in between.
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
@@ -19,12 +20,15 @@ bool readBoundedFile(const std::string& path, size_t maxBytes, std::string& out,
     return false;
   }
   struct stat st {};
-  bool ok = ::fstat(fd, &st) == 0;
-  if (!ok) why = std::strerror(errno);
-  else if (S_ISDIR(st.st_mode)) why = "is a folder", ok = false;
-  else if (!S_ISREG(st.st_mode)) why = "is not a regular file", ok = false;
+  if (::fstat(fd, &st) != 0)
+    why = std::strerror(errno);
+  else if (S_ISDIR(st.st_mode))
+    why = "is a folder";
+  else if (!S_ISREG(st.st_mode))
+    why = "is not a regular file";
   else if (static_cast<unsigned long long>(st.st_size) > maxBytes)
-    why = "is larger than " + std::to_string(maxBytes) + " bytes", ok = false;
+    why = "is larger than " + std::to_string(maxBytes) + " bytes";
+  bool ok = why.empty();
   char buf[8192];
   while (ok) {
     const ssize_t n = ::read(fd, buf, sizeof buf);

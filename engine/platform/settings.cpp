@@ -1,7 +1,8 @@
 #include "engine/platform/settings.h"
 
-#include <filesystem>
 #include <toml++/toml.h>
+
+#include <filesystem>
 
 #include "engine/core/log.h"
 #include "engine/platform/bounded_file.h"

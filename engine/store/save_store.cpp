@@ -4,8 +4,8 @@
 
 #include <cctype>
 #include <cstdio>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 #include "engine/core/log.h"
@@ -125,7 +125,8 @@ void SaveStore::copyReadable() {
   }
   for (const std::string& u : {uri + "?mode=ro", uri + "?mode=ro&immutable=1"}) {
     sqlite3* src = nullptr;
-    const bool opened = sqlite3_open_v2(u.c_str(), &src, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK;
+    const bool opened =
+        sqlite3_open_v2(u.c_str(), &src, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK;
     bool copied = false;
     if (opened) {
       Statement rows(src, "SELECT key, type, value FROM save_values");
@@ -260,7 +261,8 @@ bool SaveStore::update(const Update& u) {
     const Outcome o = runTransaction(u);
     if (o != Outcome::Busy) return o == Outcome::Done;
   }
-  if (pending_.empty()) Log::write("save store busy (another process is writing " + path_ + "); saving later");
+  if (pending_.empty())
+    Log::write("save store busy (another process is writing " + path_ + "); saving later");
   pending_.push_back(u);
   return false;
 }
@@ -269,7 +271,8 @@ bool SaveStore::flush(int timeoutMs) {
   if (pending_.empty()) return true;
   if (timeoutMs >= 0) setWait(timeoutMs);
   size_t done = 0;
-  while (done < pending_.size() && runTransaction(pending_[done]) != Outcome::Busy) ++done;  // a failure is logged and dropped
+  while (done < pending_.size() && runTransaction(pending_[done]) != Outcome::Busy)
+    ++done;  // a failure is logged and dropped
   pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(done));
   if (timeoutMs >= 0) setWait(options_.busyTimeoutMs);
   if (!pending_.empty()) return false;

@@ -84,11 +84,11 @@ class SaveStore {
   std::string movedAside_;
   sqlite3* db_ = nullptr;
   bool persistent_ = false;
-  int lastError_ = 0;         // SQLite result of the last open step that failed
-  std::string lastMessage_;   // ... and its message
+  int lastError_ = 0;        // SQLite result of the last open step that failed
+  std::string lastMessage_;  // ... and its message
   bool inTransaction_ = false;
-  bool failed_ = false;       // a write inside the running transaction failed
-  std::vector<Update> pending_;               // waiting on another process's lock, in order
+  bool failed_ = false;                         // a write inside the running transaction failed
+  std::vector<Update> pending_;                 // waiting on another process's lock, in order
   std::map<std::string, Value> waitingValues_;  // latest value of each waiting plain save
 };
 

@@ -33,7 +33,8 @@ bool takesPointer(const GameObject& o) {
 
 UIButton* PointerRouter::buttonAt(Engine& e, glm::vec2 screen) const {
   // Nothing beyond the screen's edge can be touched.
-  if (screen.x < 0 || screen.y < 0 || screen.x > Screen::width() || screen.y > Screen::height()) return nullptr;
+  if (screen.x < 0 || screen.y < 0 || screen.x > Screen::width() || screen.y > Screen::height())
+    return nullptr;
   GameObject* top = nullptr;
   e.forEachObject([&](GameObject& o) {
     if (!o.activeInHierarchy() || !takesPointer(o)) return;

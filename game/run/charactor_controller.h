@@ -132,6 +132,6 @@ class CharactorController : public qv::Behaviour {
   qv::Routine HitBlink();
   void setMaterial(int i);
 
-  int mutekiSerial_ = 0;   // stars started this run; the latest one ends them
+  int mutekiSerial_ = 0;  // stars started this run; the latest one ends them
   bool isMuteki_ = false;
 };

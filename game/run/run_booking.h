@@ -5,8 +5,8 @@
 #include "engine/store/save_store.h"
 
 struct RunValues {
-  int playTime = 0;       // seconds of the run just over
-  int kamikaihiNum = 0;   // its near misses
+  int playTime = 0;      // seconds of the run just over
+  int kamikaihiNum = 0;  // its near misses
   int score = 0;
   bool gameOver = false;  // a run ended: count it, pay it, compare its score
 };

@@ -17,8 +17,8 @@
 #include "game/run/charactor_controller.h"
 #include "game/run/player_information.h"
 #include "game/run/time_count.h"
-#include "game/scenes/run_arrows.h"
 #include "game/scenes/charactor_poses.h"
+#include "game/scenes/run_arrows.h"
 #include "game/scenes/run_hearts.h"
 #include "game/scenes/run_layers.h"
 #include "game/scenes/scene_build.h"
@@ -50,7 +50,7 @@ struct CharaValues {
   glm::vec2 OriginButton{1.0f, 1.0f};
   float mass = 1;
   glm::vec2 bodySize{0.55f, 1.3f};    // solid box, feet at the object's origin
-  float hitScale = 0.85f;      // damage and pickup boxes: a little inside the solid one
+  float hitScale = 0.85f;             // damage and pickup boxes: a little inside the solid one
   float friction = 0.4f;       // lets the figure stop on the floor and cling a little to walls
   glm::vec3 start{0.3f, st::kFloorTop, 0.0f};  // stage centre, standing on the floor
 };

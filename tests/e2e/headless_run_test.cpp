@@ -4,13 +4,13 @@
 #include <unistd.h>
 
 #include <algorithm>
-
-#include "e2e_support.h"
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <regex>
 #include <string>
+
+#include "e2e_support.h"
 
 namespace {
 
@@ -51,9 +51,11 @@ TEST(HeadlessRun, StandingStillEndsInGameOverThroughArrows) {
 
 TEST(HeadlessRun, HoldingRightMovesRightAndRunsAreDeterministic) {
   e2e::Scratch scratch;
-  const std::string input = scratch.file("right.txt", "# hold right, then hop\n0.5 press right\n2.5 release right\n"
-                                                      "3.0 press jump\n3.1 release jump\n");
-  const std::string args = "--headless --scene SampleScene --seconds 5 --seed 9 --input " + input + scratch.dataArg();
+  const std::string input = scratch.file("right.txt",
+                                         "# hold right, then hop\n0.5 press right\n2.5 release right\n"
+                                         "3.0 press jump\n3.1 release jump\n");
+  const std::string args =
+      "--headless --scene SampleScene --seconds 5 --seed 9 --input " + input + scratch.dataArg();
   RunResult a = quiver(args);
   RunResult b = quiver(args);
   ASSERT_EQ(a.status, 0) << a.out;
@@ -108,7 +110,8 @@ TEST(HeadlessRun, DebugLinesOnlyWithVerboseAndAnUnwritableDataFolderSaysSoOnce) 
   RunResult r = quiver("--headless --seconds 2 --data-dir " + scratch.path("plain") + "/sub");
   EXPECT_EQ(r.status, 0) << r.out;
   size_t says = 0;
-  for (size_t at = r.out.find("cannot be written"); at != std::string::npos; at = r.out.find("cannot be written", at + 1))
+  for (size_t at = r.out.find("cannot be written"); at != std::string::npos;
+       at = r.out.find("cannot be written", at + 1))
     ++says;
   EXPECT_EQ(says, 1u) << r.out;
   EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 2) << r.out;  // that line and the JSON
@@ -134,6 +137,7 @@ TEST(HeadlessRun, ScriptedTouchesReachOnlyWhatAFingerCould) {
     const std::string in = scratch.file("touch.txt", c.script);
     RunResult r = quiver("--headless --seconds 2 --input " + in + scratch.dataArg());
     ASSERT_EQ(r.status, 0) << c.what << ": " << r.out;
-    EXPECT_NE(r.out.find(std::string("\"scene\":\"") + c.endsIn + "\""), std::string::npos) << c.what << ": " << r.out;
+    EXPECT_NE(r.out.find(std::string("\"scene\":\"") + c.endsIn + "\""), std::string::npos)
+        << c.what << ": " << r.out;
   }
 }

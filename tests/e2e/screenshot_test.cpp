@@ -1,9 +1,8 @@
 // The desktop build under Xvfb: screenshots of the run scene checked by pixels.
 // Every check needs drawn art (white figure and glyphs on a blue sky, dark
 // stone and plate), so an empty or black frame cannot pass.
-#include <gtest/gtest.h>
-
 #include <SDL_image.h>
+#include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -50,7 +49,8 @@ bool take(Shot& shot, const std::string& name, const std::string& input,
           const std::string& run = "--seconds 3 --scene SampleScene --seed 1") {
   e2e::Scratch scratch;
   const std::string png = scratch.path(name + ".png");
-  std::string cmd = std::string("xvfb-run -a ") + QUIVER_BIN + " --screenshot " + png + " " + run + scratch.dataArg();
+  std::string cmd =
+      std::string("xvfb-run -a ") + QUIVER_BIN + " --screenshot " + png + " " + run + scratch.dataArg();
   if (!input.empty()) cmd += " --input " + scratch.file(name + ".txt", input);
   cmd += " >/dev/null 2>&1";
   if (std::system(cmd.c_str()) != 0) return false;

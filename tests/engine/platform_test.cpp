@@ -101,11 +101,14 @@ TEST_F(PlatformTest, ASettingsFileIsReadOnlyWhenRegularAndSmall) {
     const char* says;
   };
   const Case cases[] = {
-      {"a small file", [&] { std::ofstream(path) << "[links]\nsurvey = \"https://example.org/s\"\n"; }, true, ""},
+      {"a small file", [&] { std::ofstream(path) << "[links]\nsurvey = \"https://example.org/s\"\n"; }, true,
+       ""},
       {"a FIFO", [&] { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); }, false, "not a regular file"},
       {"a folder", [&] { fs::create_directories(path); }, false, "is a folder"},
       {"a huge file",
-       [&] { std::ofstream(path) << "[links]\nsurvey = \"https://example.org/s\"\n" << std::string(200000, '#'); },
+       [&] {
+         std::ofstream(path) << "[links]\nsurvey = \"https://example.org/s\"\n" << std::string(200000, '#');
+       },
        false, "larger than"},
   };
   for (const Case& c : cases) {
@@ -113,7 +116,8 @@ TEST_F(PlatformTest, ASettingsFileIsReadOnlyWhenRegularAndSmall) {
     qv::Settings::setForTesting({});
     c.make();
     std::string problem;
-    EXPECT_EQ(qv::Settings::load(path.string(), &problem), c.used) << c.what;  // returns at once, even for a FIFO
+    EXPECT_EQ(qv::Settings::load(path.string(), &problem), c.used)
+        << c.what;  // returns at once, even for a FIFO
     EXPECT_EQ(qv::Settings::get("links.survey"), c.used ? "https://example.org/s" : "") << c.what;
     EXPECT_NE(problem.find(c.says), std::string::npos) << c.what << ": " << problem;
   }

@@ -2,16 +2,15 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <sqlite3.h>
-
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
-#include <fstream>
 
 #include "engine/core/log.h"
 
@@ -171,7 +170,8 @@ TEST_F(SaveStoreTest, ASoundFileThatCannotBeUsedStaysInPlaceAndSaysWhy) {
       if (!s.movedAside().empty() || logSays("moved aside")) fails |= 2;
       if (!logSays("cannot be used") || !logSays(path)) fails |= 4;
       if (s.loadInt("playnum") != (c.recordsInPlay ? std::optional<int>(4) : std::nullopt)) fails |= 8;
-      if (!s.saveInt("playnum", 5) || s.loadInt("playnum") != 5) fails |= 16;  // the session goes on in memory
+      if (!s.saveInt("playnum", 5) || s.loadInt("playnum") != 5)
+        fails |= 16;  // the session goes on in memory
       return fails;
     });
     fs::permissions(dir, fs::perms(0755));
@@ -211,7 +211,8 @@ TEST_F(SaveStoreTest, SavesWaitingOnAnotherWritersLockAreKeptAndWrittenLater) {
     EXPECT_FALSE(s.saveInt("playnum", 5));  // not now: kept
     EXPECT_EQ(s.pending(), 1u);
     EXPECT_EQ(s.loadInt("playnum"), 5);  // this session reads what it saved
-    EXPECT_FALSE(s.update([](qv::SaveStore& t) { t.saveInt("TotalMoney", t.loadInt("TotalMoney").value_or(0) + 10); }));
+    EXPECT_FALSE(s.update(
+        [](qv::SaveStore& t) { t.saveInt("TotalMoney", t.loadInt("TotalMoney").value_or(0) + 10); }));
     EXPECT_EQ(s.pending(), 2u);
     EXPECT_FALSE(s.flush());
     sqlite3_exec(holder, "COMMIT;", nullptr, nullptr, nullptr);

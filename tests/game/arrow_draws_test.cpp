@@ -41,7 +41,7 @@ TEST_F(ArrowDrawTest, LaunchersDrawTheirKindsTwoNinthsEachAndGreenOneNinth) {
     engine.destroy(g);  // keep the stage empty: only the draw matters here
   }
   const std::pair<const char*, double> expected[] = {
-      {"BlackArrowTop", 2.0 / 9}, {"BlueArrowTop", 2.0 / 9}, {"GreenArrowTop", 1.0 / 9},
+      {"BlackArrowTop", 2.0 / 9}, {"BlueArrowTop", 2.0 / 9},   {"GreenArrowTop", 1.0 / 9},
       {"RedArrowTop", 2.0 / 9},   {"YellowArrowTop", 2.0 / 9},
   };
   for (const auto& [name, share] : expected) {
@@ -82,9 +82,9 @@ TEST_F(ArrowDrawTest, YellowArrowsStartWhereTheirEdgeAndDirectionSay) {
       int dx, dy;
       float lo, hi;
     };
-    const std::vector<Want> wants =
-        e == Edge::Top ? std::vector<Want>{{1, -1, -5, 4}, {-1, -1, -4, 5}}
-                       : std::vector<Want>{{static_cast<int>(side), 1, -0.5f, 3}, {static_cast<int>(side), -1, 1, 6}};
+    const std::vector<Want> wants = e == Edge::Top ? std::vector<Want>{{1, -1, -5, 4}, {-1, -1, -4, 5}}
+                                                   : std::vector<Want>{{static_cast<int>(side), 1, -0.5f, 3},
+                                                                       {static_cast<int>(side), -1, 1, 6}};
     EXPECT_EQ(byDirection.size(), 2u) << static_cast<int>(e);
     for (const Want& w : wants) {
       const Seen& s = byDirection[{w.dx, w.dy}];
@@ -101,7 +101,8 @@ TEST_F(ArrowDrawTest, EveryKindReadsTheSlowDownOnceAtItsStart) {
   struct Case {
     const char* what;
     qv::Template t;
-    float readAt;  // seconds after its spawn at which the arrow reads the flag (the yellow one: at its launch)
+    float
+        readAt;  // seconds after its spawn at which the arrow reads the flag (the yellow one: at its launch)
     std::function<std::pair<float*, float>(qv::GameObject&)> speedOf;  // the live value and the slowed one
   };
   auto of = [](auto* kind) { return std::pair<float*, float>(&kind->speed, kind->SD); };

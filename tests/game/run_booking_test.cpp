@@ -1,5 +1,7 @@
 // Booking runs into the save store from separate processes: a kill in the
 // middle of a booking, and two copies of the game booking at the same time.
+#include "game/run/run_booking.h"
+
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -10,7 +12,6 @@
 #include <vector>
 
 #include "engine/core/log.h"
-#include "game/run/run_booking.h"
 
 namespace fs = std::filesystem;
 
