@@ -115,7 +115,7 @@ void SaveStore::copyReadable() {
   // or journal file can be made (a read-only folder).
   std::string uri = "file:";
   for (unsigned char ch : path_) {
-    if (std::isalnum(ch) || std::strchr("/-_.~", ch)) {
+    if (std::isalnum(ch) || (ch != 0 && std::strchr("/-_.~", ch))) {
       uri.push_back(static_cast<char>(ch));
     } else {
       char buf[4];
