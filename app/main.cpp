@@ -96,6 +96,9 @@ int main(int argc, char** argv) {
   }
   if (!headless) {
 #ifdef QUIVER_HAS_SDL
+    if (secondsGiven && !(opt.seconds > 0 && opt.seconds <= 86400)) {
+      return fail("--seconds must be greater than 0 and at most 86400");
+    }
     app::WindowRunOptions w;
     w.scene = opt.scene;
     w.seconds = secondsGiven ? opt.seconds : 0;
