@@ -149,16 +149,19 @@ void ShopManager::UseBackGround() {
   play(UseAudio);
   if (ClickedIconNum < 0 || ClickedIconNum >= static_cast<int>(Backs.size())) return;
   BackGroundNum = ClickedIconNum;
-  qv::SaveStore& store = qv::DeviceStorage::saves();
-  store.saveInt("BackGroundNum", BackGroundNum);
+  // The tapped frame may be on another page than the one on show now.
+  SelectedPage = BackGroundNum / kFrames;
+  // The background and its page are saved together.
+  const int back = BackGroundNum, page = SelectedPage;
+  qv::DeviceStorage::saves().update([back, page](qv::SaveStore& s) {
+    s.saveInt("BackGroundNum", back);
+    s.saveInt("SelectedPage", page);
+  });
   if (auto* r = startBack.get()) r->sprite = Backs[BackGroundNum];
   for (int i = 0; i < kFrames; ++i) {
     if (WakuManager* w = frame(i)) w->ColorBack();
   }
   AllBuyTransParent(PageNum);
-  // The tapped frame may be on another page than the one on show now.
-  SelectedPage = BackGroundNum / kFrames;
-  store.saveInt("SelectedPage", SelectedPage);
   if (PageNum == SelectedPage) {
     if (WakuManager* w = frame(BackGroundNum % kFrames)) w->ColorChange();
   }
