@@ -2,7 +2,6 @@
 
 #include "engine/core/engine.h"
 #include "engine/physics/colliders_2d.h"
-#include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody_2d.h"
 #include "engine/present/particle_system.h"
 #include "engine/present/sprite_renderer.h"
@@ -12,6 +11,7 @@
 #include "game/events/items/item_generator.h"
 #include "game/events/items/speed.h"
 #include "game/run/player_information.h"
+#include "game/scenes/run_layers.h"
 #include "game/scenes/scene_build.h"
 #include "game/scenes/stage_layout.h"
 
@@ -48,7 +48,7 @@ const std::array<std::string, 6> kScoreSprites{"bonus_1",  "bonus_5",  "bonus_10
                                                "bonus_30", "bonus_50", "bonus_100"};
 constexpr int kBonusOrder = 32;
 
-int itemsLayer() { return layerNamed("Items"); }
+int itemsLayer() { return layerNamed(layers::kItems); }
 
 Template item(const char* name, const char* tag, const char* sprite, Speed::Items kind,
               std::function<void(Speed&)> tune = {}) {
@@ -179,9 +179,6 @@ Template coin() {
 }  // namespace items
 
 void addItems(Scene& scene, PlayerInformation& info) {
-  // Pickups meet only the character's zones and hazards, never the stage pieces.
-  engine().system<PhysicsWorld>().setLayerCollision(itemsLayer(), layerNamed("Stage"), false);
-
   GameObject& gen = scene.create("ItemGenerator");
   auto& g = gen.addComponent<ItemGenerator>();
   // Weights 10 %, 43 %, 44 %, 3 %: the strong powers are the rare ones. The
