@@ -115,18 +115,28 @@ struct DubbleMembers {
   std::vector<Template> stages;
 };
 
+void fillMembers(DubbleEvent& d, const DubbleMembers& m) {
+  d.hand = m.hand;
+  d.sun = m.sun;
+  d.Ball = m.Ball;
+  d.Tamago = m.Tamago;
+  d.kumo = m.kumo;
+  d.bird = m.bird;
+  d.Bomb = m.Bomb;
+  d.Dark = m.Dark;
+  d.Kursol = m.Kursol;
+  d.stages = m.stages;
+}
+
 // Empty until every member exists: a pair with a missing member would never end.
 Template dubbleEvent(const DubbleMembers& m) {
   DubbleEvent probe;
-  probe.hand = m.hand, probe.sun = m.sun, probe.Ball = m.Ball, probe.Tamago = m.Tamago, probe.kumo = m.kumo;
-  probe.bird = m.bird, probe.Bomb = m.Bomb, probe.Dark = m.Dark, probe.Kursol = m.Kursol,
-  probe.stages = m.stages;
+  fillMembers(probe, m);
   if (!probe.complete()) return {};
   return {"DubbleEvent", [m](GameObject& o) {
             auto& d = o.addComponent<DubbleEvent>();
-            d.enumLength = 6;
-            d.hand = m.hand, d.sun = m.sun, d.Ball = m.Ball, d.Tamago = m.Tamago, d.kumo = m.kumo;
-            d.bird = m.bird, d.Bomb = m.Bomb, d.Dark = m.Dark, d.Kursol = m.Kursol, d.stages = m.stages;
+            d.enumLength = 6;  // all six pairs
+            fillMembers(d, m);
           }};
 }
 
