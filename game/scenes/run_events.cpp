@@ -156,7 +156,9 @@ void buildLetters(Scene& scene, Event& eve) {
     GameObject& slot = canvas.createChild("EventLetter" + std::to_string(i));
     slot.transform().setLocalPosition(rest);
     // A light tile with a dark rim behind a dark letter reads on every background.
-    slot.addComponent<UIImage>().sprite = "letter_tile";
+    auto& plate = slot.addComponent<UIImage>();
+    plate.sprite = "letter_tile";
+    plate.raycastTarget = false;  // letters flying past the buttons never swallow a tap
     auto& label = slot.addComponent<UIText>();
     label.fontSize = kLetterFont;
     label.color = ui::kInk;

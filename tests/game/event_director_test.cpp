@@ -3,6 +3,10 @@
 #include <cmath>
 
 #include "engine/core/log.h"
+#include "engine/present/camera.h"
+#include "engine/ui/pointer_router.h"
+#include "engine/ui/rect_layout.h"
+#include "engine/ui/ui_image.h"
 #include "engine/ui/ui_text.h"
 #include "event_fixture.h"
 #include "game/arrows/level_manager.h"
@@ -173,4 +177,20 @@ TEST_F(EventSceneTest, TheRunSceneCarriesTheRealListAndTheInvulnerableSwitch) {
   for (const auto& e : real)
     EXPECT_LE(Event::letters(e.title).size(), static_cast<size_t>(scenes::kLetterSlots));
   EXPECT_TRUE(engine.findWithTag("HPmanage")->getComponent<HPmanager>()->isDebug);
+}
+
+TEST_F(EventSceneTest, LettersFlyingPastTheButtonsLetTapsThrough) {
+  qv::Screen::setSize(1920, 1080);
+  // Plates are 150 px square, as the drawing layer measures them.
+  qv::PointerRouter router([](const qv::GameObject& o) {
+    return o.getComponent<qv::UIImage>() ? glm::vec2(150, 150) : glm::vec2(0);
+  });
+  qv::GameObject* jump = engine.find("JumpButton");
+  const glm::vec2 at = qv::RectLayout::rectOf(*jump).centre();
+  ASSERT_EQ(router.buttonAt(engine, at), jump->getComponent<qv::UIButton>());
+  // A letter on its way in, right over the button.
+  qv::GameObject* slot = eve->texts[1].get();
+  slot->transform().setLocalPosition({960 - 150, -540 + 150, 0});
+  ASSERT_TRUE(qv::RectLayout::rectOf(*slot, {150, 150}).contains(at));
+  EXPECT_EQ(router.buttonAt(engine, at), jump->getComponent<qv::UIButton>());
 }
