@@ -67,7 +67,8 @@ int main(int argc, char** argv) {
   auto eventInRange = [eventCount](int n) { return n >= 0 && n < eventCount; };
   auto rangeError = [eventCount](const std::string& what, int n) {
     return what + " " + std::to_string(n) + " is out of range: " +
-           (eventCount ? "events are 0 to " + std::to_string(eventCount - 1) : std::string("no event is registered"));
+           (eventCount ? "events are 0 to " + std::to_string(eventCount - 1)
+                       : std::string("no event is registered"));
   };
   bool headless = false;
   std::string screenshot, assets;

@@ -4,14 +4,14 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/physics/colliders_2d.h"
+#include "engine/physics/rigidbody_2d.h"
 #include "game/events/event.h"
 #include "game/events/event_stats.h"
 #include "game/events/items/bonus_item.h"
 #include "game/run/hp_manager.h"
 #include "game/run/world_manager.h"
 #include "game/skills/set_skill_manager.h"
-#include "engine/physics/colliders_2d.h"
-#include "engine/physics/rigidbody_2d.h"
 
 using qv::ForceMode2D;
 

@@ -161,7 +161,7 @@ TEST_F(ScreenshotTest, ATouchOpensTheShopAndTheStartButtonUnderItIsOutOfReach) {
 // --- events, items and bonus objects (seed 1, the wall event always, no game over) ---
 namespace {
 const std::string kEventRun = "--scene SampleScene --seed 1 --invulnerable --event 0 --seconds ";
-bool tile(SDL_Color c) { return c.r > 245 && c.g > 238 && c.b > 222; }  // the letter plates
+bool tile(SDL_Color c) { return c.r > 245 && c.g > 238 && c.b > 222; }                // the letter plates
 bool brick(SDL_Color c) { return c.r > 215 && c.g > 160 && c.g < 225 && c.b < 100; }  // wall blocks
 bool bubbleOrange(SDL_Color c) { return c.r > 230 && c.g > 120 && c.g < 215 && c.b < 120; }
 bool figurePale(SDL_Color c) { return c.r > 245 && c.g > 230 && c.b > 150 && c.b < 200; }  // the +5 figure
@@ -176,7 +176,8 @@ TEST_F(ScreenshotTest, AnAnnouncementFliesItsLettersInOnPlatesReadableOverTheBac
   EXPECT_GT(plates, 20000) << plates;
   EXPECT_LT(before.count(360, 140, 920, 250, tile), 2000);
   // Dark letters on the plates, plate by plate.
-  for (int cx : {410, 523, 637, 750, 863}) EXPECT_GT(during.count(cx - 35, 160, cx + 35, 230, ink), 250) << cx;
+  for (int cx : {410, 523, 637, 750, 863})
+    EXPECT_GT(during.count(cx - 35, 160, cx + 35, 230, ink), 250) << cx;
 }
 
 TEST_F(ScreenshotTest, TheWallEventStandsAYellowBlockOnTheStage) {
