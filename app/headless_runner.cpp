@@ -8,11 +8,13 @@
 #include "engine/core/log.h"
 #include "engine/platform/browser.h"
 #include "engine/store/device_storage.h"
+#include "engine/ui/pointer_router.h"
 #include "engine/ui/ui_button.h"
 #include "game/arrows/arrow_stats.h"
 #include "game/run/hp_manager.h"
 #include "game/run/world_manager.h"
 #include "game/scenes/scene_registry.h"
+#include "game/title/player_options.h"
 
 namespace app {
 namespace {
@@ -57,6 +59,7 @@ bool runHeadless(const HeadlessOptions& opt, HeadlessResult& out, std::string& e
   if (!opt.inputPath.empty() && !loadInputScript(opt.inputPath, script, error)) return false;
 
   qv::DeviceStorage::setDataDir(opt.dataDir);
+  options::loadAndApply();
   // Headless runs never start a browser.
   qv::BrowserOpener::replace(std::make_unique<qv::RecordingBrowser>());
   qv::Log::clear();
@@ -70,7 +73,12 @@ bool runHeadless(const HeadlessOptions& opt, HeadlessResult& out, std::string& e
   }
   WorldManager::resetForProcessStart();
 
-  playInputScript(engine, script);
+  // Keys take the path a real keyboard's do: the router holds the buttons that list them.
+  qv::PointerRouter keyboard;
+  playInputScript(engine, script, [&engine, &keyboard](const std::string& key) {
+    keyboard.keyDown(engine, key);
+    keyboard.keyUp(engine, key);
+  });
 
   const auto wallStart = std::chrono::steady_clock::now();
   engine.loadNow(scene);

@@ -54,8 +54,15 @@ bool parseInputScript(const std::string& text, InputScript& out, std::string& er
       out.events.push_back(e);
       continue;
     }
+    if (w.size() >= 3 && w[1] == "key") {
+      // SDL key names may hold spaces ("Left Shift").
+      e.action = w[1];
+      for (size_t i = 2; i < w.size(); ++i) e.target += (i > 2 ? " " : "") + w[i];
+      out.events.push_back(e);
+      continue;
+    }
     if (w.size() != 3 || (w[1] != "press" && w[1] != "release")) {
-      error = where + "expected \"<seconds> <press|release> <right|left|jump|down>\" or \"<seconds> tap <name>\"";
+      error = where + "expected \"<seconds> <press|release> <right|left|jump|down>\" or \"<seconds> tap <name>\" or \"<seconds> key <key name>\"";
       return false;
     }
     e.action = w[1];
@@ -87,7 +94,11 @@ bool loadInputScript(const std::string& path, InputScript& out, std::string& err
 }
 
 namespace {
-void apply(qv::Engine& engine, const InputEvent& e) {
+void apply(qv::Engine& engine, const InputEvent& e, const KeyInput& keys) {
+  if (e.action == "key") {
+    if (keys) keys(e.target);
+    return;
+  }
   // A tap on a button that is not in the scene or not active does nothing.
   qv::GameObject* obj = engine.find(e.action == "tap" ? e.target : buttonObjectFor(e.target));
   auto* b = obj ? obj->getComponent<qv::UIButton>() : nullptr;
@@ -98,12 +109,13 @@ void apply(qv::Engine& engine, const InputEvent& e) {
 }
 }  // namespace
 
-void playInputScript(qv::Engine& engine, const InputScript& script) {
+void playInputScript(qv::Engine& engine, const InputScript& script, KeyInput keys) {
   auto next = std::make_shared<size_t>(0);
-  engine.addInputHook([&engine, &script, next] {
-    const double now = engine.clock().unscaledTime;
+  engine.addInputHook([&engine, &script, next, keys] {
+    // The wall clock: a paused game must still get the key that resumes it.
+    const double now = engine.clock().wallTime;
     while (*next < script.events.size() && script.events[*next].at <= now + 1e-9) {
-      apply(engine, script.events[(*next)++]);
+      apply(engine, script.events[(*next)++], keys);
     }
   });
 }

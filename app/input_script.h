@@ -1,7 +1,8 @@
 #pragma once
 // Scripted input for headless runs: one event a line, "<seconds> <action> <args>".
-//   1.5 press right      2.0 release right      4.0 tap StartB
+//   1.5 press right      2.0 release right      4.0 tap StartB      9.0 key P
 // Blank lines and lines starting with '#' are skipped.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,8 +14,8 @@ namespace app {
 
 struct InputEvent {
   double at = 0;       // seconds of real run time
-  std::string action;  // press | release | tap
-  std::string target;  // right | left | jump | down, or a button object's name for tap
+  std::string action;  // press | release | tap | key
+  std::string target;  // right | left | jump | down, a button object's name for tap, a key name for key
   int line = 0;
 };
 
@@ -31,9 +32,13 @@ bool loadInputScript(const std::string& path, InputScript& out, std::string& err
 /// Name of the button object a target maps to ("right" -> "RightButton"), or "".
 std::string buttonObjectFor(const std::string& target);
 
+/// Presses and releases a keyboard key by its SDL name ("P", "Escape", "F11")
+/// through whatever handles the mode's real keys.
+using KeyInput = std::function<void(const std::string& key)>;
+
 /// Feeds a script to an engine: every event is applied in the input step of
-/// the first frame whose real run time has reached it. The script must outlive
-/// the engine's frames.
-void playInputScript(qv::Engine& engine, const InputScript& script);
+/// the first frame whose run time (paused frames included) has reached it.
+/// The script must outlive the engine's frames.
+void playInputScript(qv::Engine& engine, const InputScript& script, KeyInput keys = {});
 
 }  // namespace app

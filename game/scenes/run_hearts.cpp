@@ -52,6 +52,7 @@ void addHearts(Scene& scene, CharactorController& c, PlayerInformation& info) {
   music.clip = v.runMusic;
   music.loop = true;
   music.volume = v.musicVolume;
+  music.music = true;
   music.playOnAwake = true;
   GameObject& skillObj = scene.create("SetSkillManager");
   skillObj.setTag("SkillManager");

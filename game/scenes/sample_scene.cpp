@@ -20,6 +20,7 @@
 #include "game/scenes/run_arrows.h"
 #include "game/scenes/charactor_poses.h"
 #include "game/scenes/run_hearts.h"
+#include "game/scenes/run_pause.h"
 #include "game/scenes/scene_build.h"
 #include "game/scenes/stage_layout.h"
 
@@ -233,11 +234,15 @@ void buildInterface(Scene& scene, CharactorController& c, TimeCount& clock) {
   // Thumb positions of a phone held in landscape: move on the left, jump and down on the right.
   const float size = 200;           // button art is 200 x 200 reference pixels
   const glm::vec2 bottomLeft{0, 0}, bottomRight{1, 0};
-  GameObject& left = button(canvas, "LeftButton", "btn_left", bottomLeft, {150, 150}, size, {"Left", "A"});
-  GameObject& right = button(canvas, "RightButton", "btn_right", bottomLeft, {390, 150}, size, {"Right", "D"});
-  GameObject& down = button(canvas, "DownButton", "btn_down", bottomRight, {-390, 150}, size, {"Down", "S"});
+  // A controller's d-pad and left stick hold the same buttons (A jumps, B or down slides).
+  GameObject& left =
+      button(canvas, "LeftButton", "btn_left", bottomLeft, {150, 150}, size, {"Left", "A", "PadLeft", "StickLeft"});
+  GameObject& right = button(canvas, "RightButton", "btn_right", bottomLeft, {390, 150}, size,
+                             {"Right", "D", "PadRight", "StickRight"});
+  GameObject& down = button(canvas, "DownButton", "btn_down", bottomRight, {-390, 150}, size,
+                            {"Down", "S", "PadDown", "StickDown", "PadB"});
   GameObject& jump = button(canvas, "JumpButton", "btn_jump", bottomRight, {-150, 150}, size,
-                            {"Space", "Up", "W"});
+                            {"Space", "Up", "W", "PadA"});
   Ref<CharactorController> ctl(c);
   auto bind = [&ctl](GameObject& b, void (CharactorController::*onPress)(),
                      void (CharactorController::*onRelease)()) {
@@ -321,6 +326,7 @@ void buildSampleScene(Scene& scene) {
   buildInterface(scene, *chara.getComponent<CharactorController>(), clock);
   addHearts(scene, *chara.getComponent<CharactorController>(), info);
   addArrows(scene, info);
+  addPause(scene);
 }
 
 }  // namespace scenes

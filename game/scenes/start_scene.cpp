@@ -8,11 +8,13 @@
 #include "game/run/camera_size.h"
 #include "game/run/game_over_manager.h"
 #include "game/scenes/scene_build.h"
+#include "game/scenes/settings_page.h"
 #include "game/scenes/title_shop.h"
 #include "game/scenes/title_texts.h"
 #include "game/scenes/ui_build.h"
 #include "game/title/button_manager.h"
 #include "game/title/money_manager.h"
+#include "game/title/settings_menu.h"
 
 using namespace qv;
 using namespace scenes::ui;
@@ -78,6 +80,7 @@ void buildStartScene(Scene& scene) {
   auto& music = soundSource(audio, "TitleMusic", v.titleMusic, true);
   music.playOnAwake = true;
   music.volume = 0.5f;
+  music.music = true;
 
   GameObject& ui = canvas(scene, "Canvas");
 
@@ -149,23 +152,9 @@ void buildStartScene(Scene& scene) {
   bm.credit = readingPanel(ui, "Credit", texts::kCreditHeading, texts::kCreditBody, "", nullptr,
                            call(bm, &ButtonManager::CloseCredit));
 
-  // Settings: the three links.
-  GameObject& settings = image(ui, "Settings", "panel", kCentre, {0, 0}, {1100, 760}).gameObject();
-  label(settings, "SettingsHeading", "せってい", kTop, {0, -95}, 56);
-  button(settings, "AnketoB", "btn_wide", "アンケート", kCentre, {0, 120}, {520, 120},
-         call(bm, &ButtonManager::OpenAnketo));
-  button(settings, "TwitterB", "btn_wide", "SNS", kCentre, {0, -20}, {520, 120}, call(bm, &ButtonManager::OpenTwitter));
-  button(settings, "YoutubeB", "btn_wide", "動画チャンネル", kCentre, {0, -160}, {520, 120},
-         call(bm, &ButtonManager::OpenYoutube));
-  Ref<GameObject> settingsRef(settings);
-  auto toggle = [settingsRef](bool on) {
-    return [settingsRef, on] {
-      if (auto* s = settingsRef.get()) s->setActive(on);
-    };
-  };
-  button(settings, "SettingsClose", "btn_wide", "とじる", kBottom, {0, 50}, {360, 110}, toggle(false));
-  barButtons[3]->getComponent<UIButton>()->onClick.push_back(toggle(true));
-  settings.setActive(false);
+  // Settings: levels, shake, fullscreen and the three links.
+  SettingsMenu& settings = buildSettingsPage(ui);
+  barButtons[3]->getComponent<UIButton>()->onClick.push_back(call(settings, &SettingsMenu::OpenSettings));
 
   // The reward dialog (the advertisement itself plays through the advertising manager).
   GameObject& reward = image(ui, "RewardPanel", "panel", kCentre, {0, 0}, {1100, 620}).gameObject();

@@ -48,4 +48,11 @@ UIButton& button(GameObject& parent, const std::string& name, const std::string&
   return b;
 }
 
+UIText& panelHeading(GameObject& panel, const std::string& name, const std::string& text, glm::vec2 panelSize,
+                     float fontSize) {
+  const float bandMiddle = panelSize.y * 55.0f / 600.0f;
+  const float height = fontSize * 1.6f;
+  return label(panel, name, text, kTop, {0, -(bandMiddle - height / 2)}, fontSize, {panelSize.x - 240, height});
+}
+
 }  // namespace scenes::ui

@@ -1,0 +1,100 @@
+#include "game/run/pause_manager.h"
+
+#include <cmath>
+#include <string>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "game/run/hp_manager.h"
+#include "game/run/world_manager.h"
+#include "game/title/settings_menu.h"
+
+namespace {
+void show(const qv::Ref<qv::GameObject>& o, bool on) {
+  if (auto* g = o.get()) g->setActive(on);
+}
+}  // namespace
+
+bool PauseManager::canPause() const {
+  // The game over has its own frozen sequence and results panel.
+  const HPmanager* hp = hpManager.get();
+  return !WorldManager::isGameOver && !(hp && hp->gameOverStarted());
+}
+
+void PauseManager::setControls(bool on) {
+  for (auto& c : controls) {
+    if (auto* b = c.get()) b->interactable = on;
+  }
+}
+
+void PauseManager::Pause() {
+  if (!canPause()) return;
+  // The frame that asked runs to its end; the next one stands still.
+  qv::engine().setPaused(true);
+  paused_ = true;
+  counting_ = 0;
+  setControls(false);
+  show(CountIn, false);
+  show(PausePanel, true);
+  qv::Log::write("pause");
+}
+
+void PauseManager::Resume() {
+  if (!paused_ || counting_ > 0) return;
+  if (auto* s = settings.get()) s->CloseSettings();
+  show(PausePanel, false);
+  counting_ = countInSeconds;
+  if (counting_ <= 0) {
+    counting_ = 0;
+    paused_ = false;
+    setControls(true);
+    qv::engine().setPaused(false);
+    return;
+  }
+  showCount();
+  show(CountIn, true);
+}
+
+void PauseManager::PauseButton() {
+  if (!paused_) Pause();
+  else if (counting_ > 0) Pause();  // back to the panel
+  else Resume();
+}
+
+void PauseManager::OpenSettings() {
+  if (auto* s = settings.get()) s->OpenSettings();
+}
+
+void PauseManager::ToTitle() {
+  if (!paused_) return;
+  // Leaving mid-run books it like a game over: score into the points, best
+  // score, play count, run time and near misses, on the title's creation.
+  WorldManager::isGameOver = true;
+  qv::engine().setPaused(false);
+  paused_ = false;
+  counting_ = 0;
+  if (auto* hp = hpManager.get()) hp->ToTitleB();
+}
+
+void PauseManager::showCount() {
+  if (auto* t = countText.get()) t->text = std::to_string(static_cast<int>(std::ceil(counting_)));
+}
+
+void PauseManager::update() {
+  if (counting_ <= 0) return;
+  counting_ -= qv::Time::wallDeltaTime();
+  if (counting_ > 0) {
+    showCount();
+    return;
+  }
+  counting_ = 0;
+  paused_ = false;
+  show(CountIn, false);
+  setControls(true);
+  qv::engine().setPaused(false);
+}
+
+void PauseManager::onApplicationFocus(bool focused) {
+  // A player who looks away comes back to a paused game, not a lost run.
+  if (!focused && (!paused_ || counting_ > 0)) Pause();
+}
