@@ -10,6 +10,7 @@
 #include "game/title/settings_menu.h"
 
 namespace {
+constexpr float kCrumb = 1e-3f;
 void show(const qv::Ref<qv::GameObject>& o, bool on) {
   if (auto* g = o.get()) g->setActive(on);
 }
@@ -40,7 +41,7 @@ void PauseManager::Pause() {
 }
 
 void PauseManager::Resume() {
-  if (!paused_ || counting_ > 0) return;
+  if (!paused_ || counting_ > 0 || leaving_) return;
   if (auto* s = settings.get()) s->CloseSettings();
   show(PausePanel, false);
   counting_ = countInSeconds;
@@ -56,6 +57,7 @@ void PauseManager::Resume() {
 }
 
 void PauseManager::PauseButton() {
+  if (leaving_) return;
   if (!paused_) Pause();
   else if (counting_ > 0) Pause();  // back to the panel
   else Resume();
@@ -66,14 +68,14 @@ void PauseManager::OpenSettings() {
 }
 
 void PauseManager::ToTitle() {
-  if (!paused_) return;
+  if (!paused_ || leaving_) return;
   // Leaving mid-run books it like a game over: score into the points, best
   // score, play count, run time and near misses, on the title's creation.
+  // The run stays frozen for one more frame and leaves from there, so the
+  // ended run is seen (and counted) before the title books it.
   WorldManager::isGameOver = true;
-  qv::engine().setPaused(false);
-  paused_ = false;
   counting_ = 0;
-  if (auto* hp = hpManager.get()) hp->ToTitleB();
+  leaving_ = true;
 }
 
 void PauseManager::showCount() {
@@ -81,9 +83,18 @@ void PauseManager::showCount() {
 }
 
 void PauseManager::update() {
+  if (leaving_) {
+    leaving_ = false;
+    paused_ = false;
+    qv::engine().setPaused(false);
+    if (auto* hp = hpManager.get()) hp->ToTitleB();
+    return;
+  }
   if (counting_ <= 0) return;
   counting_ -= qv::Time::wallDeltaTime();
-  if (counting_ > 0) {
+  // A rounding crumb is not another frame of waiting: 3 s at 60 frames a second
+  // is 180 frames, every time.
+  if (counting_ > kCrumb) {
     showCount();
     return;
   }

@@ -45,5 +45,6 @@ class PauseManager : public qv::Behaviour {
   void showCount();
   void setControls(bool on);
   bool paused_ = false;
+  bool leaving_ = false;  // to-title chosen: leave on the next (still frozen) frame
   float counting_ = 0;
 };
