@@ -1,5 +1,8 @@
 #include "game/run/game_over_manager.h"
 
+#include <cmath>
+#include <cstdio>
+
 #include <cstdio>
 
 #include "engine/present/camera.h"
@@ -8,9 +11,23 @@
 #include "game/title/money_manager.h"
 
 std::string GameOverManager::scoreText(float v) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%.7g", static_cast<double>(v));
+  // A whole number prints whole however large (never "1.234568e+07"); a
+  // fraction, which no score is, keeps its general form.
+  if (!std::isfinite(v)) return "0";
+  char buf[48];
+  const double d = v;
+  std::snprintf(buf, sizeof buf, d == std::floor(d) ? "%.0f" : "%.7g", d);
   return buf;
+}
+
+void GameOverManager::showBest() {
+  qv::UIText* t = BestScore.get();
+  if (!t) return;
+  if (bestFont_ <= 0) bestFont_ = t->fontSize;
+  t->text = scoreText(BestScoreNum);
+  // The plate holds eight digits at full size; longer numbers shrink to fit.
+  const size_t len = t->text.size();
+  t->fontSize = len > 8 ? bestFont_ * 8.0f / static_cast<float>(len) : bestFont_;
 }
 
 void GameOverManager::awake() { book(); }
@@ -33,7 +50,7 @@ void GameOverManager::book() {
   WorldManager::KamikaihiNum = 0;
   store.saveInt("KamikaihiNum", kamikaihiNum);
 
-  if (auto* t = BestScore.get()) t->text = scoreText(BestScoreNum);
+  showBest();
   if (!WorldManager::isGameOver) return;
 
   // Booked: a second creation of the title scene before the next run (an
@@ -45,7 +62,7 @@ void GameOverManager::book() {
   if (BestScoreNum < static_cast<float>(WorldManager::score)) {
     BestScoreNum = static_cast<float>(WorldManager::score);
     store.saveFloat("BestScore", BestScoreNum);
-    if (auto* t = BestScore.get()) t->text = scoreText(BestScoreNum);
+    showBest();
   }
 }
 

@@ -87,7 +87,9 @@ void addHearts(Scene& scene, CharactorController& c, PlayerInformation& info) {
 
   // Hearts, top-left.
   GameObject& hud = scene.create("HUD");
-  hud.addComponent<Canvas>().sortingOrder = 10;  // over the buttons: the results panel must win
+  auto& hudCanvas = hud.addComponent<Canvas>();
+  hudCanvas.sortingOrder = 10;  // over the buttons: the results panel must win
+  hudCanvas.fitInside = true;
   GameObject& hpObj = scene.create("HPmanager");
   hpObj.setTag("HPmanage");
   auto& hp = hpObj.addComponent<HPmanager>();

@@ -51,14 +51,7 @@ void addPause(Scene& scene) {
 
   // The panel: a shade over the whole screen that also catches every touch,
   // so nothing of the run under it can be pressed.
-  GameObject& shade = rect(ui, "PauseShade", kCentre, {0, 0}, {0, 0});
-  auto& shadeRect = *shade.getComponent<RectTransform>();
-  shadeRect.anchorMin = {0, 0};
-  shadeRect.anchorMax = {1, 1};
-  auto& shadeImage = shade.addComponent<UIImage>();
-  shadeImage.sprite = "solid";  // plain white, tinted
-  shadeImage.color = v.shade;
-  shade.addComponent<UIButton>();
+  GameObject& shade = modalShade(ui, "PauseShade", v.shade);
   GameObject& panel = image(shade, "PausePanel", "panel", kCentre, {0, 0}, v.panelSize).gameObject();
   panelHeading(panel, "PauseHeading", "ポーズ", v.panelSize);
   button(panel, kResumeButton, "btn_wide", "つづける", kCentre, {0, 140}, {480, 120}, call(pm, &PauseManager::Resume));

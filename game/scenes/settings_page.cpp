@@ -11,16 +11,20 @@ namespace scenes {
 namespace {
 
 struct SettingsValues {
-  glm::vec2 size{1500, 900};
-  float firstRow = 190;     // the four option rows on the left half, top to bottom
-  float rowStep = -125;
+  // Between the plates at the top and the menu bar at the bottom of the title.
+  glm::vec2 size{1500, 760};
+  glm::vec2 at{0, -5};
+  glm::vec4 shade{0.05f, 0.06f, 0.12f, 0.45f};
+  float firstRow = 165;     // the four option rows on the left half, top to bottom
+  float rowStep = -110;
   float captionX = -480;    // row caption
   float controlX = -60;     // level and toggle controls
   float linkX = 390;        // the links stand in a column on the right half
-  float linkStep = -125;    // one free place below them for another entry
-  glm::vec2 linkSize{480, 110};
-  glm::vec2 stepSize{110, 110};
-  glm::vec2 toggleSize{260, 110};
+  float linkStep = -110;    // one free place below them for another entry
+  glm::vec2 linkSize{480, 100};
+  glm::vec2 stepSize{100, 100};
+  glm::vec2 toggleSize{240, 100};
+  float closeFromBottom = 40;
 };
 
 void row(GameObject& page, const SettingsValues& v, int i, const std::string& name, const char* caption) {
@@ -33,10 +37,12 @@ void row(GameObject& page, const SettingsValues& v, int i, const std::string& na
 
 SettingsMenu& buildSettingsPage(GameObject& canvas) {
   const SettingsValues v;
-  GameObject& page = image(canvas, kSettingsPage, "panel", kCentre, {0, 0}, v.size).gameObject();
-  auto& menu = page.addComponent<SettingsMenu>();
-  menu.Page = page;
-  menu.tapSound = soundSource(page, "SettingsTap", "tap");
+  // The page is modal: its shade keeps the menu under it from being pressed.
+  GameObject& root = modalShade(canvas, kSettingsPage, v.shade);
+  auto& menu = root.addComponent<SettingsMenu>();
+  menu.Page = root;
+  menu.tapSound = soundSource(root, "SettingsTap", "tap");
+  GameObject& page = image(root, "SettingsWindow", "panel", kCentre, v.at, v.size).gameObject();
   panelHeading(page, "SettingsHeading", "せってい", v.size);
 
   // Levels: − value +.
@@ -79,9 +85,9 @@ SettingsMenu& buildSettingsPage(GameObject& canvas) {
   button(page, "YoutubeB", "btn_wide", "動画チャンネル", kCentre, {v.linkX, v.firstRow + 2 * v.linkStep}, v.linkSize,
          call(menu, &SettingsMenu::OpenYoutube));
 
-  button(page, "SettingsClose", "btn_wide", "とじる", kBottom, {0, 60}, {360, 110},
+  button(page, "SettingsClose", "btn_wide", "とじる", kBottom, {0, v.closeFromBottom}, {360, 100},
          call(menu, &SettingsMenu::CloseSettings));
-  page.setActive(false);
+  root.setActive(false);
   return menu;
 }
 

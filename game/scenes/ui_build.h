@@ -32,6 +32,10 @@ qv::UIButton& button(qv::GameObject& parent, const std::string& name, const std:
                      const std::string& caption, glm::vec2 anchor, glm::vec2 pos, glm::vec2 size,
                      std::function<void()> onClick, float fontSize = 44);
 
+/// A shade over the whole of `parent` that also catches every touch, so nothing
+/// under an open dialog can be pressed; the dialog goes inside it.
+qv::GameObject& modalShade(qv::GameObject& parent, const std::string& name, glm::vec4 color);
+
 /// A panel's heading, centred in the header band of the "panel" art (the band
 /// takes the top 6 to 104 of its 600 units, whatever the panel's height).
 qv::UIText& panelHeading(qv::GameObject& panel, const std::string& name, const std::string& text, glm::vec2 panelSize,
