@@ -14,7 +14,6 @@ struct SettingsValues {
   // Between the plates at the top and the menu bar at the bottom of the title.
   glm::vec2 size{1500, 760};
   glm::vec2 at{0, -5};
-  glm::vec4 shade{0.05f, 0.06f, 0.12f, 0.45f};
   float firstRow = 165;     // the four option rows on the left half, top to bottom
   float rowStep = -110;
   float captionX = -480;    // row caption
@@ -38,7 +37,7 @@ void row(GameObject& page, const SettingsValues& v, int i, const std::string& na
 SettingsMenu& buildSettingsPage(GameObject& canvas) {
   const SettingsValues v;
   // The page is modal: its shade keeps the menu under it from being pressed.
-  GameObject& root = modalShade(canvas, kSettingsPage, v.shade);
+  GameObject& root = modalShade(canvas, kSettingsPage, kShade);
   auto& menu = root.addComponent<SettingsMenu>();
   menu.Page = root;
   menu.tapSound = soundSource(root, "SettingsTap", "tap");

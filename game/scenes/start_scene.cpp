@@ -62,15 +62,17 @@ GameObject& mascot(Scene& scene, float pivotY) {
 GameObject& readingPanel(GameObject& canvas, glm::vec2 size, const std::string& name, const std::string& heading,
                          const std::string& body, const std::string& next, std::function<void()> onNext,
                          std::function<void()> onClose) {
-  GameObject& p = image(canvas, name, "panel", kCentre, {0, -5}, size).gameObject();
+  // Modal: the menu under the page cannot be pressed while it is open.
+  GameObject& root = modalShade(canvas, name, kShade);
+  GameObject& p = image(root, name + "Window", "panel", kCentre, {0, -5}, size).gameObject();
   panelHeading(p, name + "Heading", heading, size);
   auto& text = label(p, name + "Body", body, kCentre, {0, -5}, 36, {1300, 440});
   text.align = UIText::Align::Left;
   text.color = kInk;
   if (onNext) button(p, name + "Next", "btn_wide", next, kBottomRight, {-60, 50}, {360, 110}, onNext);
   button(p, name + "Close", "btn_wide", "とじる", kBottomLeft, {60, 50}, {360, 110}, onClose);
-  p.setActive(false);
-  return p;
+  root.setActive(false);
+  return root;
 }
 
 }  // namespace

@@ -25,7 +25,6 @@ struct ShopValues {
   // sight while buying) and the menu bar at the bottom (which is not cut).
   glm::vec2 panelSize{1800, 760};
   glm::vec2 panelAt{0, -5};
-  glm::vec4 shade{0.05f, 0.06f, 0.12f, 0.45f};
   const char* BuyButton = "btn_wide";
   const char* UseButton = "btn_wide";
 };
@@ -57,7 +56,7 @@ ShopManager& buildShop(Scene& scene, GameObject& canvas, MoneyManager& money, Sp
   shop.NoBuySound = soundSource(shopObj, "NoBuySound", "error");
 
   // A shade over the title catches every touch outside the panel.
-  GameObject& shade = modalShade(canvas, "ShopPanel", v.shade);
+  GameObject& shade = modalShade(canvas, "ShopPanel", kShade);
   shop.ShopPanel = shade;
   GameObject& panel = image(shade, "ShopWindow", "panel", kCentre, v.panelAt, v.panelSize).gameObject();
   panelHeading(panel, "ShopHeading", "ショップ", v.panelSize);

@@ -15,6 +15,9 @@ namespace scenes::ui {
 /// Text colour on the light panels (the default white reads on plates and buttons).
 inline constexpr glm::vec4 kInk{0.24f, 0.18f, 0.14f, 1.0f};
 
+/// The dimming behind a dialog on the title screen.
+inline constexpr glm::vec4 kShade{0.05f, 0.06f, 0.12f, 0.45f};
+
 /// Anchor points in the parent's rectangle.
 inline constexpr glm::vec2 kCentre{0.5f, 0.5f}, kTop{0.5f, 1.0f}, kBottom{0.5f, 0.0f};
 inline constexpr glm::vec2 kTopLeft{0.0f, 1.0f}, kTopRight{1.0f, 1.0f};

@@ -102,6 +102,9 @@ TEST(HeadlessRun, BadInputGivesAOneLineErrorAndStatusTwo) {
       {"--headless --dt 0", "--dt"},
       {"--headless --seed abc", "--seed"},
       {"--headless --bogus", "unknown option"},
+      {"--headless --input " + writeFile("nokey.txt", "1 key\n"), "input line 1"},
+      {"--size 100x100", "--size"},
+      {"--size 1280by720", "--size"},
   };
   for (const Case& k : cases) {
     RunResult r = quiver(k.args);
