@@ -90,7 +90,11 @@ void PauseManager::update() {
     if (auto* hp = hpManager.get()) hp->ToTitleB();
     return;
   }
-  if (counting_ <= 0) return;
+  if (counting_ <= 0) {
+    // The results panel has no use for a pause button.
+    if (auto* b = PauseB.get(); b && !paused_ && !canPause()) b->setActive(false);
+    return;
+  }
   counting_ -= qv::Time::wallDeltaTime();
   // A rounding crumb is not another frame of waiting: 3 s at 60 frames a second
   // is 180 frames, every time.

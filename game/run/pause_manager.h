@@ -16,6 +16,7 @@ class SettingsMenu;
 class PauseManager : public qv::Behaviour {
  public:
   qv::Ref<qv::GameObject> PausePanel;  // the dimmed screen with the three choices
+  qv::Ref<qv::GameObject> PauseB;      // the pause button, gone once the run is over
   qv::Ref<qv::GameObject> CountIn;     // the count-in's big number
   qv::Ref<qv::UIText> countText;
   qv::Ref<SettingsMenu> settings;

@@ -46,6 +46,7 @@ void addPause(Scene& scene) {
   UIButton& pauseB = button(ui, kPauseButton, "btn_pause", "", kTopRight, v.buttonAt,
                             {v.buttonSize, v.buttonSize}, call(pm, &PauseManager::PauseButton));
   pauseB.keys = v.keys;
+  pm.PauseB = pauseB.gameObject();
   // The anchor is the pivot too: centre the round button on its spot.
   pauseB.gameObject().getComponent<RectTransform>()->pivot = {0.5f, 0.5f};
 

@@ -97,6 +97,7 @@ TEST_F(PauseTest, NoPauseOnceTheGameOverHasStarted) {
   frames(2);
   EXPECT_FALSE(engine.paused());
   EXPECT_FALSE(panelShown());
+  EXPECT_EQ(engine.find("PauseB"), nullptr);  // the button goes with the run
 }
 
 TEST_F(PauseTest, TheSettingsPageOpensOverThePanelAndWorksWhilePaused) {
