@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 
+#include "e2e_support.h"
 #include "engine/store/save_store.h"
 
 namespace {
@@ -36,28 +37,20 @@ class WindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!haveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
-    dir = std::filesystem::temp_directory_path() / ("quiver_window_" + std::to_string(getpid()) + "_" +
-                                                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
   }
-  void TearDown() override { std::filesystem::remove_all(dir); }
-  std::string input(const std::string& text) {
-    const std::string path = (dir / "input.txt").string();
-    std::ofstream(path) << text;
-    return path;
-  }
-  std::filesystem::path dir;
+  std::string input(const std::string& text) { return scratch.file("input.txt", text); }
+  std::string saves() const { return scratch.data() + "/save.db"; }
+  e2e::Scratch scratch;
 };
 
 }  // namespace
 
 TEST_F(WindowTest, SizeAndFullscreenAreRememberedAndF11SwitchesFullscreen) {
-  const std::string data = " --data-dir " + (dir / "data").string();
+  const std::string data = scratch.dataArg();
   WindowRun first = quiver("--seconds 1.5 --size 960x540" + data);
   ASSERT_EQ(first.status, 0) << first.out;
   {
-    qv::SaveStore s((dir / "data" / "save.db").string());
+    qv::SaveStore s(saves());
     EXPECT_EQ(s.loadInt("WindowW").value_or(-1), 960);
     EXPECT_EQ(s.loadInt("WindowH").value_or(-1), 540);
     EXPECT_EQ(s.loadInt("Fullscreen").value_or(-1), 0);
@@ -66,7 +59,7 @@ TEST_F(WindowTest, SizeAndFullscreenAreRememberedAndF11SwitchesFullscreen) {
   WindowRun second = quiver("--seconds 1.5 --input " + input("0.5 key F11\n") + data);
   ASSERT_EQ(second.status, 0) << second.out;
   {
-    qv::SaveStore s((dir / "data" / "save.db").string());
+    qv::SaveStore s(saves());
     EXPECT_EQ(s.loadInt("Fullscreen").value_or(-1), 1);
     EXPECT_EQ(s.loadInt("WindowW").value_or(-1), 960);  // the windowed size, kept for leaving fullscreen
     EXPECT_EQ(s.loadInt("WindowH").value_or(-1), 540);
@@ -74,13 +67,13 @@ TEST_F(WindowTest, SizeAndFullscreenAreRememberedAndF11SwitchesFullscreen) {
   // Started fullscreen, F11 comes back to the window.
   WindowRun third = quiver("--seconds 1.5 --input " + input("0.5 key F11\n") + data);
   ASSERT_EQ(third.status, 0) << third.out;
-  qv::SaveStore s((dir / "data" / "save.db").string());
+  qv::SaveStore s(saves());
   EXPECT_EQ(s.loadInt("Fullscreen").value_or(-1), 0);
 }
 
 TEST_F(WindowTest, AnUnknownKeyNameIsAOneLineError) {
-  WindowRun r = quiver("--screenshot " + (dir / "x.png").string() + " --seconds 1 --input " + input("0.5 key Escpe\n") +
-                 " --data-dir " + (dir / "data").string());
+  WindowRun r = quiver("--screenshot " + scratch.path("x.png") + " --seconds 1 --input " + input("0.5 key Escpe\n") +
+                       scratch.dataArg());
   EXPECT_EQ(r.status, 2);
   EXPECT_NE(r.out.find("input line 1: unknown key \"Escpe\""), std::string::npos) << r.out;
 }
