@@ -52,8 +52,9 @@ void PauseManager::Resume() {
     qv::engine().setPaused(false);
     return;
   }
-  showCount();
+  if (auto* t = countText.get()) t->text.clear();  // "3" ticks however the last count-in ended
   show(CountIn, true);
+  showCount();
 }
 
 void PauseManager::PauseButton() {
@@ -79,7 +80,12 @@ void PauseManager::ToTitle() {
 }
 
 void PauseManager::showCount() {
-  if (auto* t = countText.get()) t->text = std::to_string(static_cast<int>(std::ceil(counting_)));
+  auto* t = countText.get();
+  if (!t) return;
+  const std::string n = std::to_string(static_cast<int>(std::ceil(counting_ - kCrumb)));
+  if (t->text == n) return;
+  t->text = n;
+  if (auto* s = countSound.get()) s->play();
 }
 
 void PauseManager::update() {

@@ -7,6 +7,7 @@
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
+#include "engine/present/audio_source.h"
 #include "engine/ui/ui_button.h"
 #include "engine/ui/ui_text.h"
 
@@ -19,6 +20,7 @@ class PauseManager : public qv::Behaviour {
   qv::Ref<qv::GameObject> PauseB;      // the pause button, gone once the run is over
   qv::Ref<qv::GameObject> CountIn;     // the count-in's big number
   qv::Ref<qv::UIText> countText;
+  qv::Ref<qv::AudioSource> countSound;  // a tick on every number of the count-in
   qv::Ref<SettingsMenu> settings;
   qv::Ref<HPmanager> hpManager;        // its game over ends pausing; its to-title path is reused
   std::vector<qv::Ref<qv::UIButton>> controls;  // the four run buttons: no new presses while paused

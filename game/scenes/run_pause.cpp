@@ -3,6 +3,7 @@
 #include "engine/ui/rect_transform.h"
 #include "game/run/hp_manager.h"
 #include "game/run/pause_manager.h"
+#include "game/scenes/scene_build.h"
 #include "game/scenes/settings_page.h"
 #include "game/scenes/ui_build.h"
 #include "game/title/settings_menu.h"
@@ -19,7 +20,9 @@ struct PauseValues {
   glm::vec2 buttonAt{-90, -80};
   float buttonSize = 120;
   std::vector<std::string> keys{"P", "Escape", "PadStart"};
+  std::vector<std::string> resumeKeys{"PadA", "Return"};
   glm::vec4 shade{0.05f, 0.06f, 0.12f, 0.55f};
+  glm::vec4 countShade{0.05f, 0.06f, 0.12f, 0.3f};
   glm::vec2 panelSize{900, 760};
   float countIn = 3;  // seconds of 3, 2, 1 before play goes on
 };
@@ -55,7 +58,9 @@ void addPause(Scene& scene) {
   GameObject& shade = modalShade(ui, "PauseShade", v.shade);
   GameObject& panel = image(shade, "PausePanel", "panel", kCentre, {0, 0}, v.panelSize).gameObject();
   panelHeading(panel, "PauseHeading", "ポーズ", v.panelSize);
-  button(panel, kResumeButton, "btn_wide", "つづける", kCentre, {0, 140}, {480, 120}, call(pm, &PauseManager::Resume));
+  // A controller's A (and Enter) resumes: the jump button it holds in play is out of play now.
+  button(panel, kResumeButton, "btn_wide", "つづける", kCentre, {0, 140}, {480, 120}, call(pm, &PauseManager::Resume))
+      .keys = v.resumeKeys;
   button(panel, kPauseSettingsButton, "btn_wide", "せってい", kCentre, {0, 0}, {480, 120},
          call(pm, &PauseManager::OpenSettings));
   button(panel, kPauseToTitleButton, "btn_wide", "タイトルへ", kCentre, {0, -140}, {480, 120},
@@ -66,12 +71,15 @@ void addPause(Scene& scene) {
   pm.PausePanel = shade;
   shade.setActive(false);
 
-  // The count-in: a big number in the middle of the frozen run.
-  GameObject& count = rect(ui, "CountIn", kCentre, {0, 0}, {400, 300});
-  auto& countText = count.addComponent<UIText>();
-  countText.fontSize = 200;
+  // The count-in: a big number in the middle of the frozen run, under a light
+  // shade that says play has not begun (and catches touches meanwhile).
+  GameObject& count = modalShade(ui, "CountInShade", v.countShade);
+  GameObject& number = rect(count, "CountIn", kCentre, {0, 40}, {400, 300});
+  auto& countText = number.addComponent<UIText>();
+  countText.fontSize = 220;
   pm.CountIn = count;
   pm.countText = countText;
+  pm.countSound = soundSource(managerObj, "CountSound", "tap");
   count.setActive(false);
 
   // The settings page opens over the panel.

@@ -54,11 +54,20 @@ TEST_F(PauseTest, EachPauseKeyStopsTheRunAndTheCountInResumesIt) {
     key(k);  // resume: the panel goes, a 3 s count-in holds the run still
     EXPECT_FALSE(panelShown());
     EXPECT_TRUE(pm->isCounting());
-    step(2.9f);
+    auto* count = engine.find("CountIn")->getComponent<qv::UIText>();
+    auto* tick = engine.find("CountSound")->getComponent<qv::AudioSource>();
+    const int ticks = tick->playCount();
+    EXPECT_EQ(count->text, "3");
+    step(1.5f);
+    EXPECT_EQ(count->text, "2");
+    step(1.4f);
     EXPECT_TRUE(engine.paused());
     EXPECT_EQ(engine.clock().time, t);
+    EXPECT_EQ(count->text, "1");
+    EXPECT_EQ(tick->playCount(), ticks + 2);  // "2" and "1"; "3" ticked when it came up
     step(0.2f);
     EXPECT_FALSE(engine.paused());
+    EXPECT_EQ(engine.find("CountInShade"), nullptr);
     EXPECT_GT(engine.clock().time, t);
     EXPECT_TRUE(button("RightButton").interactable);
   }
@@ -83,6 +92,25 @@ TEST_F(PauseTest, FocusLossPausesAndAKeyDuringTheCountInGoesBackToThePanel) {
   EXPECT_TRUE(engine.paused());
   engine.sendApplicationFocus(false);  // already paused: nothing changes
   EXPECT_TRUE(panelShown());
+}
+
+TEST_F(PauseTest, OnThePanelAResumesAndTheRunsButtonsTakeNoKeys) {
+  key("PadStart");
+  frames(1);
+  ASSERT_TRUE(panelShown());
+  router.keyDown(engine, "PadA");  // held by the jump button in play, by つづける on the panel
+  EXPECT_FALSE(button("JumpButton").isPressed());
+  router.keyUp(engine, "PadA");
+  EXPECT_FALSE(panelShown());
+  EXPECT_TRUE(pm->isCounting());
+  router.keyDown(engine, "Left");
+  EXPECT_FALSE(button("LeftButton").isPressed());
+  router.keyUp(engine, "Left");
+  step(3.2f);
+  ASSERT_FALSE(engine.paused());
+  router.keyDown(engine, "PadA");  // in play again: A is the jump button's
+  EXPECT_TRUE(button("JumpButton").isPressed());
+  router.keyUp(engine, "PadA");
 }
 
 TEST_F(PauseTest, NoPauseOnceTheGameOverHasStarted) {
