@@ -88,7 +88,8 @@ int main(int argc, char** argv) {
       if (!v || !parseDouble(v, d)) return fail(a + " needs a number");
       (a == "--seconds" ? opt.seconds : opt.dt) = d;
     } else if (a == "--size") {
-      if (!parseSize(value(), width, height)) return fail("--size needs WIDTHxHEIGHT, from 480x270 to 8192x8192");
+      if (!parseSize(value(), width, height))
+        return fail("--size needs WIDTHxHEIGHT, from 480x270 to 8192x8192");
       sizeGiven = true;
     } else if (a == "--seed") {
       const char* v = value();

@@ -13,6 +13,8 @@ float AudioMix::music() { return g_music; }
 float AudioMix::sound() { return g_sound; }
 void AudioMix::setMusic(float level) { g_music = clamp01(level); }
 void AudioMix::setSound(float level) { g_sound = clamp01(level); }
-float AudioMix::effective(float volume, bool isMusic) { return clamp01(volume) * (isMusic ? g_music : g_sound); }
+float AudioMix::effective(float volume, bool isMusic) {
+  return clamp01(volume) * (isMusic ? g_music : g_sound);
+}
 
 }  // namespace qv

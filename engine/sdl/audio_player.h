@@ -44,8 +44,8 @@ class AudioPlayer {
     bool music;
   };
   bool holding_ = false;
-  std::vector<int> held_;  // channels this player paused for the game's pause
-  float music_ = -1, sound_ = -1;  // levels last applied
+  std::vector<int> held_;                         // channels this player paused for the game's pause
+  float music_ = -1, sound_ = -1;                 // levels last applied
   std::map<const AudioSource*, Voice> channels_;  // source -> what it plays, where
 };
 

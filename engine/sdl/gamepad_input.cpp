@@ -11,21 +11,30 @@ GamepadInput::~GamepadInput() {
 
 std::string GamepadInput::keyFor(Uint8 button) {
   switch (button) {
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return "PadLeft";
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return "PadRight";
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return "PadDown";
-    case SDL_CONTROLLER_BUTTON_A: return "PadA";
-    case SDL_CONTROLLER_BUTTON_B: return "PadB";
-    case SDL_CONTROLLER_BUTTON_START: return "PadStart";
-    default: return "";
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+      return "PadLeft";
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+      return "PadRight";
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+      return "PadDown";
+    case SDL_CONTROLLER_BUTTON_A:
+      return "PadA";
+    case SDL_CONTROLLER_BUTTON_B:
+      return "PadB";
+    case SDL_CONTROLLER_BUTTON_START:
+      return "PadStart";
+    default:
+      return "";
   }
 }
 
 void GamepadInput::hold(Engine& e, PointerRouter& router, const std::string& key, bool& held, bool on) {
   if (held == on) return;
   held = on;
-  if (on) router.keyDown(e, key);
-  else router.keyUp(e, key);
+  if (on)
+    router.keyDown(e, key);
+  else
+    router.keyUp(e, key);
 }
 
 void GamepadInput::axis(Engine& e, PointerRouter& router, SDL_JoystickID pad, Uint8 axis, Sint16 value) {
@@ -64,8 +73,9 @@ bool GamepadInput::handle(Engine& e, PointerRouter& router, const SDL_Event& ev)
       hold(e, router, "StickRight", s.right, false);
       hold(e, router, "StickDown", s.down, false);
       sticks_.erase(id);
-      for (Uint8 b : {SDL_CONTROLLER_BUTTON_DPAD_LEFT, SDL_CONTROLLER_BUTTON_DPAD_RIGHT, SDL_CONTROLLER_BUTTON_DPAD_DOWN,
-                      SDL_CONTROLLER_BUTTON_A, SDL_CONTROLLER_BUTTON_B, SDL_CONTROLLER_BUTTON_START}) {
+      for (Uint8 b : {SDL_CONTROLLER_BUTTON_DPAD_LEFT, SDL_CONTROLLER_BUTTON_DPAD_RIGHT,
+                      SDL_CONTROLLER_BUTTON_DPAD_DOWN, SDL_CONTROLLER_BUTTON_A, SDL_CONTROLLER_BUTTON_B,
+                      SDL_CONTROLLER_BUTTON_START}) {
         router.keyUp(e, keyFor(b));
       }
       if (auto it = pads_.find(id); it != pads_.end()) {
@@ -79,14 +89,17 @@ bool GamepadInput::handle(Engine& e, PointerRouter& router, const SDL_Event& ev)
     case SDL_CONTROLLERBUTTONUP: {
       const std::string key = keyFor(ev.cbutton.button);
       if (key.empty()) return true;
-      if (ev.type == SDL_CONTROLLERBUTTONDOWN) router.keyDown(e, key);
-      else router.keyUp(e, key);
+      if (ev.type == SDL_CONTROLLERBUTTONDOWN)
+        router.keyDown(e, key);
+      else
+        router.keyUp(e, key);
       return true;
     }
     case SDL_CONTROLLERAXISMOTION:
       axis(e, router, ev.caxis.which, ev.caxis.axis, ev.caxis.value);
       return true;
-    default: return false;
+    default:
+      return false;
   }
 }
 

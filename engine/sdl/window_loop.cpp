@@ -3,13 +3,12 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
-
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdio>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 
@@ -149,7 +148,9 @@ class InputBridge {
         else router_.keyUp(e, name);
         break;
       }
-      default: gamepads_.handle(e, router_, ev); break;
+      default:
+        gamepads_.handle(e, router_, ev);
+        break;
     }
   }
 
@@ -268,8 +269,10 @@ int runWindow(Engine& engine, const WindowOptions& opt, std::string& error) {
       SDL_GetWindowPosition(s.window, &placement.x, &placement.y);
       SDL_GetWindowSize(s.window, &placement.width, &placement.height);
     }
-    if (SDL_SetWindowFullscreen(s.window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) fullscreen = on;
-    else Log::write(std::string("fullscreen: ") + SDL_GetError());
+    if (SDL_SetWindowFullscreen(s.window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0)
+      fullscreen = on;
+    else
+      Log::write(std::string("fullscreen: ") + SDL_GetError());
     Screen::setFullscreen(fullscreen);
   };
   Screen::setFullscreen(false);

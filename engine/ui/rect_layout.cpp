@@ -1,7 +1,6 @@
 #include "engine/ui/rect_layout.h"
 
 #include <algorithm>
-
 #include <cmath>
 
 #include "engine/core/game_object.h"

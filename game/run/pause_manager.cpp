@@ -59,9 +59,12 @@ void PauseManager::Resume() {
 
 void PauseManager::PauseButton() {
   if (leaving_) return;
-  if (!paused_) Pause();
-  else if (counting_ > 0) Pause();  // back to the panel
-  else Resume();
+  if (!paused_)
+    Pause();
+  else if (counting_ > 0)
+    Pause();  // back to the panel
+  else
+    Resume();
 }
 
 void PauseManager::OpenSettings() {

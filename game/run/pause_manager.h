@@ -22,9 +22,9 @@ class PauseManager : public qv::Behaviour {
   qv::Ref<qv::UIText> countText;
   qv::Ref<qv::AudioSource> countSound;  // a tick on every number of the count-in
   qv::Ref<SettingsMenu> settings;
-  qv::Ref<HPmanager> hpManager;        // its game over ends pausing; its to-title path is reused
+  qv::Ref<HPmanager> hpManager;                 // its game over ends pausing; its to-title path is reused
   std::vector<qv::Ref<qv::UIButton>> controls;  // the four run buttons: no new presses while paused
-  float countInSeconds = 3;            // "3", "2", "1"
+  float countInSeconds = 3;                     // "3", "2", "1"
 
   PauseManager() { updatesWhilePaused = true; }  // the count-in runs while the run stands still
 

@@ -41,7 +41,8 @@ void addPause(Scene& scene) {
     if (auto* hp = o->getComponent<HPmanager>()) pm.hpManager = *hp;
     if (Transform* c = o->transform().find("LeftButton"); c && o->name() == "Canvas") {
       for (const char* name : kControls) {
-        if (Transform* b = o->transform().find(name)) pm.controls.emplace_back(b->gameObject().getComponent<UIButton>());
+        if (Transform* b = o->transform().find(name))
+          pm.controls.emplace_back(b->gameObject().getComponent<UIButton>());
       }
     }
   }
@@ -59,14 +60,15 @@ void addPause(Scene& scene) {
   GameObject& panel = image(shade, "PausePanel", "panel", kCentre, {0, 0}, v.panelSize).gameObject();
   panelHeading(panel, "PauseHeading", "ポーズ", v.panelSize);
   // A controller's A (and Enter) resumes: the jump button it holds in play is out of play now.
-  button(panel, kResumeButton, "btn_wide", "つづける", kCentre, {0, 140}, {480, 120}, call(pm, &PauseManager::Resume))
+  button(panel, kResumeButton, "btn_wide", "つづける", kCentre, {0, 140}, {480, 120},
+         call(pm, &PauseManager::Resume))
       .keys = v.resumeKeys;
   button(panel, kPauseSettingsButton, "btn_wide", "せってい", kCentre, {0, 0}, {480, 120},
          call(pm, &PauseManager::OpenSettings));
   button(panel, kPauseToTitleButton, "btn_wide", "タイトルへ", kCentre, {0, -140}, {480, 120},
          call(pm, &PauseManager::ToTitle));
-  UIText& note = label(panel, "PauseNote", "タイトルへ もどると、ここまでのスコアが記録されます", kCentre, {0, -255}, 28,
-                       {820, 50});
+  UIText& note = label(panel, "PauseNote", "タイトルへ もどると、ここまでのスコアが記録されます", kCentre,
+                       {0, -255}, 28, {820, 50});
   note.color = kInk;
   pm.PausePanel = shade;
   shade.setActive(false);

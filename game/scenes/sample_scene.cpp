@@ -20,8 +20,8 @@
 #include "game/scenes/charactor_poses.h"
 #include "game/scenes/run_arrows.h"
 #include "game/scenes/run_hearts.h"
-#include "game/scenes/run_pause.h"
 #include "game/scenes/run_layers.h"
+#include "game/scenes/run_pause.h"
 #include "game/scenes/scene_build.h"
 #include "game/scenes/stage_layout.h"
 
@@ -245,14 +245,14 @@ void buildInterface(Scene& scene, CharactorController& c, TimeCount& clock) {
   const float y = 110;     // top edge 195 above the screen's bottom; the floor's top is 220
   const glm::vec2 bottomLeft{0, 0}, bottomRight{1, 0};
   // A controller's d-pad and left stick hold the same buttons (A jumps, B or down slides).
-  GameObject& left =
-      button(canvas, "LeftButton", "btn_left", bottomLeft, {120, y}, size, {"Left", "A", "PadLeft", "StickLeft"});
+  GameObject& left = button(canvas, "LeftButton", "btn_left", bottomLeft, {120, y}, size,
+                            {"Left", "A", "PadLeft", "StickLeft"});
   GameObject& right = button(canvas, "RightButton", "btn_right", bottomLeft, {330, y}, size,
                              {"Right", "D", "PadRight", "StickRight"});
   GameObject& down = button(canvas, "DownButton", "btn_down", bottomRight, {-330, y}, size,
                             {"Down", "S", "PadDown", "StickDown", "PadB"});
-  GameObject& jump = button(canvas, "JumpButton", "btn_jump", bottomRight, {-120, y}, size,
-                            {"Space", "Up", "W", "PadA"});
+  GameObject& jump =
+      button(canvas, "JumpButton", "btn_jump", bottomRight, {-120, y}, size, {"Space", "Up", "W", "PadA"});
   Ref<CharactorController> ctl(c);
   auto bind = [&ctl](GameObject& b, void (CharactorController::*onPress)(),
                      void (CharactorController::*onRelease)()) {

@@ -31,8 +31,8 @@ struct TitleValues {
   // The two plates at the top (reference pixels; the plate art's star takes its left fifth).
   glm::vec2 plateSize{500, 120};
   glm::vec2 bestAt{40, -30}, pointsAt{-40, -30};
-  float captionX = -60;     // centre of the caption
-  float numberX = 107;      // centre of the number's box, whose right end is 25 inside the border
+  float captionX = -60;  // centre of the caption
+  float numberX = 107;   // centre of the number's box, whose right end is 25 inside the border
   float numberWidth = 235;
   // The mascot's object stands where the menu runs it (y = -1.2); its picture
   // hangs 0.3 of its height below that, so the feet meet the backgrounds' hills.
@@ -59,9 +59,9 @@ GameObject& mascot(Scene& scene, float pivotY) {
   return m;
 }
 
-GameObject& readingPanel(GameObject& canvas, glm::vec2 size, const std::string& name, const std::string& heading,
-                         const std::string& body, const std::string& next, std::function<void()> onNext,
-                         std::function<void()> onClose) {
+GameObject& readingPanel(GameObject& canvas, glm::vec2 size, const std::string& name,
+                         const std::string& heading, const std::string& body, const std::string& next,
+                         std::function<void()> onNext, std::function<void()> onClose) {
   // Modal: the menu under the page cannot be pressed while it is open.
   GameObject& root = modalShade(canvas, name, kShade);
   GameObject& p = image(root, name + "Window", "panel", kCentre, {0, -5}, size).gameObject();
@@ -166,11 +166,11 @@ void buildStartScene(Scene& scene) {
   Ref<GameObject>* pages[] = {&bm.asobikata, &bm.asobikata2, &bm.asobikata3, &bm.asobikata4};
   for (int i = 0; i < 4; ++i) {
     const auto& p = texts::kAsobikata[static_cast<size_t>(i)];
-    *pages[i] = readingPanel(ui, v.readingSize, "Asobikata" + std::to_string(i + 1), p.heading, p.body, "つぎへ", nexts[i],
-                             call(bm, &ButtonManager::CloseAsobikata));
+    *pages[i] = readingPanel(ui, v.readingSize, "Asobikata" + std::to_string(i + 1), p.heading, p.body,
+                             "つぎへ", nexts[i], call(bm, &ButtonManager::CloseAsobikata));
   }
-  bm.credit = readingPanel(ui, v.readingSize, "Credit", texts::kCreditHeading, texts::kCreditBody, "", nullptr,
-                           call(bm, &ButtonManager::CloseCredit));
+  bm.credit = readingPanel(ui, v.readingSize, "Credit", texts::kCreditHeading, texts::kCreditBody, "",
+                           nullptr, call(bm, &ButtonManager::CloseCredit));
 
   // Settings: levels, shake, fullscreen and the three links.
   SettingsMenu& settings = buildSettingsPage(ui);

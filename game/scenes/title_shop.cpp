@@ -62,15 +62,16 @@ ShopManager& buildShop(Scene& scene, GameObject& canvas, MoneyManager& money, Sp
   panelHeading(panel, "ShopHeading", "ショップ", v.panelSize);
   for (int i = 0; i < ShopManager::kFrames; ++i) {
     const glm::vec2 at = v.gridOrigin + glm::vec2((i % 6) * v.gridStep.x, (i / 6) * v.gridStep.y);
-    UIButton& frame = button(panel, "Waku" + std::to_string(i), "thumb_frame", "", kCentre, at, v.frameSize, nullptr);
+    UIButton& frame =
+        button(panel, "Waku" + std::to_string(i), "thumb_frame", "", kCentre, at, v.frameSize, nullptr);
     auto& waku = frame.gameObject().addComponent<WakuManager>();
     waku.BackNum = i;  // frame i starts on background i
     waku.thumbnail = image(frame.gameObject(), "Thumb", "", kCentre, {0, 0}, v.frameSize - glm::vec2(18, 18));
     frame.onClick.push_back(call(waku, &WakuManager::OnClick));
     shop.wakuManagers.emplace_back(waku);
     // The number sits in the frame's corner, over the picture.
-    shop.IconTexts.emplace_back(label(frame.gameObject(), "IconText", std::to_string(i + 1), kBottomLeft, {8, 4}, 30,
-                                      {56, 40}));
+    shop.IconTexts.emplace_back(
+        label(frame.gameObject(), "IconText", std::to_string(i + 1), kBottomLeft, {8, 4}, 30, {56, 40}));
   }
   // Right half: the preview under the header band, then description, price and the action.
   shop.BackGround = image(panel, "Preview", "bg_00", kCentre, {520, 100}, {480, 270});
@@ -87,10 +88,12 @@ ShopManager& buildShop(Scene& scene, GameObject& canvas, MoneyManager& money, Sp
                             call(shop, &ShopManager::BuyOrUse));
   shop.Button = action.gameObject();
   action.gameObject().setActive(false);
-  button(panel, "PageLeftB", "btn_left", "", kCentre, {-820, -280}, {110, 110}, call(shop, &ShopManager::PageMoveLeft));
+  button(panel, "PageLeftB", "btn_left", "", kCentre, {-820, -280}, {110, 110},
+         call(shop, &ShopManager::PageMoveLeft));
   button(panel, "PageRightB", "btn_right", "", kCentre, {-100, -280}, {110, 110},
          call(shop, &ShopManager::PageMoveRight));
-  button(panel, "ShopClose", "btn_wide", "とじる", kCentre, {-460, -280}, {320, 110}, call(shop, &ShopManager::CloseShop));
+  button(panel, "ShopClose", "btn_wide", "とじる", kCentre, {-460, -280}, {320, 110},
+         call(shop, &ShopManager::CloseShop));
 
   if (const std::string missing = shop.checkTables(); !missing.empty()) {
     Log::write("shop template incomplete: " + missing);

@@ -66,7 +66,8 @@ UIText& panelHeading(GameObject& panel, const std::string& name, const std::stri
                      float fontSize) {
   const float bandMiddle = panelSize.y * 55.0f / 600.0f;
   const float height = fontSize * 1.6f;
-  return label(panel, name, text, kTop, {0, -(bandMiddle - height / 2)}, fontSize, {panelSize.x - 240, height});
+  return label(panel, name, text, kTop, {0, -(bandMiddle - height / 2)}, fontSize,
+               {panelSize.x - 240, height});
 }
 
 }  // namespace scenes::ui

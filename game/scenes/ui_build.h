@@ -41,8 +41,8 @@ qv::GameObject& modalShade(qv::GameObject& parent, const std::string& name, glm:
 
 /// A panel's heading, centred in the header band of the "panel" art (the band
 /// takes the top 6 to 104 of its 600 units, whatever the panel's height).
-qv::UIText& panelHeading(qv::GameObject& panel, const std::string& name, const std::string& text, glm::vec2 panelSize,
-                         float fontSize = 56);
+qv::UIText& panelHeading(qv::GameObject& panel, const std::string& name, const std::string& text,
+                         glm::vec2 panelSize, float fontSize = 56);
 
 /// Binds a tap to a member of a behaviour through a weak handle.
 template <class T>

@@ -10,10 +10,10 @@
 
 class SettingsMenu : public qv::Behaviour {
  public:
-  qv::Ref<qv::GameObject> Page;          // the page itself
-  qv::Ref<qv::UIText> musicText, soundText;  // the levels, 0 to 10
+  qv::Ref<qv::GameObject> Page;                   // the page itself
+  qv::Ref<qv::UIText> musicText, soundText;       // the levels, 0 to 10
   qv::Ref<qv::UIText> shakeText, fullscreenText;  // "オン" / "オフ"
-  qv::Ref<qv::AudioSource> tapSound;     // plays at the new sound level
+  qv::Ref<qv::AudioSource> tapSound;              // plays at the new sound level
 
   SettingsMenu() { updatesWhilePaused = true; }  // the page opens over a paused run
 

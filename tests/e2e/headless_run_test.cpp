@@ -155,16 +155,18 @@ TEST(HeadlessRun, ARunPausedForHalfAMinuteEndsExactlyLikeOneThatNeverPaused) {
   const std::string moves = "0.508 press right\n2.508 release right\n3.008 press jump\n3.208 release jump\n";
   const std::string plain = scratch.file(
       "unpaused.txt", moves + "6.008 press left\n7.008 release left\n8.008 press down\n8.508 release down\n");
-  const std::string paused = scratch.file("paused.txt", moves +
-                                                         "4.008 key P\n"
-                                                         "20 tap PauseSettingsB\n"  // look at the settings meanwhile
-                                                         "25 tap SettingsClose\n"
-                                                         "34.025 key P\n"
-                                                         "39.008 press left\n40.008 release left\n"
-                                                         "41.008 press down\n41.508 release down\n");
-  RunResult a = quiver("--headless --scene SampleScene --seconds 12 --seed 3 --input " + plain + scratch.dataArg());
-  RunResult b = quiver("--headless --scene SampleScene --seconds 45 --seed 3 --input " + paused + " --data-dir " +
-                       scratch.path("data_paused"));
+  const std::string paused =
+      scratch.file("paused.txt", moves +
+                                     "4.008 key P\n"
+                                     "20 tap PauseSettingsB\n"  // look at the settings meanwhile
+                                     "25 tap SettingsClose\n"
+                                     "34.025 key P\n"
+                                     "39.008 press left\n40.008 release left\n"
+                                     "41.008 press down\n41.508 release down\n");
+  RunResult a =
+      quiver("--headless --scene SampleScene --seconds 12 --seed 3 --input " + plain + scratch.dataArg());
+  RunResult b = quiver("--headless --scene SampleScene --seconds 45 --seed 3 --input " + paused +
+                       " --data-dir " + scratch.path("data_paused"));
   ASSERT_EQ(a.status, 0) << a.out;
   ASSERT_EQ(b.status, 0) << b.out;
   EXPECT_EQ(field(a.out, "frames"), 720);
@@ -179,9 +181,10 @@ TEST(HeadlessRun, ARunPausedForHalfAMinuteEndsExactlyLikeOneThatNeverPaused) {
 TEST(HeadlessRun, APausedRunLeftForTheTitleIsBookedLikeAGameOver) {
   e2e::Scratch scratch;
   const std::string data = scratch.data();
-  const std::string input = scratch.file("pause_to_title.txt",
-                                      "0.508 press right\n2.508 release right\n5.5 key Escape\n6 tap PauseToTitleB\n");
-  RunResult r = quiver("--headless --scene SampleScene --seconds 8 --seed 3 --input " + input + " --data-dir " + data);
+  const std::string input = scratch.file(
+      "pause_to_title.txt", "0.508 press right\n2.508 release right\n5.5 key Escape\n6 tap PauseToTitleB\n");
+  RunResult r =
+      quiver("--headless --scene SampleScene --seconds 8 --seed 3 --input " + input + " --data-dir " + data);
   ASSERT_EQ(r.status, 0) << r.out;
   EXPECT_NE(r.out.find("\"scene\":\"StartScene\""), std::string::npos) << r.out;
   // The run counts as finished with the score it had when the player left.

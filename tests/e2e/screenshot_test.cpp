@@ -166,11 +166,14 @@ TEST_F(ScreenshotTest, PausePanelDimsTheFrozenRunAndOffersItsThreeChoices) {
   ASSERT_TRUE(take(a, "pause", "2 key P\n", "--seconds 2.6 --scene SampleScene --seed 1"));
   EXPECT_GT(a.count(440, 200, 840, 560, cream), 60000);   // the panel
   EXPECT_GT(a.count(440, 110, 840, 190, orange), 15000);  // its header band
-  for (int y : {268, 360, 455}) EXPECT_GT(a.count(500, y - 25, 780, y + 25, orange), 6000) << y;  // the choices
+  for (int y : {268, 360, 455})
+    EXPECT_GT(a.count(500, y - 25, 780, y + 25, orange), 6000) << y;  // the choices
   // Everything else is under the shade: no bright sky is left around the panel.
   EXPECT_EQ(a.count(140, 120, 330, 540, sky), 0);
   // The pause button, dimmed with the rest, is still where it was.
-  EXPECT_GT(a.count(1195, 30, 1245, 75, [](SDL_Color c) { return c.r > 110 && c.r < 200 && c.g > 110 && c.b > 110; }), 200);
+  EXPECT_GT(a.count(1195, 30, 1245, 75,
+                    [](SDL_Color c) { return c.r > 110 && c.r < 200 && c.g > 110 && c.b > 110; }),
+            200);
 }
 
 TEST_F(ScreenshotTest, SettingsPageShowsLevelsSwitchesAndLinks) {
@@ -181,23 +184,26 @@ TEST_F(ScreenshotTest, SettingsPageShowsLevelsSwitchesAndLinks) {
   EXPECT_GT(a.count(520, 130, 760, 190, whiteish), 700);   // ...whole
   EXPECT_GT(a.count(210, 230, 420, 500, ink), 2500);       // the four captions
   EXPECT_GT(a.count(570, 230, 630, 280, ink), 90);         // the music level ("7")
-  for (int y : {253, 327, 400}) EXPECT_GT(a.count(760, y - 20, 1040, y + 20, orange), 5000) << y;  // the links
-  EXPECT_GT(a.count(540, 530, 740, 580, orange), 4000);    // とじる, clear of the links
-  EXPECT_LT(a.count(740, 430, 1060, 500, orange), 500);    // a free place below the links
+  for (int y : {253, 327, 400})
+    EXPECT_GT(a.count(760, y - 20, 1040, y + 20, orange), 5000) << y;  // the links
+  EXPECT_GT(a.count(540, 530, 740, 580, orange), 4000);                // とじる, clear of the links
+  EXPECT_LT(a.count(740, 430, 1060, 500, orange), 500);                // a free place below the links
 }
 
 TEST_F(ScreenshotTest, ShopKeepsTheBalanceInFullView) {
   Shot a;
   // A run left from the pause panel is booked: the title shows its points, then the shop opens.
   ASSERT_TRUE(take(a, "shop_balance",
-                   "0.508 press right\n2.508 release right\n5.5 key P\n6 tap PauseToTitleB\n9.5 tap ShopB\n9.8 tap Waku3\n",
+                   "0.508 press right\n2.508 release right\n5.5 key P\n6 tap PauseToTitleB\n9.5 tap "
+                   "ShopB\n9.8 tap Waku3\n",
                    "--seconds 10.2 --scene SampleScene --seed 3"));
-  EXPECT_GT(a.count(60, 200, 1220, 590, cream), 200000);      // the shop is open
-  EXPECT_GT(a.count(940, 35, 995, 85, yellow), 600);          // the points plate's star, not dimmed
-  EXPECT_LT(a.count(45, 35, 100, 85, yellow), 50);            // the best plate under the shade
-  EXPECT_GT(a.count(1120, 38, 1238, 82, whiteish), 200);      // the balance's digits
-  EXPECT_EQ(a.count(1120, 38, 1238, 82, cream), 0);           // the panel does not cover them
-  EXPECT_GT(a.count(60, 640, 1220, 715, [](SDL_Color c) { return c.r > 100 && c.g > 60 && c.b < 60; }), 10000);  // the bar, whole and dimmed
+  EXPECT_GT(a.count(60, 200, 1220, 590, cream), 200000);  // the shop is open
+  EXPECT_GT(a.count(940, 35, 995, 85, yellow), 600);      // the points plate's star, not dimmed
+  EXPECT_LT(a.count(45, 35, 100, 85, yellow), 50);        // the best plate under the shade
+  EXPECT_GT(a.count(1120, 38, 1238, 82, whiteish), 200);  // the balance's digits
+  EXPECT_EQ(a.count(1120, 38, 1238, 82, cream), 0);       // the panel does not cover them
+  EXPECT_GT(a.count(60, 640, 1220, 715, [](SDL_Color c) { return c.r > 100 && c.g > 60 && c.b < 60; }),
+            10000);  // the bar, whole and dimmed
 }
 
 }  // namespace

@@ -72,8 +72,8 @@ TEST_F(WindowTest, SizeAndFullscreenAreRememberedAndF11SwitchesFullscreen) {
 }
 
 TEST_F(WindowTest, AnUnknownKeyNameIsAOneLineError) {
-  WindowRun r = quiver("--screenshot " + scratch.path("x.png") + " --seconds 1 --input " + input("0.5 key Escpe\n") +
-                       scratch.dataArg());
+  WindowRun r = quiver("--screenshot " + scratch.path("x.png") + " --seconds 1 --input " +
+                       input("0.5 key Escpe\n") + scratch.dataArg());
   EXPECT_EQ(r.status, 2);
   EXPECT_NE(r.out.find("input line 1: unknown key \"Escpe\""), std::string::npos) << r.out;
 }

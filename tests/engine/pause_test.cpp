@@ -66,7 +66,7 @@ TEST_F(PauseTest, NothingAdvancesWhilePausedAndResumingContinuesWhereItStopped) 
   c.startRoutine(c.realWait());
   Tweens::moveX(o, 10.0f, 1.0f).setEase(Ease::Linear);
   Tweens::moveY(o, 10.0f, 1.0f).setEase(Ease::Linear).setUpdate(true);  // ignores the time scale, not a pause
-  run(10);  // 0.2 s
+  run(10);                                                              // 0.2 s
   const Clock before = engine_.clock();
   const glm::vec3 at = o.transform().position();
   const int updates = c.updates, fixed = c.fixedUpdates, late = c.lateUpdates;

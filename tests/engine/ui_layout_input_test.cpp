@@ -123,7 +123,8 @@ TEST_F(UiFixture, KeysHoldTheButtonUntilTheLastOneIsUp) {
 
 TEST_F(UiFixture, AKeyGoesToTheFirstButtonListingItThatCanTakeIt) {
   // A dialog's button shares a key with the button it has put out of play.
-  GameObject& other = engine.spawn("Dialog", [](GameObject& g) { g.addComponent<UIButton>().keys = {"Right"}; });
+  GameObject& other =
+      engine.spawn("Dialog", [](GameObject& g) { g.addComponent<UIButton>().keys = {"Right"}; });
   auto& dialog = *other.getComponent<UIButton>();
   PointerRouter router;
   router.keyDown(engine, "Right");

@@ -18,7 +18,8 @@ qv::ScreenRect rectOf(qv::Engine& e, const std::string& name) {
 TEST_F(CalmRunSceneTest, ButtonsScoreAndPauseFitEveryWindowShapeAndStayBelowTheFloor) {
   const struct {
     int w, h;
-  } shapes[] = {{1920, 1080}, {1280, 720}, {2560, 1080}, {1440, 1080}, {1280, 1024}, {2400, 1080}, {1080, 1080}};
+  } shapes[] = {{1920, 1080}, {1280, 720},  {2560, 1080}, {1440, 1080},
+                {1280, 1024}, {2400, 1080}, {1080, 1080}};
   const char* controls[] = {"LeftButton", "RightButton", "DownButton", "JumpButton"};
   for (const char* b : controls) press(b);  // held: drawn 1.2 times larger
   for (const auto& s : shapes) {
@@ -28,7 +29,8 @@ TEST_F(CalmRunSceneTest, ButtonsScoreAndPauseFitEveryWindowShapeAndStayBelowTheF
     qv::Camera* cam = qv::Camera::main();
     ASSERT_NE(cam, nullptr);
     const float floorY = cam->worldToScreen({0, scenes::stage::kFloorTop, 0}).y;
-    for (const char* name : {"LeftButton", "RightButton", "DownButton", "JumpButton", "ScoreText", "PauseB"}) {
+    for (const char* name :
+         {"LeftButton", "RightButton", "DownButton", "JumpButton", "ScoreText", "PauseB"}) {
       const qv::ScreenRect r = rectOf(engine, name);
       EXPECT_GE(r.min.x, 0) << name;
       EXPECT_GE(r.min.y, 0) << name;

@@ -71,8 +71,8 @@ TEST(GameOverManagerText, WholeScoresShowWithoutDecimals) {
   const struct {
     float v;
     const char* text;
-  } large[] = {{999999, "999999"},        {10000000, "10000000"},       {12345678, "12345678"},
-               {16777216, "16777216"},    {123456792, "123456792"},     {2147483648.0f, "2147483648"}};
+  } large[] = {{999999, "999999"},     {10000000, "10000000"},   {12345678, "12345678"},
+               {16777216, "16777216"}, {123456792, "123456792"}, {2147483648.0f, "2147483648"}};
   for (const auto& c : large) EXPECT_EQ(GameOverManager::scoreText(c.v), c.text) << c.text;
 }
 

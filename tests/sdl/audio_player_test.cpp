@@ -1,8 +1,9 @@
 // The sound back end on SDL's dummy device: the game's pause holds every sound
 // and lets go of exactly those, and the player's levels reach what is playing.
-#include <gtest/gtest.h>
+#include "engine/sdl/audio_player.h"
 
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <memory>
@@ -12,7 +13,6 @@
 #include "engine/core/log.h"
 #include "engine/present/audio_mix.h"
 #include "engine/present/audio_source.h"
-#include "engine/sdl/audio_player.h"
 
 using namespace qv;
 

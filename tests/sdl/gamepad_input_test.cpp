@@ -1,13 +1,13 @@
 // Controllers through SDL's own virtual controller: plugged in while the game
 // runs, its buttons and stick hold the run's on-screen buttons, and unplugging
 // it lets go of everything it held. No hardware or display needed.
-#include <gtest/gtest.h>
+#include "engine/sdl/gamepad_input.h"
 
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
-#include "engine/sdl/gamepad_input.h"
 #include "engine/ui/pointer_router.h"
 #include "engine/ui/ui_button.h"
 
@@ -82,9 +82,9 @@ TEST_F(GamepadTest, ButtonsAndStickHoldTheRunButtons) {
   const struct {
     SDL_GameControllerButton pad;
     const char* held;
-  } cases[] = {{SDL_CONTROLLER_BUTTON_DPAD_LEFT, "Left"},  {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, "Right"},
-               {SDL_CONTROLLER_BUTTON_DPAD_DOWN, "Down"},  {SDL_CONTROLLER_BUTTON_B, "Down"},
-               {SDL_CONTROLLER_BUTTON_A, "Jump"},          {SDL_CONTROLLER_BUTTON_START, "Pause"}};
+  } cases[] = {{SDL_CONTROLLER_BUTTON_DPAD_LEFT, "Left"}, {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, "Right"},
+               {SDL_CONTROLLER_BUTTON_DPAD_DOWN, "Down"}, {SDL_CONTROLLER_BUTTON_B, "Down"},
+               {SDL_CONTROLLER_BUTTON_A, "Jump"},         {SDL_CONTROLLER_BUTTON_START, "Pause"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.held);
     button(c.pad, true);
