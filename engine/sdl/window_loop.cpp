@@ -262,6 +262,9 @@ int runWindow(Engine& engine, const WindowOptions& opt, std::string& error) {
   placement.height = opt.height;
   SDL_GetWindowPosition(s.window, &placement.x, &placement.y);
   bool fullscreen = false;
+  // A window coming back from fullscreen takes a few frames to get its size back.
+  constexpr int kSettleFrames = 30;
+  int settle = 0;
   auto setFullscreen = [&](bool on) {
     if (on == fullscreen) return;
     if (on && !(SDL_GetWindowFlags(s.window) & SDL_WINDOW_MAXIMIZED)) {
@@ -269,10 +272,18 @@ int runWindow(Engine& engine, const WindowOptions& opt, std::string& error) {
       SDL_GetWindowPosition(s.window, &placement.x, &placement.y);
       SDL_GetWindowSize(s.window, &placement.width, &placement.height);
     }
-    if (SDL_SetWindowFullscreen(s.window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0)
+    settle = kSettleFrames;
+    if (SDL_SetWindowFullscreen(s.window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) {
       fullscreen = on;
-    else
+      if (!on) {
+        // Back to the remembered window: not every window manager restores it.
+        SDL_SetWindowSize(s.window, placement.width, placement.height);
+        if (onSomeDisplay(placement.x, placement.y, placement.width, placement.height))
+          SDL_SetWindowPosition(s.window, placement.x, placement.y);
+      }
+    } else {
       Log::write(std::string("fullscreen: ") + SDL_GetError());
+    }
     Screen::setFullscreen(fullscreen);
   };
   Screen::setFullscreen(false);
@@ -351,7 +362,15 @@ int runWindow(Engine& engine, const WindowOptions& opt, std::string& error) {
       if (opt.onFullscreenKey) opt.onFullscreenKey(!fullscreen);
     }
     if (!opt.hidden && Screen::fullscreen() != fullscreen) setFullscreen(Screen::fullscreen());
-    const bool minimised = SDL_GetWindowFlags(s.window) & SDL_WINDOW_MINIMIZED;
+    const Uint32 windowFlags = SDL_GetWindowFlags(s.window);
+    if (settle > 0) {
+      --settle;
+    } else if (!fullscreen && !(windowFlags & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED))) {
+      // The placement to remember: the last one the player saw as a plain window.
+      SDL_GetWindowPosition(s.window, &placement.x, &placement.y);
+      SDL_GetWindowSize(s.window, &placement.width, &placement.height);
+    }
+    const bool minimised = windowFlags & SDL_WINDOW_MINIMIZED;
     if (minimised) {
       // Nothing to draw; the game keeps running at a gentle pace.
       if (!fixed) SDL_Delay(16);
@@ -380,11 +399,6 @@ int runWindow(Engine& engine, const WindowOptions& opt, std::string& error) {
   }
   audio.reset();
   if (opt.placementOut) {
-    const Uint32 f = SDL_GetWindowFlags(s.window);
-    if (!fullscreen && !(f & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED))) {
-      SDL_GetWindowPosition(s.window, &placement.x, &placement.y);
-      SDL_GetWindowSize(s.window, &placement.width, &placement.height);
-    }
     placement.fullscreen = fullscreen;
     *opt.placementOut = placement;
   }

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -49,6 +50,10 @@ TEST_F(WindowTest, SizeAndFullscreenAreRememberedAndF11SwitchesFullscreen) {
   const std::string data = scratch.dataArg();
   WindowRun first = quiver("--seconds 1.5 --size 960x540" + data);
   ASSERT_EQ(first.status, 0) << first.out;
+  // Without a sound device the game says so in one line of its own; the sound
+  // library's probing stays off the terminal.
+  EXPECT_EQ(first.out.find("ALSA lib"), std::string::npos) << first.out;
+  EXPECT_LE(std::count(first.out.begin(), first.out.end(), '\n'), 1) << first.out;
   {
     qv::SaveStore s(saves());
     EXPECT_EQ(s.loadInt("WindowW").value_or(-1), 960);
@@ -69,6 +74,8 @@ TEST_F(WindowTest, SizeAndFullscreenAreRememberedAndF11SwitchesFullscreen) {
   ASSERT_EQ(third.status, 0) << third.out;
   qv::SaveStore s(saves());
   EXPECT_EQ(s.loadInt("Fullscreen").value_or(-1), 0);
+  EXPECT_EQ(s.loadInt("WindowW").value_or(-1), 960);  // back at its own size, not the screen's
+  EXPECT_EQ(s.loadInt("WindowH").value_or(-1), 540);
 }
 
 TEST_F(WindowTest, AnUnknownKeyNameIsAOneLineError) {
