@@ -155,9 +155,9 @@ class InputBridge {
   }
 
   SDL_Window* window_;
-  GamepadInput gamepads_;
   SDL_Renderer* renderer_;
   PointerRouter router_;
+  GamepadInput gamepads_;  // controllers hold buttons through the same router as keys
   glm::vec2 mouse_{0, 0};
 };
 
@@ -236,7 +236,7 @@ int runWindow(Engine& engine, const WindowOptions& opt, std::string& error) {
   if (fixed) SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");  // the same pixels on every machine
 
   SdlSession s;
-  SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "0");  // a game out of focus is paused
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     error = std::string("cannot open a display: ") + SDL_GetError();
     return 5;
