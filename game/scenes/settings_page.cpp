@@ -90,7 +90,8 @@ SettingsMenu& buildSettingsPage(GameObject& canvas) {
          v.linkSize, call(menu, &SettingsMenu::OpenYoutube));
 
   button(page, "SettingsClose", "btn_wide", "とじる", kBottom, {0, v.closeFromBottom}, {360, 100},
-         call(menu, &SettingsMenu::CloseSettings));
+         call(menu, &SettingsMenu::CloseSettings))
+      .keys = kCloseKeys;
   root.setActive(false);
   return menu;
 }

@@ -70,7 +70,8 @@ GameObject& readingPanel(GameObject& canvas, glm::vec2 size, const std::string& 
   text.align = UIText::Align::Left;
   text.color = kInk;
   if (onNext) button(p, name + "Next", "btn_wide", next, kBottomRight, {-60, 50}, {360, 110}, onNext);
-  button(p, name + "Close", "btn_wide", "とじる", kBottomLeft, {60, 50}, {360, 110}, onClose);
+  button(p, name + "Close", "btn_wide", "とじる", kBottomLeft, {60, 50}, {360, 110}, onClose).keys =
+      kCloseKeys;
   root.setActive(false);
   return root;
 }

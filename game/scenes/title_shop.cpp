@@ -93,7 +93,8 @@ ShopManager& buildShop(Scene& scene, GameObject& canvas, MoneyManager& money, Sp
   button(panel, "PageRightB", "btn_right", "", kCentre, {-100, -280}, {110, 110},
          call(shop, &ShopManager::PageMoveRight));
   button(panel, "ShopClose", "btn_wide", "とじる", kCentre, {-460, -280}, {320, 110},
-         call(shop, &ShopManager::CloseShop));
+         call(shop, &ShopManager::CloseShop))
+      .keys = kCloseKeys;
 
   if (const std::string missing = shop.checkTables(); !missing.empty()) {
     Log::write("shop template incomplete: " + missing);

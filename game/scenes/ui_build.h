@@ -3,6 +3,7 @@
 // labels and buttons, in reference pixels of a 1920 x 1080 canvas (y up).
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/core/game_object.h"
 #include "engine/ui/rect_transform.h"
@@ -14,6 +15,9 @@ namespace scenes::ui {
 
 /// Text colour on the light panels (the default white reads on plates and buttons).
 inline constexpr glm::vec4 kInk{0.24f, 0.18f, 0.14f, 1.0f};
+
+/// Keys that close a dialog: Escape, and a controller's B.
+inline const std::vector<std::string> kCloseKeys{"Escape", "PadB"};
 
 /// The dimming behind a dialog on the title screen.
 inline constexpr glm::vec4 kShade{0.05f, 0.06f, 0.12f, 0.45f};

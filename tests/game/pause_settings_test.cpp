@@ -263,6 +263,25 @@ TEST_F(SettingsTest, DamagedOrOutOfRangeSavedValuesFallBackToUsableOnes) {
   EXPECT_EQ(o.windowH, 720);
 }
 
+TEST_F(SettingsTest, EscapeOrAControllersBClosesTheOpenDialog) {
+  qv::PointerRouter router;
+  const struct {
+    const char* opens;
+    const char* dialog;
+  } cases[] = {
+      {"SettingB", "Settings"}, {"ShopB", "ShopPanel"}, {"AsobikataB", "Asobikata1"}, {"CreditB", "Credit"}};
+  for (const char* k : {"Escape", "PadB"}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(k) + " " + c.opens);
+      tap(c.opens);
+      ASSERT_NE(engine.find(c.dialog), nullptr);
+      router.keyDown(engine, k);
+      router.keyUp(engine, k);
+      EXPECT_EQ(engine.find(c.dialog), nullptr);
+    }
+  }
+}
+
 TEST_F(SettingsTest, TheLinksStayOnThePage) {
   tap("SettingB");
   tap("AnketoB");
