@@ -32,8 +32,8 @@ int runGameWindow(const WindowRunOptions& opt, std::string& error) {
   if (!opt.inputPath.empty() && !loadInputScript(opt.inputPath, script, error)) return 2;
   for (const auto& e : script.events) {
     if (e.action == "key" && SDL_GetKeyFromName(e.target.c_str()) == SDLK_UNKNOWN) {
-      error = "input line " + std::to_string(e.line) + ": unknown key \"" + e.target +
-              "\" (SDL key names: P, Escape, F11, Space, ...)";
+      error = "input line " + std::to_string(e.line) + ": unknown key " + qv::quoted(e.target) +
+              " (SDL key names: P, Escape, F11, Space, ...)";
       return 2;
     }
   }
