@@ -396,7 +396,7 @@ size_t Engine::objectCount() const {
 }
 
 // --- frame loop ------------------------------------------------------------------------
-void Engine::callAll(void (Component::*hook)()) {
+void Engine::callAll(void (Component::*hook)(), Component::Hook which) {
   for (size_t si = 0; si < scenes_.size(); ++si) {
     Scene& s = *scenes_[si];
     const size_t n = s.objects_.size();  // objects spawned during the pass wait
@@ -406,7 +406,7 @@ void Engine::callAll(void (Component::*hook)()) {
       const size_t cn = o.components_.size();
       for (size_t ci = 0; ci < cn && ci < o.components_.size(); ++ci) {
         Component& c = *o.components_[ci];
-        if (!c.started_ || !c.enabled_ || c.destroyed_) continue;
+        if (!c.started_ || !c.enabled_ || c.destroyed_ || c.skips(which)) continue;
         (c.*hook)();
         if (!o.activeInHierarchy()) break;
       }
@@ -439,17 +439,17 @@ void Engine::frame(float dt) {
       break;
     }
     clock_.inFixedStep = true;
-    callAll(&Component::fixedUpdate);
+    callAll(&Component::fixedUpdate, Component::Hook::FixedUpdate);
     for (EngineSystem* s : std::vector<EngineSystem*>(systemOrder_)) s->fixedStep(clock_.fixedDeltaTime);
     clock_.inFixedStep = false;
     fixedAccumulator_ -= fixed;
     ++steps;
   }
   // 4. frame steps
-  callAll(&Component::update);
+  callAll(&Component::update, Component::Hook::Update);
   routines_->tick();
   for (EngineSystem* s : std::vector<EngineSystem*>(systemOrder_)) s->frameStep(clock_.deltaTime, clock_.unscaledDeltaTime);
-  callAll(&Component::lateUpdate);
+  callAll(&Component::lateUpdate, Component::Hook::LateUpdate);
   // 5. deferred destruction
   flushDestroys();
   g_current = outer ? outer : this;

@@ -133,7 +133,7 @@ class Engine {
   void addSystem(std::type_index key, std::unique_ptr<EngineSystem> s);
   void applyPendingLoads();
   void runPendingStarts();
-  void callAll(void (Component::*hook)());
+  void callAll(void (Component::*hook)(), Component::Hook which);
   void flushDestroys();
   void destroyNow(GameObject& obj);
   void unloadScene(Scene& s);

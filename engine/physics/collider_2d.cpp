@@ -1,6 +1,8 @@
 #include "engine/physics/collider_2d.h"
 
 #include <box2d/box2d.h>
+
+#include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/engine.h"
@@ -92,6 +94,10 @@ void Collider2D::attach() {
     body = rb->ensureBody();
     bodyObject = &rb->gameObject();
     rb_ = rb;
+    auto& list = rb->colliders_;
+    list.insert(std::upper_bound(list.begin(), list.end(), this,
+                                 [](const Collider2D* a, const Collider2D* b) { return a->serial() < b->serial(); }),
+                this);
   } else {
     const glm::vec3 p = transform().position();
     const float r = transform().rotation();
@@ -110,6 +116,7 @@ void Collider2D::attach() {
 
 void Collider2D::detach() {
   destroyFixtures();
+  if (rb_) std::erase(rb_->colliders_, this);
   if (ownBody_ && world_) world_->box2d().DestroyBody(ownBody_);
   ownBody_ = nullptr;
   rb_ = nullptr;
@@ -135,6 +142,20 @@ std::vector<float> Collider2D::buildKey(const GameObject& bodyObject) const {
     key.insert(key.end(), {lp.x, lp.y, t.localRotation(), ls.x, ls.y});
   }
   return key;
+}
+
+bool Collider2D::keyMatches(const GameObject& bodyObject) const {
+  const glm::vec3 s = bodyObject.transform().lossyScale();
+  size_t i = 0;
+  auto next = [&](float v) { return i < key_.size() && key_[i++] == v; };
+  if (!next(s.x) || !next(s.y)) return false;
+  for (const GameObject* o = &gameObject(); o && o != &bodyObject; o = o->parentObject()) {
+    const Transform& t = o->transform();
+    const glm::vec3 lp = t.localPosition();
+    const glm::vec3 ls = t.localScale();
+    if (!next(lp.x) || !next(lp.y) || !next(t.localRotation()) || !next(ls.x) || !next(ls.y)) return false;
+  }
+  return i == key_.size();
 }
 
 void Collider2D::buildFixtures(b2Body& body, const GameObject& bodyObject) {
@@ -183,7 +204,7 @@ void Collider2D::sync() {
       syncedRot_ = r;
     }
   }
-  if (dirty_ || buildKey(bodyObject) != key_) {
+  if (dirty_ || !keyMatches(bodyObject)) {
     destroyFixtures();
     buildFixtures(*body, bodyObject);
   } else if (gameObject().layer() != layer_) {

@@ -63,6 +63,7 @@ class Collider2D : public Component {
  private:
   friend class PhysicsWorld;
   friend class Rigidbody2D;
+  friend class ContactTracker;
   /// Puts the collider into the world on the body it belongs to now.
   void attach();
   /// Takes the fixtures (and an internal body) out; contact pairs are left alone.
@@ -74,11 +75,14 @@ class Collider2D : public Component {
   Rigidbody2D* findBody() const;
   b2Body* hostBody() const;
   std::vector<float> buildKey(const GameObject& bodyObject) const;
+  /// Whether the fixtures still fit the scales and placements (no allocation).
+  bool keyMatches(const GameObject& bodyObject) const;
 
   PhysicsWorld* world_ = nullptr;
   Rigidbody2D* rb_ = nullptr;  // the body the fixtures are on (null: ownBody_)
   b2Body* ownBody_ = nullptr;
   std::vector<b2Fixture*> fixtures_;
+  std::vector<uint32_t> pairSlots_;  // the contact pairs this collider is in (ContactTracker's slots)
   bool attached_ = false;
   bool live_ = false;  // between onEnable and onDisable
   bool dirty_ = false;

@@ -1,10 +1,9 @@
 #include "engine/physics/contact_tracker.h"
 
+#include <algorithm>
 #include <utility>
-#include <vector>
 
 #include "engine/physics/collider_2d.h"
-#include "engine/physics/collision_2d.h"
 #include "engine/physics/rigidbody_2d.h"
 
 namespace qv {
@@ -32,112 +31,174 @@ ContactSample sampleOf(b2Contact* c, bool trigger) {
   return s;
 }
 
-// The first record of a step wins: Box2D's time-of-impact pass calls the
-// listener again after the solver ran, when the impact speed is already gone.
-void recordInto(TouchMap& map, b2Contact* c) {
-  Collider2D* a = colliderOf(c->GetFixtureA());
-  Collider2D* b = colliderOf(c->GetFixtureB());
-  if (!a || !b || a == b) return;
-  const bool trigger = c->GetFixtureA()->IsSensor() || c->GetFixtureB()->IsSensor();
-  ContactTracker::addTouch(map, *a, *b, trigger, sampleOf(c, trigger));
+template <class T>
+void keepRef(Ref<T>& ref, T* now) {
+  // Re-pointing a handle costs a reference count; most pairs keep their bodies.
+  if (ref.get() != now) ref.reset(now);
 }
 
 }  // namespace
 
-void ContactTracker::addTouch(TouchMap& map, Collider2D& a, Collider2D& b, bool trigger,
-                              const ContactSample& s) {
-  const bool swap = b.serial() < a.serial();
-  const PairKey key{swap ? b.serial() : a.serial(), swap ? a.serial() : b.serial(), trigger};
-  if (map.count(key)) return;
-  Touch t{swap ? &b : &a, swap ? &a : &b, s};
-  if (swap) {
-    t.sample.normal = -s.normal;
-    t.sample.relativeVelocity = -s.relativeVelocity;
+// --- the pair table -----------------------------------------------------------------
+uint32_t ContactTracker::findSlot(const Collider2D& lo, uint64_t hiSerial, bool trigger) const {
+  for (uint32_t s : lo.pairSlots_) {
+    const Slot& p = slots_[s];
+    if (p.hiSerial == hiSerial && p.trigger == trigger && p.loSerial == lo.serial()) return s;
   }
-  map.emplace(key, t);
+  return UINT32_MAX;
 }
 
-// --- inside Step: copy out only ------------------------------------------------
+uint32_t ContactTracker::newSlot(Collider2D& lo, Collider2D& hi, bool trigger) {
+  uint32_t s;
+  if (!freeSlots_.empty()) {
+    s = freeSlots_.back();
+    freeSlots_.pop_back();
+  } else {
+    s = static_cast<uint32_t>(slots_.size());
+    slots_.emplace_back();
+  }
+  Slot& p = slots_[s];
+  keepRef(p.data.lo, &lo);
+  keepRef(p.data.hi, &hi);
+  p.loSerial = lo.serial();
+  p.hiSerial = hi.serial();
+  p.trigger = trigger;
+  p.entered = false;
+  p.id = nextId_++;
+  p.bornStep = step_;
+  p.touchedStep = 0;
+  lo.pairSlots_.push_back(s);
+  hi.pairSlots_.push_back(s);
+  return s;
+}
+
+void ContactTracker::unlink(std::vector<uint32_t>& list, uint32_t slot) {
+  auto it = std::find(list.begin(), list.end(), slot);
+  if (it == list.end()) return;
+  *it = list.back();
+  list.pop_back();
+}
+
+void ContactTracker::freeSlot(uint32_t slot) {
+  Slot& p = slots_[slot];
+  // The handles stay: a hook still running may be reading this pair's data.
+  if (Collider2D* lo = p.data.lo.get()) unlink(lo->pairSlots_, slot);
+  if (Collider2D* hi = p.data.hi.get()) unlink(hi->pairSlots_, slot);
+  p.id = 0;
+  freeSlots_.push_back(slot);
+}
+
+bool ContactTracker::keyLess(uint32_t a, uint32_t b) const {
+  const Slot& x = slots_[a];
+  const Slot& y = slots_[b];
+  if (x.loSerial != y.loSerial) return x.loSerial < y.loSerial;
+  if (x.hiSerial != y.hiSerial) return x.hiSerial < y.hiSerial;
+  return x.trigger < y.trigger;
+}
+
+ContactTracker::Event ContactTracker::exitOf(uint32_t slot) const {
+  const Slot& p = slots_[slot];
+  return Event{Phase::Exit, p.trigger, slot, p.id, false, false, p.data};
+}
+
+// --- recording --------------------------------------------------------------------------
 void ContactTracker::beginStep() {
-  stepTouches_.clear();
+  ++step_;
+  touched_.clear();
   inStep_ = true;
 }
 
+void ContactTracker::touch(Collider2D& a, Collider2D& b, bool trigger, const ContactSample& s) {
+  const bool swap = b.serial() < a.serial();
+  Collider2D& lo = swap ? b : a;
+  Collider2D& hi = swap ? a : b;
+  uint32_t slot = findSlot(lo, hi.serial(), trigger);
+  if (slot == UINT32_MAX) slot = newSlot(lo, hi, trigger);
+  Slot& p = slots_[slot];
+  if (p.touchedStep == step_) return;  // the first record of a step wins
+  p.touchedStep = step_;
+  p.data.sample = s;
+  if (swap) {
+    p.data.sample.normal = -s.normal;
+    p.data.sample.relativeVelocity = -s.relativeVelocity;
+  }
+  touched_.push_back(slot);
+}
+
+// The first record of a step wins: Box2D's time-of-impact pass calls the
+// listener again after the solver ran, when the impact speed is already gone.
+void ContactTracker::record(b2Contact* c) {
+  Collider2D* a = colliderOf(c->GetFixtureA());
+  Collider2D* b = colliderOf(c->GetFixtureB());
+  if (!a || !b || a == b) return;
+  const bool trigger = c->GetFixtureA()->IsSensor() || c->GetFixtureB()->IsSensor();
+  touch(*a, *b, trigger, sampleOf(c, trigger));
+}
+
 void ContactTracker::BeginContact(b2Contact* contact) {
-  if (inStep_) recordInto(stepTouches_, contact);
+  if (inStep_) record(contact);
 }
 
 void ContactTracker::PreSolve(b2Contact* contact, const b2Manifold* /*oldManifold*/) {
   // Every touching solid contact passes here each step before the solver, while
   // the velocities are still those of the impact.
-  if (inStep_) recordInto(stepTouches_, contact);
+  if (inStep_) record(contact);
 }
 
 // --- after Step: diff and dispatch ---------------------------------------------------
-void ContactTracker::finishStep(b2World& world, const TouchMap& extra) {
-  inStep_ = false;
+void ContactTracker::endStep(b2World& world) {
   // Touched during the step (even if it ended within it), or touching now.
-  TouchMap now = std::move(stepTouches_);
-  stepTouches_.clear();
   for (b2Contact* c = world.GetContactList(); c; c = c->GetNext()) {
-    if (c->IsTouching()) recordInto(now, c);
+    if (c->IsTouching()) record(c);
   }
-  for (const auto& [key, t] : extra) now.emplace(key, t);
+  inStep_ = false;
+}
 
-  std::vector<Event> exits;
-  for (auto it = pairs_.begin(); it != pairs_.end();) {
-    if (now.count(it->first)) {
-      ++it;
-      continue;
-    }
-    if (it->second.entered) exits.push_back({Phase::Exit, it->first, it->second});
-    it = pairs_.erase(it);
+void ContactTracker::dispatch() {
+
+  // Pairs not touched this step end; exits go first, so a trigger switched to
+  // solid reads exit-then-enter.
+  ending_.clear();
+  for (uint32_t s = 0; s < slots_.size(); ++s) {
+    if (slots_[s].id != 0 && slots_[s].touchedStep != step_) ending_.push_back(s);
   }
-  std::vector<Event> rest;
-  for (const auto& [key, t] : now) {
-    auto it = pairs_.find(key);
-    const Phase phase = it == pairs_.end() ? Phase::Enter : Phase::Stay;
-    if (it == pairs_.end()) {
-      Pair p;
-      p.lo = Ref<Collider2D>(t.lo);
-      p.hi = Ref<Collider2D>(t.hi);
-      p.id = nextId_++;
-      it = pairs_.emplace(key, std::move(p)).first;
-    }
-    Pair& p = it->second;
-    p.rbLo = Ref<Rigidbody2D>(t.lo->attachedRigidbody());
-    p.rbHi = Ref<Rigidbody2D>(t.hi->attachedRigidbody());
-    p.sample = t.sample;
-    rest.push_back({phase, key, p});
+  auto byKey = [this](uint32_t a, uint32_t b) { return keyLess(a, b); };
+  std::sort(ending_.begin(), ending_.end(), byKey);
+  for (uint32_t s : ending_) {
+    if (slots_[s].entered) queue_.push_back(exitOf(s));
+    freeSlot(s);
   }
-  // Exits first, so a trigger switched to solid reads exit-then-enter.
-  for (auto& ev : exits) queue_.push_back(std::move(ev));
-  for (auto& ev : rest) queue_.push_back(std::move(ev));
+  std::sort(touched_.begin(), touched_.end(), byKey);
+  for (uint32_t s : touched_) {
+    Slot& p = slots_[s];
+    // Colliders touched in this step are alive: Box2D or the gap search just saw them.
+    keepRef(p.data.rbLo, p.data.lo.rawUnchecked()->attachedRigidbody());
+    keepRef(p.data.rbHi, p.data.hi.rawUnchecked()->attachedRigidbody());
+    queue_.push_back(Event{p.bornStep == step_ ? Phase::Enter : Phase::Stay, p.trigger, s, p.id, false, false, {}});
+  }
   drain();
 }
 
-void ContactTracker::endPairsOf(const Collider2D& c) {
+void ContactTracker::endPairsOf(Collider2D& c) {
+  if (c.pairSlots_.empty()) return;
+  std::vector<uint32_t> ending(c.pairSlots_.begin(), c.pairSlots_.end());
+  std::sort(ending.begin(), ending.end(), [this](uint32_t a, uint32_t b) { return keyLess(a, b); });
   const uint64_t s = c.serial();
   std::vector<Event> exits;
-  for (auto it = pairs_.begin(); it != pairs_.end();) {
-    if (it->first.lo != s && it->first.hi != s) {
-      ++it;
-      continue;
-    }
-    if (it->second.entered) {
-      Event ev{Phase::Exit, it->first, it->second};
-      ev.goneLo = it->first.lo == s;
-      ev.goneHi = it->first.hi == s;
+  for (uint32_t slot : ending) {
+    if (slots_[slot].entered) {
+      Event ev = exitOf(slot);
+      ev.goneLo = slots_[slot].loSerial == s;
+      ev.goneHi = slots_[slot].hiSerial == s;
       exits.push_back(std::move(ev));
     }
-    it = pairs_.erase(it);
+    freeSlot(slot);
   }
-  for (auto& ev : exits) post(std::move(ev));
-}
-
-void ContactTracker::post(Event ev) {
-  queue_.push_back(std::move(ev));
-  drain();
+  // One at a time: what an exit's hooks end is heard before the next exit.
+  for (Event& ev : exits) {
+    queue_.push_back(std::move(ev));
+    drain();
+  }
 }
 
 void ContactTracker::drain() {
@@ -145,74 +206,84 @@ void ContactTracker::drain() {
   // queues the exits; they follow once the running event has reached both sides.
   if (draining_) return;
   draining_ = true;
-  while (!queue_.empty()) {
-    Event ev = std::move(queue_.front());
-    queue_.pop_front();
+  while (queueHead_ < queue_.size()) {
+    Event ev = std::move(queue_[queueHead_++]);
     deliver(ev);
   }
+  queue_.clear();
+  queueHead_ = 0;
   draining_ = false;
 }
 
 void ContactTracker::deliver(const Event& ev) {
-  if (!ev.pair.lo || !ev.pair.hi) return;  // no hook can be handed a collider that is gone
+  const PairData& p = ev.phase == Phase::Exit ? ev.exit : slots_[ev.slot].data;
+  if (!p.lo || !p.hi) return;  // no hook can be handed a collider that is gone
   if (ev.phase != Phase::Exit) {
-    auto it = pairs_.find(ev.key);
-    if (it == pairs_.end() || it->second.id != ev.pair.id) return;  // ended since it was queued
-    if (ev.phase == Phase::Enter) it->second.entered = true;
+    Slot& s = slots_[ev.slot];
+    if (s.id != ev.id) return;  // ended since it was queued
+    if (ev.phase == Phase::Enter) s.entered = true;
   }
-  deliverSide(ev, true);
-  deliverSide(ev, false);
+  // Slots never move during a drain (pairs are only made while recording), so
+  // p stays valid while the hooks run, even if one of them ends this pair.
+  deliverSide(ev.phase, ev.trigger, p, true);
+  deliverSide(ev.phase, ev.trigger, p, false);
 }
 
-void ContactTracker::deliverSide(const Event& ev, bool loSide) {
-  Collider2D* self = (loSide ? ev.pair.lo : ev.pair.hi).get();
-  Collider2D* other = (loSide ? ev.pair.hi : ev.pair.lo).get();
+void ContactTracker::deliverSide(Phase phase, bool trigger, const PairData& p, bool loSide) {
+  const Ref<Collider2D>& selfRef = loSide ? p.lo : p.hi;
+  const Ref<Collider2D>& otherRef = loSide ? p.hi : p.lo;
+  Collider2D* self = selfRef.get();
+  Collider2D* other = otherRef.get();
   if (!self || !other) return;
   // Nothing that is on its way out hears contacts: neither the side that is
   // leaving nor a survivor that goes in the same frame (a scene unload takes all).
   if (self->gameObject().isDestroying()) return;
-  Rigidbody2D* rbSelf = (loSide ? ev.pair.rbLo : ev.pair.rbHi).get();
-  Rigidbody2D* rbOther = (loSide ? ev.pair.rbHi : ev.pair.rbLo).get();
+  const Ref<Rigidbody2D>& rbSelfRef = loSide ? p.rbLo : p.rbHi;
+  Rigidbody2D* rbSelf = rbSelfRef.get();
+  Rigidbody2D* rbOther = (loSide ? p.rbHi : p.rbLo).get();
 
-  Collision2D col;
-  if (!ev.key.trigger) {
-    const ContactSample& s = ev.pair.sample;
+  Collision2D& col = collision_;
+  if (!trigger) {
+    const ContactSample& s = p.sample;
     col.collider = other;
     col.otherCollider = self;
     col.rigidbody = rbOther;
     col.otherRigidbody = rbSelf;
     col.gameObject = &other->gameObject();
-    if (ev.phase != Phase::Exit) {
+    col.contacts.clear();
+    if (phase != Phase::Exit) {
       for (int i = 0; i < s.pointCount; ++i) col.contacts.push_back(s.points[static_cast<size_t>(i)]);
     }
     col.normal = loSide ? -s.normal : s.normal;
     col.relativeVelocity = loSide ? s.relativeVelocity : -s.relativeVelocity;
   }
-  const Ref<Collider2D> otherRef(other);
-  auto visit = [&](GameObject& obj) {
-    const Ref<GameObject> objRef(obj);
+  using H = Component::Hook;
+  const H hook = trigger ? (phase == Phase::Enter ? H::TriggerEnter : phase == Phase::Stay ? H::TriggerStay : H::TriggerExit)
+                         : (phase == Phase::Enter   ? H::CollisionEnter
+                            : phase == Phase::Stay ? H::CollisionStay
+                                                   : H::CollisionExit);
+  // `alive` guards the visited object: its components go before it does.
+  auto visit = [&](GameObject& obj, const auto& alive) {
     const size_t n = obj.components().size();  // components added by a hook wait for the next event
     for (size_t i = 0; i < n; ++i) {
-      if (!objRef || !otherRef || i >= obj.components().size()) return;
+      if (!alive || !otherRef || i >= obj.components().size()) return;
       Component& c = *obj.components()[i];
-      if (ev.key.trigger) {
-        if (ev.phase == Phase::Enter) c.onTriggerEnter(*other);
-        else if (ev.phase == Phase::Stay) c.onTriggerStay(*other);
-        else c.onTriggerExit(*other);
-      } else {
-        if (ev.phase == Phase::Enter) c.onCollisionEnter(col);
-        else if (ev.phase == Phase::Stay) c.onCollisionStay(col);
-        else c.onCollisionExit(col);
+      if (c.skips(hook)) continue;
+      switch (hook) {
+        case H::TriggerEnter: c.onTriggerEnter(*other); break;
+        case H::TriggerStay: c.onTriggerStay(*other); break;
+        case H::TriggerExit: c.onTriggerExit(*other); break;
+        case H::CollisionEnter: c.onCollisionEnter(col); break;
+        case H::CollisionStay: c.onCollisionStay(col); break;
+        default: c.onCollisionExit(col); break;
       }
     }
   };
   GameObject* selfObject = &self->gameObject();
-  const Ref<GameObject> selfRef(selfObject);
-  visit(*selfObject);
+  visit(*selfObject, selfRef);
   // The body's object hears its compound children's contacts too.
-  if (Rigidbody2D* rb = (loSide ? ev.pair.rbLo : ev.pair.rbHi).get(); rb && selfRef &&
-                                                                        &rb->gameObject() != selfObject) {
-    visit(rb->gameObject());
+  if (rbSelf && selfRef && &rbSelf->gameObject() != selfObject) {
+    if (rbSelfRef) visit(rbSelf->gameObject(), rbSelfRef);
   }
 }
 
