@@ -4,6 +4,8 @@
 // inside the physics steps, and the time to unload a scene of many arrows.
 //
 //   quiver_step_ratio [--seconds S] [--repeat R] [--n 10,30,...]
+// engine_ms: whole frames of the run scene; physics_ms: the part spent in the
+// physics system's step (push, Step, overlaps, contact hooks, pull); ratio: engine_ms / box2d_ms.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -33,17 +35,28 @@ constexpr float kDt = 1.0f / 60.0f;  // frame step; physics steps every 0.02 s, 
 
 double since(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
 
-// Switches allocation counting on around the physics system's fixed step only.
+// Switches allocation counting on around the physics system's fixed step only,
+// and times that step.
+struct StepStats {
+  static inline long steps = 0;
+  static inline double inside = 0;  // seconds spent in the physics system's step
+  static inline Clock::time_point opened;
+};
+
 template <bool Open>
 class StepBracket : public qv::EngineSystem {
  public:
   explicit StepBracket(qv::Engine&) {}
   void fixedStep(float) override {
-    if (Open) ++steps;
+    if (Open) {
+      ++StepStats::steps;
+      StepStats::opened = Clock::now();
+    } else {
+      StepStats::inside += since(StepStats::opened);
+    }
     bench::countAllocations(Open);
   }
   int order() const override { return Open ? -1000000 : 1000000; }
-  static inline long steps = 0;
 };
 using StepOpen = StepBracket<true>;
 using StepClose = StepBracket<false>;
@@ -55,6 +68,7 @@ struct RealRun {
   long steps = 0;
   double meanLive = 0;
   double unloadMs = 0;
+  double physics = 0;
 };
 
 // The run scene with the character unable to lose. n > 0: the scene's own
@@ -103,7 +117,8 @@ RealRun runScene(int n, double seconds, bool timeUnload) {
   const int frames = static_cast<int>(seconds / kDt + 0.5);
   double liveSum = 0;
   bench::resetAllocationCount();
-  StepOpen::steps = 0;
+  StepStats::steps = 0;
+  StepStats::inside = 0;
   const auto t0 = Clock::now();
   for (int i = 0; i < frames; ++i) {
     if (n > 0) topUp();
@@ -113,7 +128,8 @@ RealRun runScene(int n, double seconds, bool timeUnload) {
   r.wall = since(t0);
   bench::countAllocations(false);
   r.allocs = bench::allocationsCounted();
-  r.steps = StepOpen::steps;
+  r.steps = StepStats::steps;
+  r.physics = StepStats::inside;
   r.spawned = ArrowStats::spawned - spawned0;
   r.meanLive = n > 0 ? n : liveSum / ((frames + 29) / 30);
   if (timeUnload) {
@@ -171,8 +187,8 @@ int main(int argc, char** argv) {
   const std::string data = "/tmp/quiver_step_ratio_" + std::to_string(::getpid());
   qv::DeviceStorage::setDataDir(data);
 
-  std::printf("%-8s %10s %10s %7s %10s %10s %12s %10s\n", "arrows", "engine_ms", "box2d_ms", "ratio",
-              "spawned", "ref_spawn", "allocs/step", "unload_ms");
+  std::printf("%-8s %10s %10s %10s %7s %10s %10s %12s %10s\n", "arrows", "engine_ms", "physics_ms", "box2d_ms",
+              "ratio", "spawned", "ref_spawn", "allocs/step", "unload_ms");
   std::vector<int> rows{0};
   rows.insert(rows.end(), ns.begin(), ns.end());
   for (int n : rows) {
@@ -184,7 +200,8 @@ int main(int argc, char** argv) {
     for (int k = 0; k < repeat; ++k) ref.push_back(runReference(refN, seconds));
     const RefRun fr = median(ref);
     const std::string label = n > 0 ? std::to_string(n) : "play~" + std::to_string(refN);
-    std::printf("%-8s %10.1f %10.1f %7.2f %10ld %10ld %12.2f", label.c_str(), rr.wall * 1000, fr.wall * 1000,
+    std::printf("%-8s %10.1f %10.1f %10.1f %7.2f %10ld %10ld %12.2f", label.c_str(), rr.wall * 1000,
+                rr.physics * 1000, fr.wall * 1000,
                 rr.wall / fr.wall, rr.spawned, fr.spawned,
                 rr.steps ? static_cast<double>(rr.allocs) / static_cast<double>(rr.steps) : 0.0);
     if (rr.unloadMs > 0) std::printf(" %10.2f", rr.unloadMs);

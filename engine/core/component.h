@@ -49,6 +49,11 @@ class Component : public Object {
     CollisionStay = 1 << 7,
     CollisionExit = 1 << 8,
   };
+  /// Moves whenever a component is added or destroyed or an object re-parented,
+  /// so a lookup up the hierarchy may keep its answer while this stays put.
+  static uint64_t hierarchyEpoch() { return epoch_; }
+  static void hierarchyChanged() { ++epoch_; }
+
   /// Whether the hook is known to do nothing here (its default body ran once).
   bool skips(Hook h) const { return (unusedHooks_ & static_cast<uint16_t>(h)) != 0; }
 
@@ -85,6 +90,7 @@ class Component : public Object {
   void unused(Hook h) { unusedHooks_ = static_cast<uint16_t>(unusedHooks_ | static_cast<uint16_t>(h)); }
   GameObject* owner_ = nullptr;
   uint16_t unusedHooks_ = 0;
+  static inline uint64_t epoch_ = 0;
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;

@@ -302,12 +302,14 @@ void Engine::destroyNow(GameObject& obj) {
     Component& c = *obj.components_[i];
     if (c.destroyed_) continue;
     c.destroyed_ = true;
+    Component::hierarchyChanged();
     if (c.awoken_) c.onDestroy();
   }
   for (EngineSystem* s : std::vector<EngineSystem*>(systemOrder_)) s->objectDestroyed(obj);
   obj.destroying_ = true;
   // Components die now so Refs read empty; the object itself leaves its scene in flush.
   obj.components_.clear();
+  Component::hierarchyChanged();
   obj.transform().setParent(nullptr, false);
   obj.live_ = false;
 }
@@ -327,10 +329,12 @@ void Engine::flushDestroys() {
     disableComponent(*c);
     routines_->stopOwnedBy(c);
     c->destroyed_ = true;
+    Component::hierarchyChanged();
     if (c->awoken_) c->onDestroy();
     auto& list = c->owner_->components_;
     list.erase(std::remove_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; }),
                list.end());
+    Component::hierarchyChanged();
   }
   pendingComponentDestroys_.clear();
   if (pendingDestroys_.empty()) return;

@@ -37,6 +37,7 @@ void GameObject::setActive(bool on) {
 
 void GameObject::attach(std::unique_ptr<Component> c) {
   c->owner_ = this;
+  Component::hierarchyChanged();
   Component& ref = *c;
   components_.push_back(std::move(c));
   if (live_) Engine::current().componentAttached(ref);

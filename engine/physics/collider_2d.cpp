@@ -18,7 +18,11 @@ uint64_t nextColliderSerial() {
 }
 }  // namespace
 
-Collider2D::Collider2D() : serial_(nextColliderSerial()) {}
+Collider2D::Collider2D() : serial_(nextColliderSerial()) {
+  // Room for the usual handful of contacts, made with the collider rather than
+  // in the physics step that first touches it.
+  pairSlots_.reserve(8);
+}
 
 Collider2D::~Collider2D() {
   // Normally onDisable / onDestroy already did this; no hooks from here, the
@@ -111,7 +115,9 @@ void Collider2D::attach() {
     syncedRot_ = r;
   }
   attached_ = true;
+  bodySeenAt_ = Component::hierarchyEpoch();
   buildFixtures(*body, *bodyObject);
+  syncedAt_ = Transform::changeClock();
 }
 
 void Collider2D::detach() {
@@ -187,15 +193,20 @@ void Collider2D::buildFixtures(b2Body& body, const GameObject& bodyObject) {
 void Collider2D::sync() {
   if (!world_ || !live_) return;
   // A body added, removed or re-parented above us moves the fixtures to the new host.
-  if (attached_ && findBody() != rb_) detach();
+  if (attached_ && bodySeenAt_ != Component::hierarchyEpoch()) {
+    if (findBody() != rb_) detach();
+    else bodySeenAt_ = Component::hierarchyEpoch();
+  }
   if (!attached_) {
     attach();
     return;
   }
   b2Body* body = hostBody();
   if (!body) return;
+  // Nothing on the way up moved since the last check: pose and shapes still fit.
+  const bool unmoved = !dirty_ && transform().lastChange() <= syncedAt_;
   const GameObject& bodyObject = rb_ ? rb_->gameObject() : gameObject();
-  if (!rb_) {
+  if (!rb_ && !unmoved) {
     const glm::vec3 p = transform().position();
     const float r = transform().rotation();
     if (glm::vec2(p) != syncedPos_ || r != syncedRot_) {
@@ -204,7 +215,7 @@ void Collider2D::sync() {
       syncedRot_ = r;
     }
   }
-  if (dirty_ || !keyMatches(bodyObject)) {
+  if (!unmoved && (dirty_ || !keyMatches(bodyObject))) {
     destroyFixtures();
     buildFixtures(*body, bodyObject);
   } else if (gameObject().layer() != layer_) {
@@ -212,6 +223,7 @@ void Collider2D::sync() {
     const b2Filter filter = world_->filterFor(layer_);
     for (b2Fixture* f : fixtures_) f->SetFilterData(filter);
   }
+  syncedAt_ = Transform::changeClock();
 }
 
 }  // namespace qv

@@ -91,6 +91,8 @@ class Collider2D : public Component {
   int layer_ = 0;
   glm::vec2 syncedPos_{0.0f};  // internal body: last pose pushed
   float syncedRot_ = 0;
+  uint64_t syncedAt_ = 0;      // Transform::changeClock() when pose and key were last checked
+  uint64_t bodySeenAt_ = 0;    // Component::hierarchyEpoch() when findBody() last agreed with rb_
 
   bool trigger_ = false;
   glm::vec2 offset_{0.0f};

@@ -39,6 +39,15 @@ void keepRef(Ref<T>& ref, T* now) {
 
 }  // namespace
 
+ContactTracker::ContactTracker() {
+  // Room for a busy stage up front, so play does not grow the tables step by step.
+  slots_.reserve(1024);
+  freeSlots_.reserve(1024);
+  touched_.reserve(1024);
+  ending_.reserve(256);
+  queue_.reserve(1024);
+}
+
 // --- the pair table -----------------------------------------------------------------
 uint32_t ContactTracker::findSlot(const Collider2D& lo, uint64_t hiSerial, bool trigger) const {
   for (uint32_t s : lo.pairSlots_) {

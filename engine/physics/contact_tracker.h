@@ -34,6 +34,7 @@ struct ContactSample {
 
 class ContactTracker : public b2ContactListener {
  public:
+  ContactTracker();
   /// Starts recording for the step about to run.
   void beginStep();
   /// After Step: adds Box2D's touching contacts.

@@ -18,6 +18,7 @@ PhysicsWorld::PhysicsWorld(Engine& /*engine*/)
   world_->SetContactListener(&contacts_);
   world_->SetAllowSleeping(false);
   masks_.fill(0xFFFF);
+  found_.reserve(256);
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -159,12 +160,16 @@ void PhysicsWorld::pushBodies() {
     if (!rb) continue;
     b2Body* b = rb->body_;
     if (!b) continue;
-    const glm::vec3 p = rb->transform().position();
-    const float r = rb->transform().rotation();
-    if (!samePose(glm::vec2(p), r, rb->syncedPos_, rb->syncedRot_)) {
-      b->SetTransform({p.x, p.y}, glm::radians(r));
-      rb->syncedPos_ = glm::vec2(p);
-      rb->syncedRot_ = r;
+    // Only an object moved since the last sync (by code, a tween or a parent) is pushed.
+    if (rb->transform().lastChange() > rb->syncedAt_) {
+      const glm::vec3 p = rb->transform().position();
+      const float r = rb->transform().rotation();
+      if (!samePose(glm::vec2(p), r, rb->syncedPos_, rb->syncedRot_)) {
+        b->SetTransform({p.x, p.y}, glm::radians(r));
+        rb->syncedPos_ = glm::vec2(p);
+        rb->syncedRot_ = r;
+      }
+      rb->syncedAt_ = Transform::changeClock();
     }
     rb->bodyPos_ = {b->GetPosition().x, b->GetPosition().y};
     rb->bodyAngle_ = b->GetAngle();
@@ -211,18 +216,30 @@ void PhysicsWorld::pullBodies() {
     b2Body* b = rb->body_;
     if (!b || !b->IsEnabled() || b->GetType() == b2_staticBody) continue;
     Transform& t = rb->transform();
-    const glm::vec3 p = t.position();
-    const float r = t.rotation();
-    if (!samePose(glm::vec2(p), r, rb->syncedPos_, rb->syncedRot_)) {
+    const bool moved = t.lastChange() > rb->syncedAt_;
+    if (moved && !samePose(glm::vec2(t.position()), t.rotation(), rb->syncedPos_, rb->syncedRot_)) {
       // A contact hook moved the object: the code's placement wins over the step.
-      b->SetTransform({p.x, p.y}, glm::radians(r));
+      const glm::vec3 p = t.position();
+      b->SetTransform({p.x, p.y}, glm::radians(t.rotation()));
+      rb->syncedPos_ = glm::vec2(p);
+      rb->syncedRot_ = t.rotation();
     } else {
       const b2Vec2 bp = b->GetPosition();
-      if (glm::vec2(bp.x, bp.y) != rb->bodyPos_) t.setPosition({bp.x, bp.y, p.z});
-      if (b->GetAngle() != rb->bodyAngle_) t.setRotation(glm::degrees(b->GetAngle()));
+      bool set = false;
+      if (glm::vec2(bp.x, bp.y) != rb->bodyPos_) {
+        t.setPosition({bp.x, bp.y, t.position().z});
+        set = true;
+      }
+      if (b->GetAngle() != rb->bodyAngle_) {
+        t.setRotation(glm::degrees(b->GetAngle()));
+        set = true;
+      }
+      if (set) {
+        rb->syncedPos_ = glm::vec2(t.position());
+        rb->syncedRot_ = t.rotation();
+      }
     }
-    rb->syncedPos_ = glm::vec2(t.position());
-    rb->syncedRot_ = t.rotation();
+    rb->syncedAt_ = Transform::changeClock();
     rb->bodyPos_ = {b->GetPosition().x, b->GetPosition().y};
     rb->bodyAngle_ = b->GetAngle();
   }
