@@ -87,7 +87,7 @@ class Component : public Object {
  private:
   friend class GameObject;
   friend class Engine;
-  void unused(Hook h) { unusedHooks_ = static_cast<uint16_t>(unusedHooks_ | static_cast<uint16_t>(h)); }
+  void unused(Hook h);
   GameObject* owner_ = nullptr;
   uint16_t unusedHooks_ = 0;
   static inline uint64_t epoch_ = 0;

@@ -406,7 +406,7 @@ void Engine::callAll(void (Component::*hook)(), Component::Hook which) {
     const size_t n = s.objects_.size();  // objects spawned during the pass wait
     for (size_t i = 0; i < n && i < s.objects_.size(); ++i) {
       GameObject& o = *s.objects_[i];
-      if (!o.live_ || o.destroying_ || !o.activeInHierarchy()) continue;
+      if (!o.mayUse(which) || !o.live_ || o.destroying_ || !o.activeInHierarchy()) continue;
       const size_t cn = o.components_.size();
       for (size_t ci = 0; ci < cn && ci < o.components_.size(); ++ci) {
         Component& c = *o.components_[ci];

@@ -95,11 +95,15 @@ class GameObject : public Object {
   GameObject* parentObject() const;
   /// Live objects have had awake; objects being built by a template are not live yet.
   bool isLive() const { return live_; }
+  /// Whether some component here may still do something in the hook.
+  bool mayUse(Component::Hook h) const { return (usedHooks_ & static_cast<uint16_t>(h)) != 0; }
 
  private:
   friend class Engine;
   friend class Scene;
+  friend class Component;
   void attach(std::unique_ptr<Component> c);
+  void hooksChanged();
 
   Scene* scene_;
   std::string name_;
@@ -108,6 +112,7 @@ class GameObject : public Object {
   bool active_ = true;
   bool live_ = false;
   bool destroying_ = false;
+  uint16_t usedHooks_ = 0;  // union of the hooks its components have not shown to be empty
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;
 };
