@@ -28,6 +28,7 @@ class ReferenceWorld {
   long begins() const { return begins_; }
   long ends() const { return ends_; }
   long spawned() const { return spawned_; }
+  b2World& world() { return *world_; }
   int arrows() const { return static_cast<int>(arrows_.size()); }
 
  private:

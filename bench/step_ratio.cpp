@@ -20,6 +20,7 @@
 #include "bench/reference_world.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/physics/physics_world.h"
 #include "engine/store/device_storage.h"
 #include "game/arrows/arrow_generator.h"
 #include "game/arrows/arrow_stats.h"
@@ -126,6 +127,10 @@ RealRun runScene(int n, double seconds, bool timeUnload) {
     if (n == 0 && i % 30 == 0) liveSum += static_cast<double>(countLive());
   }
   r.wall = since(t0);
+  if (std::getenv("QUIVER_BENCH_COUNTS")) {
+    auto& w = engine->system<qv::PhysicsWorld>().box2d();
+    std::fprintf(stderr, "bodies %d contacts %d proxies %d\n", w.GetBodyCount(), w.GetContactCount(), w.GetProxyCount());
+  }
   bench::countAllocations(false);
   r.allocs = bench::allocationsCounted();
   r.steps = StepStats::steps;
@@ -155,6 +160,9 @@ RefRun runReference(int n, double seconds) {
   for (int i = 0; i < steps; ++i) w.step();
   r.wall = since(t0);
   r.spawned = w.spawned() - s0;
+  if (std::getenv("QUIVER_BENCH_COUNTS"))
+    std::fprintf(stderr, "ref bodies %d contacts %d proxies %d\n", w.world().GetBodyCount(), w.world().GetContactCount(),
+                 w.world().GetProxyCount());
   return r;
 }
 
