@@ -46,6 +46,7 @@ ContactTracker::ContactTracker() {
   touched_.reserve(1024);
   ending_.reserve(256);
   queue_.reserve(1024);
+  sortKeys_.reserve(1024);
 }
 
 // --- the pair table -----------------------------------------------------------------
@@ -103,6 +104,28 @@ bool ContactTracker::keyLess(uint32_t a, uint32_t b) const {
   if (x.loSerial != y.loSerial) return x.loSerial < y.loSerial;
   if (x.hiSerial != y.hiSerial) return x.hiSerial < y.hiSerial;
   return x.trigger < y.trigger;
+}
+
+void ContactTracker::sortByKey(std::vector<uint32_t>& slots) {
+  // Serials fit in 31 bits in any real run: sort packed keys in place of
+  // chasing each slot through the comparator.
+  bool packable = true;
+  sortKeys_.clear();
+  for (uint32_t s : slots) {
+    const Slot& p = slots_[s];
+    if (p.hiSerial >= (uint64_t{1} << 31)) {
+      packable = false;
+      break;
+    }
+    sortKeys_.push_back({p.loSerial << 32 | p.hiSerial << 1 | (p.trigger ? 1 : 0), s});
+  }
+  if (!packable) {
+    std::sort(slots.begin(), slots.end(), [this](uint32_t a, uint32_t b) { return keyLess(a, b); });
+    return;
+  }
+  std::sort(sortKeys_.begin(), sortKeys_.end(),
+            [](const SortKey& a, const SortKey& b) { return a.key < b.key; });
+  for (size_t i = 0; i < slots.size(); ++i) slots[i] = sortKeys_[i].slot;
 }
 
 ContactTracker::Event ContactTracker::exitOf(uint32_t slot) const {
@@ -171,13 +194,12 @@ void ContactTracker::dispatch() {
   for (uint32_t s = 0; s < slots_.size(); ++s) {
     if (slots_[s].id != 0 && slots_[s].touchedStep != step_) ending_.push_back(s);
   }
-  auto byKey = [this](uint32_t a, uint32_t b) { return keyLess(a, b); };
-  std::sort(ending_.begin(), ending_.end(), byKey);
+  sortByKey(ending_);
   for (uint32_t s : ending_) {
     if (slots_[s].entered) queue_.push_back(exitOf(s));
     freeSlot(s);
   }
-  std::sort(touched_.begin(), touched_.end(), byKey);
+  sortByKey(touched_);
   for (uint32_t s : touched_) {
     Slot& p = slots_[s];
     // Colliders touched in this step are alive: Box2D or the gap search just saw them.
@@ -191,7 +213,7 @@ void ContactTracker::dispatch() {
 void ContactTracker::endPairsOf(Collider2D& c) {
   if (c.pairSlots_.empty()) return;
   std::vector<uint32_t> ending(c.pairSlots_.begin(), c.pairSlots_.end());
-  std::sort(ending.begin(), ending.end(), [this](uint32_t a, uint32_t b) { return keyLess(a, b); });
+  sortByKey(ending);
   const uint64_t s = c.serial();
   std::vector<Event> exits;
   for (uint32_t slot : ending) {
@@ -289,10 +311,10 @@ void ContactTracker::deliverSide(Phase phase, bool trigger, const PairData& p, b
     }
   };
   GameObject* selfObject = &self->gameObject();
-  visit(*selfObject, selfRef);
+  if (selfObject->mayUse(hook)) visit(*selfObject, selfRef);
   // The body's object hears its compound children's contacts too.
   if (rbSelf && selfRef && &rbSelf->gameObject() != selfObject) {
-    if (rbSelfRef) visit(rbSelf->gameObject(), rbSelfRef);
+    if (rbSelfRef && rbSelf->gameObject().mayUse(hook)) visit(rbSelf->gameObject(), rbSelfRef);
   }
 }
 

@@ -85,6 +85,8 @@ class ContactTracker : public b2ContactListener {
   void freeSlot(uint32_t slot);
   static void unlink(std::vector<uint32_t>& list, uint32_t slot);
   bool keyLess(uint32_t a, uint32_t b) const;
+  /// Puts slots in pair order: lower serial, higher serial, solid before trigger.
+  void sortByKey(std::vector<uint32_t>& slots);
   Event exitOf(uint32_t slot) const;
   void drain();
   void deliver(const Event& ev);
@@ -96,6 +98,11 @@ class ContactTracker : public b2ContactListener {
   std::vector<uint32_t> freeSlots_;
   std::vector<uint32_t> touched_;  // slots touched this step, in first-touch order
   std::vector<uint32_t> ending_;
+  struct SortKey {
+    uint64_t key;
+    uint32_t slot;
+  };
+  std::vector<SortKey> sortKeys_;
   std::vector<Event> queue_;
   size_t queueHead_ = 0;
   bool draining_ = false;
