@@ -110,7 +110,8 @@ RealRun runScene(int n, double seconds, bool timeUnload) {
     return k;
   };
   // Warm up: the opening burst passes and the population settles.
-  for (int i = 0; i < 120; ++i) {
+  const char* warm = std::getenv("QUIVER_BENCH_WARMUP");  // frames; fewer for profiling runs
+  for (int i = 0, n = warm ? std::atoi(warm) : 120; i < n; ++i) {
     topUp();
     engine->frame(kDt);
   }

@@ -87,7 +87,9 @@ class Component : public Object {
  private:
   friend class GameObject;
   friend class Engine;
+  friend class RoutineScheduler;
   void unused(Hook h);
+  uint32_t liveRoutines_ = 0;  // entries in the routine scheduler owned by this component
   GameObject* owner_ = nullptr;
   uint16_t unusedHooks_ = 0;
   static inline uint64_t epoch_ = 0;

@@ -159,11 +159,13 @@ void Engine::unloadScene(Scene& s) {
   // The whole scene goes: mark it first, so no object reacts to another's end
   // (a sensor must not pay a near miss because the zone it was in was unloaded).
   for (auto& o : s.objects_) o->destroying_ = true;
+  routines_->holdSweeps();
   // Index loop: an onDestroy or exit hook may still spawn into this scene.
   for (size_t i = 0; i < s.objects_.size(); ++i) {
     GameObject& o = *s.objects_[i];
     if (!o.parentObject() && o.live_) destroyNow(o);
   }
+  routines_->releaseSweeps();
   s.objects_.clear();
 }
 

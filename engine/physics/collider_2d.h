@@ -19,6 +19,13 @@ class FixtureBuilder;
 class PhysicsWorld;
 class Rigidbody2D;
 
+/// One of a collider's contact pairs: the other side's serial and kind
+/// (serial << 1 | trigger) and the pair's slot in the contact tracker.
+struct PairLink {
+  uint64_t other;
+  uint32_t slot;
+};
+
 class Collider2D : public Component {
  public:
   Collider2D();
@@ -82,7 +89,7 @@ class Collider2D : public Component {
   Rigidbody2D* rb_ = nullptr;  // the body the fixtures are on (null: ownBody_)
   b2Body* ownBody_ = nullptr;
   std::vector<b2Fixture*> fixtures_;
-  std::vector<uint32_t> pairSlots_;  // the contact pairs this collider is in (ContactTracker's slots)
+  std::vector<PairLink> pairSlots_;  // the contact pairs this collider is in (ContactTracker's slots)
   bool attached_ = false;
   bool live_ = false;  // between onEnable and onDisable
   bool dirty_ = false;

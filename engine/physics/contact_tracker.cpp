@@ -51,9 +51,9 @@ ContactTracker::ContactTracker() {
 
 // --- the pair table -----------------------------------------------------------------
 uint32_t ContactTracker::findSlot(const Collider2D& lo, uint64_t hiSerial, bool trigger) const {
-  for (uint32_t s : lo.pairSlots_) {
-    const Slot& p = slots_[s];
-    if (p.hiSerial == hiSerial && p.trigger == trigger && p.loSerial == lo.serial()) return s;
+  const uint64_t key = hiSerial << 1 | (trigger ? 1 : 0);
+  for (const PairLink& l : lo.pairSlots_) {
+    if (l.other == key) return l.slot;
   }
   return UINT32_MAX;
 }
@@ -77,23 +77,34 @@ uint32_t ContactTracker::newSlot(Collider2D& lo, Collider2D& hi, bool trigger) {
   p.id = nextId_++;
   p.bornStep = step_;
   p.touchedStep = 0;
-  lo.pairSlots_.push_back(s);
-  hi.pairSlots_.push_back(s);
+  p.loAt = static_cast<uint32_t>(lo.pairSlots_.size());
+  lo.pairSlots_.push_back({hi.serial() << 1 | (trigger ? 1 : 0), s});
+  p.hiAt = static_cast<uint32_t>(hi.pairSlots_.size());
+  hi.pairSlots_.push_back({lo.serial() << 1 | (trigger ? 1 : 0), s});
   return s;
 }
 
-void ContactTracker::unlink(std::vector<uint32_t>& list, uint32_t slot) {
-  auto it = std::find(list.begin(), list.end(), slot);
-  if (it == list.end()) return;
-  *it = list.back();
+void ContactTracker::unlinkAt(Collider2D& c, uint32_t at) {
+  auto& list = c.pairSlots_;
+  const PairLink moved = list.back();
   list.pop_back();
+  if (at >= list.size()) return;  // it was the last one
+  list[at] = moved;
+  Slot& m = slots_[moved.slot];
+  (m.loSerial == c.serial() ? m.loAt : m.hiAt) = at;
+}
+
+bool ContactTracker::exitHeard(const Slot& p) const {
+  const Collider2D* lo = p.data.lo.get();
+  const Collider2D* hi = p.data.hi.get();
+  return p.entered && lo && hi && !(lo->gameObject().isDestroying() && hi->gameObject().isDestroying());
 }
 
 void ContactTracker::freeSlot(uint32_t slot) {
   Slot& p = slots_[slot];
   // The handles stay: a hook still running may be reading this pair's data.
-  if (Collider2D* lo = p.data.lo.get()) unlink(lo->pairSlots_, slot);
-  if (Collider2D* hi = p.data.hi.get()) unlink(hi->pairSlots_, slot);
+  if (Collider2D* lo = p.data.lo.get()) unlinkAt(*lo, p.loAt);
+  if (Collider2D* hi = p.data.hi.get()) unlinkAt(*hi, p.hiAt);
   p.id = 0;
   freeSlots_.push_back(slot);
 }
@@ -196,7 +207,7 @@ void ContactTracker::dispatch() {
   }
   sortByKey(ending_);
   for (uint32_t s : ending_) {
-    if (slots_[s].entered) queue_.push_back(exitOf(s));
+    if (exitHeard(slots_[s])) queue_.push_back(exitOf(s));
     freeSlot(s);
   }
   sortByKey(touched_);
@@ -212,12 +223,14 @@ void ContactTracker::dispatch() {
 
 void ContactTracker::endPairsOf(Collider2D& c) {
   if (c.pairSlots_.empty()) return;
-  std::vector<uint32_t> ending(c.pairSlots_.begin(), c.pairSlots_.end());
+  std::vector<uint32_t> ending;
+  ending.reserve(c.pairSlots_.size());
+  for (const PairLink& l : c.pairSlots_) ending.push_back(l.slot);
   sortByKey(ending);
   const uint64_t s = c.serial();
   std::vector<Event> exits;
   for (uint32_t slot : ending) {
-    if (slots_[slot].entered) {
+    if (exitHeard(slots_[slot])) {
       Event ev = exitOf(slot);
       ev.goneLo = slots_[slot].loSerial == s;
       ev.goneHi = slots_[slot].hiSerial == s;

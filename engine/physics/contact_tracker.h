@@ -63,6 +63,7 @@ class ContactTracker : public b2ContactListener {
   struct Slot {
     PairData data;
     uint64_t loSerial = 0, hiSerial = 0;
+    uint32_t loAt = 0, hiAt = 0;  // where the pair sits in each collider's list
     bool trigger = false;  // a switch of kind is a different pair: exit of one, enter of the other
     bool entered = false;  // Enter delivered: only then does an Exit follow
     uint64_t id = 0;       // 0: free; a fresh id per pair, so a queued event can tell its pair ended
@@ -83,7 +84,9 @@ class ContactTracker : public b2ContactListener {
   uint32_t findSlot(const Collider2D& lo, uint64_t hiSerial, bool trigger) const;
   uint32_t newSlot(Collider2D& lo, Collider2D& hi, bool trigger);
   void freeSlot(uint32_t slot);
-  static void unlink(std::vector<uint32_t>& list, uint32_t slot);
+  void unlinkAt(Collider2D& c, uint32_t at);
+  /// An exit only matters while one side's object stays: hooks never reach a side being destroyed.
+  bool exitHeard(const Slot& p) const;
   bool keyLess(uint32_t a, uint32_t b) const;
   /// Puts slots in pair order: lower serial, higher serial, solid before trigger.
   void sortByKey(std::vector<uint32_t>& slots);
