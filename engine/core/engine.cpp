@@ -159,6 +159,7 @@ void Engine::unloadScene(Scene& s) {
   // The whole scene goes: mark it first, so no object reacts to another's end
   // (a sensor must not pay a near miss because the zone it was in was unloaded).
   for (auto& o : s.objects_) o->destroying_ = true;
+  for (EngineSystem* sys : std::vector<EngineSystem*>(systemOrder_)) sys->sceneUnloading(s);
   routines_->holdSweeps();
   // Index loop: an onDestroy or exit hook may still spawn into this scene.
   for (size_t i = 0; i < s.objects_.size(); ++i) {

@@ -223,25 +223,67 @@ void ContactTracker::dispatch() {
 
 void ContactTracker::endPairsOf(Collider2D& c) {
   if (c.pairSlots_.empty()) return;
-  std::vector<uint32_t> ending;
-  ending.reserve(c.pairSlots_.size());
-  for (const PairLink& l : c.pairSlots_) ending.push_back(l.slot);
-  sortByKey(ending);
+  // Most pairs end unheard (both sides on their way out): free those at once
+  // and order only the ones that still owe an exit.
+  std::vector<uint32_t> heard;
+  for (size_t i = c.pairSlots_.size(); i-- > 0;) {
+    const uint32_t slot = c.pairSlots_[i].slot;
+    if (exitHeard(slots_[slot])) heard.push_back(slot);
+    else freeSlot(slot);
+  }
+  if (heard.empty()) return;
+  sortByKey(heard);
   const uint64_t s = c.serial();
   std::vector<Event> exits;
-  for (uint32_t slot : ending) {
-    if (exitHeard(slots_[slot])) {
-      Event ev = exitOf(slot);
-      ev.goneLo = slots_[slot].loSerial == s;
-      ev.goneHi = slots_[slot].hiSerial == s;
-      exits.push_back(std::move(ev));
-    }
+  exits.reserve(heard.size());
+  for (uint32_t slot : heard) {
+    Event ev = exitOf(slot);
+    ev.goneLo = slots_[slot].loSerial == s;
+    ev.goneHi = slots_[slot].hiSerial == s;
+    exits.push_back(std::move(ev));
     freeSlot(slot);
   }
   // One at a time: what an exit's hooks end is heard before the next exit.
   for (Event& ev : exits) {
     queue_.push_back(std::move(ev));
     drain();
+  }
+}
+
+void ContactTracker::dropUnheard() {
+  std::vector<Collider2D*> touchedLists;
+  auto gone = [](const Collider2D* c) { return !c || c->gameObject().isDestroying(); };
+  bool any = false;
+  for (uint32_t s = 0; s < slots_.size(); ++s) {
+    Slot& p = slots_[s];
+    if (p.id == 0) continue;
+    Collider2D* lo = p.data.lo.get();
+    Collider2D* hi = p.data.hi.get();
+    if (!gone(lo) || !gone(hi)) continue;
+    p.id = 0;
+    freeSlots_.push_back(s);
+    any = true;
+    for (Collider2D* c : {lo, hi}) {
+      if (c && !c->pairSlots_.empty() && c->pairSlots_.back().slot != UINT32_MAX) {
+        touchedLists.push_back(c);
+        c->pairSlots_.push_back({0, UINT32_MAX});  // marks the list as queued once
+      }
+    }
+  }
+  if (!any) return;
+  // Close up each list over the freed pairs and re-point the survivors' places.
+  for (Collider2D* c : touchedLists) {
+    auto& list = c->pairSlots_;
+    list.pop_back();
+    size_t w = 0;
+    for (size_t r = 0; r < list.size(); ++r) {
+      if (slots_[list[r].slot].id == 0) continue;
+      list[w] = list[r];
+      Slot& m = slots_[list[w].slot];
+      (m.loSerial == c->serial() ? m.loAt : m.hiAt) = static_cast<uint32_t>(w);
+      ++w;
+    }
+    list.resize(w);
   }
 }
 

@@ -49,6 +49,10 @@ class ContactTracker : public b2ContactListener {
   /// object is not being destroyed.
   void endPairsOf(Collider2D& c);
 
+  /// Frees, in one pass, every pair no side of which can hear an exit (both
+  /// objects being destroyed): a scene unload ends them all without a search per collider.
+  void dropUnheard();
+
   // Box2D listener: runs inside Step, so it only copies data out.
   void BeginContact(b2Contact* contact) override;
   void PreSolve(b2Contact* contact, const b2Manifold* oldManifold) override;

@@ -95,6 +95,8 @@ class PhysicsWorld : public EngineSystem {
   void fixedStep(float dt) override;
   /// Catches colliders of a destroyed object still in the world (normally none).
   void objectDestroyed(GameObject& obj) override;
+  /// Frees at once every contact pair whose sides are all going with the scene.
+  void sceneUnloading(Scene& /*scene*/) override { contacts_.dropUnheard(); }
 
   /// The Box2D world, for ray casts and queries. Create and destroy nothing in it
   /// directly, and never call it from inside a Box2D callback.
