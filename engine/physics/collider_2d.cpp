@@ -115,12 +115,14 @@ void Collider2D::attach() {
     syncedRot_ = r;
   }
   attached_ = true;
+  Component::hierarchyChanged();  // the pairs' cached bodies must be looked up again
   bodySeenAt_ = Component::hierarchyEpoch();
   buildFixtures(*body, *bodyObject);
   syncedAt_ = Transform::changeClock();
 }
 
 void Collider2D::detach() {
+  if (attached_) Component::hierarchyChanged();
   destroyFixtures();
   if (rb_) std::erase(rb_->colliders_, this);
   if (ownBody_ && world_) world_->box2d().DestroyBody(ownBody_);

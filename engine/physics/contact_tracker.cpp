@@ -77,6 +77,7 @@ uint32_t ContactTracker::newSlot(Collider2D& lo, Collider2D& hi, bool trigger) {
   p.id = nextId_++;
   p.bornStep = step_;
   p.touchedStep = 0;
+  p.bodiesAt = UINT64_MAX;
   p.loAt = static_cast<uint32_t>(lo.pairSlots_.size());
   lo.pairSlots_.push_back({hi.serial() << 1 | (trigger ? 1 : 0), s});
   p.hiAt = static_cast<uint32_t>(hi.pairSlots_.size());
@@ -211,12 +212,28 @@ void ContactTracker::dispatch() {
     freeSlot(s);
   }
   sortByKey(touched_);
+  const uint64_t epoch = Component::hierarchyEpoch();
   for (uint32_t s : touched_) {
     Slot& p = slots_[s];
     // Colliders touched in this step are alive: Box2D or the gap search just saw them.
-    keepRef(p.data.rbLo, p.data.lo.rawUnchecked()->attachedRigidbody());
-    keepRef(p.data.rbHi, p.data.hi.rawUnchecked()->attachedRigidbody());
-    queue_.push_back(Event{p.bornStep == step_ ? Phase::Enter : Phase::Stay, p.trigger, s, p.id, false, false, {}});
+    Collider2D* lo = p.data.lo.rawUnchecked();
+    Collider2D* hi = p.data.hi.rawUnchecked();
+    if (p.bodiesAt != epoch) {  // a body can only change with the hierarchy
+      keepRef(p.data.rbLo, lo->attachedRigidbody());
+      keepRef(p.data.rbHi, hi->attachedRigidbody());
+      p.bodiesAt = epoch;
+    }
+    Event ev{p.bornStep == step_ ? Phase::Enter : Phase::Stay, p.trigger, s, p.id, false, false, {}};
+    if (ev.phase == Phase::Stay) {
+      const Component::Hook hook = p.trigger ? Component::Hook::TriggerStay : Component::Hook::CollisionStay;
+      // Touched colliders have fixtures, so their body is rb_.
+      auto listens = [hook](const Collider2D* c) {
+        return c->gameObject().mayUse(hook) || (c->rb_ && c->rb_->gameObject().mayUse(hook));
+      };
+      ev.silent = !listens(lo) && !listens(hi);
+      ev.epoch = epoch;
+    }
+    queue_.push_back(std::move(ev));
   }
   drain();
 }
@@ -302,6 +319,7 @@ void ContactTracker::drain() {
 }
 
 void ContactTracker::deliver(const Event& ev) {
+  if (ev.silent && ev.epoch == Component::hierarchyEpoch()) return;  // nobody listens to this stay
   const PairData& p = ev.phase == Phase::Exit ? ev.exit : slots_[ev.slot].data;
   if (!p.lo || !p.hi) return;  // no hook can be handed a collider that is gone
   if (ev.phase != Phase::Exit) {

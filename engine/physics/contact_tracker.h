@@ -73,6 +73,7 @@ class ContactTracker : public b2ContactListener {
     uint64_t id = 0;       // 0: free; a fresh id per pair, so a queued event can tell its pair ended
     uint64_t bornStep = 0;
     uint64_t touchedStep = 0;
+    uint64_t bodiesAt = UINT64_MAX;  // Component::hierarchyEpoch() when rbLo / rbHi were last refreshed
   };
   struct Event {
     Phase phase;
@@ -82,6 +83,10 @@ class ContactTracker : public b2ContactListener {
     bool goneLo = false;  // this side is the one leaving the world
     bool goneHi = false;
     PairData exit;        // exits carry the pair, whose slot is already free
+    // A stay no component of either side listens to, as of this hierarchy epoch:
+    // while nothing is added or destroyed it is passed over without a look.
+    bool silent = false;
+    uint64_t epoch = 0;
   };
 
   void record(b2Contact* c);
