@@ -46,6 +46,7 @@ ContactTracker::ContactTracker() {
   touched_.reserve(1024);
   ending_.reserve(256);
   queue_.reserve(1024);
+  exits_.reserve(64);
   sortKeys_.reserve(1024);
 }
 
@@ -140,9 +141,13 @@ void ContactTracker::sortByKey(std::vector<uint32_t>& slots) {
   for (size_t i = 0; i < slots.size(); ++i) slots[i] = sortKeys_[i].slot;
 }
 
-ContactTracker::Event ContactTracker::exitOf(uint32_t slot) const {
+ContactTracker::Event ContactTracker::exitOf(uint32_t slot) {
   const Slot& p = slots_[slot];
-  return Event{Phase::Exit, p.trigger, slot, p.id, false, false, p.data};
+  Event ev{Phase::Exit, p.trigger, false, false, false, slot};
+  ev.id = p.id;
+  ev.exit = static_cast<uint32_t>(exits_.size());
+  exits_.push_back(p.data);
+  return ev;
 }
 
 // --- recording --------------------------------------------------------------------------
@@ -199,6 +204,8 @@ void ContactTracker::endStep(b2World& world) {
 }
 
 void ContactTracker::dispatch() {
+  // No exit is waiting between steps (every queue drains at once), so their payloads can go.
+  if (!draining_) exits_.clear();
 
   // Pairs not touched this step end; exits go first, so a trigger switched to
   // solid reads exit-then-enter.
@@ -223,7 +230,8 @@ void ContactTracker::dispatch() {
       keepRef(p.data.rbHi, hi->attachedRigidbody());
       p.bodiesAt = epoch;
     }
-    Event ev{p.bornStep == step_ ? Phase::Enter : Phase::Stay, p.trigger, s, p.id, false, false, {}};
+    Event ev{p.bornStep == step_ ? Phase::Enter : Phase::Stay, p.trigger, false, false, false, s};
+    ev.id = p.id;
     if (ev.phase == Phase::Stay) {
       const Component::Hook hook = p.trigger ? Component::Hook::TriggerStay : Component::Hook::CollisionStay;
       // Touched colliders have fixtures, so their body is rb_.
@@ -320,7 +328,10 @@ void ContactTracker::drain() {
 
 void ContactTracker::deliver(const Event& ev) {
   if (ev.silent && ev.epoch == Component::hierarchyEpoch()) return;  // nobody listens to this stay
-  const PairData& p = ev.phase == Phase::Exit ? ev.exit : slots_[ev.slot].data;
+  // An exit's payload moves out: a hook may queue more exits and grow the list.
+  PairData exitData;
+  if (ev.phase == Phase::Exit) exitData = std::move(exits_[ev.exit]);
+  const PairData& p = ev.phase == Phase::Exit ? exitData : slots_[ev.slot].data;
   if (!p.lo || !p.hi) return;  // no hook can be handed a collider that is gone
   if (ev.phase != Phase::Exit) {
     Slot& s = slots_[ev.slot];

@@ -78,14 +78,14 @@ class ContactTracker : public b2ContactListener {
   struct Event {
     Phase phase;
     bool trigger;
-    uint32_t slot;
-    uint64_t id;
     bool goneLo = false;  // this side is the one leaving the world
     bool goneHi = false;
-    PairData exit;        // exits carry the pair, whose slot is already free
     // A stay no component of either side listens to, as of this hierarchy epoch:
     // while nothing is added or destroyed it is passed over without a look.
     bool silent = false;
+    uint32_t slot;
+    uint32_t exit = UINT32_MAX;  // exits carry the pair (its slot is already free) in exits_
+    uint64_t id = 0;
     uint64_t epoch = 0;
   };
 
@@ -99,7 +99,7 @@ class ContactTracker : public b2ContactListener {
   bool keyLess(uint32_t a, uint32_t b) const;
   /// Puts slots in pair order: lower serial, higher serial, solid before trigger.
   void sortByKey(std::vector<uint32_t>& slots);
-  Event exitOf(uint32_t slot) const;
+  Event exitOf(uint32_t slot);
   void drain();
   void deliver(const Event& ev);
   void deliverSide(Phase phase, bool trigger, const PairData& p, bool loSide);
@@ -116,6 +116,7 @@ class ContactTracker : public b2ContactListener {
   };
   std::vector<SortKey> sortKeys_;
   std::vector<Event> queue_;
+  std::vector<PairData> exits_;  // payloads of the queued exits; emptied with the queue
   size_t queueHead_ = 0;
   bool draining_ = false;
   uint64_t nextId_ = 1;
