@@ -28,8 +28,9 @@ test-asan: build-asan
 	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 $(ASAN_BUILD)/tests/engine_tests --gtest_brief=1
 	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 $(ASAN_BUILD)/tests/game_tests --gtest_brief=1
 
+# The server suites also run on PostgreSQL: a throwaway cluster lives for the run.
 test: build test-asan
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	bash scripts/with-postgres.sh ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 play: build
 	$(BUILD)/app/quiver
