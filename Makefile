@@ -32,8 +32,9 @@ test-asan: build-asan
 test: build test-asan
 	bash scripts/with-postgres.sh ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
+# The local backend (accounts) runs beside the game and stops with it.
 play: build
-	$(BUILD)/app/quiver
+	bash scripts/play.sh $(BUILD)
 
 bench: build
 	$(BUILD)/bench/quiver_bench

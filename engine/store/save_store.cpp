@@ -121,6 +121,21 @@ std::optional<std::string> SaveStore::get(const std::string& key, const std::str
   return text ? std::optional<std::string>(text) : std::nullopt;
 }
 
+std::optional<std::string> SaveStore::loadString(const std::string& key) const { return get(key, "string"); }
+
+bool SaveStore::saveString(const std::string& key, const std::string& v) { return put(key, "string", v); }
+
+bool SaveStore::remove(const std::string& key) {
+  Statement st(db_, "DELETE FROM save_values WHERE key = ?1");
+  if (!st.s) return false;
+  sqlite3_bind_text(st.s, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+  if (sqlite3_step(st.s) != SQLITE_DONE) {
+    Log::write("remove failed for " + key + ": " + sqlite3_errmsg(db_));
+    return false;
+  }
+  return true;
+}
+
 bool SaveStore::hasKey(const std::string& key) const {
   Statement st(db_, "SELECT 1 FROM save_values WHERE key = ?1");
   if (!st.s) return false;

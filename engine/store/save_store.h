@@ -28,6 +28,11 @@ class SaveStore {
   bool saveInt(const std::string& key, int v);
   bool saveFloat(const std::string& key, float v);
   bool saveBoolArray(const std::string& key, const std::vector<bool>& v);
+  /// Text values (the preferences the online services keep: ids, the session token).
+  std::optional<std::string> loadString(const std::string& key) const;
+  bool saveString(const std::string& key, const std::string& v);
+  /// Removes the key; true when the store committed (also when it was absent).
+  bool remove(const std::string& key);
 
   const std::string& path() const { return path_; }
   /// Where a damaged file was moved, if one was found at open.

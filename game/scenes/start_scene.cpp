@@ -7,6 +7,7 @@
 #include "engine/present/sprite_renderer.h"
 #include "game/run/camera_size.h"
 #include "game/run/game_over_manager.h"
+#include "game/online/account_entry.h"
 #include "game/scenes/scene_build.h"
 #include "game/scenes/title_shop.h"
 #include "game/scenes/title_texts.h"
@@ -164,6 +165,7 @@ void buildStartScene(Scene& scene) {
     };
   };
   button(settings, "SettingsClose", "btn_wide", "とじる", kBottom, {0, 50}, {360, 110}, toggle(false));
+  button(settings, "AccountB", "btn_wide", "アカウント", kBottomRight, {-50, 50}, {300, 110}, online::openAccountScene, 38);
   barButtons[3]->getComponent<UIButton>()->onClick.push_back(toggle(true));
   settings.setActive(false);
 

@@ -1,0 +1,105 @@
+#include "game/online/backend.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/log.h"
+#include "engine/platform/settings.h"
+#include "engine/store/device_storage.h"
+#include "game/online/online_keys.h"
+
+namespace online {
+namespace {
+
+using nlohmann::json;
+
+constexpr const char* kUnreachable = "サーバーに接続できません。通信環境を確かめてください。";
+constexpr const char* kNoAnswer = "サーバーの応答がありません。しばらくしてからお試しください。";
+constexpr const char* kStrangeReply = "サーバーから正しくない応答が返りました。";
+
+std::string credentials(const std::string& name, const std::string& password) {
+  // Invalid UTF-8 typed in would make dump() throw; replace it instead.
+  return json{{"username", name}, {"password", password}}.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+void forgetSession() {
+  auto& s = qv::DeviceStorage::saves();
+  s.remove(keys::kSessionToken);
+  s.remove(keys::kSessionUser);
+}
+
+}  // namespace
+
+Backend& Backend::instance() {
+  static Backend b;
+  return b;
+}
+
+std::string Backend::baseUrl() {
+  std::string url = qv::Settings::get(keys::kBackendUrlSetting, keys::kDefaultBackendUrl);
+  while (!url.empty() && url.back() == '/') url.pop_back();
+  return url;
+}
+
+std::string Backend::errorMessage(const qv::HttpResponse& r) {
+  if (r.status == 0) return r.timedOut ? kNoAnswer : kUnreachable;
+  const json j = json::parse(r.body, nullptr, false);
+  if (j.is_object() && j.contains("error") && j["error"].is_string()) return j["error"].get<std::string>();
+  return kStrangeReply;
+}
+
+void Backend::call(const std::string& method, const std::string& path, const std::string& body, bool withToken,
+                   qv::HttpClient::Callback done) {
+  qv::HttpRequest req;
+  req.method = method;
+  req.url = baseUrl() + path;
+  req.body = body;
+  req.headers = {"Content-Type: application/json", "Accept: application/json"};
+  if (withToken) {
+    if (auto token = qv::DeviceStorage::saves().loadString(keys::kSessionToken))
+      req.headers.push_back("Authorization: Bearer " + *token);
+  }
+  qv::Http::client().send(std::move(req), std::move(done));
+}
+
+void Backend::signUp(const std::string& name, const std::string& password, Done done) {
+  call("POST", "/users", credentials(name, password), false, [done](const qv::HttpResponse& r) {
+    if (r.status == 201) return done(std::nullopt);
+    done(errorMessage(r));
+  });
+}
+
+void Backend::logIn(const std::string& name, const std::string& password, Done done) {
+  call("POST", "/login", credentials(name, password), false, [done](const qv::HttpResponse& r) {
+    if (r.status != 200) return done(errorMessage(r));
+    const json j = json::parse(r.body, nullptr, false);
+    if (!j.is_object() || !j.contains("sessionToken") || !j["sessionToken"].is_string() || !j.contains("username") ||
+        !j["username"].is_string())
+      return done(std::string(kStrangeReply));
+    auto& s = qv::DeviceStorage::saves();
+    if (!s.saveString(keys::kSessionToken, j["sessionToken"].get<std::string>()) ||
+        !s.saveString(keys::kSessionUser, j["username"].get<std::string>())) {
+      forgetSession();
+      return done(std::string("ログイン情報をこの端末に保存できませんでした。"));
+    }
+    done(std::nullopt);
+  });
+}
+
+void Backend::logOut(Done done) {
+  call("POST", "/logout", "{}", true, [done](const qv::HttpResponse& r) {
+    // 401: the server had already ended the session (expired or revoked elsewhere).
+    if (r.status == 200 || r.status == 401) {
+      forgetSession();
+      return done(std::nullopt);
+    }
+    done(errorMessage(r));
+  });
+}
+
+std::optional<std::string> Backend::currentUser() const {
+  auto& s = qv::DeviceStorage::saves();
+  if (!s.hasKey(keys::kSessionToken)) return std::nullopt;
+  return s.loadString(keys::kSessionUser);
+}
+
+}  // namespace online
