@@ -4,7 +4,7 @@ ASAN_BUILD ?= build-asan
 JOBS       ?= $(shell nproc)
 CMAKE_GEN  := -G Ninja
 
-.PHONY: all deps build build-asan test test-asan play bench clean
+.PHONY: all deps build build-asan test test-asan play bench bench-server clean
 
 all: build
 
@@ -38,6 +38,10 @@ play: build
 
 bench: build
 	$(BUILD)/bench/quiver_bench
+
+# Backend load over loopback (wrk): log-in, board read, board write on SQLite and PostgreSQL.
+bench-server: build
+	bash bench/server/run.sh $(BUILD)
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)

@@ -3,6 +3,8 @@
 // connection per worker so requests run side by side.
 #include <sqlite3.h>
 
+#include <mutex>
+
 #include "server/connection_pool.h"
 #include "server/sql_schema.h"
 #include "server/storage.h"
@@ -129,6 +131,7 @@ class SqliteStorage final : public Storage {
   }
 
   bool createUser(const std::string& nameKey, const std::string& name, const std::string& hash) override {
+    std::lock_guard writer(writeLock_);
     auto db = pool_.borrow();
     Stmt s(db->h,
            "INSERT INTO users(name_key, name, password_hash, created_at)"
@@ -144,6 +147,7 @@ class SqliteStorage final : public Storage {
   }
 
   void createSession(const std::string& tokenHash, int64_t userId, int64_t expiresAt) override {
+    std::lock_guard writer(writeLock_);
     auto db = pool_.borrow();
     Stmt s(db->h, "INSERT INTO sessions(token_hash, user_id, expires_at) VALUES (?1, ?2, ?3)");
     if (s.text(1, tokenHash).integer(2, userId).integer(3, expiresAt).run() != SQLITE_DONE)
@@ -160,6 +164,7 @@ class SqliteStorage final : public Storage {
   }
 
   bool deleteSession(const std::string& tokenHash) override {
+    std::lock_guard writer(writeLock_);
     auto db = pool_.borrow();
     Stmt s(db->h, "DELETE FROM sessions WHERE token_hash = ?1");
     s.text(1, tokenHash).run();
@@ -167,6 +172,7 @@ class SqliteStorage final : public Storage {
   }
 
   void deleteExpiredSessions(int64_t now) override {
+    std::lock_guard writer(writeLock_);
     auto db = pool_.borrow();
     Stmt s(db->h, "DELETE FROM sessions WHERE expires_at <= ?1");
     s.integer(1, now).run();
@@ -190,6 +196,7 @@ class SqliteStorage final : public Storage {
   }
 
   void createScore(const ScoreRecord& r, const std::string& keyHash, int64_t now) override {
+    std::lock_guard writer(writeLock_);
     auto db = pool_.borrow();
     Stmt s(db->h,
            "INSERT INTO hiscore(object_id, name, score, write_key_hash, created_at, updated_at)"
@@ -199,6 +206,7 @@ class SqliteStorage final : public Storage {
   }
 
   UpdateResult updateScore(const ScoreRecord& r, const std::string& keyHash, int64_t now) override {
+    std::lock_guard writer(writeLock_);
     auto db = pool_.borrow();
     Transaction tx(db->h, true);
     Stmt find(db->h, "SELECT write_key_hash FROM hiscore WHERE object_id = ?1");
@@ -212,6 +220,9 @@ class SqliteStorage final : public Storage {
 
  private:
   ConnectionPool<Db> pool_;
+  // SQLite has one writer at a time; queueing here instead of in its busy
+  // handler (which sleeps and retries) keeps write latency even under load.
+  std::mutex writeLock_;
 };
 
 }  // namespace
