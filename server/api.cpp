@@ -6,6 +6,7 @@
 #include <cctype>
 #include <chrono>
 #include <cmath>
+#include <iostream>
 #include <set>
 
 #include "server/credentials.h"
@@ -102,9 +103,12 @@ Api::Api(Storage& storage, ApiLimits limits)
 ApiResponse Api::handle(const ApiRequest& req) {
   try {
     return route(req);
-  } catch (const StorageError&) {
+  } catch (const StorageError& e) {
+    // Database messages name tables and keys, never passwords or tokens.
+    std::cerr << "quiver-server: storage: " << e.what() << std::endl;
     return apiError(503, "unavailable");
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    std::cerr << "quiver-server: " << req.method << " " << req.path << ": " << e.what() << std::endl;
     return apiError(500, "internal");
   }
 }

@@ -76,6 +76,15 @@ void Backend::logIn(const std::string& name, const std::string& password, Done d
         !j["username"].is_string())
       return done(std::string(kStrangeReply));
     auto& s = qv::DeviceStorage::saves();
+    // Logging in over an earlier session ends that one on the server too.
+    if (auto old = s.loadString(keys::kSessionToken)) {
+      qv::HttpRequest bye;
+      bye.method = "POST";
+      bye.url = baseUrl() + "/logout";
+      bye.body = "{}";
+      bye.headers = {"Content-Type: application/json", "Authorization: Bearer " + *old};
+      qv::Http::client().send(std::move(bye), [](const qv::HttpResponse&) {});
+    }
     if (!s.saveString(keys::kSessionToken, j["sessionToken"].get<std::string>()) ||
         !s.saveString(keys::kSessionUser, j["username"].get<std::string>())) {
       forgetSession();
@@ -93,6 +102,14 @@ void Backend::logOut(Done done) {
       return done(std::nullopt);
     }
     done(errorMessage(r));
+  });
+}
+
+void Backend::refreshCurrentUser() {
+  if (!currentUser()) return;
+  call("GET", "/users/me", "", true, [](const qv::HttpResponse& r) {
+    // Only the server's "no such session" forgets it; being offline does not.
+    if (r.status == 401) forgetSession();
   });
 }
 

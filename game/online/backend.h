@@ -26,6 +26,9 @@ class Backend {
   void logOut(Done done);
   /// The user remembered on this device, or none. Costs no network.
   std::optional<std::string> currentUser() const;
+  /// Asks the server whether the remembered session still holds; one that
+  /// expired or was revoked is forgotten, so currentUser() reads none.
+  void refreshCurrentUser();
 
   /// settings.toml's backend_url without a trailing slash.
   static std::string baseUrl();

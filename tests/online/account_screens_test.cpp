@@ -188,6 +188,30 @@ TEST_F(AccountScreens, ServerDownIsSaidAndTheGameGoesOn) {
   EXPECT_EQ(scene(), "Loginsignin");
 }
 
+TEST_F(AccountScreens, ASessionEndedElsewhereIsForgottenAndANewLogInEndsTheOldOne) {
+  ASSERT_EQ(qtest::post(server_->port(), "/users", {{"username", "Yuki"}, {"password", "pw"}}).status, 201);
+  open("Loginsignin");
+  enter("Yuki", "pw");
+  tap("LoginB");
+  ASSERT_TRUE(frameUntil([&] { return scene() == "LogOut"; }));
+  const std::string first = *qv::DeviceStorage::saves().loadString(online::keys::kSessionToken);
+
+  // Logging in again (as after a reinstall of the screen) retires the first session.
+  open("Loginsignin");
+  enter("Yuki", "pw");
+  tap("LoginB");
+  ASSERT_TRUE(frameUntil([&] { return scene() == "LogOut"; }));
+  const std::string second = *qv::DeviceStorage::saves().loadString(online::keys::kSessionToken);
+  EXPECT_NE(first, second);
+  EXPECT_TRUE(frameUntil([&] { return qtest::call(server_->port(), "GET", "/users/me", "", first).status == 401; }));
+
+  // The server ends the second one (another device logged it out): the screen follows.
+  ASSERT_EQ(qtest::post(server_->port(), "/logout", nlohmann::json::object(), second).status, 200);
+  open("LogOut");
+  EXPECT_TRUE(frameUntil([&] { return text("CurrentUser_Text") == "CurrentUser: nothing"; }));
+  EXPECT_FALSE(online::Backend::instance().currentUser());
+}
+
 TEST_F(AccountScreens, TitleSettingsPageOpensTheAccountScreenAndBackReturns) {
   open("StartScene");
   EXPECT_EQ(engine_->find("AccountB"), nullptr) << "inside the closed settings page";
