@@ -1,15 +1,15 @@
 #include "server/api.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <cmath>
 #include <iostream>
+#include <nlohmann/json.hpp>
 #include <set>
 
 #include "server/credentials.h"
+#include "server/shared/hiscore_schema.h"
 
 namespace qserver {
 namespace {
@@ -18,9 +18,9 @@ using nlohmann::json;
 
 constexpr size_t kMaxNameChars = 32;
 constexpr size_t kMaxPasswordBytes = 128;  // argon2 reads all of it: keep the work bounded
-constexpr size_t kMaxRecordNameChars = 64;
-constexpr int kMaxQueryLimit = 100;
-constexpr const char* kScoreClass = "HiScore";
+constexpr size_t kMaxRecordNameChars = records::kMaxNameChars;
+constexpr int kMaxQueryLimit = records::kMaxQueryLimit;
+constexpr const char* kScoreClass = records::kHiScoreClass;
 constexpr const char* kClassPrefix = "/classes/";
 
 int64_t unixNow() {
@@ -46,7 +46,8 @@ bool hasControl(const std::string& s) {
 bool blank(const std::string& s) { return s.find_first_not_of(" \t") == std::string::npos; }
 
 /// Parses a JSON object whose keys all come from `allowed`; the refusal otherwise.
-std::optional<ApiResponse> parseObject(const std::string& body, const std::set<std::string>& allowed, json& out) {
+std::optional<ApiResponse> parseObject(const std::string& body, const std::set<std::string>& allowed,
+                                       json& out) {
   out = json::parse(body.empty() ? "{}" : body, nullptr, false);
   if (out.is_discarded() || !out.is_object()) return apiError(400, "bad_json");
   for (const auto& [key, value] : out.items())
@@ -72,19 +73,22 @@ std::string bearer(const std::string& header) {
 }
 
 std::optional<ScoreField> scoreField(const std::string& name) {
-  if (name == "objectId") return ScoreField::ObjectId;
-  if (name == "name") return ScoreField::Name;
-  if (name == "score") return ScoreField::Score;
+  if (name == records::kObjectId) return ScoreField::ObjectId;
+  if (name == records::kName) return ScoreField::Name;
+  if (name == records::kScore) return ScoreField::Score;
   return std::nullopt;
 }
 
-json recordJson(const ScoreRecord& r) { return {{"objectId", r.objectId}, {"name", r.name}, {"score", r.score}}; }
+json recordJson(const ScoreRecord& r) {
+  return {{records::kObjectId, r.objectId}, {records::kName, r.name}, {records::kScore, r.score}};
+}
 
 /// Reads name and score of a record body; a refusal when either is missing or wrong.
 std::optional<ApiResponse> readRecord(const json& j, ScoreRecord& r) {
-  auto name = j.find("name");
-  auto score = j.find("score");
-  if (name == j.end() || score == j.end() || !name->is_string() || !score->is_number()) return apiError(400, "bad_value");
+  auto name = j.find(records::kName);
+  auto score = j.find(records::kScore);
+  if (name == j.end() || score == j.end() || !name->is_string() || !score->is_number())
+    return apiError(400, "bad_value");
   r.name = name->get<std::string>();
   r.score = score->get<double>();
   if (codePoints(r.name) > kMaxRecordNameChars || hasControl(r.name) || !std::isfinite(r.score))
@@ -145,7 +149,8 @@ ApiResponse Api::limitAuth(const ApiRequest& req, const std::string& nameKey) {
   const bool nameOk = byName_.allow(nameKey);
   if (clientOk && nameOk) return ApiResponse{0, ""};
   ApiResponse r = apiError(429, "rate_limited");
-  r.retryAfter = std::max(clientOk ? 0 : byClient_.retryAfter(req.client), nameOk ? 0 : byName_.retryAfter(nameKey));
+  r.retryAfter =
+      std::max(clientOk ? 0 : byClient_.retryAfter(req.client), nameOk ? 0 : byName_.retryAfter(nameKey));
   return r;
 }
 
@@ -153,9 +158,11 @@ ApiResponse Api::signUp(const ApiRequest& req) {
   json j;
   if (auto bad = parseObject(req.body, {"username", "password"}, j)) return *bad;
   std::string name, password;
-  if (!readString(j, "username", name) || !readString(j, "password", password)) return apiError(400, "bad_value");
+  if (!readString(j, "username", name) || !readString(j, "password", password))
+    return apiError(400, "bad_value");
   const size_t chars = codePoints(name);
-  if (chars == 0 || chars > kMaxNameChars || hasControl(name) || blank(name)) return apiError(400, "name_invalid");
+  if (chars == 0 || chars > kMaxNameChars || hasControl(name) || blank(name))
+    return apiError(400, "name_invalid");
   if (password.empty() || password.size() > kMaxPasswordBytes) return apiError(400, "password_invalid");
   const std::string key = foldName(name);
   if (auto limited = limitAuth(req, key); limited.status) return limited;
@@ -169,7 +176,8 @@ ApiResponse Api::logIn(const ApiRequest& req) {
   json j;
   if (auto bad = parseObject(req.body, {"username", "password"}, j)) return *bad;
   std::string name, password;
-  if (!readString(j, "username", name) || !readString(j, "password", password)) return apiError(400, "bad_value");
+  if (!readString(j, "username", name) || !readString(j, "password", password))
+    return apiError(400, "bad_value");
   if (password.size() > kMaxPasswordBytes) return apiError(401, "bad_login");
   const std::string key = foldName(name);
   if (auto limited = limitAuth(req, key); limited.status) return limited;
@@ -182,7 +190,8 @@ ApiResponse Api::logIn(const ApiRequest& req) {
   if (!verifyPassword(user->passwordHash, password)) return apiError(401, "bad_login");
   const int64_t now = unixNow();
   int64_t last = lastPrune_.load();
-  if (now - last >= 3600 && lastPrune_.compare_exchange_strong(last, now)) storage_.deleteExpiredSessions(now);
+  if (now - last >= 3600 && lastPrune_.compare_exchange_strong(last, now))
+    storage_.deleteExpiredSessions(now);
   const std::string token = randomSecret();
   storage_.createSession(secretHash(token), user->id, now + limits_.sessionSeconds);
   return ok(200, {{"username", user->name}, {"sessionToken", token}});
@@ -242,7 +251,7 @@ ApiResponse Api::queryScores(const ApiRequest& req) {
 
 ApiResponse Api::createScore(const ApiRequest& req) {
   json j;
-  if (auto bad = parseObject(req.body, {"name", "score"}, j)) return *bad;
+  if (auto bad = parseObject(req.body, {records::kName, records::kScore}, j)) return *bad;
   ScoreRecord r;
   if (auto bad = readRecord(j, r)) return *bad;
   // Ids are the server's; the write key is the only thing that lets a device
@@ -250,21 +259,24 @@ ApiResponse Api::createScore(const ApiRequest& req) {
   r.objectId = newObjectId();
   const std::string key = randomSecret();
   storage_.createScore(r, secretHash(key), unixNow());
-  return ok(201, {{"objectId", r.objectId}, {"writeKey", key}});
+  return ok(201, {{records::kObjectId, r.objectId}, {records::kWriteKey, key}});
 }
 
 ApiResponse Api::updateScore(const ApiRequest& req, const std::string& id) {
   json j;
-  if (auto bad = parseObject(req.body, {"writeKey", "name", "score"}, j)) return *bad;
+  if (auto bad = parseObject(req.body, {records::kWriteKey, records::kName, records::kScore}, j)) return *bad;
   ScoreRecord r;
   if (auto bad = readRecord(j, r)) return *bad;
   std::string key;
-  if (!readString(j, "writeKey", key) || key.empty()) return apiError(403, "write_key");
+  if (!readString(j, records::kWriteKey, key) || key.empty()) return apiError(403, "write_key");
   r.objectId = id;
   switch (storage_.updateScore(r, secretHash(key), unixNow())) {
-    case UpdateResult::Updated: return ok(200, {{"objectId", id}});
-    case UpdateResult::NotFound: return apiError(404, "record_not_found");
-    case UpdateResult::WrongKey: return apiError(403, "write_key");
+    case UpdateResult::Updated:
+      return ok(200, {{records::kObjectId, id}});
+    case UpdateResult::NotFound:
+      return apiError(404, "record_not_found");
+    case UpdateResult::WrongKey:
+      return apiError(403, "write_key");
   }
   return apiError(500, "internal");
 }

@@ -1,8 +1,7 @@
 // Every refusal the service gives, with the sentence the player reads. The
 // same sentence answers an unknown name and a wrong password.
-#include <nlohmann/json.hpp>
-
 #include <map>
+#include <nlohmann/json.hpp>
 
 #include "server/api.h"
 
@@ -38,7 +37,8 @@ const std::map<std::string, std::string>& messages() {
 
 ApiResponse apiError(int status, const std::string& code) {
   auto it = messages().find(code);
-  nlohmann::json j = {{"code", code}, {"error", it == messages().end() ? messages().at("internal") : it->second}};
+  nlohmann::json j = {{"code", code},
+                      {"error", it == messages().end() ? messages().at("internal") : it->second}};
   return ApiResponse{status, j.dump()};
 }
 

@@ -1,14 +1,12 @@
 #include "server/http_server.h"
 
-#include <utility>
-
 #include <boost/asio.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
-
 #include <iostream>
 #include <optional>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace qserver {
@@ -24,7 +22,8 @@ struct Shared {
   Api& api;
   asio::thread_pool workers;
   std::atomic<int> open{0};
-  Shared(HttpConfig c, Api& a) : config(std::move(c)), api(a), workers(static_cast<size_t>(config.workerThreads)) {}
+  Shared(HttpConfig c, Api& a)
+      : config(std::move(c)), api(a), workers(static_cast<size_t>(config.workerThreads)) {}
 };
 
 class Connection : public std::enable_shared_from_this<Connection> {
@@ -46,8 +45,9 @@ class Connection : public std::enable_shared_from_this<Connection> {
     parser_->header_limit(static_cast<uint32_t>(shared_.config.maxHeaderBytes));
     parser_->body_limit(shared_.config.maxBodyBytes);
     arm(shared_.config.headerTimeout);
-    http::async_read_header(stream_, buffer_, *parser_,
-                            [self = shared_from_this()](beast::error_code ec, size_t) { self->onHeader(ec); });
+    http::async_read_header(
+        stream_, buffer_, *parser_,
+        [self = shared_from_this()](beast::error_code ec, size_t) { self->onHeader(ec); });
   }
 
   /// The read deadline. beast's own stream expiry closes the socket, which
@@ -95,7 +95,8 @@ class Connection : public std::enable_shared_from_this<Connection> {
         ec == asio::error::operation_aborted)
       return close();
     if (ec == http::error::body_limit) return send(apiError(413, "too_large"), false);
-    if (ec == http::error::header_limit) return send(ApiResponse{431, apiError(413, "too_large").body}, false);
+    if (ec == http::error::header_limit)
+      return send(ApiResponse{431, apiError(413, "too_large").body}, false);
     send(apiError(400, "bad_json"), false);
   }
 
@@ -112,8 +113,9 @@ class Connection : public std::enable_shared_from_this<Connection> {
     const bool keepAlive = req.keep_alive();
     asio::post(shared_.workers, [self = shared_from_this(), r = std::move(r), keepAlive] {
       ApiResponse res = self->shared_.api.handle(r);
-      asio::post(self->stream_.get_executor(),
-                 [self, res = std::move(res), keepAlive]() mutable { self->send(std::move(res), keepAlive); });
+      asio::post(self->stream_.get_executor(), [self, res = std::move(res), keepAlive]() mutable {
+        self->send(std::move(res), keepAlive);
+      });
     });
   }
 
@@ -127,11 +129,12 @@ class Connection : public std::enable_shared_from_this<Connection> {
     msg->body() = std::move(res.body);
     msg->prepare_payload();
     stream_.expires_after(shared_.config.writeTimeout);
-    http::async_write(stream_, *msg, [self = shared_from_this(), msg, keepAlive](beast::error_code ec, size_t) {
-      if (ec || !keepAlive) return self->close();
-      self->stream_.expires_never();
-      self->readHeader();
-    });
+    http::async_write(stream_, *msg,
+                      [self = shared_from_this(), msg, keepAlive](beast::error_code ec, size_t) {
+                        if (ec || !keepAlive) return self->close();
+                        self->stream_.expires_never();
+                        self->readHeader();
+                      });
   }
 
   void close() {
@@ -180,8 +183,10 @@ struct HttpServer::Impl {
     acceptor.async_accept(asio::make_strand(ioc), [this](boost::system::error_code ec, tcp::socket socket) {
       if (!acceptor.is_open()) return;
       if (!ec) {
-        if (shared.open.load() >= shared.config.maxConnections) turnAway(std::move(socket));
-        else std::make_shared<Connection>(std::move(socket), shared)->start();
+        if (shared.open.load() >= shared.config.maxConnections)
+          turnAway(std::move(socket));
+        else
+          std::make_shared<Connection>(std::move(socket), shared)->start();
       }
       accept();
     });

@@ -62,7 +62,8 @@ int main(int argc, char** argv) {
     double n = 0;
     auto numeric = [&](double min) {
       ++i;
-      if (!number(v, n, min)) throw std::invalid_argument(a + " needs a number of at least " + std::to_string(min));
+      if (!number(v, n, min))
+        throw std::invalid_argument(a + " needs a number of at least " + std::to_string(min));
       return n;
     };
     try {
@@ -77,7 +78,8 @@ int main(int argc, char** argv) {
         if (colon == std::string::npos || !number(s.c_str() + colon + 1, port, 0) || port > 65535)
           return fail("--listen needs ADDR:PORT");
         http.address = s.substr(0, colon);
-        if (http.address.size() > 2 && http.address.front() == '[') http.address = http.address.substr(1, http.address.size() - 2);
+        if (http.address.size() > 2 && http.address.front() == '[')
+          http.address = http.address.substr(1, http.address.size() - 2);
         http.port = static_cast<uint16_t>(port);
       } else if (a == "--db") {
         ++i;
@@ -92,7 +94,8 @@ int main(int argc, char** argv) {
       } else if (a == "--max-connections") {
         http.maxConnections = static_cast<int>(numeric(1));
       } else if (a == "--read-timeout") {
-        http.headerTimeout = http.bodyTimeout = std::chrono::milliseconds(static_cast<int64_t>(numeric(0.1) * 1000));
+        http.headerTimeout = http.bodyTimeout =
+            std::chrono::milliseconds(static_cast<int64_t>(numeric(0.1) * 1000));
       } else if (a == "--session-days") {
         limits.sessionSeconds = static_cast<int64_t>(numeric(0.001) * 86400);
       } else if (a == "--session-seconds") {

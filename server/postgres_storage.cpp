@@ -36,7 +36,9 @@ class Result {
   Result(const Result&) = delete;
   Result(Result&& o) noexcept : r_(o.r_) { o.r_ = nullptr; }
   int rows() const { return PQntuples(r_); }
-  std::string at(int row, int col) const { return std::string(PQgetvalue(r_, row, col), PQgetlength(r_, row, col)); }
+  std::string at(int row, int col) const {
+    return std::string(PQgetvalue(r_, row, col), PQgetlength(r_, row, col));
+  }
   int64_t intAt(int row, int col) const { return std::stoll(at(row, col)); }
   double realAt(int row, int col) const { return std::stod(at(row, col)); }
   int affected() const {
@@ -68,8 +70,8 @@ class Session {
              bool* uniqueClash = nullptr) {
     std::vector<const char*> values;
     for (const auto& p : params) values.push_back(p.c_str());
-    PGresult* r = PQexecParams(lease_->h, sql, static_cast<int>(values.size()), nullptr, values.data(), nullptr,
-                               nullptr, 0);
+    PGresult* r = PQexecParams(lease_->h, sql, static_cast<int>(values.size()), nullptr, values.data(),
+                               nullptr, nullptr, 0);
     const auto status = PQresultStatus(r);
     if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) return Result(r);
     const char* state = PQresultErrorField(r, PG_DIAG_SQLSTATE);
@@ -113,16 +115,20 @@ UserRow readUser(const Result& r) { return UserRow{r.intAt(0, 0), r.at(0, 1), r.
 
 const char* column(ScoreField f) {
   switch (f) {
-    case ScoreField::ObjectId: return "object_id";
-    case ScoreField::Name: return "name";
-    case ScoreField::Score: return "score";
+    case ScoreField::ObjectId:
+      return "object_id";
+    case ScoreField::Name:
+      return "name";
+    case ScoreField::Score:
+      return "score";
   }
   return "seq";
 }
 
 class PostgresStorage final : public Storage {
  public:
-  PostgresStorage(const std::string& url, int connections) : pool_(connections, [url] { return connect(url); }) {
+  PostgresStorage(const std::string& url, int connections)
+      : pool_(connections, [url] { return connect(url); }) {
     Session s(pool_);
     s.begin();
     // Several servers may start on one database at once: one migrates, the others wait.
@@ -139,9 +145,10 @@ class PostgresStorage final : public Storage {
   bool createUser(const std::string& nameKey, const std::string& name, const std::string& hash) override {
     Session s(pool_);
     bool clash = false;
-    s.run("INSERT INTO users(name_key, name, password_hash, created_at)"
-          " VALUES ($1, $2, $3, EXTRACT(EPOCH FROM now())::BIGINT)",
-          {nameKey, name, hash}, false, &clash);
+    s.run(
+        "INSERT INTO users(name_key, name, password_hash, created_at)"
+        " VALUES ($1, $2, $3, EXTRACT(EPOCH FROM now())::BIGINT)",
+        {nameKey, name, hash}, false, &clash);
     return !clash;
   }
 
@@ -199,9 +206,10 @@ class PostgresStorage final : public Storage {
 
   void createScore(const ScoreRecord& r, const std::string& keyHash, int64_t now) override {
     Session s(pool_);
-    s.run("INSERT INTO hiscore(object_id, name, score, write_key_hash, created_at, updated_at)"
-          " VALUES ($1, $2, $3, $4, $5, $5)",
-          {r.objectId, r.name, num(r.score), keyHash, std::to_string(now)});
+    s.run(
+        "INSERT INTO hiscore(object_id, name, score, write_key_hash, created_at, updated_at)"
+        " VALUES ($1, $2, $3, $4, $5, $5)",
+        {r.objectId, r.name, num(r.score), keyHash, std::to_string(now)});
   }
 
   UpdateResult updateScore(const ScoreRecord& r, const std::string& keyHash, int64_t now) override {

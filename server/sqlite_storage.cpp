@@ -107,9 +107,12 @@ UserRow readUser(Stmt& s) { return UserRow{s.colInt(0), s.col(1), s.col(2)}; }
 
 const char* column(ScoreField f) {
   switch (f) {
-    case ScoreField::ObjectId: return "object_id";
-    case ScoreField::Name: return "name";
-    case ScoreField::Score: return "score";
+    case ScoreField::ObjectId:
+      return "object_id";
+    case ScoreField::Name:
+      return "name";
+    case ScoreField::Score:
+      return "score";
   }
   return "seq";
 }
@@ -182,13 +185,17 @@ class SqliteStorage final : public Storage {
     // Only fixed column names and keywords are spliced in; every value is bound.
     std::string text = "SELECT object_id, name, score FROM hiscore";
     if (q.whereField) text += std::string(" WHERE ") + column(*q.whereField) + " = ?1";
-    if (q.orderField) text += std::string(" ORDER BY ") + column(*q.orderField) + (q.descending ? " DESC" : " ASC") + ",";
-    else text += " ORDER BY";
+    if (q.orderField)
+      text += std::string(" ORDER BY ") + column(*q.orderField) + (q.descending ? " DESC" : " ASC") + ",";
+    else
+      text += " ORDER BY";
     text += " seq ASC LIMIT ?2";
     auto db = pool_.borrow();
     Stmt s(db->h, text.c_str());
-    if (q.whereField == ScoreField::Score) s.real(1, q.whereNumber);
-    else if (q.whereField) s.text(1, q.whereText);
+    if (q.whereField == ScoreField::Score)
+      s.real(1, q.whereNumber);
+    else if (q.whereField)
+      s.text(1, q.whereText);
     s.integer(2, q.limit);
     std::vector<ScoreRecord> out;
     while (s.step()) out.push_back({s.col(0), s.col(1), s.colReal(2)});
@@ -201,7 +208,8 @@ class SqliteStorage final : public Storage {
     Stmt s(db->h,
            "INSERT INTO hiscore(object_id, name, score, write_key_hash, created_at, updated_at)"
            " VALUES (?1, ?2, ?3, ?4, ?5, ?5)");
-    if (s.text(1, r.objectId).text(2, r.name).real(3, r.score).text(4, keyHash).integer(5, now).run() != SQLITE_DONE)
+    if (s.text(1, r.objectId).text(2, r.name).real(3, r.score).text(4, keyHash).integer(5, now).run() !=
+        SQLITE_DONE)
       fail(db->h, "record id clash");
   }
 

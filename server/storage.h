@@ -34,8 +34,8 @@ enum class ScoreField { ObjectId, Name, Score };
 
 struct ScoreQuery {
   std::optional<ScoreField> whereField;
-  std::string whereText;    // for ObjectId and Name
-  double whereNumber = 0;   // for Score
+  std::string whereText;   // for ObjectId and Name
+  double whereNumber = 0;  // for Score
   std::optional<ScoreField> orderField;
   bool descending = false;
   int limit = 100;
@@ -48,7 +48,8 @@ class Storage {
   virtual ~Storage() = default;
 
   /// False when the folded name is already taken (in any letter case).
-  virtual bool createUser(const std::string& nameKey, const std::string& name, const std::string& passwordHash) = 0;
+  virtual bool createUser(const std::string& nameKey, const std::string& name,
+                          const std::string& passwordHash) = 0;
   virtual std::optional<UserRow> findUser(const std::string& nameKey) = 0;
 
   /// Sessions are kept by the hash of their token only.

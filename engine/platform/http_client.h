@@ -19,7 +19,7 @@ struct HttpRequest {
 };
 
 struct HttpResponse {
-  int status = 0;       // 0 when no answer came (see transportError)
+  int status = 0;  // 0 when no answer came (see transportError)
   std::string body;
   bool timedOut = false;
   std::string transportError;  // empty when the server answered

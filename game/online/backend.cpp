@@ -6,6 +6,7 @@
 #include "engine/platform/settings.h"
 #include "engine/store/device_storage.h"
 #include "game/online/online_keys.h"
+#include "server/shared/hiscore_schema.h"
 
 namespace online {
 namespace {
@@ -18,7 +19,8 @@ constexpr const char* kStrangeReply = "サーバーから正しくない応答�
 
 std::string credentials(const std::string& name, const std::string& password) {
   // Invalid UTF-8 typed in would make dump() throw; replace it instead.
-  return json{{"username", name}, {"password", password}}.dump(-1, ' ', false, json::error_handler_t::replace);
+  return json{{"username", name}, {"password", password}}.dump(-1, ' ', false,
+                                                               json::error_handler_t::replace);
 }
 
 void forgetSession() {
@@ -47,8 +49,8 @@ std::string Backend::errorMessage(const qv::HttpResponse& r) {
   return kStrangeReply;
 }
 
-void Backend::call(const std::string& method, const std::string& path, const std::string& body, bool withToken,
-                   qv::HttpClient::Callback done) {
+void Backend::call(const std::string& method, const std::string& path, const std::string& body,
+                   bool withToken, qv::HttpClient::Callback done) {
   qv::HttpRequest req;
   req.method = method;
   req.url = baseUrl() + path;
@@ -72,8 +74,8 @@ void Backend::logIn(const std::string& name, const std::string& password, Done d
   call("POST", "/login", credentials(name, password), false, [done](const qv::HttpResponse& r) {
     if (r.status != 200) return done(errorMessage(r));
     const json j = json::parse(r.body, nullptr, false);
-    if (!j.is_object() || !j.contains("sessionToken") || !j["sessionToken"].is_string() || !j.contains("username") ||
-        !j["username"].is_string())
+    if (!j.is_object() || !j.contains("sessionToken") || !j["sessionToken"].is_string() ||
+        !j.contains("username") || !j["username"].is_string())
       return done(std::string(kStrangeReply));
     auto& s = qv::DeviceStorage::saves();
     // Logging in over an earlier session ends that one on the server too.
@@ -111,6 +113,64 @@ void Backend::refreshCurrentUser() {
     // Only the server's "no such session" forgets it; being offline does not.
     if (r.status == 401) forgetSession();
   });
+}
+
+void Backend::findScores(const ScoreQuery& q, Found done) {
+  json body = json::object();
+  if (!q.whereField.empty()) {
+    body["where"] = json::object();
+    if (q.whereField == records::kScore)
+      body["where"][q.whereField] = q.whereNumber;
+    else
+      body["where"][q.whereField] = q.whereText;
+  }
+  if (!q.order.empty()) body["order"] = q.order;
+  body["limit"] = q.limit;
+  const std::string path = std::string("/classes/") + records::kHiScoreClass + "/query";
+  call("POST", path, body.dump(-1, ' ', false, json::error_handler_t::replace), false,
+       [done](const qv::HttpResponse& r) {
+         std::vector<ScoreRecord> found;
+         if (r.status != 200) return done(errorMessage(r), found);
+         const json j = json::parse(r.body, nullptr, false);
+         if (!j.is_object() || !j.contains("results") || !j["results"].is_array())
+           return done(std::string(kStrangeReply), found);
+         for (const auto& row : j["results"]) {
+           if (!row.is_object()) continue;
+           ScoreRecord rec;
+           rec.objectId = row.value(records::kObjectId, "");
+           rec.name = row.value(records::kName, "");
+           rec.score = row.contains(records::kScore) && row[records::kScore].is_number()
+                           ? row[records::kScore].get<double>()
+                           : 0.0;
+           found.push_back(std::move(rec));
+         }
+         done(std::nullopt, found);
+       });
+}
+
+void Backend::saveScore(const ScoreRecord& record, const std::string& writeKey, Saved done) {
+  json body = {{records::kName, record.name}, {records::kScore, record.score}};
+  const bool create = record.objectId.empty();
+  std::string path = std::string("/classes/") + records::kHiScoreClass;
+  if (!create) {
+    body[records::kWriteKey] = writeKey;
+    path += "/" + record.objectId;
+  }
+  call(create ? "POST" : "PUT", path, body.dump(-1, ' ', false, json::error_handler_t::replace), false,
+       [done, record, writeKey, create](const qv::HttpResponse& r) {
+         if (r.status != (create ? 201 : 200)) return done(errorMessage(r), record, writeKey);
+         const json j = json::parse(r.body, nullptr, false);
+         ScoreRecord saved = record;
+         std::string key = writeKey;
+         if (create) {
+           if (!j.is_object() || !j.contains(records::kObjectId) || !j[records::kObjectId].is_string() ||
+               !j.contains(records::kWriteKey) || !j[records::kWriteKey].is_string())
+             return done(std::string(kStrangeReply), record, writeKey);
+           saved.objectId = j[records::kObjectId].get<std::string>();
+           key = j[records::kWriteKey].get<std::string>();
+         }
+         done(std::nullopt, saved, key);
+       });
 }
 
 std::optional<std::string> Backend::currentUser() const {

@@ -6,10 +6,27 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/platform/http_client.h"
 
 namespace online {
+
+/// One high-score record as the board reads and writes it.
+struct ScoreRecord {
+  std::string objectId;  // empty until the server assigned one
+  std::string name;
+  double score = 0;
+};
+
+/// Find records of the board's class: where one field equals a value, ordered, limited.
+struct ScoreQuery {
+  std::string whereField;  // "objectId", "name" or "score"; empty = all records
+  std::string whereText;   // for "objectId" and "name"
+  double whereNumber = 0;  // for "score"
+  std::string order;       // "score", "-score" (descending), ...; empty = save order
+  int limit = 100;
+};
 
 class Backend {
  public:
@@ -29,6 +46,18 @@ class Backend {
   /// Asks the server whether the remembered session still holds; one that
   /// expired or was revoked is forgotten, so currentUser() reads none.
   void refreshCurrentUser();
+
+  using Found =
+      std::function<void(const std::optional<std::string>& error, const std::vector<ScoreRecord>& found)>;
+  /// `writeKey` is the secret that lets this device update the record later; a
+  /// new one comes back with every created record.
+  using Saved = std::function<void(const std::optional<std::string>& error, const ScoreRecord& saved,
+                                   const std::string& writeKey)>;
+
+  void findScores(const ScoreQuery& query, Found done);
+  /// Creates the record when it has no id (a fresh write key comes back),
+  /// else updates it, which the server allows only with the record's write key.
+  void saveScore(const ScoreRecord& record, const std::string& writeKey, Saved done);
 
   /// settings.toml's backend_url without a trailing slash.
   static std::string baseUrl();

@@ -17,11 +17,12 @@ void Loginsignin::Signin() {
   const std::string name = entered(UserName);
   qv::Log::write(name);
   qv::Ref<Loginsignin> self(this);
-  online::Backend::instance().signUp(name, entered(PassWord), [self](const std::optional<std::string>& error) {
-    const std::string line = error ? "新規登録に失敗: " + *error : "新規登録に成功";
-    qv::Log::write(line);
-    if (auto* s = self.get()) s->show(line);
-  });
+  online::Backend::instance().signUp(
+      name, entered(PassWord), [self](const std::optional<std::string>& error) {
+        const std::string line = error ? "新規登録に失敗: " + *error : "新規登録に成功";
+        qv::Log::write(line);
+        if (auto* s = self.get()) s->show(line);
+      });
 }
 
 void Loginsignin::Login() {

@@ -7,8 +7,10 @@
 
 void Logout::awake() {
   currentUser = online::Backend::instance().currentUser();
-  if (currentUser) qv::Log::write("ログイン中のユーザー: " + *currentUser);
-  else qv::Log::write("未ログインまたは取得に失敗");
+  if (currentUser)
+    qv::Log::write("ログイン中のユーザー: " + *currentUser);
+  else
+    qv::Log::write("未ログインまたは取得に失敗");
   // The screen's user line follows if the server has ended the session meanwhile.
   online::Backend::instance().refreshCurrentUser();
 }

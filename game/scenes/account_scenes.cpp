@@ -44,8 +44,8 @@ void currentUserLine(Scene& scene, GameObject& panel) {
   o.addComponent<getCurrentUser>().CurrentUser_Text = text;
 }
 
-UIInputField& field(GameObject& panel, const AccountValues& v, const std::string& name, const std::string& caption,
-                    float y, int limit) {
+UIInputField& field(GameObject& panel, const AccountValues& v, const std::string& name,
+                    const std::string& caption, float y, int limit) {
   label(panel, name + "Caption", caption, kCentre, {-520, y}, 38, {260, 80}).color = kInk;
   auto& f = rect(panel, name, kCentre, {90, y}, v.fieldSize).addComponent<UIInputField>();
   f.fontSize = v.fieldFont;
@@ -54,7 +54,8 @@ UIInputField& field(GameObject& panel, const AccountValues& v, const std::string
 }
 
 void backToTitle(GameObject& panel) {
-  button(panel, "BackB", "btn_wide", "もどる", kBottomLeft, {60, 50}, {320, 110}, [] { engine().load("StartScene"); });
+  button(panel, "BackB", "btn_wide", "もどる", kBottomLeft, {60, 50}, {320, 110},
+         [] { engine().load("StartScene"); });
 }
 
 }  // namespace

@@ -7,9 +7,9 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/main_thread.h"
-#include "engine/present/camera.h"
 #include "engine/platform/http_client.h"
 #include "engine/platform/settings.h"
+#include "engine/present/camera.h"
 #include "engine/store/device_storage.h"
 #include "engine/ui/pointer_router.h"
 #include "engine/ui/rect_layout.h"
@@ -42,7 +42,8 @@ class AccountScreens : public ::testing::Test {
     qv::DeviceStorage::setDataDir("");
   }
   static void pointAt(int port) {
-    qv::Settings::setForTesting({{online::keys::kBackendUrlSetting, "http://127.0.0.1:" + std::to_string(port)}});
+    qv::Settings::setForTesting(
+        {{online::keys::kBackendUrlSetting, "http://127.0.0.1:" + std::to_string(port)}});
   }
 
   void open(const std::string& scene) {
@@ -152,7 +153,8 @@ TEST_F(AccountScreens, LogInOpensLogOutIsRememberedAcrossLaunchesAndLogOutRevoke
   EXPECT_TRUE(qv::Log::contains("ログアウトに成功"));
   frame();
   EXPECT_EQ(text("CurrentUser_Text"), "CurrentUser: nothing");
-  EXPECT_EQ(qtest::call(server_->port(), "GET", "/users/me", "", *token).status, 401) << "the session is revoked";
+  EXPECT_EQ(qtest::call(server_->port(), "GET", "/users/me", "", *token).status, 401)
+      << "the session is revoked";
 }
 
 TEST_F(AccountScreens, ServerDownIsSaidAndTheGameGoesOn) {
@@ -203,7 +205,8 @@ TEST_F(AccountScreens, ASessionEndedElsewhereIsForgottenAndANewLogInEndsTheOldOn
   ASSERT_TRUE(frameUntil([&] { return scene() == "LogOut"; }));
   const std::string second = *qv::DeviceStorage::saves().loadString(online::keys::kSessionToken);
   EXPECT_NE(first, second);
-  EXPECT_TRUE(frameUntil([&] { return qtest::call(server_->port(), "GET", "/users/me", "", first).status == 401; }));
+  EXPECT_TRUE(
+      frameUntil([&] { return qtest::call(server_->port(), "GET", "/users/me", "", first).status == 401; }));
 
   // The server ends the second one (another device logged it out): the screen follows.
   ASSERT_EQ(qtest::post(server_->port(), "/logout", nlohmann::json::object(), second).status, 200);

@@ -127,7 +127,8 @@ TEST_P(Accounts, SignUpRefusesBadNamesAndPasswords) {
   EXPECT_EQ(post(p, "/users", creds(kana, "pw")).status, 201);
 }
 
-INSTANTIATE_TEST_SUITE_P(Storage, Accounts, ::testing::Values(Backend::SQLite, Backend::PostgreSQL), backendLabel);
+INSTANTIATE_TEST_SUITE_P(Storage, Accounts, ::testing::Values(Backend::SQLite, Backend::PostgreSQL),
+                         backendLabel);
 
 }  // namespace
 }  // namespace qtest

@@ -79,7 +79,8 @@ TEST_P(Crash, KillMidBurstLosesNoConfirmedAccount) {
   EXPECT_EQ(post(q, "/users", {{"username", "after"}, {"password", "pw"}}).status, 201);
 }
 
-INSTANTIATE_TEST_SUITE_P(Storage, Crash, ::testing::Values(Backend::SQLite, Backend::PostgreSQL), backendLabel);
+INSTANTIATE_TEST_SUITE_P(Storage, Crash, ::testing::Values(Backend::SQLite, Backend::PostgreSQL),
+                         backendLabel);
 
 }  // namespace
 }  // namespace qtest

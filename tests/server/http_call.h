@@ -2,7 +2,6 @@
 // A blocking HTTP/1.1 call over loopback for server tests, and a raw socket
 // for clients that misbehave on purpose.
 #include <nlohmann/json.hpp>
-
 #include <string>
 
 namespace qtest {
@@ -20,7 +19,8 @@ struct HttpReply {
 
 HttpReply call(int port, const std::string& method, const std::string& path, const std::string& body = "",
                const std::string& token = "");
-inline HttpReply post(int port, const std::string& path, const nlohmann::json& body, const std::string& token = "") {
+inline HttpReply post(int port, const std::string& path, const nlohmann::json& body,
+                      const std::string& token = "") {
   return call(port, "POST", path, body.dump(), token);
 }
 

@@ -53,7 +53,8 @@ TEST_P(Records, SaveCreatesThenUpdatesWithTheWriteKeyOnly) {
 TEST_P(Records, FindOrdersLimitsAndKeepsTiesInSaveOrder) {
   auto server = start();
   const int p = server->port();
-  const std::vector<std::pair<std::string, double>> rows = {{"a", 5}, {"b", 50}, {"c", 5}, {"d", 30}, {"e", 50}};
+  const std::vector<std::pair<std::string, double>> rows = {
+      {"a", 5}, {"b", 50}, {"c", 5}, {"d", 30}, {"e", 50}};
   for (const auto& [n, s] : rows) ASSERT_EQ(post(p, "/classes/HiScore", record(n, s)).status, 201);
   auto names = [&](const json& q) {
     std::string out;
@@ -108,7 +109,8 @@ TEST_P(Records, OtherClassesFieldsAndConditionsAreRefused) {
   EXPECT_EQ(r.json()["results"][0]["name"], sly);
 }
 
-INSTANTIATE_TEST_SUITE_P(Storage, Records, ::testing::Values(Backend::SQLite, Backend::PostgreSQL), backendLabel);
+INSTANTIATE_TEST_SUITE_P(Storage, Records, ::testing::Values(Backend::SQLite, Backend::PostgreSQL),
+                         backendLabel);
 
 }  // namespace
 }  // namespace qtest

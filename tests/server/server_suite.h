@@ -12,7 +12,8 @@ namespace qtest {
 
 /// Generous limits so that only the rate-limit tests meet them.
 inline std::vector<std::string> relaxedLimits() {
-  return {"--auth-per-minute", "100000", "--auth-burst", "100000", "--name-per-minute", "1000", "--name-burst", "100"};
+  return {"--auth-per-minute", "100000", "--auth-burst", "100000",
+          "--name-per-minute", "1000",   "--name-burst", "100"};
 }
 
 class BackendSuite : public ::testing::TestWithParam<Backend> {
@@ -29,6 +30,8 @@ class BackendSuite : public ::testing::TestWithParam<Backend> {
   std::string db_;
 };
 
-inline std::string backendLabel(const ::testing::TestParamInfo<Backend>& info) { return backendName(info.param); }
+inline std::string backendLabel(const ::testing::TestParamInfo<Backend>& info) {
+  return backendName(info.param);
+}
 
 }  // namespace qtest
