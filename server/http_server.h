@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>  // Boost 1.74 asio uses std::exchange without including it
 
 #include "server/api.h"
 
