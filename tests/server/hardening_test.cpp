@@ -89,9 +89,10 @@ TEST_F(Hardening, MalformedRequestsGetAClearError) {
 }
 
 TEST_F(Hardening, RateLimitsAnswer429AndRecover) {
-  // Per client: a burst of 3, then one attempt per second.
+  // Per client: a burst of 3, then one attempt every 3 s (slow enough that the
+  // hashing of the first three never earns a fourth, however busy the machine).
   {
-    auto server = start({"--auth-per-minute", "60", "--auth-burst", "3", "--name-burst", "100"});
+    auto server = start({"--auth-per-minute", "20", "--auth-burst", "3", "--name-burst", "100"});
     const int p = server->port();
     for (int i = 0; i < 3; ++i)
       EXPECT_EQ(post(p, "/login", {{"username", "u" + std::to_string(i)}, {"password", "x"}}).status, 401);
@@ -100,18 +101,18 @@ TEST_F(Hardening, RateLimitsAnswer429AndRecover) {
     EXPECT_EQ(limited.code(), "rate_limited");
     EXPECT_FALSE(limited.retryAfter.empty());
     EXPECT_TRUE(healthy(p)) << "other requests are not limited";
-    std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+    std::this_thread::sleep_for(std::chrono::milliseconds(3200));
     EXPECT_EQ(post(p, "/users", {{"username", "fresh"}, {"password", "x"}}).status, 201);
   }
   // Per name: guessing one account's password is slowed whoever asks.
   {
-    auto server = start({"--name-per-minute", "60", "--name-burst", "2"});
+    auto server = start({"--name-per-minute", "20", "--name-burst", "2"});
     const int p = server->port();
     ASSERT_EQ(post(p, "/users", {{"username", "target"}, {"password", "secret"}}).status, 201);
     EXPECT_EQ(post(p, "/login", {{"username", "TARGET"}, {"password", "g1"}}).status, 401);
     EXPECT_EQ(post(p, "/login", {{"username", "target"}, {"password", "secret"}}).status, 429);
     EXPECT_EQ(post(p, "/users", {{"username", "bystander"}, {"password", "x"}}).status, 201);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+    std::this_thread::sleep_for(std::chrono::milliseconds(3200));
     EXPECT_EQ(post(p, "/login", {{"username", "target"}, {"password", "secret"}}).status, 200);
   }
 }
@@ -120,8 +121,12 @@ TEST_F(Hardening, ConnectionsOverTheCapAreTurnedAway) {
   auto server = start({"--max-connections", "2"});
   const int p = server->port();
   RawClient a(p), b(p);
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
-  auto refused = call(p, "GET", "/health");
+  // The two idle sockets count once the server has accepted them.
+  HttpReply refused;
+  for (int i = 0; i < 50 && refused.status != 503; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    refused = call(p, "GET", "/health");
+  }
   EXPECT_EQ(refused.status, 503);
   EXPECT_EQ(refused.code(), "busy");
   a.send("GET /health HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
