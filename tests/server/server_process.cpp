@@ -3,14 +3,12 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <stdexcept>
-
-extern char** environ;
 
 namespace qtest {
 
@@ -23,18 +21,20 @@ ServerProcess::ServerProcess(const std::string& db, std::vector<std::string> opt
 
   int pipeFd[2];
   if (pipe2(pipeFd, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
-  posix_spawn_file_actions_t fa;
-  posix_spawn_file_actions_init(&fa);
-  posix_spawn_file_actions_adddup2(&fa, pipeFd[1], 1);
-  posix_spawn_file_actions_adddup2(&fa, pipeFd[1], 2);
-  const int rc = posix_spawn(&pid_, argv[0], &fa, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&fa);
+  const pid_t parent = getpid();
+  pid_ = fork();
+  if (pid_ == 0) {
+    // A test that crashes must not leave its server behind.
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != parent) _exit(127);
+    dup2(pipeFd[1], 1);
+    dup2(pipeFd[1], 2);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
   close(pipeFd[1]);
   out_ = pipeFd[0];
-  if (rc != 0) {
-    pid_ = -1;
-    throw std::runtime_error("cannot start " + args[0]);
-  }
+  if (pid_ < 0) throw std::runtime_error("cannot start " + args[0]);
   // Wait for "listening on ADDR:PORT"; a server that exits or stays silent fails the start.
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
   while (std::chrono::steady_clock::now() < deadline) {
