@@ -17,7 +17,7 @@ namespace {
 using nlohmann::json;
 
 constexpr size_t kMaxNameChars = 32;
-constexpr size_t kMaxPasswordBytes = 128;  // argon2 reads all of it: keep the work bounded
+constexpr size_t kMaxPasswordChars = 128;  // argon2 reads all of it: keep the work bounded
 constexpr size_t kMaxRecordNameChars = records::kMaxNameChars;
 constexpr int kMaxQueryLimit = records::kMaxQueryLimit;
 constexpr const char* kScoreClass = records::kHiScoreClass;
@@ -43,7 +43,19 @@ bool hasControl(const std::string& s) {
   return false;
 }
 
-bool blank(const std::string& s) { return s.find_first_not_of(" \t") == std::string::npos; }
+/// Only spaces, ASCII or ideographic (U+3000, what a Japanese keyboard types).
+bool blank(const std::string& s) {
+  for (size_t i = 0; i < s.size();) {
+    if (s[i] == ' ') {
+      ++i;
+    } else if (s.compare(i, 3, "\u3000") == 0) {
+      i += 3;
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
 
 /// Parses a JSON object whose keys all come from `allowed`; the refusal otherwise.
 std::optional<ApiResponse> parseObject(const std::string& body, const std::set<std::string>& allowed,
@@ -163,7 +175,7 @@ ApiResponse Api::signUp(const ApiRequest& req) {
   const size_t chars = codePoints(name);
   if (chars == 0 || chars > kMaxNameChars || hasControl(name) || blank(name))
     return apiError(400, "name_invalid");
-  if (password.empty() || password.size() > kMaxPasswordBytes) return apiError(400, "password_invalid");
+  if (password.empty() || codePoints(password) > kMaxPasswordChars) return apiError(400, "password_invalid");
   const std::string key = foldName(name);
   if (auto limited = limitAuth(req, key); limited.status) return limited;
   if (storage_.findUser(key)) return apiError(409, "name_taken");
@@ -178,7 +190,7 @@ ApiResponse Api::logIn(const ApiRequest& req) {
   std::string name, password;
   if (!readString(j, "username", name) || !readString(j, "password", password))
     return apiError(400, "bad_value");
-  if (password.size() > kMaxPasswordBytes) return apiError(401, "bad_login");
+  if (codePoints(password) > kMaxPasswordChars) return apiError(401, "bad_login");
   const std::string key = foldName(name);
   if (auto limited = limitAuth(req, key); limited.status) return limited;
   const auto user = storage_.findUser(key);

@@ -95,7 +95,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
       return close();
     if (ec == http::error::body_limit) return send(apiError(413, "too_large"), false);
     if (ec == http::error::header_limit)
-      return send(ApiResponse{431, apiError(413, "too_large").body}, false);
+      return send(apiError(431, "too_large"), false);
     send(apiError(400, "bad_json"), false);
   }
 

@@ -108,6 +108,7 @@ TEST_P(Accounts, SignUpRefusesBadNamesAndPasswords) {
   const std::vector<Case> cases = {
       {creds("", "pw"), "name_invalid"},
       {creds("   ", "pw"), "name_invalid"},
+      {creds("\u3000\u3000", "pw"), "name_invalid"},
       {creds("tab\tname", "pw"), "name_invalid"},
       {creds(std::string(33, 'x'), "pw"), "name_invalid"},
       {creds("ok", ""), "password_invalid"},
@@ -125,6 +126,12 @@ TEST_P(Accounts, SignUpRefusesBadNamesAndPasswords) {
   std::string kana;
   for (int i = 0; i < 32; ++i) kana += "あ";
   EXPECT_EQ(post(p, "/users", creds(kana, "pw")).status, 201);
+  EXPECT_EQ(post(p, "/users", creds(kana + "あ", "pw")).code(), "name_invalid");
+  // And passwords too: 128 kana are accepted (384 bytes), 129 are not.
+  std::string longPw;
+  for (int i = 0; i < 128; ++i) longPw += "ぱ";
+  EXPECT_EQ(post(p, "/users", creds("kana-pw", longPw)).status, 201);
+  EXPECT_EQ(post(p, "/users", creds("kana-pw2", longPw + "ぱ")).code(), "password_invalid");
 }
 
 INSTANTIATE_TEST_SUITE_P(Storage, Accounts, ::testing::Values(Backend::SQLite, Backend::PostgreSQL),
