@@ -74,7 +74,9 @@ TEST_P(Accounts, ForgedExpiredAndRevokedTokensAreRefusedAlsoAfterRestart) {
   ASSERT_EQ(post(p, "/logout", json::object(), revoked).status, 200);
 
   const std::string forged(64, 'a');
-  for (const std::string& bad : {forged, std::string("not-a-token"), kept.substr(0, 63) + "0"})
+  std::string altered = kept;
+  altered.back() = altered.back() == '0' ? '1' : '0';  // one hex digit off
+  for (const std::string& bad : {forged, std::string("not-a-token"), altered})
     EXPECT_EQ(call(p, "GET", "/users/me", "", bad).status, 401) << bad;
 
   server->stop();
