@@ -14,7 +14,7 @@ namespace {
 using nlohmann::json;
 
 constexpr const char* kUnreachable = "サーバーに接続できません。通信環境を確かめてください。";
-constexpr const char* kNoAnswer = "サーバーの応答がありません。しばらくしてからお試しください。";
+constexpr const char* kNoAnswer = "サーバーの応答がありません。";
 constexpr const char* kStrangeReply = "サーバーから正しくない応答が返りました。";
 
 std::string credentials(const std::string& name, const std::string& password) {

@@ -69,7 +69,7 @@ void buildLoginsigninScene(Scene& scene) {
   UIInputField& password = field(panel, v, "PassWord", "パスワード", 20, v.passwordLimit);
   password.placeholder = "パスワードを入力";
   password.password = true;
-  UIText& debug = label(panel, "Debug_Text", "", kCentre, {0, -100}, 34, {1200, 110});
+  UIText& debug = label(panel, "Debug_Text", "", kCentre, {0, -100}, 32, {1200, 110});
   debug.color = kInk;
 
   GameObject& o = scene.create("Loginsignin");
