@@ -20,13 +20,16 @@ build: deps $(BUILD)/build.ninja
 $(ASAN_BUILD)/build.ninja:
 	cmake -S . -B $(ASAN_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DQUIVER_SANITIZE=ON
 
-# The engine's mechanisms run under address and undefined-behaviour sanitizers too.
+# The engine's mechanisms and the server (which reads outside input) run under
+# address and undefined-behaviour sanitizers too.
 build-asan: deps $(ASAN_BUILD)/build.ninja
-	cmake --build $(ASAN_BUILD) -j $(JOBS) --target engine_tests game_tests
+	cmake --build $(ASAN_BUILD) -j $(JOBS) --target engine_tests game_tests server_tests quiver-server
 
 test-asan: build-asan
 	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 $(ASAN_BUILD)/tests/engine_tests --gtest_brief=1
 	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 $(ASAN_BUILD)/tests/game_tests --gtest_brief=1
+	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 bash scripts/with-postgres.sh \
+	  $(ASAN_BUILD)/tests/server_tests --gtest_brief=1
 
 # The server suites also run on PostgreSQL: a throwaway cluster lives for the run.
 test: build test-asan
