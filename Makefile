@@ -4,7 +4,7 @@ ASAN_BUILD ?= build-asan
 JOBS       ?= $(shell nproc)
 CMAKE_GEN  := -G Ninja
 
-.PHONY: all deps build build-asan test test-asan play bench bench-server clean
+.PHONY: all deps build build-asan test test-asan test-memcheck play bench bench-server clean
 
 all: build
 
@@ -31,9 +31,14 @@ test-asan: build-asan
 	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 bash scripts/with-postgres.sh \
 	  $(ASAN_BUILD)/tests/server_tests --gtest_brief=1
 
+# A short headless session under valgrind: uninitialised reads fail the build.
+test-memcheck: build
+	bash scripts/memcheck.sh $(BUILD)/app/quiver
+
 # The server suites also run on PostgreSQL: a throwaway cluster lives for the run.
 test: build test-asan
 	bash scripts/with-postgres.sh ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	bash scripts/memcheck.sh $(BUILD)/app/quiver
 
 # The local backend (accounts) runs beside the game and stops with it.
 play: build

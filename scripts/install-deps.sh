@@ -12,6 +12,7 @@ packages=(
   libsqlite3-dev libtomlplusplus-dev
   libboost-dev libpq-dev postgresql libsodium-dev libcurl4-openssl-dev nlohmann-json3-dev wrk python3 curl
   xvfb xauth
+  valgrind
 )
 
 missing=()
