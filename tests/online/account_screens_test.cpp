@@ -51,6 +51,11 @@ class AccountScreens : public ::testing::Test {
     frame();
   }
   void frame() { engine_->frame(1.0f / 60); }
+  /// The title slides its menu in first; taps land once it has settled.
+  void openTitle() {
+    open("StartScene");
+    for (int i = 0; i < 150; ++i) frame();
+  }
   /// Frames (never blocked by the network) until `done` holds or 15 s pass.
   bool frameUntil(const std::function<bool()>& done) {
     for (int i = 0; i < 1500 && !done(); ++i) {
@@ -141,7 +146,7 @@ TEST_F(AccountScreens, LogInOpensLogOutIsRememberedAcrossLaunchesAndLogOutRevoke
   qv::DeviceStorage::close();
   engine_ = std::make_unique<qv::Engine>(8);
   scenes::registerAll(*engine_);
-  open("StartScene");
+  openTitle();
   tap("SettingB");
   tap("AccountB");
   frame();
@@ -216,7 +221,7 @@ TEST_F(AccountScreens, ASessionEndedElsewhereIsForgottenAndANewLogInEndsTheOldOn
 }
 
 TEST_F(AccountScreens, TitleSettingsPageOpensTheAccountScreenAndBackReturns) {
-  open("StartScene");
+  openTitle();
   EXPECT_EQ(engine_->find("AccountB"), nullptr) << "inside the closed settings page";
   tap("SettingB");
   tap("AccountB");
