@@ -38,7 +38,7 @@ GameObject& backdropAndPanel(Scene& scene, const AccountValues& v, const std::st
 }
 
 void currentUserLine(Scene& scene, GameObject& panel) {
-  UIText& text = label(panel, "CurrentUser_Text", "", kTop, {0, -170}, 36, {1100, 60});
+  UIText& text = label(panel, "CurrentUser_Text", "", kTop, {0, -200}, 36, {1100, 60});
   text.color = kInk;
   GameObject& o = scene.create("getCurrentUser");
   o.addComponent<getCurrentUser>().CurrentUser_Text = text;
@@ -64,12 +64,12 @@ void buildLoginsigninScene(Scene& scene) {
   const AccountValues v;
   GameObject& panel = backdropAndPanel(scene, v, "ログイン・新規登録");
   currentUserLine(scene, panel);
-  UIInputField& name = field(panel, v, "UserName", "ユーザー名", 150, v.nameLimit);
+  UIInputField& name = field(panel, v, "UserName", "ユーザー名", 115, v.nameLimit);
   name.placeholder = "ユーザー名を入力";
-  UIInputField& password = field(panel, v, "PassWord", "パスワード", 20, v.passwordLimit);
+  UIInputField& password = field(panel, v, "PassWord", "パスワード", -15, v.passwordLimit);
   password.placeholder = "パスワードを入力";
   password.password = true;
-  UIText& debug = label(panel, "Debug_Text", "", kCentre, {0, -100}, 32, {1200, 110});
+  UIText& debug = label(panel, "Debug_Text", "", kCentre, {0, -135}, 32, {1200, 110});
   debug.color = kInk;
 
   GameObject& o = scene.create("Loginsignin");
