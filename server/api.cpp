@@ -114,7 +114,8 @@ Api::Api(Storage& storage, ApiLimits limits)
     : storage_(storage),
       limits_(limits),
       byClient_(limits.authPerMinutePerClient, limits.authBurstPerClient),
-      byName_(limits.authPerMinutePerName, limits.authBurstPerName) {}
+      byName_(limits.authPerMinutePerName, limits.authBurstPerName),
+      writesByClient_(limits.writesPerMinutePerClient, limits.writeBurstPerClient) {}
 
 ApiResponse Api::handle(const ApiRequest& req) {
   try {
@@ -163,6 +164,13 @@ ApiResponse Api::limitAuth(const ApiRequest& req, const std::string& nameKey) {
   ApiResponse r = apiError(429, "rate_limited");
   r.retryAfter =
       std::max(clientOk ? 0 : byClient_.retryAfter(req.client), nameOk ? 0 : byName_.retryAfter(nameKey));
+  return r;
+}
+
+ApiResponse Api::limitWrites(const ApiRequest& req) {
+  if (writesByClient_.allow(req.client)) return ApiResponse{0, ""};
+  ApiResponse r = apiError(429, "rate_limited");
+  r.retryAfter = writesByClient_.retryAfter(req.client);
   return r;
 }
 
@@ -266,6 +274,7 @@ ApiResponse Api::createScore(const ApiRequest& req) {
   if (auto bad = parseObject(req.body, {records::kName, records::kScore}, j)) return *bad;
   ScoreRecord r;
   if (auto bad = readRecord(j, r)) return *bad;
+  if (auto limited = limitWrites(req); limited.status) return limited;
   // Ids are the server's; the write key is the only thing that lets a device
   // change its record later, and only its hash is kept.
   r.objectId = newObjectId();
@@ -281,6 +290,7 @@ ApiResponse Api::updateScore(const ApiRequest& req, const std::string& id) {
   if (auto bad = readRecord(j, r)) return *bad;
   std::string key;
   if (!readString(j, records::kWriteKey, key) || key.empty()) return apiError(403, "write_key");
+  if (auto limited = limitWrites(req); limited.status) return limited;
   r.objectId = id;
   switch (storage_.updateScore(r, secretHash(key), unixNow())) {
     case UpdateResult::Updated:

@@ -39,6 +39,8 @@ struct ApiLimits {
   int64_t sessionSeconds = 30 * 24 * 3600;
   double authPerMinutePerClient = 20, authBurstPerClient = 10;
   double authPerMinutePerName = 6, authBurstPerName = 5;
+  /// Record saves (create and update) per client address, so one client cannot flood the board.
+  double writesPerMinutePerClient = 30, writeBurstPerClient = 10;
 };
 
 /// A refusal with its code and message, as the client sees it.
@@ -64,7 +66,10 @@ class Api {
 
   Storage& storage_;
   ApiLimits limits_;
-  RateLimiter byClient_, byName_;
+  /// 429 when the client has no record saves left, else status 0.
+  ApiResponse limitWrites(const ApiRequest& req);
+
+  RateLimiter byClient_, byName_, writesByClient_;
   std::atomic<int64_t> lastPrune_{0};
 };
 

@@ -33,6 +33,8 @@ Serves the game's accounts and high-score records over HTTP/1.1 with JSON bodies
   --auth-burst N            attempts a client may spend at once (default 10)
   --name-per-minute N       attempts per user name per minute (default 6)
   --name-burst N            attempts on one name at once (default 5)
+  --writes-per-minute N     record saves per client address per minute (default 30)
+  --write-burst N           record saves a client may make at once (default 10)
   --help                    this text
 
 Prints "listening on ADDR:PORT" once it serves. SIGINT or SIGTERM stops it.
@@ -108,6 +110,10 @@ int main(int argc, char** argv) {
         limits.authPerMinutePerName = numeric(0);
       } else if (a == "--name-burst") {
         limits.authBurstPerName = numeric(1);
+      } else if (a == "--writes-per-minute") {
+        limits.writesPerMinutePerClient = numeric(0);
+      } else if (a == "--write-burst") {
+        limits.writeBurstPerClient = numeric(1);
       } else {
         return fail("unknown option " + a + " (see --help)");
       }

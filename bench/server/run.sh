@@ -20,6 +20,7 @@ trap 'stop_server; rm -rf "$tmp"' EXIT
 start_server() {  # $1 = --db target
   "$server" --listen 127.0.0.1:0 --db "$1" --threads 8 --io-threads 2 \
     --auth-per-minute 1000000000 --auth-burst 1000000000 --name-per-minute 1000000000 --name-burst 1000000000 \
+    --writes-per-minute 1000000000 --write-burst 1000000000 \
     >"$tmp/server.out" 2>&1 &
   pid=$!
   for _ in $(seq 1 100); do

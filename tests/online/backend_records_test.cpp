@@ -108,7 +108,10 @@ TEST_F(BackendRecords, CreateFindUpdateWithTheKeyAndRecoverFromAStaleId) {
 }
 
 TEST_F(BackendRecords, TheBoardListIsOrderedAndLimited) {
-  for (int i = 0; i < 35; ++i) ASSERT_FALSE(save({"", "p" + std::to_string(i), double(i % 7)}, "").error);
+  for (int i = 0; i < 35; ++i) {
+    const SaveResult r = save({"", "p" + std::to_string(i), double(i % 7)}, "");
+    ASSERT_FALSE(r.error) << *r.error;
+  }
   ScoreQuery top;
   top.order = "-score";
   top.limit = 30;

@@ -42,6 +42,7 @@ TEST(ApiMutation, MangledBodiesGetAnAnswerButNeverA500) {
   qserver::ApiLimits limits;
   limits.authPerMinutePerClient = limits.authBurstPerClient = 1e9;
   limits.authPerMinutePerName = limits.authBurstPerName = 1e9;
+  limits.writesPerMinutePerClient = limits.writeBurstPerClient = 1e9;
   qserver::Api api(*storage, limits);
 
   struct Seed {

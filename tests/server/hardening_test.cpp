@@ -117,6 +117,20 @@ TEST_F(Hardening, RateLimitsAnswer429AndRecover) {
   }
 }
 
+TEST_F(Hardening, RecordSavesPerClientAreLimitedToo) {
+  auto server = start({"--writes-per-minute", "20", "--write-burst", "3"});
+  const int p = server->port();
+  const json record = {{"name", "a"}, {"score", 1}};
+  for (int i = 0; i < 3; ++i) ASSERT_EQ(post(p, "/classes/HiScore", record).status, 201);
+  auto limited = post(p, "/classes/HiScore", record);
+  EXPECT_EQ(limited.status, 429);
+  EXPECT_FALSE(limited.retryAfter.empty());
+  EXPECT_EQ(post(p, "/classes/HiScore/query", json::object()).status, 200)
+      << "reading the board is not limited";
+  std::this_thread::sleep_for(std::chrono::milliseconds(3200));
+  EXPECT_EQ(post(p, "/classes/HiScore", record).status, 201);
+}
+
 TEST_F(Hardening, ConnectionsOverTheCapAreTurnedAway) {
   auto server = start({"--max-connections", "2"});
   const int p = server->port();
