@@ -197,7 +197,7 @@ TEST_F(ScreenshotTest, SettingsPageShowsLevelsSwitchesAndLinks) {
   for (int y : {253, 327, 400})
     EXPECT_GT(a.count(760, y - 20, 1040, y + 20, orange), 5000) << y;  // the links
   EXPECT_GT(a.count(540, 530, 740, 580, orange), 4000);                // とじる, clear of the links
-  EXPECT_LT(a.count(740, 430, 1060, 500, orange), 500);                // a free place below the links
+  EXPECT_GT(a.count(740, 430, 1060, 500, orange), 5000);               // the account entry below the links
 }
 
 TEST_F(ScreenshotTest, ShopKeepsTheBalanceInFullView) {
