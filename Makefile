@@ -45,6 +45,7 @@ play: build
 	bash scripts/play.sh $(BUILD)
 
 bench: build
+	$(BUILD)/bench/quiver_step_ratio
 	$(BUILD)/bench/quiver_bench
 
 # Backend load over loopback (wrk): log-in, board read, board write on SQLite and PostgreSQL.
