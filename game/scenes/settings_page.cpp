@@ -36,7 +36,7 @@ void row(GameObject& page, const SettingsValues& v, int i, const std::string& na
 
 }  // namespace
 
-SettingsMenu& buildSettingsPage(GameObject& canvas) {
+SettingsMenu& buildSettingsPage(GameObject& canvas, SettingsPlace place) {
   const SettingsValues v;
   // The page is modal: its shade keeps the menu under it from being pressed.
   GameObject& root = modalShade(canvas, kSettingsPage, kShade);
@@ -90,8 +90,9 @@ SettingsMenu& buildSettingsPage(GameObject& canvas) {
   button(page, "YoutubeB", "btn_wide", "動画チャンネル", kCentre, {v.linkX, v.firstRow + 2 * v.linkStep},
          v.linkSize, call(menu, &SettingsMenu::OpenYoutube));
   // The account screens (log in / sign up, or log out) in the free place.
-  button(page, "AccountB", "btn_wide", "アカウント", kCentre, {v.linkX, v.firstRow + 3 * v.linkStep},
-         v.linkSize, online::openAccountScene);
+  if (place == SettingsPlace::Title)
+    button(page, "AccountB", "btn_wide", "アカウント", kCentre, {v.linkX, v.firstRow + 3 * v.linkStep},
+           v.linkSize, online::openAccountScene);
 
   button(page, "SettingsClose", "btn_wide", "とじる", kBottom, {0, v.closeFromBottom}, {360, 100},
          call(menu, &SettingsMenu::CloseSettings))
