@@ -13,6 +13,7 @@
 #include "game/run/hp_manager.h"
 #include "game/run/world_manager.h"
 #include "game/scenes/scene_registry.h"
+#include "game/run/run_names.h"
 
 namespace app {
 namespace {
@@ -101,12 +102,12 @@ bool runHeadless(const HeadlessOptions& opt, HeadlessResult& out, std::string& e
   out.peakObjects = peak;
   out.arrowsSpawned = ArrowStats::spawned;
   out.nearMisses = WorldManager::KamikaihiNum;
-  if (qv::GameObject* p = engine.findWithTag("Player")) {
+  if (qv::GameObject* p = engine.findWithTag(run::tag::Player)) {
     out.hasCharacter = true;
     out.x = p->transform().position().x;
     out.y = p->transform().position().y;
   }
-  if (qv::GameObject* h = engine.findWithTag("HPmanage")) {
+  if (qv::GameObject* h = engine.findWithTag(run::tag::HPmanage)) {
     if (auto* hp = h->getComponent<HPmanager>()) {
       out.hearts = static_cast<int>(hp->HPnum);
       out.gameOver = hp->gameOverStarted();

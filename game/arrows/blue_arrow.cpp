@@ -7,6 +7,7 @@
 #include "engine/physics/rigidbody_2d.h"
 #include "game/events/event.h"
 #include "game/run/kaihi_check.h"
+#include "game/run/run_names.h"
 
 void BlueArrow::start() {
   if (Event::ArrowSD) speed = SD;
@@ -58,5 +59,5 @@ void BlueArrow::end() {
 }
 
 void BlueArrow::onTriggerEnter(qv::Collider2D& other) {
-  if (other.gameObject().compareTag("Character")) end();
+  if (other.gameObject().compareTag(run::tag::Character)) end();
 }

@@ -6,6 +6,7 @@
 #include "game/arrows/arrow_motion.h"
 #include "game/events/event.h"
 #include "game/run/kaihi_check.h"
+#include "game/run/run_names.h"
 
 void BrackArrow::start() {
   if (Event::ArrowSD) speed = SD;
@@ -31,5 +32,5 @@ void BrackArrow::end() {
 }
 
 void BrackArrow::onTriggerEnter(qv::Collider2D& other) {
-  if (other.gameObject().compareTag("Character")) end();
+  if (other.gameObject().compareTag(run::tag::Character)) end();
 }

@@ -5,6 +5,7 @@
 #include "engine/tween/transform_tweens.h"
 #include "game/arrows/arrow_motion.h"
 #include "game/events/event.h"
+#include "game/run/run_names.h"
 
 void FireArrow::start() {
   if (Event::ArrowSD) speed = SD;
@@ -31,14 +32,14 @@ void FireArrow::leaveFire(float rotation) {
 
 void FireArrow::onTriggerEnter(qv::Collider2D& other) {
   const qv::GameObject& o = other.gameObject();
-  if (o.compareTag("Character")) {
+  if (o.compareTag(run::tag::Character)) {
     done_ = true;
     qv::engine().destroy(&gameObject());
-  } else if (o.compareTag("Ground") && fireType == FIreType::top) {
+  } else if (o.compareTag(run::tag::Ground) && fireType == FIreType::top) {
     leaveFire(0);
-  } else if (o.compareTag("RightWall") && fireType == FIreType::left) {
+  } else if (o.compareTag(run::tag::RightWall) && fireType == FIreType::left) {
     leaveFire(90);
-  } else if (o.compareTag("LeftWall") && fireType == FIreType::right) {
+  } else if (o.compareTag(run::tag::LeftWall) && fireType == FIreType::right) {
     leaveFire(-90);
   }
 }

@@ -7,6 +7,7 @@
 #include "engine/tween/transform_tweens.h"
 #include "game/events/event.h"
 #include "game/run/kaihi_check.h"
+#include "game/run/run_names.h"
 
 void GreenArrow::start() {
   if (Event::ArrowSD) speed = SD;
@@ -36,7 +37,7 @@ void GreenArrow::update() {
 }
 
 void GreenArrow::onTriggerEnter(qv::Collider2D& other) {
-  if (!other.gameObject().compareTag("Character")) return;
+  if (!other.gameObject().compareTag(run::tag::Character)) return;
   if (auto* k = kaihiCheck.get()) k->isDestroy = true;
   qv::engine().destroy(&gameObject());
 }

@@ -4,6 +4,7 @@
 #include "engine/physics/collider_2d.h"
 #include "engine/physics/rigidbody_2d.h"
 #include "game/run/kaihi_check.h"
+#include "game/run/run_names.h"
 
 void RareArrow::start() { startRoutine(Fly()); }
 
@@ -30,10 +31,10 @@ qv::Routine RareArrow::Fly() {
 
 void RareArrow::onTriggerEnter(qv::Collider2D& other) {
   qv::GameObject& o = other.gameObject();
-  if (o.compareTag("Character")) {
+  if (o.compareTag(run::tag::Character)) {
     if (auto* k = kaihiCheck.get()) k->isDestroy = true;
     qv::engine().destroy(&gameObject());
-  } else if (o.compareTag("Ground") || o.compareTag("RightWall") || o.compareTag("LeftWall")) {
+  } else if (o.compareTag(run::tag::Ground) || o.compareTag(run::tag::RightWall) || o.compareTag(run::tag::LeftWall)) {
     transform().setParent(&o.transform(), true);
     if (auto* b = rg2d.get()) b->setVelocity({0, 0});
     stuck_ = true;

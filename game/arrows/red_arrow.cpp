@@ -10,6 +10,7 @@
 #include "game/events/event.h"
 #include "game/run/kaihi_check.h"
 #include "game/run/player_information.h"
+#include "game/run/run_names.h"
 
 void RedArrow::start() {
   if (Event::ArrowSD) speed = SD;
@@ -61,7 +62,7 @@ qv::Routine RedArrow::tossin() {
 }
 
 void RedArrow::onTriggerEnter(qv::Collider2D& other) {
-  if (!other.gameObject().compareTag("Character")) return;
+  if (!other.gameObject().compareTag(run::tag::Character)) return;
   if (auto* k = kaihiCheck.get()) k->isDestroy = true;
   qv::engine().destroy(&gameObject());
 }

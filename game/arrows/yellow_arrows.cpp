@@ -7,11 +7,12 @@
 #include "engine/physics/collider_2d.h"
 #include "engine/physics/rigidbody_2d.h"
 #include "game/events/event.h"
+#include "game/run/run_names.h"
 
 namespace {
 bool isSurface(const qv::GameObject& o) {
-  return o.compareTag("Ground") || o.compareTag("RightWall") || o.compareTag("LeftWall") ||
-         o.compareTag("Ceil");
+  return o.compareTag(run::tag::Ground) || o.compareTag(run::tag::RightWall) || o.compareTag(run::tag::LeftWall) ||
+         o.compareTag(run::tag::Ceil);
 }
 }  // namespace
 
@@ -58,13 +59,13 @@ void YellowArrows::onTriggerEnter(qv::Collider2D& other) {
     return;
   }
   if (auto* f = reflectFeel.get()) f->play();
-  if (o.compareTag("Ground"))
+  if (o.compareTag(run::tag::Ground))
     dy_ = 1;
-  else if (o.compareTag("RightWall"))
+  else if (o.compareTag(run::tag::RightWall))
     dx_ = -1;
-  else if (o.compareTag("LeftWall"))
+  else if (o.compareTag(run::tag::LeftWall))
     dx_ = 1;
-  else if (o.compareTag("Ceil")) {
+  else if (o.compareTag(run::tag::Ceil)) {
     dy_ = -1;
     qv::Log::write(dx_ == 1 ? "ceil1" : "ceil2");
   }

@@ -9,6 +9,8 @@
 #include "game/skills/set_skill_manager.h"
 #include "engine/physics/colliders_2d.h"
 #include "engine/physics/rigidbody_2d.h"
+#include "game/events/event_names.h"
+#include "game/run/run_names.h"
 
 using qv::ForceMode2D;
 
@@ -64,18 +66,18 @@ void CharactorController::JumpTouch() {
   if (isRightWall && !isGround && !isWallJump) {
     placeAt(WallEffectR, {p.x - 0.4f, p.y, 0.0f});
     playFeedback(wallJumpEffectR);
-    setParam("isDown", false);
+    setParam(run::param::isDown, false);
     rb->setVelocity({0.0f, rb->velocity().y});
     rb->addForce(WallJumpForce * forceDirectionL, ForceMode2D::Impulse);
-    if (rb->velocity().y < 6) setParam("isWallJump", true);
+    if (rb->velocity().y < 6) setParam(run::param::isWallJump, true);
   }
   if (isLeftWall && !isGround && !isWallJump) {
     placeAt(WallEffectL, {p.x + 0.4f, p.y, 0.0f});
     playFeedback(wallJumpEffectL);
-    setParam("isDown", false);
+    setParam(run::param::isDown, false);
     rb->setVelocity({0.0f, rb->velocity().y});
     rb->addForce(WallJumpForce * forceDirectionR, ForceMode2D::Impulse);
-    if (rb->velocity().y < 6) setParam("isWallJump", true);
+    if (rb->velocity().y < 6) setParam(run::param::isWallJump, true);
   }
   if (!isGround && !isCeil && !isRightWall && !isLeftWall && JumpCount < JumpLimit) {
     placeAt(jumpE, {p.x, p.y + 0.2f, 0.0f});
@@ -89,8 +91,8 @@ void CharactorController::JumpExit() {
   scaleButton(Jbutton, OriginButton);
   if (!isGround) return;
   qv::Rigidbody2D* rb = rg2d.get();
-  setParam("isDown", false);
-  setParam("isTame", false);
+  setParam(run::param::isDown, false);
+  setParam(run::param::isTame, false);
   const glm::vec3 p = transform().position();
   placeAt(jumpE, {p.x, p.y + 0.2f, 0.0f});
   playFeedback(jumpEffect);
@@ -105,31 +107,31 @@ void CharactorController::BigJump() {
 
 void CharactorController::onTriggerEnter(qv::Collider2D& other) {
   const qv::GameObject& o = other.gameObject();
-  if (o.compareTag("Ground")) {
+  if (o.compareTag(run::tag::Ground)) {
     qv::Log::write("tyakuti");
     playFeedback(tyakuti);
   }
   // Bonus presents ("score") are paid by the bonus objects' own behaviour.
-  if (o.compareTag("speed")) EnterSpeed();
-  if (o.compareTag("ItemStar")) startRoutine(MutekiTime(30));
-  if (o.compareTag("Jump")) EnterJumpFever();
-  if (o.compareTag("time")) Event::ArrowSD = true;
-  if (o.compareTag("Damage")) {
+  if (o.compareTag(events::tag::speed)) EnterSpeed();
+  if (o.compareTag(events::tag::ItemStar)) startRoutine(MutekiTime(30));
+  if (o.compareTag(events::tag::Jump)) EnterJumpFever();
+  if (o.compareTag(events::tag::time)) Event::ArrowSD = true;
+  if (o.compareTag(run::tag::Damage)) {
     HPmanager* hp = hpM.get();
     if (hp && hp->isNoDam) return;  // the no-damage window ends this contact's handling
     takeDamage();
   }
-  if (o.compareTag("life")) playFeedback(ItemGetEffectHart);
-  if (o.compareTag("kakasi") && kakasi) qv::engine().spawn(kakasi, kakasi.position, kakasi.rotation);
+  if (o.compareTag(events::tag::life)) playFeedback(ItemGetEffectHart);
+  if (o.compareTag(events::tag::kakasi) && kakasi) qv::engine().spawn(kakasi, kakasi.position, kakasi.rotation);
 }
 
 void CharactorController::onTriggerStay(qv::Collider2D& other) {
   const qv::GameObject& o = other.gameObject();
-  if (o.compareTag("Ceil")) isCeil = true;
-  if (o.compareTag("RightWall")) isRightWall = true;
-  if (o.compareTag("LeftWall")) isLeftWall = true;
-  if (o.compareTag("Ground")) isGround = true;
-  if (o.compareTag("water")) {
+  if (o.compareTag(run::tag::Ceil)) isCeil = true;
+  if (o.compareTag(run::tag::RightWall)) isRightWall = true;
+  if (o.compareTag(run::tag::LeftWall)) isLeftWall = true;
+  if (o.compareTag(run::tag::Ground)) isGround = true;
+  if (o.compareTag(run::tag::water)) {
     isWater = true;
     if (isSpeed) {
       jumpForce = 500;
@@ -147,11 +149,11 @@ void CharactorController::onTriggerStay(qv::Collider2D& other) {
 
 void CharactorController::onTriggerExit(qv::Collider2D& other) {
   const qv::GameObject& o = other.gameObject();
-  if (o.compareTag("Ceil")) isCeil = false;
-  if (o.compareTag("RightWall")) isRightWall = false;
-  if (o.compareTag("LeftWall")) isLeftWall = false;
-  if (o.compareTag("Ground")) isGround = false;
-  if (o.compareTag("water")) {
+  if (o.compareTag(run::tag::Ceil)) isCeil = false;
+  if (o.compareTag(run::tag::RightWall)) isRightWall = false;
+  if (o.compareTag(run::tag::LeftWall)) isLeftWall = false;
+  if (o.compareTag(run::tag::Ground)) isGround = false;
+  if (o.compareTag(run::tag::water)) {
     isWater = false;
     NowGravity = 3;
     jumpForce = 500;
@@ -311,19 +313,19 @@ void CharactorController::movementStep() {
   }
   // 4: climbing
   if (!isGround && !isCeil && ((isRightWall && x > 0) || (isLeftWall && x < 0))) {
-    setParam("isClimb", true);
-    setParam("isWallJump", false);
+    setParam(run::param::isClimb, true);
+    setParam(run::param::isWallJump, false);
   } else {
-    setParam("isClimb", false);
+    setParam(run::param::isClimb, false);
   }
   // 5-7
-  if (auto* a = anim.get()) a->setFloat("speed", std::fabs(x * speed));
+  if (auto* a = anim.get()) a->setFloat(run::param::speed, std::fabs(x * speed));
   rb->setGravityScale(NowGravity);
-  setParam("isWarp", isWarp);
-  setParam("isTyakuti", isTyakuti);
+  setParam(run::param::isWarp, isWarp);
+  setParam(run::param::isTyakuti, isTyakuti);
   // 8
   if (!isGround) {
-    setParam("isTame", false);
+    setParam(run::param::isTame, false);
     if (auto* s = RunSmoke.get(); s && s->activeSelf()) s->setActive(false);
   }
   // 9: fall-speed cap
@@ -335,28 +337,28 @@ void CharactorController::movementStep() {
   const float vy = rb->velocity().y;
   // 12: ceiling
   if (isCeil) {
-    setParam("isBigJump", false);
-    setParam("isWallJump", false);
-    setParam("isCeil", true);
+    setParam(run::param::isBigJump, false);
+    setParam(run::param::isWallJump, false);
+    setParam(run::param::isCeil, true);
     NowGravity = isDownButton ? UsualGravity : -3.0f;
-    setParam("CeilWalk", std::fabs(velX) > 1.5f);
+    setParam(run::param::CeilWalk, std::fabs(velX) > 1.5f);
   } else if (!isWater) {
     NowGravity = UsualGravity;
   }
   // 13: down button
   auto clearLowPoses = [this] {
-    setParam("CeilWalk", false);
-    setParam("isCeil", false);
-    setParam("isSliding", false);
-    setParam("isDown", false);
+    setParam(run::param::CeilWalk, false);
+    setParam(run::param::isCeil, false);
+    setParam(run::param::isSliding, false);
+    setParam(run::param::isDown, false);
   };
   if (isDownButton && isGround) {
     if (std::fabs(velX) > 0.1f) {
       if (!isWater) velLimit = SlidingLimit;
-      setParam("isSliding", true);
+      setParam(run::param::isSliding, true);
       rb->addForce({x * SlidingForce, 0.0f}, ForceMode2D::Force);
     } else {
-      setParam("isDown", true);
+      setParam(run::param::isDown, true);
     }
   } else if (isDownButton && !isCeil && !isWater) {
     clearLowPoses();
@@ -366,18 +368,18 @@ void CharactorController::movementStep() {
   }
   // 14: on ground
   if (isGround) {
-    setParam("isJump", false);
-    setParam("isFall", false);
-    setParam("isWallJump", false);
+    setParam(run::param::isJump, false);
+    setParam(run::param::isFall, false);
+    setParam(run::param::isWallJump, false);
     isWallJump = false;
     NowGravity = UsualGravity;
     if (auto* s = RunSmoke.get(); s && !s->activeSelf()) s->setActive(true);
   }
   // 15-16
-  if (vy > TameTime) setParam("isJump", true);
+  if (vy > TameTime) setParam(run::param::isJump, true);
   if (vy < -0.1f && !isGround) {
-    setParam("isBigJump", false);
-    setParam("isFall", true);
+    setParam(run::param::isBigJump, false);
+    setParam(run::param::isFall, true);
   }
   // 17: horizontal limit
   if (std::fabs(velX) > velLimit) rb->setVelocity({velLimit * sign(velX), vy});

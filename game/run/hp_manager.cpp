@@ -9,6 +9,7 @@
 #include "engine/tween/transform_tweens.h"
 #include "engine/tween/ui_tweens.h"
 #include "game/run/world_manager.h"
+#include "game/run/run_names.h"
 
 void HPmanager::awake() {
   WorldManager::isGameOver = false;
@@ -69,7 +70,7 @@ qv::Routine HPmanager::GameOver() {
   }
   qv::GameObject* chara = Charactor.get();
   if (chara) {
-    if (auto* a = chara->getComponent<qv::Animator>()) a->setBool("isGameOver", true);
+    if (auto* a = chara->getComponent<qv::Animator>()) a->setBool(run::param::isGameOver, true);
   }
   if (auto* f = LastDamage.get()) f->play();
   if (chara) {

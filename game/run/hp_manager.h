@@ -12,6 +12,7 @@
 #include "engine/routine/routine.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_text.h"
+#include "game/run/run_names.h"
 
 class IntarAdManager;
 
@@ -34,7 +35,7 @@ class HPmanager : public qv::Behaviour {
   qv::Ref<qv::AudioSource> biribiri;
   int ad = 4;  // interstitial threshold of this run
   /// Where the to-title button goes when no interstitial is due.
-  std::string titleScene = "StartScene";
+  std::string titleScene = run::scene::StartScene;
 
   void awake() override;
 

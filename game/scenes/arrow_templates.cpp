@@ -8,6 +8,7 @@
 #include "engine/present/sprite_renderer.h"
 #include "game/arrows/arrow_effects.h"
 #include "game/arrows/arrow_fire.h"
+#include "game/arrows/arrow_names.h"
 #include "game/arrows/blue_arrow.h"
 #include "game/arrows/brack_arrow.h"
 #include "game/arrows/fire_arrow.h"
@@ -19,6 +20,7 @@
 #include "game/run/damage_manager.h"
 #include "game/run/kaihi_check.h"
 #include "game/run/kaihi_word_manager.h"
+#include "game/run/run_names.h"
 
 using namespace qv;
 
@@ -45,7 +47,7 @@ struct Parts {
 // A body-less kinematic arrow whose colliders follow it: the sprite child is
 // turned so the art's nose lies along the arrow's up axis.
 KaihiCheck& addSensor(GameObject& arrow) {
-  GameObject& s = arrow.createChild("KaihiCheck");
+  GameObject& s = arrow.createChild(::arrows::object::KaihiCheck);
   // Its own body keeps the sensor's contacts apart from the arrow's.
   s.addComponent<Rigidbody2D>().setBodyType(BodyType2D::Kinematic);
   auto& box = s.addComponent<BoxCollider2D>();
@@ -73,13 +75,13 @@ void addBurst(GameObject& arrow, GameObject& holder, Parts& p, ArrowEffects::Eff
 
 Parts arrowBody(GameObject& o, const char* sprite, bool sensor, bool glide) {
   Parts p;
-  o.setTag("Damage");
+  o.setTag(run::tag::Damage);
   p.rb = &o.addComponent<Rigidbody2D>();
   p.rb->setBodyType(BodyType2D::Kinematic);
   p.hit = &o.addComponent<BoxCollider2D>();
   p.hit->setSize(kHitSize);
   p.hit->setTrigger(true);
-  GameObject& lookObj = o.createChild("Look");
+  GameObject& lookObj = o.createChild(::arrows::object::Look);
   lookObj.transform().setLocalRotation(90);
   p.lookObj = &lookObj;
   p.look = &lookObj.addComponent<SpriteRenderer>();
@@ -95,7 +97,7 @@ const char* edgeName(Edge e) { return e == Edge::Top ? "Top" : e == Edge::Right 
 
 Template warningLine() {
   return {"BlueLine", [](GameObject& o) {
-            GameObject& l = o.createChild("Look");
+            GameObject& l = o.createChild(::arrows::object::Look);
             l.transform().setLocalRotation(90);  // the art runs along x; the arrow flies along its up axis
             auto& r = l.addComponent<SpriteRenderer>();
             r.sprite = "warning_line";
@@ -216,7 +218,7 @@ Template yellowArrow(Edge e) {
             auto& bounce = o.addComponent<BoxCollider2D>();
             bounce.setSize(kHitSize);
             bounce.setTrigger(true);
-            GameObject& lookObj = o.createChild("Look");
+            GameObject& lookObj = o.createChild(::arrows::object::Look);
             lookObj.transform().setLocalRotation(90);
             auto& look = lookObj.addComponent<SpriteRenderer>();
             look.sprite = "arrow_yellow";
@@ -224,8 +226,8 @@ Template yellowArrow(Edge e) {
             look.sortingOrder = kArrowOrder;
             KaihiCheck& sensor = addSensor(o);
 
-            GameObject& dmg = o.createChild("DamagePart");
-            dmg.setTag("Damage");
+            GameObject& dmg = o.createChild(::arrows::object::DamagePart);
+            dmg.setTag(run::tag::Damage);
             dmg.addComponent<Rigidbody2D>().setBodyType(BodyType2D::Kinematic);
             auto& dmgBox = dmg.addComponent<BoxCollider2D>();
             dmgBox.setSize(kHitSize);
@@ -272,7 +274,7 @@ Template fireArrow(Edge e) {
             a.speed = 1.5f;  // flight time, seconds
             a.SD = 3;
             a.setFirePrefab({"ArrowFire", [](GameObject& f) {
-                               f.setTag("Damage");
+                               f.setTag(run::tag::Damage);
                                f.addComponent<Rigidbody2D>().setBodyType(BodyType2D::Kinematic);
                                auto& box = f.addComponent<BoxCollider2D>();
                                box.setSize({0.8f, 0.6f});  // a small patch the character must jump

@@ -4,6 +4,7 @@
 #include "engine/present/animator.h"
 #include "engine/present/material_looks.h"
 #include "engine/present/sprite_renderer.h"
+#include "game/run/run_names.h"
 
 using namespace qv;
 
@@ -16,21 +17,21 @@ PoseCondition faster(const char* p, float v) { return {PoseCondition::Greater, p
 std::vector<PoseRule> charactorPoseRules() {
   // Order matters: skill and surface states first, then air, then ground.
   return {
-      {{on("isGameOver")}, {"chara_gameover"}, 1, false},
-      {{on("isWarp")}, {"chara_warp"}},
-      {{on("isTyakuti")}, {"chara_dive"}},
-      {{on("isCeil"), on("CeilWalk")}, {"chara_ceilwalk1", "chara_ceilwalk2"}, 8},  // upside down on the ceiling
-      {{on("isCeil")}, {"chara_ceil"}},
-      {{on("isClimb")}, {"chara_climb1", "chara_climb2"}, 6},
-      {{on("isWallJump")}, {"chara_walljump"}},
-      {{on("isSliding")}, {"chara_slide"}},
-      {{on("isDown")}, {"chara_crouch"}},
-      {{on("isBigJump")}, {"chara_rising"}},
-      {{on("isFall")}, {"chara_fall"}},
-      {{on("isJump")}, {"chara_jump"}},
-      {{on("isTame")}, {"chara_crouch"}},
+      {{on(run::param::isGameOver)}, {"chara_gameover"}, 1, false},
+      {{on(run::param::isWarp)}, {"chara_warp"}},
+      {{on(run::param::isTyakuti)}, {"chara_dive"}},
+      {{on(run::param::isCeil), on(run::param::CeilWalk)}, {"chara_ceilwalk1", "chara_ceilwalk2"}, 8},  // upside down on the ceiling
+      {{on(run::param::isCeil)}, {"chara_ceil"}},
+      {{on(run::param::isClimb)}, {"chara_climb1", "chara_climb2"}, 6},
+      {{on(run::param::isWallJump)}, {"chara_walljump"}},
+      {{on(run::param::isSliding)}, {"chara_slide"}},
+      {{on(run::param::isDown)}, {"chara_crouch"}},
+      {{on(run::param::isBigJump)}, {"chara_rising"}},
+      {{on(run::param::isFall)}, {"chara_fall"}},
+      {{on(run::param::isJump)}, {"chara_jump"}},
+      {{on(run::param::isTame)}, {"chara_crouch"}},
       // "speed" is |drive direction x drive force|: 60 while a direction is held.
-      {{faster("speed", 1)}, {"chara_run1", "chara_run2", "chara_run3", "chara_run4"}, 12},
+      {{faster(run::param::speed, 1)}, {"chara_run1", "chara_run2", "chara_run3", "chara_run4"}, 12},
       {{}, {"chara_idle", "chara_idle2"}, 1.5f},
   };
 }

@@ -9,6 +9,7 @@
 #include "engine/present/particle_system.h"
 #include "engine/present/sprite_renderer.h"
 #include "game/arrows/arrow_generator.h"
+#include "game/arrows/arrow_names.h"
 #include "game/arrows/arrow_stats.h"
 #include "game/arrows/level_manager.h"
 #include "game/arrows/special_arrow_clock.h"
@@ -16,6 +17,7 @@
 #include "game/run/kaihi_manager.h"
 #include "game/run/player_information.h"
 #include "game/scenes/arrow_templates.h"
+#include "game/run/run_names.h"
 
 using namespace qv;
 using scenes::arrows::Edge;
@@ -70,7 +72,7 @@ void checkLauncher(ArrowGenerator& g, const std::string& name) {
 }
 
 void buildForceField(Scene& scene) {
-  GameObject& o = scene.create("ForceFieldGenerator");
+  GameObject& o = scene.create(::arrows::object::ForceFieldGenerator);
   auto& g = o.addComponent<ArrowGenerator>();
   g.generatorType = ArrowGenerator::GeneratorType::ForceField;
   g.random = kFieldOneIn;
@@ -96,7 +98,7 @@ void buildForceField(Scene& scene) {
   g.ForcrFieldobj = field;
   g.particleSytem = ps;
   g.biribiri = hum;
-  checkLauncher(g, "ForceFieldGenerator");
+  checkLauncher(g, ::arrows::object::ForceFieldGenerator);
 }
 
 void buildZone(Scene& scene, PlayerInformation& info) {
@@ -105,9 +107,9 @@ void buildZone(Scene& scene, PlayerInformation& info) {
     Log::write("addArrows: no character, near-miss zone not built");
     return;
   }
-  GameObject& zone = chara->createChild("KamikaihiColl");
-  zone.setTag("KamikaihiCollider");
-  zone.setLayer(layerNamed("PlayerZones"));  // kept off the stage, like the damage body
+  GameObject& zone = chara->createChild(run::object::KamikaihiColl);
+  zone.setTag(run::tag::KamikaihiCollider);
+  zone.setLayer(layerNamed(run::layer::PlayerZones));  // kept off the stage, like the damage body
   zone.transform().setLocalPosition({0, kZoneCentreY, 0});
   // Its own body: the character must not hear the zone's contacts as its own.
   zone.addComponent<Rigidbody2D>().setBodyType(BodyType2D::Kinematic);
@@ -118,7 +120,7 @@ void buildZone(Scene& scene, PlayerInformation& info) {
   if (auto* c = chara->getComponent<CharactorController>()) c->KamikaihiColl = zone;
 
   GameObject& mgr = scene.create("KaihiManager");
-  mgr.setTag("Kamikaihi");
+  mgr.setTag(run::tag::Kamikaihi);
   auto& k = mgr.addComponent<KaihiManager>();
   k.charactor = *chara;
   k.kamikaihiPrefab = scenes::arrows::kamikaihiWord();
@@ -136,28 +138,28 @@ void addArrows(Scene& scene, PlayerInformation& info) {
   ArrowStats::spawned = 0;
   buildZone(scene, info);
 
-  auto& top = launcher(scene, "ArrowGenerator", "ArrowGenerator", GT::Top, kTopPxy, kTopRangeMin,
+  auto& top = launcher(scene, ::arrows::object::ArrowGenerator, ::arrows::tag::ArrowGenerator, GT::Top, kTopPxy, kTopRangeMin,
                        kTopRangeMax, Edge::Top);
-  auto& right = launcher(scene, "ArrowGeneratorRight", "ArrowGeneratorRight", GT::Right, kRightPxy,
+  auto& right = launcher(scene, ::arrows::object::ArrowGeneratorRight, ::arrows::tag::ArrowGeneratorRight, GT::Right, kRightPxy,
                          kSideRangeMin, kSideRangeMax, Edge::Right);
-  auto& left = launcher(scene, "ArrowGeneratorLeft", "ArrowGeneratorLeft", GT::Left, kLeftPxy, kSideRangeMin,
+  auto& left = launcher(scene, ::arrows::object::ArrowGeneratorLeft, ::arrows::tag::ArrowGeneratorLeft, GT::Left, kLeftPxy, kSideRangeMin,
                         kSideRangeMax, Edge::Left);
-  checkLauncher(top, "ArrowGenerator");
-  checkLauncher(right, "ArrowGeneratorRight");
-  checkLauncher(left, "ArrowGeneratorLeft");
+  checkLauncher(top, ::arrows::object::ArrowGenerator);
+  checkLauncher(right, ::arrows::object::ArrowGeneratorRight);
+  checkLauncher(left, ::arrows::object::ArrowGeneratorLeft);
   info.TopGenerator = top;
   info.RightGenerator = right;
   info.LeftGenerator = left;
 
   // Volley-only: events fire storms through it without touching the edge launchers.
-  auto& volley = launcher(scene, "ArrowGeneratorEvent", "Untagged", GT::Top, kTopPxy, kTopRangeMin,
+  auto& volley = launcher(scene, ::arrows::object::ArrowGeneratorEvent, GameObject::kUntagged, GT::Top, kTopPxy, kTopRangeMin,
                           kTopRangeMax, Edge::Top);
   volley.isEventGene = true;
-  checkLauncher(volley, "ArrowGeneratorEvent");
+  checkLauncher(volley, ::arrows::object::ArrowGeneratorEvent);
 
   buildForceField(scene);
 
-  GameObject& sched = scene.create("LevelManager");
+  GameObject& sched = scene.create(::arrows::object::LevelManager);
   auto& lm = sched.addComponent<LevelManager>();
   lm.TopGenerator = top.gameObject();
   lm.RightGenerator = right.gameObject();
@@ -168,7 +170,7 @@ void addArrows(Scene& scene, PlayerInformation& info) {
   info.levelManager = lm;
 
   // Fire and rare arrows: not in the five-kind tables, so a clock of their own.
-  GameObject& special = scene.create("SpecialArrowClock");
+  GameObject& special = scene.create(::arrows::object::SpecialArrowClock);
   auto& sc = special.addComponent<SpecialArrowClock>();
   sc.fireArrows = {arrows::fireArrow(Edge::Top), arrows::fireArrow(Edge::Right),
                    arrows::fireArrow(Edge::Left)};
@@ -194,13 +196,13 @@ void addArrows(Scene& scene, PlayerInformation& info) {
 
 void quietArrows() {
   auto& e = engine();
-  for (const char* n : {"ArrowGenerator", "ArrowGeneratorRight", "ArrowGeneratorLeft"}) {
+  for (const char* n : {::arrows::object::ArrowGenerator, ::arrows::object::ArrowGeneratorRight, ::arrows::object::ArrowGeneratorLeft}) {
     if (GameObject* o = e.find(n))
       if (auto* g = o->getComponent<ArrowGenerator>()) g->setEnabled(false);
   }
-  if (GameObject* o = e.find("ForceFieldGenerator"))
+  if (GameObject* o = e.find(::arrows::object::ForceFieldGenerator))
     if (auto* g = o->getComponent<ArrowGenerator>()) g->delta2 = 1e9f;  // a started attack still runs
-  if (GameObject* o = e.find("SpecialArrowClock"))
+  if (GameObject* o = e.find(::arrows::object::SpecialArrowClock))
     if (auto* c = o->getComponent<SpecialArrowClock>()) c->setEnabled(false);
 }
 

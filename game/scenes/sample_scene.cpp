@@ -22,6 +22,7 @@
 #include "game/scenes/run_hearts.h"
 #include "game/scenes/scene_build.h"
 #include "game/scenes/stage_layout.h"
+#include "game/run/run_names.h"
 
 using namespace qv;
 namespace st = scenes::stage;
@@ -53,9 +54,9 @@ struct CharaValues {
 // Collision layers: the stage only meets the character's body; the near-miss
 // and damage zones are kept off the stage so they never raise contact flags.
 struct Layers {
-  int stage = layerNamed("Stage");
-  int player = layerNamed("Player");
-  int playerZones = layerNamed("PlayerZones");
+  int stage = layerNamed(run::layer::Stage);
+  int player = layerNamed(run::layer::Player);
+  int playerZones = layerNamed(run::layer::PlayerZones);
 };
 
 void setupLayers(const Layers& l) {
@@ -89,8 +90,8 @@ GameObject& stagePiece(GameObject& stage, const char* name, const char* tag, glm
 }
 
 GameObject& buildStage(Scene& scene, const Layers& l, PlayerInformation& info) {
-  GameObject& stage = scene.create("Stage");
-  stage.setTag("Stage");
+  GameObject& stage = scene.create(run::tag::Stage);
+  stage.setTag(run::tag::Stage);
   stage.setLayer(l.stage);
   stage.transform().setLocalPosition(st::kRestPosition);
   stage.transform().setLocalScale({st::kRestScaleX, 1.0f, 1.0f});
@@ -105,24 +106,24 @@ GameObject& buildStage(Scene& scene, const Layers& l, PlayerInformation& info) {
   const float strip = st::kStripDepth + st::kStripOverlap;
   const float stripMid = (st::kStripDepth - st::kStripOverlap) * 0.5f;
 
-  stagePiece(stage, "Floor", "Untagged", {0, floorY - slab / 2}, {fullW, slab}, false, l.stage, "stage_floor");
-  stagePiece(stage, "Ceiling", "Untagged", {0, ceilY + slab / 2}, {fullW, slab}, false, l.stage,
+  stagePiece(stage, "Floor", GameObject::kUntagged, {0, floorY - slab / 2}, {fullW, slab}, false, l.stage, "stage_floor");
+  stagePiece(stage, "Ceiling", GameObject::kUntagged, {0, ceilY + slab / 2}, {fullW, slab}, false, l.stage,
              "stage_ceiling");
   const float wallH = ceilY - floorY;
-  GameObject& right = stagePiece(stage, "RightWallBody", "Untagged", {innerX + wallX / 2, (ceilY + floorY) / 2},
+  GameObject& right = stagePiece(stage, "RightWallBody", GameObject::kUntagged, {innerX + wallX / 2, (ceilY + floorY) / 2},
                                  {wallX, wallH}, false, l.stage, "stage_wall");
-  GameObject& left = stagePiece(stage, "LeftWallBody", "Untagged", {-innerX - wallX / 2, (ceilY + floorY) / 2},
+  GameObject& left = stagePiece(stage, "LeftWallBody", GameObject::kUntagged, {-innerX - wallX / 2, (ceilY + floorY) / 2},
                                 {wallX, wallH}, false, l.stage, "stage_wall");
 
-  stagePiece(stage, "GroundArea", "Ground", {0, floorY + stripMid}, {innerW, strip}, true, l.stage, nullptr);
-  stagePiece(stage, "CeilArea", "Ceil", {0, ceilY - stripMid}, {innerW, strip}, true, l.stage, nullptr);
+  stagePiece(stage, "GroundArea", run::tag::Ground, {0, floorY + stripMid}, {innerW, strip}, true, l.stage, nullptr);
+  stagePiece(stage, "CeilArea", run::tag::Ceil, {0, ceilY - stripMid}, {innerW, strip}, true, l.stage, nullptr);
   // Wall strips stop short of floor and ceiling so a corner reads as ground or ceiling.
   const float wallStripH = wallH - 2 * st::kStripDepth;
   const float stripX = st::localX(strip);
   const float stripMidX = st::localX(stripMid);
-  GameObject& rightArea = stagePiece(stage, "RightWallArea", "RightWall", {innerX - stripMidX, (ceilY + floorY) / 2},
+  GameObject& rightArea = stagePiece(stage, "RightWallArea", run::tag::RightWall, {innerX - stripMidX, (ceilY + floorY) / 2},
                                      {stripX, wallStripH}, true, l.stage, nullptr);
-  GameObject& leftArea = stagePiece(stage, "LeftWallArea", "LeftWall", {-innerX + stripMidX, (ceilY + floorY) / 2},
+  GameObject& leftArea = stagePiece(stage, "LeftWallArea", run::tag::LeftWall, {-innerX + stripMidX, (ceilY + floorY) / 2},
                                     {stripX, wallStripH}, true, l.stage, nullptr);
   // The wall-removing event takes the solid wall and its contact strip together.
   rightArea.transform().setParent(&right.transform(), true);
@@ -144,7 +145,7 @@ GameObject& effectObject(Scene& scene, const char* name, const char* sprite, boo
 
 GameObject& buildCharacter(Scene& scene, const Layers& l, const CharaValues& v) {
   GameObject& chara = scene.create("Charactor");
-  chara.setTag("Player");
+  chara.setTag(run::tag::Player);
   chara.setLayer(l.player);
   chara.transform().setLocalPosition(v.start);
 
@@ -165,8 +166,8 @@ GameObject& buildCharacter(Scene& scene, const Layers& l, const CharaValues& v) 
   look.sortingOrder = 20;
 
   // The damage-receiving body: arrows and hazards look for the "Character" tag.
-  GameObject& hit = chara.createChild("CharaBody");
-  hit.setTag("Character");
+  GameObject& hit = chara.createChild(run::object::CharaBody);
+  hit.setTag(run::tag::Character);
   hit.setLayer(l.playerZones);
   hit.transform().setLocalPosition({0, v.bodySize.y / 2, 0});
   auto& hitBox = hit.addComponent<BoxCollider2D>();
@@ -200,11 +201,11 @@ GameObject& buildCharacter(Scene& scene, const Layers& l, const CharaValues& v) 
   c.jumpE = effectObject(scene, "JumpDust", "fx_dust", true);
   c.WallEffectR = effectObject(scene, "WallDustR", "fx_dust", true);
   c.WallEffectL = effectObject(scene, "WallDustL", "fx_dust", true);
-  GameObject& runFel = chara.createChild("RunEffect");
+  GameObject& runFel = chara.createChild(run::object::RunEffect);
   runFel.addComponent<ParticleSystem>().sprite = "fx_dust";
   runFel.setActive(false);
   c.RunFel = runFel;
-  GameObject& smoke = chara.createChild("RunSmoke");
+  GameObject& smoke = chara.createChild(run::object::RunSmoke);
   smoke.addComponent<ParticleSystem>().sprite = "fx_dust";
   c.RunSmoke = smoke;
   return chara;
@@ -233,10 +234,10 @@ void buildInterface(Scene& scene, CharactorController& c, TimeCount& clock) {
   // Thumb positions of a phone held in landscape: move on the left, jump and down on the right.
   const float size = 200;           // button art is 200 x 200 reference pixels
   const glm::vec2 bottomLeft{0, 0}, bottomRight{1, 0};
-  GameObject& left = button(canvas, "LeftButton", "btn_left", bottomLeft, {150, 150}, size, {"Left", "A"});
-  GameObject& right = button(canvas, "RightButton", "btn_right", bottomLeft, {390, 150}, size, {"Right", "D"});
-  GameObject& down = button(canvas, "DownButton", "btn_down", bottomRight, {-390, 150}, size, {"Down", "S"});
-  GameObject& jump = button(canvas, "JumpButton", "btn_jump", bottomRight, {-150, 150}, size,
+  GameObject& left = button(canvas, run::object::LeftButton, "btn_left", bottomLeft, {150, 150}, size, {"Left", "A"});
+  GameObject& right = button(canvas, run::object::RightButton, "btn_right", bottomLeft, {390, 150}, size, {"Right", "D"});
+  GameObject& down = button(canvas, run::object::DownButton, "btn_down", bottomRight, {-390, 150}, size, {"Down", "S"});
+  GameObject& jump = button(canvas, run::object::JumpButton, "btn_jump", bottomRight, {-150, 150}, size,
                             {"Space", "Up", "W"});
   Ref<CharactorController> ctl(c);
   auto bind = [&ctl](GameObject& b, void (CharactorController::*onPress)(),
@@ -277,8 +278,8 @@ void buildInterface(Scene& scene, CharactorController& c, TimeCount& clock) {
 
 Template waterAreaTemplate(glm::vec2 size) {
   return {"WaterArea", [size](GameObject& o) {
-            o.setTag("water");
-            o.setLayer(layerNamed("Stage"));
+            o.setTag(run::tag::water);
+            o.setLayer(layerNamed(run::layer::Stage));
             auto& box = o.addComponent<BoxCollider2D>();
             box.setSize(size);
             box.setTrigger(true);
@@ -295,8 +296,8 @@ void buildSampleScene(Scene& scene) {
   setupLayers(layers);
   const CharaValues values;
 
-  GameObject& registry = scene.create("PlayerInformation");
-  registry.setTag("PlayerInformation");
+  GameObject& registry = scene.create(run::tag::PlayerInformation);
+  registry.setTag(run::tag::PlayerInformation);
   auto& info = registry.addComponent<PlayerInformation>();
 
   GameObject& back = scene.create("BackGround");

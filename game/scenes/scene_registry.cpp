@@ -2,15 +2,16 @@
 
 #include "game/scenes/sample_scene.h"
 #include "game/scenes/start_scene.h"
+#include "game/run/run_names.h"
 
 namespace scenes {
 
 void registerAll(qv::Engine& engine) {
-  engine.registerScene("StartScene", buildStartScene);
-  engine.registerScene("SampleScene", buildSampleScene);
+  engine.registerScene(run::scene::StartScene, buildStartScene);
+  engine.registerScene(run::scene::SampleScene, buildSampleScene);
 }
 
 // Every run starts from the title: records, money and the shop live there.
-const char* firstScene() { return "StartScene"; }
+const char* firstScene() { return run::scene::StartScene; }
 
 }  // namespace scenes

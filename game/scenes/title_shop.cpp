@@ -8,6 +8,7 @@
 #include "game/title/button_manager.h"
 #include "game/title/money_manager.h"
 #include "game/title/waku_manager.h"
+#include "game/title/title_names.h"
 
 using namespace qv;
 using namespace scenes::ui;
@@ -29,8 +30,8 @@ struct ShopValues {
 
 ShopManager& buildShop(Scene& scene, GameObject& canvas, MoneyManager& money, SpriteRenderer& startBack) {
   const ShopValues v;
-  GameObject& shopObj = scene.create("Shop");
-  shopObj.setTag("shop");
+  GameObject& shopObj = scene.create(title::object::Shop);
+  shopObj.setTag(title::tag::shop);
   auto& shop = shopObj.addComponent<ShopManager>();
   for (const auto& b : backgrounds()) {
     shop.Backs.push_back(b.sprite);
@@ -56,7 +57,7 @@ ShopManager& buildShop(Scene& scene, GameObject& canvas, MoneyManager& money, Sp
   label(panel, "ShopHeading", "ショップ", kTop, {0, -90}, 56);
   for (int i = 0; i < ShopManager::kFrames; ++i) {
     const glm::vec2 at = v.gridOrigin + glm::vec2((i % 6) * v.gridStep.x, (i / 6) * v.gridStep.y);
-    UIButton& frame = button(panel, "Waku" + std::to_string(i), "score_plate", "", kCentre, at, v.frameSize, nullptr);
+    UIButton& frame = button(panel, title::object::Waku + std::to_string(i), "score_plate", "", kCentre, at, v.frameSize, nullptr);
     auto& waku = frame.gameObject().addComponent<WakuManager>();
     waku.BackNum = i;  // frame i starts on background i
     waku.thumbnail = image(frame.gameObject(), "Thumb", "", kCentre, {14, 0}, v.frameSize - glm::vec2(44, 20));
@@ -76,14 +77,14 @@ ShopManager& buildShop(Scene& scene, GameObject& canvas, MoneyManager& money, Sp
   word1.color = word2.color = kInk;
   shop.Word1 = word1;
   shop.Word2 = word2;
-  UIButton& action = button(panel, "BuyOrUseB", v.BuyButton, "かう", kCentre, {520, -320}, {420, 120},
+  UIButton& action = button(panel, title::object::BuyOrUseB, v.BuyButton, "かう", kCentre, {520, -320}, {420, 120},
                             call(shop, &ShopManager::BuyOrUse));
   shop.Button = action.gameObject();
   action.gameObject().setActive(false);
-  button(panel, "PageLeftB", "btn_left", "", kCentre, {-820, -330}, {110, 110}, call(shop, &ShopManager::PageMoveLeft));
-  button(panel, "PageRightB", "btn_right", "", kCentre, {-100, -330}, {110, 110},
+  button(panel, title::object::PageLeftB, "btn_left", "", kCentre, {-820, -330}, {110, 110}, call(shop, &ShopManager::PageMoveLeft));
+  button(panel, title::object::PageRightB, "btn_right", "", kCentre, {-100, -330}, {110, 110},
          call(shop, &ShopManager::PageMoveRight));
-  button(panel, "ShopClose", "btn_wide", "とじる", kCentre, {-460, -330}, {320, 110}, call(shop, &ShopManager::CloseShop));
+  button(panel, title::object::ShopClose, "btn_wide", "とじる", kCentre, {-460, -330}, {320, 110}, call(shop, &ShopManager::CloseShop));
 
   if (const std::string missing = shop.checkTables(); !missing.empty()) {
     Log::write("shop template incomplete: " + missing);

@@ -5,6 +5,7 @@
 
 #include "engine/store/device_storage.h"
 #include "engine/tween/tweens.h"
+#include "game/run/run_names.h"
 
 namespace {
 // Adds without overflowing int: the cap applies whatever the operands.
@@ -15,7 +16,7 @@ int cappedSum(int total, int x) {
 }  // namespace
 
 void MoneyManager::awake() {
-  if (auto v = qv::DeviceStorage::saves().loadInt("TotalMoney")) TotalMoney = *v;
+  if (auto v = qv::DeviceStorage::saves().loadInt(run::key::TotalMoney)) TotalMoney = *v;
   show(TotalMoney);
 }
 
@@ -26,7 +27,7 @@ void MoneyManager::show(int value) {
 void MoneyManager::AddMoney(int x) {
   TotalMoney = cappedSum(TotalMoney, x);
   show(TotalMoney);
-  qv::DeviceStorage::saves().saveInt("TotalMoney", TotalMoney);
+  qv::DeviceStorage::saves().saveInt(run::key::TotalMoney, TotalMoney);
 }
 
 void MoneyManager::UpdateScore(int x, bool isReduce) {
@@ -39,6 +40,6 @@ void MoneyManager::UpdateScore(int x, bool isReduce) {
 }
 
 int MoneyManager::SaveTotalMoney() {
-  qv::DeviceStorage::saves().saveInt("TotalMoney", TotalMoney);
+  qv::DeviceStorage::saves().saveInt(run::key::TotalMoney, TotalMoney);
   return TotalMoney;
 }

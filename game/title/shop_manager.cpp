@@ -6,6 +6,7 @@
 #include "engine/store/device_storage.h"
 #include "game/title/money_manager.h"
 #include "game/title/waku_manager.h"
+#include "game/run/run_names.h"
 
 std::string ShopManager::checkTables() const {
   std::string missing;
@@ -31,12 +32,12 @@ WakuManager* ShopManager::frame(int slot) const {
 
 void ShopManager::awake() {
   qv::SaveStore& store = qv::DeviceStorage::saves();
-  if (auto v = store.loadInt("SelectedPage")) SelectedPage = std::clamp(*v, 0, MaxPage);
-  if (auto v = store.loadBoolArray("isBuyBacks")) {
+  if (auto v = store.loadInt(run::key::SelectedPage)) SelectedPage = std::clamp(*v, 0, MaxPage);
+  if (auto v = store.loadBoolArray(run::key::isBuyBacks)) {
     // A shorter saved array (an older or damaged save) keeps the scene's flags past its end.
     for (size_t i = 0; i < v->size() && i < isBuyBacks.size(); ++i) isBuyBacks[i] = (*v)[i];
   }
-  if (auto v = store.loadInt("BackGroundNum")) BackGroundNum = *v;
+  if (auto v = store.loadInt(run::key::BackGroundNum)) BackGroundNum = *v;
   if (BackGroundNum < 0 || BackGroundNum >= static_cast<int>(Backs.size())) BackGroundNum = 0;
 
   if (auto* r = startBack.get(); r && !Backs.empty()) r->sprite = Backs[BackGroundNum];
@@ -136,7 +137,7 @@ void ShopManager::BuyBackGround() {
     if (WakuManager* w = frame(i)) w->ColorBack();
   }
   isBuyBacks[n] = true;
-  qv::DeviceStorage::saves().saveBoolArray("isBuyBacks", isBuyBacks);
+  qv::DeviceStorage::saves().saveBoolArray(run::key::isBuyBacks, isBuyBacks);
   AllBuyTransParent(PageNum);
   money->ReduceTotalMoney(BackMoney[n]);
   money->SaveTotalMoney();
@@ -147,14 +148,14 @@ void ShopManager::UseBackGround() {
   if (ClickedIconNum < 0 || ClickedIconNum >= static_cast<int>(Backs.size())) return;
   BackGroundNum = ClickedIconNum;
   qv::SaveStore& store = qv::DeviceStorage::saves();
-  store.saveInt("BackGroundNum", BackGroundNum);
+  store.saveInt(run::key::BackGroundNum, BackGroundNum);
   if (auto* r = startBack.get()) r->sprite = Backs[BackGroundNum];
   for (int i = 0; i < kFrames; ++i) {
     if (WakuManager* w = frame(i)) w->ColorBack();
   }
   AllBuyTransParent(PageNum);
   SelectedPage = PageNum;
-  store.saveInt("SelectedPage", SelectedPage);
+  store.saveInt(run::key::SelectedPage, SelectedPage);
   if (WakuManager* w = frame(BackGroundNum % kFrames)) w->ColorChange();
 }
 
