@@ -6,6 +6,7 @@
 #include "engine/sdl/window_loop.h"
 #include "engine/ui/ui_button.h"
 #include "game/run/world_manager.h"
+#include "game/scenes/process_state.h"
 #include "game/scenes/scene_registry.h"
 
 namespace app {
@@ -34,7 +35,7 @@ int runGameWindow(const WindowRunOptions& opt, std::string& error) {
     error = "unknown scene: " + scene;
     return 2;
   }
-  WorldManager::resetForProcessStart();
+  scenes::resetProcessState();
 
   playInputScript(engine, script);
   engine.loadNow(scene);

@@ -12,8 +12,9 @@
 #include "game/arrows/arrow_stats.h"
 #include "game/run/hp_manager.h"
 #include "game/run/world_manager.h"
-#include "game/scenes/scene_registry.h"
 #include "game/run/run_names.h"
+#include "game/scenes/process_state.h"
+#include "game/scenes/scene_registry.h"
 
 namespace app {
 namespace {
@@ -69,7 +70,7 @@ bool runHeadless(const HeadlessOptions& opt, HeadlessResult& out, std::string& e
     error = "unknown scene: " + scene;
     return false;
   }
-  WorldManager::resetForProcessStart();
+  scenes::resetProcessState();
 
   playInputScript(engine, script);
 

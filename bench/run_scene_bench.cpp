@@ -10,6 +10,7 @@
 #include "engine/core/log.h"
 #include "game/run/hp_manager.h"
 #include "game/run/world_manager.h"
+#include "game/scenes/process_state.h"
 #include "game/scenes/scene_registry.h"
 
 namespace {
@@ -24,7 +25,7 @@ void BM_RunSceneHeadless(benchmark::State& state) {
   qv::Log::setEcho(false);
   for (auto _ : state) {
     state.PauseTiming();
-    WorldManager::resetForProcessStart();
+    scenes::resetProcessState();
     auto engine = std::make_unique<qv::Engine>(1);
     scenes::registerAll(*engine);
     engine->loadNow("SampleScene");

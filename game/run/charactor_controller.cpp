@@ -5,6 +5,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "game/events/event.h"
+#include "game/run/charactor_values.h"
 #include "game/run/hp_manager.h"
 #include "game/skills/set_skill_manager.h"
 #include "engine/physics/colliders_2d.h"
@@ -113,7 +114,7 @@ void CharactorController::onTriggerEnter(qv::Collider2D& other) {
   }
   // Bonus presents ("score") are paid by the bonus objects' own behaviour.
   if (o.compareTag(events::tag::speed)) EnterSpeed();
-  if (o.compareTag(events::tag::ItemStar)) startRoutine(MutekiTime(30));
+  if (o.compareTag(events::tag::ItemStar)) startRoutine(MutekiTime(chara::kMutekiSeconds));
   if (o.compareTag(events::tag::Jump)) EnterJumpFever();
   if (o.compareTag(events::tag::time)) Event::ArrowSD = true;
   if (o.compareTag(run::tag::Damage)) {
@@ -134,15 +135,15 @@ void CharactorController::onTriggerStay(qv::Collider2D& other) {
   if (o.compareTag(run::tag::water)) {
     isWater = true;
     if (isSpeed) {
-      jumpForce = 500;
-      WallJumpForce = 20;
-      NowGravity = 3;
+      jumpForce = chara::kNormalJumpForce;
+      WallJumpForce = chara::kNormalWallJumpForce;
+      NowGravity = chara::kNormalGravity;
       velLimit = UsualLimit;
     } else {
-      jumpForce = 300;
-      WallJumpForce = 12;
-      NowGravity = 0.5f;
-      velLimit = 3;
+      jumpForce = chara::kWaterJumpForce;
+      WallJumpForce = chara::kWaterWallJumpForce;
+      NowGravity = chara::kWaterGravity;
+      velLimit = chara::kWaterLimit;
     }
   }
 }
@@ -155,10 +156,10 @@ void CharactorController::onTriggerExit(qv::Collider2D& other) {
   if (o.compareTag(run::tag::Ground)) isGround = false;
   if (o.compareTag(run::tag::water)) {
     isWater = false;
-    NowGravity = 3;
-    jumpForce = 500;
-    WallJumpForce = 20;
-    velLimit = isSpeed ? 5.0f : UsualLimit;
+    NowGravity = chara::kNormalGravity;
+    jumpForce = chara::kNormalJumpForce;
+    WallJumpForce = chara::kNormalWallJumpForce;
+    velLimit = isSpeed ? chara::kSpeedStateLimit : UsualLimit;
   }
 }
 
@@ -184,9 +185,10 @@ void CharactorController::EnterSpeed() {
   isSpeed = true;
   setMaterial(1);
   playFeedback(ItemGetEffectSpeed);
-  velLimit = 5;
+  velLimit = chara::kSpeedStateLimit;
   speed = UpSpeed;
-  if (auto* k = KamikaihiColl.get()) k->transform().setLocalScale({3.2f, 1.7f, 0.0f});
+  if (auto* k = KamikaihiColl.get())
+    k->transform().setLocalScale({chara::kSpeedZoneScaleX, chara::kSpeedZoneScaleY, 0.0f});
   if (auto* z = zanzou.get()) z->setActive(true);
 }
 
@@ -195,13 +197,13 @@ void CharactorController::EnterJumpFever() {
   playFeedback(JumpFeverFeel);
   setMaterial(2);
   isJumpFever = true;
-  JumpLimit = 120;
+  JumpLimit = chara::kJumpFeverLimit;
 }
 
 void CharactorController::powerTimers() {
   if (isJumpFever) {
     Jtime += qv::Time::deltaTime();
-    if (Jtime > 20) {
+    if (Jtime > chara::kJumpFeverSeconds) {
       isJumpFever = false;
       Jtime = 0;
       setMaterial(0);
@@ -210,13 +212,13 @@ void CharactorController::powerTimers() {
   }
   if (isSpeed) {
     Stime += qv::Time::deltaTime();
-    if (Stime > 20) {
+    if (Stime > chara::kSpeedStateSeconds) {
       if (auto* k = KamikaihiColl.get()) k->transform().setLocalScale({1.0f, 1.0f, 0.0f});
       setMaterial(0);
       if (auto* z = zanzou.get()) z->setActive(false);
       Stime = 0;
       isSpeed = false;
-      speed = 60;
+      speed = chara::kNormalSpeed;
       velLimit = UsualLimit;
     }
   }
@@ -340,7 +342,7 @@ void CharactorController::movementStep() {
     setParam(run::param::isBigJump, false);
     setParam(run::param::isWallJump, false);
     setParam(run::param::isCeil, true);
-    NowGravity = isDownButton ? UsualGravity : -3.0f;
+    NowGravity = isDownButton ? UsualGravity : chara::kCeilGravity;
     setParam(run::param::CeilWalk, std::fabs(velX) > 1.5f);
   } else if (!isWater) {
     NowGravity = UsualGravity;

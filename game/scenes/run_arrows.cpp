@@ -135,7 +135,6 @@ void buildZone(Scene& scene, PlayerInformation& info) {
 
 void addArrows(Scene& scene, PlayerInformation& info) {
   using GT = ArrowGenerator::GeneratorType;
-  ArrowStats::spawned = 0;
   buildZone(scene, info);
 
   auto& top = launcher(scene, ::arrows::object::ArrowGenerator, ::arrows::tag::ArrowGenerator, GT::Top, kTopPxy, kTopRangeMin,

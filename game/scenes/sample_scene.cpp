@@ -15,10 +15,12 @@
 #include "engine/ui/ui_text.h"
 #include "game/run/camera_size.h"
 #include "game/run/charactor_controller.h"
+#include "game/run/charactor_values.h"
 #include "game/run/player_information.h"
 #include "game/run/time_count.h"
 #include "game/scenes/run_arrows.h"
 #include "game/scenes/charactor_poses.h"
+#include "game/scenes/process_state.h"
 #include "game/scenes/run_hearts.h"
 #include "game/scenes/scene_build.h"
 #include "game/scenes/stage_layout.h"
@@ -32,16 +34,17 @@ namespace {
 
 // --- character values -------------------------------------------------------
 struct CharaValues {
-  float speed = 60;            // drive force: reaches the limit in well under 0.1 s
-  float jumpForce = 500;       // over one 0.02 s step: 10 u/s, a jump of about 1.7 units
-  float WallJumpForce = 20;    // impulse off a wall; the horizontal part is clamped to the limit
+  // The normal values are the ones the behaviour writes back (charactor_values.h).
+  float speed = chara::kNormalSpeed;          // drive force: reaches the limit in well under 0.1 s
+  float jumpForce = chara::kNormalJumpForce;  // over one 0.02 s step: 10 u/s, a jump of about 1.7 units
+  float WallJumpForce = chara::kNormalWallJumpForce;  // impulse off a wall; the horizontal part is clamped
   float SlidingForce = 40;     // extra push while sliding
   float BigJumpForce = 1500;   // the fist's launch: about three times a normal jump
-  float UsualLimit = 4;        // normal top speed; the speed state raises it to 5
-  float SlidingLimit = 6;      // a slide outruns a run
-  float UsualGravity = 3;
+  float UsualLimit = 4;        // normal top speed, units/s; the speed state raises it to 5
+  float SlidingLimit = 6;      // units/s: a slide outruns a run
+  float UsualGravity = chara::kNormalGravity;
   float DownVelocity = 8;      // fast fall gravity scale
-  float velLimitY = -8;        // fall-speed cap, the value the landing skill restores
+  float velLimitY = chara::kFallSpeedCap;  // fall-speed cap, units/s, the value the landing skill restores
   int JumpLimit = 0;           // no air jump without the double-jump ability
   glm::vec2 UpButton{1.2f, 1.2f};     // a held button grows by a fifth
   glm::vec2 OriginButton{1.0f, 1.0f};
@@ -292,6 +295,7 @@ Template waterAreaTemplate(glm::vec2 size) {
 }
 
 void buildSampleScene(Scene& scene) {
+  resetRunState();
   const Layers layers;
   setupLayers(layers);
   const CharaValues values;

@@ -18,10 +18,11 @@ class ButtonManager : public qv::Behaviour {
   qv::Ref<qv::GameObject> Panel;
   qv::Ref<qv::GameObject> SkillPage;
   qv::Ref<SkillManager> skillManager;
-  static inline int skill1Num = 999;
-  static inline int skill2Num = 999;
-  static inline int SKill1Color = 999;
-  static inline int SKill2Color = 999;
+  static constexpr int kNoSkill = 999;  // `NoSkill`: nothing equipped
+  static inline int skill1Num = kNoSkill;
+  static inline int skill2Num = kNoSkill;
+  static inline int SKill1Color = kNoSkill;
+  static inline int SKill2Color = kNoSkill;
   qv::Ref<qv::GameObject> Bar;
   qv::Ref<qv::GameObject> Title;
   qv::Ref<qv::GameObject> Bouningen;  // the mascot, in world space

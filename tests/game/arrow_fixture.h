@@ -16,14 +16,9 @@
 #include "game/scenes/run_arrows.h"
 #include "run_fixture.h"
 
+// The run fixture resets every process-wide static (Event::ArrowSD among them).
 class ArrowSceneTest : public RunSceneTest {
  protected:
-  void SetUp() override {
-    RunSceneTest::SetUp();
-    Event::ArrowSD = false;
-  }
-  void TearDown() override { Event::ArrowSD = false; }
-
   ArrowGenerator* launcher(const std::string& name) {
     qv::GameObject* o = engine.find(name);
     return o ? o->getComponent<ArrowGenerator>() : nullptr;

@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "engine/core/log.h"
+#include "game/run/charactor_values.h"
 #include "game/scenes/sample_scene.h"
 #include "run_fixture.h"
 
@@ -136,24 +137,24 @@ TEST_F(CalmRunSceneTest, WaterValuesInsideLeavingAndInTheSpeedState) {
   teleport(pos() + glm::vec3(0, 3, 0), 12);  // floating mid-water
   ASSERT_TRUE(c->isWater);
   ASSERT_FALSE(c->isGround);
-  EXPECT_FLOAT_EQ(rb->gravityScale(), 0.5f);
-  EXPECT_FLOAT_EQ(c->jumpForce, 300);
-  EXPECT_FLOAT_EQ(c->WallJumpForce, 12);
-  EXPECT_FLOAT_EQ(c->NowGravity, 0.5f);
-  EXPECT_FLOAT_EQ(c->velLimit, 3);
+  EXPECT_FLOAT_EQ(rb->gravityScale(), chara::kWaterGravity);
+  EXPECT_FLOAT_EQ(c->jumpForce, chara::kWaterJumpForce);
+  EXPECT_FLOAT_EQ(c->WallJumpForce, chara::kWaterWallJumpForce);
+  EXPECT_FLOAT_EQ(c->NowGravity, chara::kWaterGravity);
+  EXPECT_FLOAT_EQ(c->velLimit, chara::kWaterLimit);
 
   c->isSpeed = true;
   step(0.1f);
-  EXPECT_FLOAT_EQ(c->jumpForce, 500);
-  EXPECT_FLOAT_EQ(c->NowGravity, 3);
+  EXPECT_FLOAT_EQ(c->jumpForce, chara::kNormalJumpForce);
+  EXPECT_FLOAT_EQ(c->NowGravity, chara::kNormalGravity);
   EXPECT_FLOAT_EQ(c->velLimit, c->UsualLimit);
 
   engine.destroy(&water);
   step(0.1f);
   EXPECT_FALSE(c->isWater);
-  EXPECT_FLOAT_EQ(c->jumpForce, 500);
-  EXPECT_FLOAT_EQ(c->WallJumpForce, 20);
-  EXPECT_FLOAT_EQ(c->velLimit, 5);  // speed state out of water
+  EXPECT_FLOAT_EQ(c->jumpForce, chara::kNormalJumpForce);
+  EXPECT_FLOAT_EQ(c->WallJumpForce, chara::kNormalWallJumpForce);
+  EXPECT_FLOAT_EQ(c->velLimit, chara::kSpeedStateLimit);  // speed state out of water
 }
 
 TEST_F(CalmRunSceneTest, FallSpeedIsCappedEveryFrame) {

@@ -3,6 +3,7 @@
 #include "engine/core/log.h"
 #include "engine/physics/colliders_2d.h"
 #include "engine/ui/ui_text.h"
+#include "game/run/charactor_values.h"
 #include "game/events/event.h"
 #include "game/run/hp_manager.h"
 #include "run_fixture.h"
@@ -134,7 +135,7 @@ TEST_F(HeartsTest, BlinkAtTwoHeartsNoneAtOne) {
 TEST_F(HeartsTest, SpeedStateIsExtendedByASecondItemAndJumpFeverEndsWithNoAirJumps) {
   touch("speed");
   ASSERT_TRUE(c->isSpeed);
-  EXPECT_FLOAT_EQ(c->velLimit, 5);
+  EXPECT_FLOAT_EQ(c->velLimit, chara::kSpeedStateLimit);
   EXPECT_FLOAT_EQ(c->speed, c->UpSpeed);
   EXPECT_TRUE(c->zanzou->activeSelf());
   step(15.0f);
@@ -143,12 +144,12 @@ TEST_F(HeartsTest, SpeedStateIsExtendedByASecondItemAndJumpFeverEndsWithNoAirJum
   EXPECT_TRUE(c->isSpeed);  // 34 s in
   step(1.5f);
   EXPECT_FALSE(c->isSpeed);  // ended near 35 s
-  EXPECT_FLOAT_EQ(c->speed, 60);
+  EXPECT_FLOAT_EQ(c->speed, chara::kNormalSpeed);
   EXPECT_EQ(c->spriteRenderer->material, "normal");
 
   c->JumpLimit = 1;  // as the double-jump ability sets it
   touch("Jump");
-  EXPECT_EQ(c->JumpLimit, 120);
+  EXPECT_EQ(c->JumpLimit, chara::kJumpFeverLimit);
   EXPECT_EQ(c->spriteRenderer->material, "jumpfever");
   step(20.5f);
   EXPECT_FALSE(c->isJumpFever);

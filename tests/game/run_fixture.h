@@ -15,6 +15,7 @@
 #include "engine/ui/ui_button.h"
 #include "game/run/charactor_controller.h"
 #include "game/run/world_manager.h"
+#include "game/scenes/process_state.h"
 #include "game/scenes/run_arrows.h"
 #include "game/scenes/scene_registry.h"
 #include "game/scenes/stage_layout.h"
@@ -32,7 +33,7 @@ class RunSceneTest : public ::testing::Test {
     qv::DeviceStorage::setDataDir(dataDir.string());
     qv::Log::setEcho(false);
     qv::Log::clear();
-    WorldManager::resetForProcessStart();
+    scenes::resetProcessState();
     scenes::registerAll(engine);
     ASSERT_TRUE(engine.loadNow("SampleScene"));
     chara = engine.findWithTag("Player");

@@ -6,6 +6,7 @@
 #include "game/run/camera_size.h"
 #include "game/run/time_count.h"
 #include "game/run/world_manager.h"
+#include "game/scenes/process_state.h"
 #include "run_fixture.h"
 
 namespace {
@@ -14,7 +15,7 @@ struct ClockFixture {
   TimeCount* clock = nullptr;
   qv::UIText* label = nullptr;
   ClockFixture() {
-    WorldManager::resetForProcessStart();
+    scenes::resetProcessState();
     WorldManager::score = 42;  // the last run's score, reset on creation
     qv::GameObject& o = engine.spawn("clock", [](qv::GameObject& g) {
       g.addComponent<qv::UIText>();

@@ -11,6 +11,7 @@
 #include "engine/platform/settings.h"
 #include "engine/store/device_storage.h"
 #include "game/run/world_manager.h"
+#include "game/scenes/process_state.h"
 #include "game/scenes/scene_registry.h"
 #include "game/title/shop_manager.h"
 
@@ -18,8 +19,7 @@ class TitleSceneTest : public ::testing::Test {
  protected:
   void SetUp() override {
     qv::Log::setEcho(false);
-    WorldManager::resetForProcessStart();
-    ShopManager::BackGroundNum = 0;
+    scenes::resetProcessState();
     dir = std::filesystem::temp_directory_path() /
           ("quiver_title_" + std::to_string(getpid()) + "_" +
            ::testing::UnitTest::GetInstance()->current_test_info()->name());
