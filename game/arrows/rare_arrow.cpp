@@ -3,7 +3,7 @@
 #include "engine/core/engine.h"
 #include "engine/physics/collider_2d.h"
 #include "engine/physics/rigidbody_2d.h"
-#include "game/run/kaihi_check.h"
+#include "game/arrows/arrow_rules.h"
 #include "game/run/run_names.h"
 
 void RareArrow::start() { startRoutine(Fly()); }
@@ -31,9 +31,8 @@ qv::Routine RareArrow::Fly() {
 
 void RareArrow::onTriggerEnter(qv::Collider2D& other) {
   qv::GameObject& o = other.gameObject();
-  if (o.compareTag(run::tag::Character)) {
-    if (auto* k = kaihiCheck.get()) k->isDestroy = true;
-    qv::engine().destroy(&gameObject());
+  if (arrows::hitsCharacter(other)) {
+    arrows::endClosed(gameObject(), kaihiCheck);
   } else if (o.compareTag(run::tag::Ground) || o.compareTag(run::tag::RightWall) || o.compareTag(run::tag::LeftWall)) {
     transform().setParent(&o.transform(), true);
     if (auto* b = rg2d.get()) b->setVelocity({0, 0});

@@ -6,7 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/physics/collider_2d.h"
 #include "engine/physics/rigidbody_2d.h"
-#include "game/events/event.h"
+#include "game/arrows/arrow_rules.h"
 #include "game/run/run_names.h"
 
 namespace {
@@ -46,7 +46,7 @@ qv::Routine YellowArrows::Launch() {
   arrows::turnAlong(gameObject(), {dx_, dy_});
   co_await qv::wait(1.0f);
   if (auto* b = rg2d.get()) b->setVelocity(speed * glm::vec2(dx_, dy_));
-  if (Event::ArrowSD) speed = SD;
+  arrows::slowAtLaunch(speed, SD);  // read at launch; it takes effect from the first bounce
 }
 
 void YellowArrows::onTriggerEnter(qv::Collider2D& other) {

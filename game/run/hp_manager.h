@@ -24,7 +24,7 @@ class HPmanager : public qv::Behaviour {
   bool isNoDam = false;
   std::vector<qv::Ref<qv::UIImage>> Harts;  // index 0 first
   float HPnum = 0;
-  float MaxHpNum = 3;
+  float MaxHpNum = 0;  // hearts at run start (scene value)
   bool isDebug = false;
   qv::Ref<qv::FeedbackSet> LastDamage, gameover, gameover2;
   qv::Ref<qv::GameObject> bgm;

@@ -38,7 +38,9 @@ constexpr int kAimMinX = -7, kAimMaxX = 9;  // top aims: x -7..8, across the who
 
 struct Parts {
   Rigidbody2D* rb = nullptr;
-  BoxCollider2D* hit = nullptr;
+  BoxCollider2D* body = nullptr;  // the root's collider: the damage box, or the yellow arrow's bounce box
+  BoxCollider2D* hit = nullptr;   // the damage box, switched off by a burst
+  GameObject* damageObj = nullptr;
   SpriteRenderer* look = nullptr;
   GameObject* lookObj = nullptr;
   KaihiCheck* sensor = nullptr;
@@ -73,14 +75,28 @@ void addBurst(GameObject& arrow, GameObject& holder, Parts& p, ArrowEffects::Eff
   fx.effectType = type;
 }
 
-Parts arrowBody(GameObject& o, const char* sprite, bool sensor, bool glide) {
+struct BodyOptions {
+  bool sensor = true;       // carries a near-miss sensor
+  bool glide = false;       // tween-driven: a burst kills its tweens instead of stopping its body
+  bool damagePart = false;  // the damage box is a child with a body of its own; the root's box only bounces
+};
+
+BoxCollider2D& triggerBox(GameObject& o) {
+  auto& box = o.addComponent<BoxCollider2D>();
+  box.setSize(kHitSize);
+  box.setTrigger(true);
+  return box;
+}
+
+// Every arrow's parts: a kinematic body with a trigger box, the drawn child, the
+// sensor and the burst a special move's ball sets off.
+Parts arrowBody(GameObject& o, const char* sprite, BodyOptions opt) {
   Parts p;
-  o.setTag(run::tag::Damage);
+  if (!opt.damagePart) o.setTag(run::tag::Damage);
   p.rb = &o.addComponent<Rigidbody2D>();
   p.rb->setBodyType(BodyType2D::Kinematic);
-  p.hit = &o.addComponent<BoxCollider2D>();
-  p.hit->setSize(kHitSize);
-  p.hit->setTrigger(true);
+  p.body = &triggerBox(o);
+  p.hit = p.body;
   GameObject& lookObj = o.createChild(::arrows::object::Look);
   lookObj.transform().setLocalRotation(90);
   p.lookObj = &lookObj;
@@ -88,8 +104,15 @@ Parts arrowBody(GameObject& o, const char* sprite, bool sensor, bool glide) {
   p.look->sprite = sprite;
   p.look->size = kSpriteSize;
   p.look->sortingOrder = kArrowOrder;
-  if (sensor) p.sensor = &addSensor(o);
-  addBurst(o, o, p, glide ? ArrowEffects::EffectType::isGlide : ArrowEffects::EffectType::isRigid);
+  if (opt.sensor) p.sensor = &addSensor(o);
+  if (opt.damagePart) {
+    GameObject& dmg = o.createChild(::arrows::object::DamagePart);
+    dmg.setTag(run::tag::Damage);
+    dmg.addComponent<Rigidbody2D>().setBodyType(BodyType2D::Kinematic);
+    p.hit = &triggerBox(dmg);
+    p.damageObj = &dmg;
+  }
+  addBurst(o, o, p, opt.glide ? ArrowEffects::EffectType::isGlide : ArrowEffects::EffectType::isRigid);
   return p;
 }
 
@@ -112,7 +135,7 @@ Template warningLine() {
 
 Template blackArrow(Edge e) {
   return {std::string("BlackArrow") + edgeName(e), [e](GameObject& o) {
-            Parts p = arrowBody(o, "arrow_black", true, true);
+            Parts p = arrowBody(o, "arrow_black", {.glide = true});
             auto& a = o.addComponent<BrackArrow>();
             a.arrowType = static_cast<BrackArrow::ArrowType>(e);
             a.kaihiCheck = p.sensor;
@@ -127,7 +150,7 @@ Template blackArrow(Edge e) {
 
 Template blueArrow(Edge e) {
   return {std::string("BlueArrow") + edgeName(e), [e](GameObject& o) {
-            Parts p = arrowBody(o, "arrow_blue", true, false);
+            Parts p = arrowBody(o, "arrow_blue", {});
             auto& a = o.addComponent<BlueArrow>();
             a.arrowType = static_cast<BlueArrow::ArrowType>(e);
             a.rg2d = p.rb;
@@ -153,7 +176,7 @@ Template blueArrow(Edge e) {
 
 Template forceBlueArrow() {
   return {"ForceBlueArrow", [](GameObject& o) {
-            Parts p = arrowBody(o, "arrow_blue", true, false);
+            Parts p = arrowBody(o, "arrow_blue", {});
             auto& a = o.addComponent<BlueArrow>();
             a.arrowType = BlueArrow::ArrowType::ForceField;
             a.rg2d = p.rb;
@@ -173,7 +196,7 @@ Template forceBlueArrow() {
 
 Template greenArrow(Edge e) {
   return {std::string("GreenArrow") + edgeName(e), [e](GameObject& o) {
-            Parts p = arrowBody(o, "arrow_green", true, true);
+            Parts p = arrowBody(o, "arrow_green", {.glide = true});
             auto& a = o.addComponent<GreenArrow>();
             a.arrowType = static_cast<GreenArrow::ArrowType>(e);
             a.kaihiCheck = p.sensor;
@@ -193,7 +216,7 @@ Template greenArrow(Edge e) {
 
 Template redArrow(Edge e) {
   return {std::string("RedArrow") + edgeName(e), [e](GameObject& o) {
-            Parts p = arrowBody(o, "arrow_red", true, false);
+            Parts p = arrowBody(o, "arrow_red", {});
             auto& a = o.addComponent<RedArrow>();
             a.arrowType = static_cast<RedArrow::ArrowType>(e);
             a.rg2d = p.rb;
@@ -213,53 +236,29 @@ Template redArrow(Edge e) {
 Template yellowArrow(Edge e) {
   return {std::string("YellowArrow") + edgeName(e), [e](GameObject& o) {
             // The container bounces; a child with its own body does the damage.
-            auto& rb = o.addComponent<Rigidbody2D>();
-            rb.setBodyType(BodyType2D::Kinematic);
-            auto& bounce = o.addComponent<BoxCollider2D>();
-            bounce.setSize(kHitSize);
-            bounce.setTrigger(true);
-            GameObject& lookObj = o.createChild(::arrows::object::Look);
-            lookObj.transform().setLocalRotation(90);
-            auto& look = lookObj.addComponent<SpriteRenderer>();
-            look.sprite = "arrow_yellow";
-            look.size = kSpriteSize;
-            look.sortingOrder = kArrowOrder;
-            KaihiCheck& sensor = addSensor(o);
-
-            GameObject& dmg = o.createChild(::arrows::object::DamagePart);
-            dmg.setTag(run::tag::Damage);
-            dmg.addComponent<Rigidbody2D>().setBodyType(BodyType2D::Kinematic);
-            auto& dmgBox = dmg.addComponent<BoxCollider2D>();
-            dmgBox.setSize(kHitSize);
-            dmgBox.setTrigger(true);
-            auto& dm = dmg.addComponent<DamageManager>();
+            Parts p = arrowBody(o, "arrow_yellow", {.damagePart = true});
+            auto& dm = p.damageObj->addComponent<DamageManager>();
             dm.YellowArrow = o;
-            dm.kaihiCheck = sensor;
+            dm.kaihiCheck = p.sensor;
 
             auto& feel = o.addComponent<FeedbackSet>();
             feel.sounds = {"bounce"};
             auto& a = o.addComponent<YellowArrows>();
             a.arrowType = static_cast<YellowArrows::ArrowType>(e);
-            a.rg2d = rb;
-            a.coll = bounce;
+            a.rg2d = p.rb;
+            a.coll = p.body;
             a.YellowArrow = o;
             a.reflectFeel = feel;
-            a.kaihiCheck = sensor;
-            a.spriteRenderer = look;
-            a.speed = 6;  // units per second along each axis
+            a.kaihiCheck = p.sensor;
+            a.spriteRenderer = p.look;
+            a.speed = 6;  // velocity, units/s along each axis
             a.SD = 3;
-
-            Parts p;
-            p.rb = &rb;
-            p.hit = &dmgBox;
-            p.look = &look;
-            addBurst(o, o, p, ArrowEffects::EffectType::isRigid);
           }};
 }
 
 Template fireArrow(Edge e) {
   return {std::string("FireArrow") + edgeName(e), [e](GameObject& o) {
-            arrowBody(o, "arrow_fire", false, true);
+            arrowBody(o, "arrow_fire", {.sensor = false, .glide = true});
             auto& a = o.addComponent<FireArrow>();
             a.fireType = static_cast<FireArrow::FIreType>(e);
             if (e == Edge::Top) {
@@ -295,7 +294,7 @@ Template fireArrow(Edge e) {
 
 Template rareArrow(Edge e) {
   return {std::string("RareArrow") + edgeName(e), [e](GameObject& o) {
-            Parts p = arrowBody(o, "arrow_rare", true, false);
+            Parts p = arrowBody(o, "arrow_rare", {});
             auto& a = o.addComponent<RareArrow>();
             a.arrowType = static_cast<RareArrow::ArrowType>(e);
             a.rg2d = p.rb;
