@@ -4,7 +4,7 @@ ASAN_BUILD ?= build-asan
 JOBS       ?= $(shell nproc)
 CMAKE_GEN  := -G Ninja
 
-.PHONY: all deps build build-asan test test-asan play bench clean
+.PHONY: all deps build build-asan test test-asan lint play bench clean
 
 all: build
 
@@ -28,7 +28,12 @@ test-asan: build-asan
 	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 $(ASAN_BUILD)/tests/engine_tests --gtest_brief=1
 	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 $(ASAN_BUILD)/tests/game_tests --gtest_brief=1
 
-test: build test-asan
+# Style: changed lines follow .clang-format; engine names follow .clang-tidy.
+lint: build
+	bash scripts/check-format.sh
+	JOBS=$(JOBS) bash scripts/check-naming.sh $(BUILD)
+
+test: build test-asan lint
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 play: build

@@ -13,9 +13,9 @@ namespace qv {
 /// Reports a dereferenced Ref whose target is gone (or was never set) and aborts:
 /// going on would touch freed or null memory.
 [[noreturn]] inline void refDereferenceFailed(bool wasSet) {
-  std::fprintf(stderr, "%s\n",
-               wasSet ? "qv::Ref dereferenced after its target was destroyed"
-                      : "qv::Ref dereferenced while empty");
+  std::fprintf(
+      stderr, "%s\n",
+      wasSet ? "qv::Ref dereferenced after its target was destroyed" : "qv::Ref dereferenced while empty");
   std::abort();
 }
 

@@ -33,12 +33,12 @@ constexpr ChangeRow kChangeLevels[] = {
 
 // LevelSelect(x) for x = 1 to 6 (5 and 6 alike); other levels change nothing.
 constexpr Spans kSelectLevels[] = {
-    {1.5f, 3, 1.5f, 3, 1.5f, 3},
-    {1.2f, 1.8f, 1.2f, 1.8f, 1.2f, 1.8f},
-    {0.8f, 1.5f, 3, 4.5f, 3, 4.5f},
-    {2.5f, 4, 0.8f, 1.5f, 2.5f, 4},
-    {2.5f, 4, 2.5f, 4, 0.8f, 1.5f},
-    {2.5f, 4, 2.5f, 4, 0.8f, 1.5f},
+    {1.5f, 3, 1.5f, 3, 1.5f, 3},           // 1
+    {1.2f, 1.8f, 1.2f, 1.8f, 1.2f, 1.8f},  // 2
+    {0.8f, 1.5f, 3, 4.5f, 3, 4.5f},        // 3
+    {2.5f, 4, 0.8f, 1.5f, 2.5f, 4},        // 4
+    {2.5f, 4, 2.5f, 4, 0.8f, 1.5f},        // 5
+    {2.5f, 4, 2.5f, 4, 0.8f, 1.5f},        // 6
 };
 
 // The reduction n by run time: the first row whose bound is above the time.

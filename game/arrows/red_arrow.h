@@ -20,11 +20,11 @@ class RedArrow : public qv::Behaviour {
 
   qv::Ref<qv::Rigidbody2D> rg2d;
   // Template values: 0 until the template sets them.
-  float speed = 0;          // a velocity: units/s; a dash goes three times as fast
-  float SD = 0;             // units/s while arrows are slowed
-  int homing = 0;           // re-aims done
-  int homingLimit = 0;      // re-aims allowed
-  float homingtime = 0;     // seconds of flight between re-aims
+  float speed = 0;       // a velocity: units/s; a dash goes three times as fast
+  float SD = 0;          // units/s while arrows are slowed
+  int homing = 0;        // re-aims done
+  int homingLimit = 0;   // re-aims allowed
+  float homingtime = 0;  // seconds of flight between re-aims
   qv::Ref<qv::AudioSource> syun;
   ArrowType arrowType = ArrowType::top;
   qv::Ref<KaihiCheck> kaihiCheck;

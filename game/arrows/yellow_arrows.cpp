@@ -11,8 +11,8 @@
 
 namespace {
 bool isSurface(const qv::GameObject& o) {
-  return o.compareTag(run::tag::Ground) || o.compareTag(run::tag::RightWall) || o.compareTag(run::tag::LeftWall) ||
-         o.compareTag(run::tag::Ceil);
+  return o.compareTag(run::tag::Ground) || o.compareTag(run::tag::RightWall) ||
+         o.compareTag(run::tag::LeftWall) || o.compareTag(run::tag::Ceil);
 }
 }  // namespace
 

@@ -4,14 +4,14 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
-#include "game/events/event.h"
-#include "game/run/charactor_values.h"
-#include "game/run/hp_manager.h"
-#include "game/skills/set_skill_manager.h"
 #include "engine/physics/colliders_2d.h"
 #include "engine/physics/rigidbody_2d.h"
+#include "game/events/event.h"
 #include "game/events/event_names.h"
+#include "game/run/charactor_values.h"
+#include "game/run/hp_manager.h"
 #include "game/run/run_names.h"
+#include "game/skills/set_skill_manager.h"
 
 using qv::ForceMode2D;
 
@@ -123,7 +123,8 @@ void CharactorController::onTriggerEnter(qv::Collider2D& other) {
     takeDamage();
   }
   if (o.compareTag(events::tag::life)) playFeedback(ItemGetEffectHart);
-  if (o.compareTag(events::tag::kakasi) && kakasi) qv::engine().spawn(kakasi, kakasi.position, kakasi.rotation);
+  if (o.compareTag(events::tag::kakasi) && kakasi)
+    qv::engine().spawn(kakasi, kakasi.position, kakasi.rotation);
 }
 
 void CharactorController::onTriggerStay(qv::Collider2D& other) {

@@ -44,9 +44,9 @@ class CharactorController : public qv::Behaviour {
   float SlidingLimit = 0;     // horizontal speed limit while sliding, units/s
   float x = 0;                // drive direction: -1, 0 or 1
   float velX = 0;
-  float NowGravity = 3;       // gravity scale to apply (the design's initial value)
-  float UsualGravity = 0;     // normal gravity scale
-  float DownVelocity = 0;     // a gravity scale, not a velocity: that of a fast fall
+  float NowGravity = 3;    // gravity scale to apply (the design's initial value)
+  float UsualGravity = 0;  // normal gravity scale
+  float DownVelocity = 0;  // a gravity scale, not a velocity: that of a fast fall
   bool isDownButton = false, isRightButton = false, isLeftButton = false;
   qv::Ref<qv::GameObject> WallEffectR, WallEffectL;
   qv::Ref<qv::FeedbackSet> wallJumpEffectR, wallJumpEffectL;
@@ -57,10 +57,10 @@ class CharactorController : public qv::Behaviour {
   qv::Ref<qv::GameObject> jumpE;
   qv::Ref<qv::FeedbackSet> jumpEffect;
   bool isWater = false;
-  float velLimitY = 0;        // fall-speed cap: the lowest vertical velocity, units/s (negative)
+  float velLimitY = 0;  // fall-speed cap: the lowest vertical velocity, units/s (negative)
   bool isWarp = false;
   bool isTyakuti = false;
-  float TameTime = 0.5f;      // a speed, not a time: upward units/s above which the rising pose shows
+  float TameTime = 0.5f;  // a speed, not a time: upward units/s above which the rising pose shows
   glm::vec2 UpButton{1.2f, 1.2f}, OriginButton{1.0f, 1.0f};
   qv::Ref<qv::GameObject> Rbuttton, Lbutton, Jbutton, Dbutton;
   int JumpCount = 0;

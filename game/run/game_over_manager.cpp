@@ -4,9 +4,9 @@
 
 #include "engine/present/camera.h"
 #include "engine/store/device_storage.h"
+#include "game/run/run_names.h"
 #include "game/run/world_manager.h"
 #include "game/title/money_manager.h"
-#include "game/run/run_names.h"
 
 std::string GameOverManager::scoreText(float v) {
   char buf[32];

@@ -7,9 +7,9 @@
 #include "engine/physics/rigidbody_2d.h"
 #include "engine/present/animator.h"
 #include "engine/tween/transform_tweens.h"
-#include "engine/tween/ui_tweens.h"
-#include "game/run/world_manager.h"
+#include "engine/ui/ui_tweens.h"
 #include "game/run/run_names.h"
+#include "game/run/world_manager.h"
 
 void HPmanager::awake() {
   WorldManager::isGameOver = false;

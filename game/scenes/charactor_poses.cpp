@@ -20,7 +20,9 @@ std::vector<PoseRule> charactorPoseRules() {
       {{on(run::param::isGameOver)}, {"chara_gameover"}, 1, false},
       {{on(run::param::isWarp)}, {"chara_warp"}},
       {{on(run::param::isTyakuti)}, {"chara_dive"}},
-      {{on(run::param::isCeil), on(run::param::CeilWalk)}, {"chara_ceilwalk1", "chara_ceilwalk2"}, 8},  // upside down on the ceiling
+      {{on(run::param::isCeil), on(run::param::CeilWalk)},
+       {"chara_ceilwalk1", "chara_ceilwalk2"},
+       8},  // upside down on the ceiling
       {{on(run::param::isCeil)}, {"chara_ceil"}},
       {{on(run::param::isClimb)}, {"chara_climb1", "chara_climb2"}, 6},
       {{on(run::param::isWallJump)}, {"chara_walljump"}},

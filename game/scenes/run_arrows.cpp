@@ -16,8 +16,8 @@
 #include "game/run/charactor_controller.h"
 #include "game/run/kaihi_manager.h"
 #include "game/run/player_information.h"
-#include "game/scenes/arrow_templates.h"
 #include "game/run/run_names.h"
+#include "game/scenes/arrow_templates.h"
 
 using namespace qv;
 using scenes::arrows::Edge;
@@ -137,12 +137,12 @@ void addArrows(Scene& scene, PlayerInformation& info) {
   using GT = ArrowGenerator::GeneratorType;
   buildZone(scene, info);
 
-  auto& top = launcher(scene, ::arrows::object::ArrowGenerator, ::arrows::tag::ArrowGenerator, GT::Top, kTopPxy, kTopRangeMin,
-                       kTopRangeMax, Edge::Top);
-  auto& right = launcher(scene, ::arrows::object::ArrowGeneratorRight, ::arrows::tag::ArrowGeneratorRight, GT::Right, kRightPxy,
-                         kSideRangeMin, kSideRangeMax, Edge::Right);
-  auto& left = launcher(scene, ::arrows::object::ArrowGeneratorLeft, ::arrows::tag::ArrowGeneratorLeft, GT::Left, kLeftPxy, kSideRangeMin,
-                        kSideRangeMax, Edge::Left);
+  auto& top = launcher(scene, ::arrows::object::ArrowGenerator, ::arrows::tag::ArrowGenerator, GT::Top,
+                       kTopPxy, kTopRangeMin, kTopRangeMax, Edge::Top);
+  auto& right = launcher(scene, ::arrows::object::ArrowGeneratorRight, ::arrows::tag::ArrowGeneratorRight,
+                         GT::Right, kRightPxy, kSideRangeMin, kSideRangeMax, Edge::Right);
+  auto& left = launcher(scene, ::arrows::object::ArrowGeneratorLeft, ::arrows::tag::ArrowGeneratorLeft,
+                        GT::Left, kLeftPxy, kSideRangeMin, kSideRangeMax, Edge::Left);
   checkLauncher(top, ::arrows::object::ArrowGenerator);
   checkLauncher(right, ::arrows::object::ArrowGeneratorRight);
   checkLauncher(left, ::arrows::object::ArrowGeneratorLeft);
@@ -151,8 +151,8 @@ void addArrows(Scene& scene, PlayerInformation& info) {
   info.LeftGenerator = left;
 
   // Volley-only: events fire storms through it without touching the edge launchers.
-  auto& volley = launcher(scene, ::arrows::object::ArrowGeneratorEvent, GameObject::kUntagged, GT::Top, kTopPxy, kTopRangeMin,
-                          kTopRangeMax, Edge::Top);
+  auto& volley = launcher(scene, ::arrows::object::ArrowGeneratorEvent, GameObject::kUntagged, GT::Top,
+                          kTopPxy, kTopRangeMin, kTopRangeMax, Edge::Top);
   volley.isEventGene = true;
   checkLauncher(volley, ::arrows::object::ArrowGeneratorEvent);
 
@@ -195,7 +195,8 @@ void addArrows(Scene& scene, PlayerInformation& info) {
 
 void quietArrows() {
   auto& e = engine();
-  for (const char* n : {::arrows::object::ArrowGenerator, ::arrows::object::ArrowGeneratorRight, ::arrows::object::ArrowGeneratorLeft}) {
+  for (const char* n : {::arrows::object::ArrowGenerator, ::arrows::object::ArrowGeneratorRight,
+                        ::arrows::object::ArrowGeneratorLeft}) {
     if (GameObject* o = e.find(n))
       if (auto* g = o->getComponent<ArrowGenerator>()) g->setEnabled(false);
   }

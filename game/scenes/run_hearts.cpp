@@ -12,10 +12,10 @@
 #include "game/run/charactor_controller.h"
 #include "game/run/hp_manager.h"
 #include "game/run/player_information.h"
+#include "game/run/run_names.h"
 #include "game/scenes/backgrounds.h"
 #include "game/scenes/scene_build.h"
 #include "game/skills/set_skill_manager.h"
-#include "game/run/run_names.h"
 #include "game/skills/skill_names.h"
 
 using namespace qv;
@@ -105,7 +105,8 @@ void addHearts(Scene& scene, CharactorController& c, PlayerInformation& info) {
   }
   hp.Charactor = chara;
   if (Transform* smoke = chara.transform().find(run::object::RunSmoke)) hp.runSmoke = smoke->gameObject();
-  if (Transform* run = chara.transform().find(run::object::RunEffect)) hp.CharacterEffects = run->gameObject();
+  if (Transform* run = chara.transform().find(run::object::RunEffect))
+    hp.CharacterEffects = run->gameObject();
   hp.powerUp = muteki;
   hp.CharaEffe2 = preCol;
   hp.bgm = bgm;

@@ -17,14 +17,14 @@
 #include "game/run/charactor_controller.h"
 #include "game/run/charactor_values.h"
 #include "game/run/player_information.h"
+#include "game/run/run_names.h"
 #include "game/run/time_count.h"
-#include "game/scenes/run_arrows.h"
 #include "game/scenes/charactor_poses.h"
 #include "game/scenes/process_state.h"
+#include "game/scenes/run_arrows.h"
 #include "game/scenes/run_hearts.h"
 #include "game/scenes/scene_build.h"
 #include "game/scenes/stage_layout.h"
-#include "game/run/run_names.h"
 
 using namespace qv;
 namespace st = scenes::stage;
@@ -109,25 +109,32 @@ GameObject& buildStage(Scene& scene, const Layers& l, PlayerInformation& info) {
   const float strip = st::kStripDepth + st::kStripOverlap;
   const float stripMid = (st::kStripDepth - st::kStripOverlap) * 0.5f;
 
-  stagePiece(stage, "Floor", GameObject::kUntagged, {0, floorY - slab / 2}, {fullW, slab}, false, l.stage, "stage_floor");
+  stagePiece(stage, "Floor", GameObject::kUntagged, {0, floorY - slab / 2}, {fullW, slab}, false, l.stage,
+             "stage_floor");
   stagePiece(stage, "Ceiling", GameObject::kUntagged, {0, ceilY + slab / 2}, {fullW, slab}, false, l.stage,
              "stage_ceiling");
   const float wallH = ceilY - floorY;
-  GameObject& right = stagePiece(stage, "RightWallBody", GameObject::kUntagged, {innerX + wallX / 2, (ceilY + floorY) / 2},
-                                 {wallX, wallH}, false, l.stage, "stage_wall");
-  GameObject& left = stagePiece(stage, "LeftWallBody", GameObject::kUntagged, {-innerX - wallX / 2, (ceilY + floorY) / 2},
-                                {wallX, wallH}, false, l.stage, "stage_wall");
+  GameObject& right =
+      stagePiece(stage, "RightWallBody", GameObject::kUntagged, {innerX + wallX / 2, (ceilY + floorY) / 2},
+                 {wallX, wallH}, false, l.stage, "stage_wall");
+  GameObject& left =
+      stagePiece(stage, "LeftWallBody", GameObject::kUntagged, {-innerX - wallX / 2, (ceilY + floorY) / 2},
+                 {wallX, wallH}, false, l.stage, "stage_wall");
 
-  stagePiece(stage, "GroundArea", run::tag::Ground, {0, floorY + stripMid}, {innerW, strip}, true, l.stage, nullptr);
-  stagePiece(stage, "CeilArea", run::tag::Ceil, {0, ceilY - stripMid}, {innerW, strip}, true, l.stage, nullptr);
+  stagePiece(stage, "GroundArea", run::tag::Ground, {0, floorY + stripMid}, {innerW, strip}, true, l.stage,
+             nullptr);
+  stagePiece(stage, "CeilArea", run::tag::Ceil, {0, ceilY - stripMid}, {innerW, strip}, true, l.stage,
+             nullptr);
   // Wall strips stop short of floor and ceiling so a corner reads as ground or ceiling.
   const float wallStripH = wallH - 2 * st::kStripDepth;
   const float stripX = st::localX(strip);
   const float stripMidX = st::localX(stripMid);
-  GameObject& rightArea = stagePiece(stage, "RightWallArea", run::tag::RightWall, {innerX - stripMidX, (ceilY + floorY) / 2},
-                                     {stripX, wallStripH}, true, l.stage, nullptr);
-  GameObject& leftArea = stagePiece(stage, "LeftWallArea", run::tag::LeftWall, {-innerX + stripMidX, (ceilY + floorY) / 2},
-                                    {stripX, wallStripH}, true, l.stage, nullptr);
+  GameObject& rightArea =
+      stagePiece(stage, "RightWallArea", run::tag::RightWall, {innerX - stripMidX, (ceilY + floorY) / 2},
+                 {stripX, wallStripH}, true, l.stage, nullptr);
+  GameObject& leftArea =
+      stagePiece(stage, "LeftWallArea", run::tag::LeftWall, {-innerX + stripMidX, (ceilY + floorY) / 2},
+                 {stripX, wallStripH}, true, l.stage, nullptr);
   // The wall-removing event takes the solid wall and its contact strip together.
   rightArea.transform().setParent(&right.transform(), true);
   leftArea.transform().setParent(&left.transform(), true);
@@ -237,9 +244,12 @@ void buildInterface(Scene& scene, CharactorController& c, TimeCount& clock) {
   // Thumb positions of a phone held in landscape: move on the left, jump and down on the right.
   const float size = 200;           // button art is 200 x 200 reference pixels
   const glm::vec2 bottomLeft{0, 0}, bottomRight{1, 0};
-  GameObject& left = button(canvas, run::object::LeftButton, "btn_left", bottomLeft, {150, 150}, size, {"Left", "A"});
-  GameObject& right = button(canvas, run::object::RightButton, "btn_right", bottomLeft, {390, 150}, size, {"Right", "D"});
-  GameObject& down = button(canvas, run::object::DownButton, "btn_down", bottomRight, {-390, 150}, size, {"Down", "S"});
+  GameObject& left =
+      button(canvas, run::object::LeftButton, "btn_left", bottomLeft, {150, 150}, size, {"Left", "A"});
+  GameObject& right =
+      button(canvas, run::object::RightButton, "btn_right", bottomLeft, {390, 150}, size, {"Right", "D"});
+  GameObject& down =
+      button(canvas, run::object::DownButton, "btn_down", bottomRight, {-390, 150}, size, {"Down", "S"});
   GameObject& jump = button(canvas, run::object::JumpButton, "btn_jump", bottomRight, {-150, 150}, size,
                             {"Space", "Up", "W"});
   Ref<CharactorController> ctl(c);

@@ -1,8 +1,8 @@
 #include "game/scenes/scene_registry.h"
 
+#include "game/run/run_names.h"
 #include "game/scenes/sample_scene.h"
 #include "game/scenes/start_scene.h"
-#include "game/run/run_names.h"
 
 namespace scenes {
 

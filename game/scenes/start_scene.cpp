@@ -7,6 +7,7 @@
 #include "engine/present/sprite_renderer.h"
 #include "game/run/camera_size.h"
 #include "game/run/game_over_manager.h"
+#include "game/run/run_names.h"
 #include "game/scenes/scene_build.h"
 #include "game/scenes/title_shop.h"
 #include "game/scenes/title_texts.h"
@@ -14,7 +15,6 @@
 #include "game/title/button_manager.h"
 #include "game/title/money_manager.h"
 #include "game/title/title_names.h"
-#include "game/run/run_names.h"
 
 using namespace qv;
 using namespace scenes::ui;
@@ -42,7 +42,9 @@ GameObject& mascot(Scene& scene) {
   poses.animator = anim;
   poses.target = look;
   poses.rules = {
-      {{{PoseCondition::IsTrue, title::param::isRun}}, {"chara_run1", "chara_run2", "chara_run3", "chara_run4"}, 12},
+      {{{PoseCondition::IsTrue, title::param::isRun}},
+       {"chara_run1", "chara_run2", "chara_run3", "chara_run4"},
+       12},
       {{}, {"chara_idle", "chara_idle2"}, 2},
   };
   return m;
@@ -118,8 +120,8 @@ void buildStartScene(Scene& scene) {
   bm.Title = image(ui, "Title", "logo", kCentre, {0, 67}, {900, 300}).gameObject();
   GameObject& panel = rect(ui, "Panel", kCentre, {0, 0}, {1920, 1080});
   bm.Panel = panel;
-  UIButton& start = button(panel, title::object::StartB, "btn_wide", "スタート", kCentre, {560, -150}, {440, 140},
-                           call(bm, &ButtonManager::StartButton), 60);
+  UIButton& start = button(panel, title::object::StartB, "btn_wide", "スタート", kCentre, {560, -150},
+                           {440, 140}, call(bm, &ButtonManager::StartButton), 60);
   bm.StartB = start.gameObject();
   button(panel, title::object::SkillB, "btn_wide", "スキル", kCentre, {560, -300}, {440, 120},
          call(bm, &ButtonManager::SkillButton));

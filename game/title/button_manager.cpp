@@ -8,11 +8,11 @@
 #include "engine/tween/shake_tweens.h"
 #include "engine/tween/transform_tweens.h"
 #include "engine/tween/tween_system.h"
-#include "engine/tween/ui_tweens.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_image.h"
-#include "game/title/title_names.h"
+#include "engine/ui/ui_tweens.h"
 #include "game/run/run_names.h"
+#include "game/title/title_names.h"
 
 namespace {
 constexpr float kSlide = 0.3f;  // every menu slide

@@ -4,9 +4,9 @@
 
 #include "engine/core/log.h"
 #include "engine/store/device_storage.h"
+#include "game/run/run_names.h"
 #include "game/title/money_manager.h"
 #include "game/title/waku_manager.h"
-#include "game/run/run_names.h"
 
 std::string ShopManager::checkTables() const {
   std::string missing;

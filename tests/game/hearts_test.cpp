@@ -3,8 +3,8 @@
 #include "engine/core/log.h"
 #include "engine/physics/colliders_2d.h"
 #include "engine/ui/ui_text.h"
-#include "game/run/charactor_values.h"
 #include "game/events/event.h"
+#include "game/run/charactor_values.h"
 #include "game/run/hp_manager.h"
 #include "run_fixture.h"
 

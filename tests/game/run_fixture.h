@@ -1,17 +1,15 @@
 #pragma once
 // A real run scene stepped with a fixed frame step: what the game tests drive.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <filesystem>
 #include <string>
 
-#include "engine/store/device_storage.h"
-
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/physics/rigidbody_2d.h"
+#include "engine/store/device_storage.h"
 #include "engine/ui/ui_button.h"
 #include "game/run/charactor_controller.h"
 #include "game/run/world_manager.h"

@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Checks that every C++ line changed since the recorded base commit
+# (scripts/format-base) follows .clang-format; lines nobody touched since are
+# left as they are. `--fix` formats those lines in place.
+# Move the base forward once the whole tree has been formatted.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+fix=()
+[ "${1:-}" = "--fix" ] && fix=(-i)
+
+if ! git rev-parse --git-dir >/dev/null 2>&1; then
+  echo "check-format: not a git checkout, nothing to compare; skipped"
+  exit 0
+fi
+base=$(tr -d '[:space:]' < scripts/format-base)
+if ! git cat-file -e "${base}^{commit}" 2>/dev/null; then
+  # A shallow clone may lack the base: check what the last commit changed.
+  echo "check-format: base ${base:0:12} is not in this clone; checking the last commit only"
+  base=$(git rev-parse -q --verify HEAD~1 || git hash-object -t tree /dev/null)
+fi
+
+out=$(git diff -U0 --no-color "$base" -- '*.cpp' '*.h' | clang-format-diff -p1 "${fix[@]}")
+if [ ${#fix[@]} -eq 0 ] && [ -n "$out" ]; then
+  echo "$out"
+  echo "check-format: the lines above are not formatted; run scripts/check-format.sh --fix" >&2
+  exit 1
+fi
+echo "check-format: ok"
