@@ -11,8 +11,8 @@
 #include "engine/ui/ui_button.h"
 #include "game/arrows/arrow_stats.h"
 #include "game/run/hp_manager.h"
-#include "game/run/world_manager.h"
 #include "game/run/run_names.h"
+#include "game/run/world_manager.h"
 #include "game/scenes/process_state.h"
 #include "game/scenes/scene_registry.h"
 
