@@ -103,12 +103,12 @@ bool runHeadless(const HeadlessOptions& opt, HeadlessResult& out, std::string& e
   out.peakObjects = peak;
   out.arrowsSpawned = ArrowStats::spawned;
   out.nearMisses = WorldManager::KamikaihiNum;
-  if (qv::GameObject* p = engine.findWithTag(run::tag::Player)) {
+  if (qv::GameObject* p = engine.findWithTag(tag::Player)) {
     out.hasCharacter = true;
     out.x = p->transform().position().x;
     out.y = p->transform().position().y;
   }
-  if (qv::GameObject* h = engine.findWithTag(run::tag::HPmanage)) {
+  if (qv::GameObject* h = engine.findWithTag(tag::HPmanage)) {
     if (auto* hp = h->getComponent<HPmanager>()) {
       out.hearts = static_cast<int>(hp->HPnum);
       out.gameOver = hp->gameOverStarted();

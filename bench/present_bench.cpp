@@ -14,6 +14,7 @@
 #include "engine/core/engine.h"
 #include "engine/present/sprite_renderer.h"
 #include "engine/sdl/window_loop.h"
+#include "game/run/run_names.h"
 #include "game/run/world_manager.h"
 #include "game/scenes/process_state.h"
 #include "game/scenes/scene_registry.h"
@@ -40,7 +41,7 @@ void BM_DrawRunScene300Sprites(benchmark::State& state) {
     qv::Engine engine(1);
     scenes::registerAll(engine);
     scenes::resetProcessState();
-    engine.loadNow("SampleScene");
+    engine.loadNow(scene::SampleScene);
     const char* looks[] = {"item_star", "item_balloon", "fx_spark", "arrow_red", "heart_full", "item_life"};
     for (int i = 0; i < 300; ++i) {
       engine.spawn("BenchSprite" + std::to_string(i), [&](qv::GameObject& o) {

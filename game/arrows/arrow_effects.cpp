@@ -9,7 +9,7 @@
 #include "game/skills/skill_names.h"
 
 void ArrowEffects::onTriggerEnter(qv::Collider2D& other) {
-  if (!other.gameObject().compareTag(skills::tag::Ball)) return;
+  if (!other.gameObject().compareTag(tag::Ball)) return;
   if (auto* s = sprite.get()) s->setEnabled(false);
   if (auto* e = ExposeEffect.get()) e->play();
   if (auto* c = collid.get()) c->setEnabled(false);

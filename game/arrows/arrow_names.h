@@ -2,8 +2,6 @@
 // Names the arrows store, compare or look up, spelled exactly as stored (see
 // run/run_names.h for the surfaces, "Character" and "Damage" they meet).
 
-namespace arrows {
-
 namespace tag {
 inline constexpr char Arrow[] = "Arrow";  // an arrow that can be ridden
 // The three edge launchers, found by tag.
@@ -33,5 +31,3 @@ inline constexpr char KaihiCheck[] = "KaihiCheck";  // the near-miss sensor chil
 inline constexpr char Look[] = "Look";              // the drawn child
 inline constexpr char DamagePart[] = "DamagePart";  // the yellow arrow's damaging child
 }  // namespace object
-
-}  // namespace arrows

@@ -33,7 +33,7 @@ inline glm::vec3 aimFromSide(int x, int RandomMin, int RandomMax) {
 
 /// The other collider is the character's damage-receiving body.
 inline bool hitsCharacter(const qv::Collider2D& other) {
-  return other.gameObject().compareTag(run::tag::Character);
+  return other.gameObject().compareTag(tag::Character);
 }
 
 /// Ends an arrow that hit the character or ended by its own rule: the sensor is

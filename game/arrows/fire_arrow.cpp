@@ -31,11 +31,11 @@ void FireArrow::onTriggerEnter(qv::Collider2D& other) {
   if (arrows::hitsCharacter(other)) {
     done_ = true;
     qv::engine().destroy(&gameObject());
-  } else if (o.compareTag(run::tag::Ground) && fireType == FIreType::top) {
+  } else if (o.compareTag(tag::Ground) && fireType == FIreType::top) {
     leaveFire(0);
-  } else if (o.compareTag(run::tag::RightWall) && fireType == FIreType::left) {
+  } else if (o.compareTag(tag::RightWall) && fireType == FIreType::left) {
     leaveFire(90);
-  } else if (o.compareTag(run::tag::LeftWall) && fireType == FIreType::right) {
+  } else if (o.compareTag(tag::LeftWall) && fireType == FIreType::right) {
     leaveFire(-90);
   }
 }

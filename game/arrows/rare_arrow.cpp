@@ -33,8 +33,7 @@ void RareArrow::onTriggerEnter(qv::Collider2D& other) {
   qv::GameObject& o = other.gameObject();
   if (arrows::hitsCharacter(other)) {
     arrows::endClosed(gameObject(), kaihiCheck);
-  } else if (o.compareTag(run::tag::Ground) || o.compareTag(run::tag::RightWall) ||
-             o.compareTag(run::tag::LeftWall)) {
+  } else if (o.compareTag(tag::Ground) || o.compareTag(tag::RightWall) || o.compareTag(tag::LeftWall)) {
     transform().setParent(&o.transform(), true);
     if (auto* b = rg2d.get()) b->setVelocity({0, 0});
     stuck_ = true;

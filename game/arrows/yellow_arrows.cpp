@@ -11,8 +11,8 @@
 
 namespace {
 bool isSurface(const qv::GameObject& o) {
-  return o.compareTag(run::tag::Ground) || o.compareTag(run::tag::RightWall) ||
-         o.compareTag(run::tag::LeftWall) || o.compareTag(run::tag::Ceil);
+  return o.compareTag(tag::Ground) || o.compareTag(tag::RightWall) || o.compareTag(tag::LeftWall) ||
+         o.compareTag(tag::Ceil);
 }
 }  // namespace
 
@@ -59,13 +59,13 @@ void YellowArrows::onTriggerEnter(qv::Collider2D& other) {
     return;
   }
   if (auto* f = reflectFeel.get()) f->play();
-  if (o.compareTag(run::tag::Ground))
+  if (o.compareTag(tag::Ground))
     dy_ = 1;
-  else if (o.compareTag(run::tag::RightWall))
+  else if (o.compareTag(tag::RightWall))
     dx_ = -1;
-  else if (o.compareTag(run::tag::LeftWall))
+  else if (o.compareTag(tag::LeftWall))
     dx_ = 1;
-  else if (o.compareTag(run::tag::Ceil)) {
+  else if (o.compareTag(tag::Ceil)) {
     dy_ = -1;
     qv::Log::write(dx_ == 1 ? "ceil1" : "ceil2");
   }

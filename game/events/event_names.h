@@ -2,8 +2,6 @@
 // Names the events and items store, compare or look up, spelled exactly as
 // stored. An event family adds its own tags and object names here.
 
-namespace events {
-
 namespace tag {
 // Items and bonus objects: the character reacts to these on contact.
 inline constexpr char speed[] = "speed";
@@ -14,5 +12,3 @@ inline constexpr char ItemStar[] = "ItemStar";
 inline constexpr char kakasi[] = "kakasi";
 inline constexpr char score[] = "score";
 }  // namespace tag
-
-}  // namespace events

@@ -7,7 +7,7 @@
 
 void CharacterEventController::onTriggerEnter(qv::Collider2D& other) {
   qv::GameObject& o = other.gameObject();
-  if (!o.compareTag(arrows::tag::Arrow)) return;
+  if (!o.compareTag(tag::Arrow)) return;
   RideArrow = o;
   arrowKaihiManager = o.getComponent<ArrowKaihiManager>();
   if (auto* m = arrowKaihiManager.get()) m->isRide = true;
@@ -18,7 +18,7 @@ void CharacterEventController::update() {
   ArrowKaihiManager* m = arrowKaihiManager.get();
   if (!arrow || !m || !m->isRide) return;
   isCeil = true;
-  if (auto* a = animator.get()) a->setBool(run::param::isCeil, true);
+  if (auto* a = animator.get()) a->setBool(param::isCeil, true);
   transform().setPosition(arrow->transform().position());
 }
 

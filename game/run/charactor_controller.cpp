@@ -67,18 +67,18 @@ void CharactorController::JumpTouch() {
   if (isRightWall && !isGround && !isWallJump) {
     placeAt(WallEffectR, {p.x - 0.4f, p.y, 0.0f});
     playFeedback(wallJumpEffectR);
-    setParam(run::param::isDown, false);
+    setParam(param::isDown, false);
     rb->setVelocity({0.0f, rb->velocity().y});
     rb->addForce(WallJumpForce * forceDirectionL, ForceMode2D::Impulse);
-    if (rb->velocity().y < 6) setParam(run::param::isWallJump, true);
+    if (rb->velocity().y < 6) setParam(param::isWallJump, true);
   }
   if (isLeftWall && !isGround && !isWallJump) {
     placeAt(WallEffectL, {p.x + 0.4f, p.y, 0.0f});
     playFeedback(wallJumpEffectL);
-    setParam(run::param::isDown, false);
+    setParam(param::isDown, false);
     rb->setVelocity({0.0f, rb->velocity().y});
     rb->addForce(WallJumpForce * forceDirectionR, ForceMode2D::Impulse);
-    if (rb->velocity().y < 6) setParam(run::param::isWallJump, true);
+    if (rb->velocity().y < 6) setParam(param::isWallJump, true);
   }
   if (!isGround && !isCeil && !isRightWall && !isLeftWall && JumpCount < JumpLimit) {
     placeAt(jumpE, {p.x, p.y + 0.2f, 0.0f});
@@ -92,8 +92,8 @@ void CharactorController::JumpExit() {
   scaleButton(Jbutton, OriginButton);
   if (!isGround) return;
   qv::Rigidbody2D* rb = rg2d.get();
-  setParam(run::param::isDown, false);
-  setParam(run::param::isTame, false);
+  setParam(param::isDown, false);
+  setParam(param::isTame, false);
   const glm::vec3 p = transform().position();
   placeAt(jumpE, {p.x, p.y + 0.2f, 0.0f});
   playFeedback(jumpEffect);
@@ -108,32 +108,31 @@ void CharactorController::BigJump() {
 
 void CharactorController::onTriggerEnter(qv::Collider2D& other) {
   const qv::GameObject& o = other.gameObject();
-  if (o.compareTag(run::tag::Ground)) {
+  if (o.compareTag(tag::Ground)) {
     qv::Log::write("tyakuti");
     playFeedback(tyakuti);
   }
   // Bonus presents ("score") are paid by the bonus objects' own behaviour.
-  if (o.compareTag(events::tag::speed)) EnterSpeed();
-  if (o.compareTag(events::tag::ItemStar)) startRoutine(MutekiTime(chara::kMutekiSeconds));
-  if (o.compareTag(events::tag::Jump)) EnterJumpFever();
-  if (o.compareTag(events::tag::time)) Event::ArrowSD = true;
-  if (o.compareTag(run::tag::Damage)) {
+  if (o.compareTag(tag::speed)) EnterSpeed();
+  if (o.compareTag(tag::ItemStar)) startRoutine(MutekiTime(chara::kMutekiSeconds));
+  if (o.compareTag(tag::Jump)) EnterJumpFever();
+  if (o.compareTag(tag::time)) Event::ArrowSD = true;
+  if (o.compareTag(tag::Damage)) {
     HPmanager* hp = hpM.get();
     if (hp && hp->isNoDam) return;  // the no-damage window ends this contact's handling
     takeDamage();
   }
-  if (o.compareTag(events::tag::life)) playFeedback(ItemGetEffectHart);
-  if (o.compareTag(events::tag::kakasi) && kakasi)
-    qv::engine().spawn(kakasi, kakasi.position, kakasi.rotation);
+  if (o.compareTag(tag::life)) playFeedback(ItemGetEffectHart);
+  if (o.compareTag(tag::kakasi) && kakasi) qv::engine().spawn(kakasi, kakasi.position, kakasi.rotation);
 }
 
 void CharactorController::onTriggerStay(qv::Collider2D& other) {
   const qv::GameObject& o = other.gameObject();
-  if (o.compareTag(run::tag::Ceil)) isCeil = true;
-  if (o.compareTag(run::tag::RightWall)) isRightWall = true;
-  if (o.compareTag(run::tag::LeftWall)) isLeftWall = true;
-  if (o.compareTag(run::tag::Ground)) isGround = true;
-  if (o.compareTag(run::tag::water)) {
+  if (o.compareTag(tag::Ceil)) isCeil = true;
+  if (o.compareTag(tag::RightWall)) isRightWall = true;
+  if (o.compareTag(tag::LeftWall)) isLeftWall = true;
+  if (o.compareTag(tag::Ground)) isGround = true;
+  if (o.compareTag(tag::water)) {
     isWater = true;
     if (isSpeed) {
       jumpForce = chara::kNormalJumpForce;
@@ -151,11 +150,11 @@ void CharactorController::onTriggerStay(qv::Collider2D& other) {
 
 void CharactorController::onTriggerExit(qv::Collider2D& other) {
   const qv::GameObject& o = other.gameObject();
-  if (o.compareTag(run::tag::Ceil)) isCeil = false;
-  if (o.compareTag(run::tag::RightWall)) isRightWall = false;
-  if (o.compareTag(run::tag::LeftWall)) isLeftWall = false;
-  if (o.compareTag(run::tag::Ground)) isGround = false;
-  if (o.compareTag(run::tag::water)) {
+  if (o.compareTag(tag::Ceil)) isCeil = false;
+  if (o.compareTag(tag::RightWall)) isRightWall = false;
+  if (o.compareTag(tag::LeftWall)) isLeftWall = false;
+  if (o.compareTag(tag::Ground)) isGround = false;
+  if (o.compareTag(tag::water)) {
     isWater = false;
     NowGravity = chara::kNormalGravity;
     jumpForce = chara::kNormalJumpForce;
@@ -316,19 +315,19 @@ void CharactorController::movementStep() {
   }
   // 4: climbing
   if (!isGround && !isCeil && ((isRightWall && x > 0) || (isLeftWall && x < 0))) {
-    setParam(run::param::isClimb, true);
-    setParam(run::param::isWallJump, false);
+    setParam(param::isClimb, true);
+    setParam(param::isWallJump, false);
   } else {
-    setParam(run::param::isClimb, false);
+    setParam(param::isClimb, false);
   }
   // 5-7
-  if (auto* a = anim.get()) a->setFloat(run::param::speed, std::fabs(x * speed));
+  if (auto* a = anim.get()) a->setFloat(param::speed, std::fabs(x * speed));
   rb->setGravityScale(NowGravity);
-  setParam(run::param::isWarp, isWarp);
-  setParam(run::param::isTyakuti, isTyakuti);
+  setParam(param::isWarp, isWarp);
+  setParam(param::isTyakuti, isTyakuti);
   // 8
   if (!isGround) {
-    setParam(run::param::isTame, false);
+    setParam(param::isTame, false);
     if (auto* s = RunSmoke.get(); s && s->activeSelf()) s->setActive(false);
   }
   // 9: fall-speed cap
@@ -340,28 +339,28 @@ void CharactorController::movementStep() {
   const float vy = rb->velocity().y;
   // 12: ceiling
   if (isCeil) {
-    setParam(run::param::isBigJump, false);
-    setParam(run::param::isWallJump, false);
-    setParam(run::param::isCeil, true);
+    setParam(param::isBigJump, false);
+    setParam(param::isWallJump, false);
+    setParam(param::isCeil, true);
     NowGravity = isDownButton ? UsualGravity : chara::kCeilGravity;
-    setParam(run::param::CeilWalk, std::fabs(velX) > 1.5f);
+    setParam(param::CeilWalk, std::fabs(velX) > 1.5f);
   } else if (!isWater) {
     NowGravity = UsualGravity;
   }
   // 13: down button
   auto clearLowPoses = [this] {
-    setParam(run::param::CeilWalk, false);
-    setParam(run::param::isCeil, false);
-    setParam(run::param::isSliding, false);
-    setParam(run::param::isDown, false);
+    setParam(param::CeilWalk, false);
+    setParam(param::isCeil, false);
+    setParam(param::isSliding, false);
+    setParam(param::isDown, false);
   };
   if (isDownButton && isGround) {
     if (std::fabs(velX) > 0.1f) {
       if (!isWater) velLimit = SlidingLimit;
-      setParam(run::param::isSliding, true);
+      setParam(param::isSliding, true);
       rb->addForce({x * SlidingForce, 0.0f}, ForceMode2D::Force);
     } else {
-      setParam(run::param::isDown, true);
+      setParam(param::isDown, true);
     }
   } else if (isDownButton && !isCeil && !isWater) {
     clearLowPoses();
@@ -371,18 +370,18 @@ void CharactorController::movementStep() {
   }
   // 14: on ground
   if (isGround) {
-    setParam(run::param::isJump, false);
-    setParam(run::param::isFall, false);
-    setParam(run::param::isWallJump, false);
+    setParam(param::isJump, false);
+    setParam(param::isFall, false);
+    setParam(param::isWallJump, false);
     isWallJump = false;
     NowGravity = UsualGravity;
     if (auto* s = RunSmoke.get(); s && !s->activeSelf()) s->setActive(true);
   }
   // 15-16
-  if (vy > TameTime) setParam(run::param::isJump, true);
+  if (vy > TameTime) setParam(param::isJump, true);
   if (vy < -0.1f && !isGround) {
-    setParam(run::param::isBigJump, false);
-    setParam(run::param::isFall, true);
+    setParam(param::isBigJump, false);
+    setParam(param::isFall, true);
   }
   // 17: horizontal limit
   if (std::fabs(velX) > velLimit) rb->setVelocity({velLimit * sign(velX), vy});

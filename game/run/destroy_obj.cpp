@@ -7,7 +7,7 @@
 #include "game/run/run_names.h"
 
 void DestroyObj::onTriggerEnter(qv::Collider2D& other) {
-  if (other.gameObject().compareTag(run::tag::Character)) qv::engine().destroy(&gameObject());
+  if (other.gameObject().compareTag(tag::Character)) qv::engine().destroy(&gameObject());
 }
 
 void DestroyObj::update() {

@@ -21,18 +21,18 @@ void GameOverManager::book() {
   // Landscape only, rotating between the two landscape orientations.
   qv::Screen::allowOrientations(true, true, false, false);
 
-  if (auto v = store.loadInt(run::key::playnum)) playnum = *v;
-  if (auto v = store.loadFloat(run::key::BestScore)) BestScoreNum = *v;
+  if (auto v = store.loadInt(key::playnum)) playnum = *v;
+  if (auto v = store.loadFloat(key::BestScore)) BestScoreNum = *v;
 
-  if (auto v = store.loadInt(run::key::playTime)) playTime = *v;
+  if (auto v = store.loadInt(key::playTime)) playTime = *v;
   if (playTime < WorldManager::PlayTime) playTime = WorldManager::PlayTime;
   WorldManager::PlayTime = 0;
-  store.saveInt(run::key::playTime, playTime);
+  store.saveInt(key::playTime, playTime);
 
-  if (auto v = store.loadInt(run::key::KamikaihiNum)) kamikaihiNum = *v;
+  if (auto v = store.loadInt(key::KamikaihiNum)) kamikaihiNum = *v;
   kamikaihiNum += WorldManager::KamikaihiNum;
   WorldManager::KamikaihiNum = 0;
-  store.saveInt(run::key::KamikaihiNum, kamikaihiNum);
+  store.saveInt(key::KamikaihiNum, kamikaihiNum);
 
   if (auto* t = BestScore.get()) t->text = scoreText(BestScoreNum);
   if (!WorldManager::isGameOver) return;
@@ -41,11 +41,11 @@ void GameOverManager::book() {
   // account scene and back, say) must not count the same run again.
   WorldManager::isGameOver = false;
   playnum += 1;
-  store.saveInt(run::key::playnum, playnum);
+  store.saveInt(key::playnum, playnum);
   if (auto* m = moneyManager.get()) m->AddMoney(WorldManager::score);
   if (BestScoreNum < static_cast<float>(WorldManager::score)) {
     BestScoreNum = static_cast<float>(WorldManager::score);
-    store.saveFloat(run::key::BestScore, BestScoreNum);
+    store.saveFloat(key::BestScore, BestScoreNum);
     if (auto* t = BestScore.get()) t->text = scoreText(BestScoreNum);
   }
 }

@@ -70,7 +70,7 @@ qv::Routine HPmanager::GameOver() {
   }
   qv::GameObject* chara = Charactor.get();
   if (chara) {
-    if (auto* a = chara->getComponent<qv::Animator>()) a->setBool(run::param::isGameOver, true);
+    if (auto* a = chara->getComponent<qv::Animator>()) a->setBool(param::isGameOver, true);
   }
   if (auto* f = LastDamage.get()) f->play();
   if (chara) {

@@ -35,7 +35,7 @@ class HPmanager : public qv::Behaviour {
   qv::Ref<qv::AudioSource> biribiri;
   int ad = 4;  // interstitial threshold of this run
   /// Where the to-title button goes when no interstitial is due.
-  std::string titleScene = run::scene::StartScene;
+  std::string titleScene = scene::StartScene;
 
   void awake() override;
 

@@ -6,17 +6,17 @@
 #include "game/run/run_names.h"
 
 void KaihiCheck::awake() {
-  if (qv::GameObject* o = qv::engine().findWithTag(run::tag::Kamikaihi))
+  if (qv::GameObject* o = qv::engine().findWithTag(tag::Kamikaihi))
     kaihiManager = o->getComponent<KaihiManager>();
 }
 
 void KaihiCheck::onTriggerEnter(qv::Collider2D& other) {
-  if (other.gameObject().compareTag(run::tag::KamikaihiCollider)) isIN = true;
-  if (other.gameObject().compareTag(run::tag::Character)) isDestroy = true;
+  if (other.gameObject().compareTag(tag::KamikaihiCollider)) isIN = true;
+  if (other.gameObject().compareTag(tag::Character)) isDestroy = true;
 }
 
 void KaihiCheck::onTriggerExit(qv::Collider2D& other) {
-  if (!other.gameObject().compareTag(run::tag::KamikaihiCollider)) return;
+  if (!other.gameObject().compareTag(tag::KamikaihiCollider)) return;
   if (num != 0 || isDestroy || !isIN) return;
   num = 1;
   const glm::vec3 p = transform().position();

@@ -8,6 +8,6 @@ void PlayerInformation::PlayerPositionGet() {
 }
 
 PlayerInformation* PlayerInformation::find() {
-  qv::GameObject* o = qv::engine().findWithTag(run::tag::PlayerInformation);
+  qv::GameObject* o = qv::engine().findWithTag(tag::PlayerInformation);
   return o ? o->getComponent<PlayerInformation>() : nullptr;
 }

@@ -3,10 +3,10 @@
 // object names, scene names, save keys and the character's animator parameters.
 // Each constant is spelled exactly as the text it stands for, so the code reads
 // as the data does and a typo no longer compiles into a name that never matches.
-// Other subsystems keep theirs beside their code (arrows/arrow_names.h,
-// events/event_names.h, skills/skill_names.h, title/title_names.h).
-
-namespace run {
+//
+// Every subsystem adds its names to the same small namespaces (tag, layer,
+// object, scene, key, param, setting) from its own header: arrows/arrow_names.h,
+// events/event_names.h, skills/skill_names.h, title/title_names.h.
 
 namespace tag {
 // Stage surfaces and areas: the character knows where it is only through these.
@@ -92,5 +92,3 @@ inline constexpr char isJump[] = "isJump";
 inline constexpr char isFall[] = "isFall";
 inline constexpr char isGameOver[] = "isGameOver";
 }  // namespace param
-
-}  // namespace run

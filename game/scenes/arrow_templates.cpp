@@ -49,7 +49,7 @@ struct Parts {
 // A body-less kinematic arrow whose colliders follow it: the sprite child is
 // turned so the art's nose lies along the arrow's up axis.
 KaihiCheck& addSensor(GameObject& arrow) {
-  GameObject& s = arrow.createChild(::arrows::object::KaihiCheck);
+  GameObject& s = arrow.createChild(object::KaihiCheck);
   // Its own body keeps the sensor's contacts apart from the arrow's.
   s.addComponent<Rigidbody2D>().setBodyType(BodyType2D::Kinematic);
   auto& box = s.addComponent<BoxCollider2D>();
@@ -92,12 +92,12 @@ BoxCollider2D& triggerBox(GameObject& o) {
 // sensor and the burst a special move's ball sets off.
 Parts arrowBody(GameObject& o, const char* sprite, BodyOptions opt) {
   Parts p;
-  if (!opt.damagePart) o.setTag(run::tag::Damage);
+  if (!opt.damagePart) o.setTag(tag::Damage);
   p.rb = &o.addComponent<Rigidbody2D>();
   p.rb->setBodyType(BodyType2D::Kinematic);
   p.body = &triggerBox(o);
   p.hit = p.body;
-  GameObject& lookObj = o.createChild(::arrows::object::Look);
+  GameObject& lookObj = o.createChild(object::Look);
   lookObj.transform().setLocalRotation(90);
   p.lookObj = &lookObj;
   p.look = &lookObj.addComponent<SpriteRenderer>();
@@ -106,8 +106,8 @@ Parts arrowBody(GameObject& o, const char* sprite, BodyOptions opt) {
   p.look->sortingOrder = kArrowOrder;
   if (opt.sensor) p.sensor = &addSensor(o);
   if (opt.damagePart) {
-    GameObject& dmg = o.createChild(::arrows::object::DamagePart);
-    dmg.setTag(run::tag::Damage);
+    GameObject& dmg = o.createChild(object::DamagePart);
+    dmg.setTag(tag::Damage);
     dmg.addComponent<Rigidbody2D>().setBodyType(BodyType2D::Kinematic);
     p.hit = &triggerBox(dmg);
     p.damageObj = &dmg;
@@ -120,7 +120,7 @@ const char* edgeName(Edge e) { return e == Edge::Top ? "Top" : e == Edge::Right 
 
 Template warningLine() {
   return {"BlueLine", [](GameObject& o) {
-            GameObject& l = o.createChild(::arrows::object::Look);
+            GameObject& l = o.createChild(object::Look);
             l.transform().setLocalRotation(90);  // the art runs along x; the arrow flies along its up axis
             auto& r = l.addComponent<SpriteRenderer>();
             r.sprite = "warning_line";
@@ -273,7 +273,7 @@ Template fireArrow(Edge e) {
             a.speed = 1.5f;  // flight time, seconds
             a.SD = 3;
             a.setFirePrefab({"ArrowFire", [](GameObject& f) {
-                               f.setTag(run::tag::Damage);
+                               f.setTag(tag::Damage);
                                f.addComponent<Rigidbody2D>().setBodyType(BodyType2D::Kinematic);
                                auto& box = f.addComponent<BoxCollider2D>();
                                box.setSize({0.8f, 0.6f});  // a small patch the character must jump

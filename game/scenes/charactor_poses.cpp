@@ -17,23 +17,23 @@ PoseCondition faster(const char* p, float v) { return {PoseCondition::Greater, p
 std::vector<PoseRule> charactorPoseRules() {
   // Order matters: skill and surface states first, then air, then ground.
   return {
-      {{on(run::param::isGameOver)}, {"chara_gameover"}, 1, false},
-      {{on(run::param::isWarp)}, {"chara_warp"}},
-      {{on(run::param::isTyakuti)}, {"chara_dive"}},
-      {{on(run::param::isCeil), on(run::param::CeilWalk)},
+      {{on(param::isGameOver)}, {"chara_gameover"}, 1, false},
+      {{on(param::isWarp)}, {"chara_warp"}},
+      {{on(param::isTyakuti)}, {"chara_dive"}},
+      {{on(param::isCeil), on(param::CeilWalk)},
        {"chara_ceilwalk1", "chara_ceilwalk2"},
        8},  // upside down on the ceiling
-      {{on(run::param::isCeil)}, {"chara_ceil"}},
-      {{on(run::param::isClimb)}, {"chara_climb1", "chara_climb2"}, 6},
-      {{on(run::param::isWallJump)}, {"chara_walljump"}},
-      {{on(run::param::isSliding)}, {"chara_slide"}},
-      {{on(run::param::isDown)}, {"chara_crouch"}},
-      {{on(run::param::isBigJump)}, {"chara_rising"}},
-      {{on(run::param::isFall)}, {"chara_fall"}},
-      {{on(run::param::isJump)}, {"chara_jump"}},
-      {{on(run::param::isTame)}, {"chara_crouch"}},
+      {{on(param::isCeil)}, {"chara_ceil"}},
+      {{on(param::isClimb)}, {"chara_climb1", "chara_climb2"}, 6},
+      {{on(param::isWallJump)}, {"chara_walljump"}},
+      {{on(param::isSliding)}, {"chara_slide"}},
+      {{on(param::isDown)}, {"chara_crouch"}},
+      {{on(param::isBigJump)}, {"chara_rising"}},
+      {{on(param::isFall)}, {"chara_fall"}},
+      {{on(param::isJump)}, {"chara_jump"}},
+      {{on(param::isTame)}, {"chara_crouch"}},
       // "speed" is |drive direction x drive force|: 60 while a direction is held.
-      {{faster(run::param::speed, 1)}, {"chara_run1", "chara_run2", "chara_run3", "chara_run4"}, 12},
+      {{faster(param::speed, 1)}, {"chara_run1", "chara_run2", "chara_run3", "chara_run4"}, 12},
       {{}, {"chara_idle", "chara_idle2"}, 1.5f},
   };
 }

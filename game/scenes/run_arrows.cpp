@@ -72,7 +72,7 @@ void checkLauncher(ArrowGenerator& g, const std::string& name) {
 }
 
 void buildForceField(Scene& scene) {
-  GameObject& o = scene.create(::arrows::object::ForceFieldGenerator);
+  GameObject& o = scene.create(object::ForceFieldGenerator);
   auto& g = o.addComponent<ArrowGenerator>();
   g.generatorType = ArrowGenerator::GeneratorType::ForceField;
   g.random = kFieldOneIn;
@@ -98,7 +98,7 @@ void buildForceField(Scene& scene) {
   g.ForcrFieldobj = field;
   g.particleSytem = ps;
   g.biribiri = hum;
-  checkLauncher(g, ::arrows::object::ForceFieldGenerator);
+  checkLauncher(g, object::ForceFieldGenerator);
 }
 
 void buildZone(Scene& scene, PlayerInformation& info) {
@@ -107,9 +107,9 @@ void buildZone(Scene& scene, PlayerInformation& info) {
     Log::write("addArrows: no character, near-miss zone not built");
     return;
   }
-  GameObject& zone = chara->createChild(run::object::KamikaihiColl);
-  zone.setTag(run::tag::KamikaihiCollider);
-  zone.setLayer(layerNamed(run::layer::PlayerZones));  // kept off the stage, like the damage body
+  GameObject& zone = chara->createChild(object::KamikaihiColl);
+  zone.setTag(tag::KamikaihiCollider);
+  zone.setLayer(layerNamed(layer::PlayerZones));  // kept off the stage, like the damage body
   zone.transform().setLocalPosition({0, kZoneCentreY, 0});
   // Its own body: the character must not hear the zone's contacts as its own.
   zone.addComponent<Rigidbody2D>().setBodyType(BodyType2D::Kinematic);
@@ -120,7 +120,7 @@ void buildZone(Scene& scene, PlayerInformation& info) {
   if (auto* c = chara->getComponent<CharactorController>()) c->KamikaihiColl = zone;
 
   GameObject& mgr = scene.create("KaihiManager");
-  mgr.setTag(run::tag::Kamikaihi);
+  mgr.setTag(tag::Kamikaihi);
   auto& k = mgr.addComponent<KaihiManager>();
   k.charactor = *chara;
   k.kamikaihiPrefab = scenes::arrows::kamikaihiWord();
@@ -137,28 +137,28 @@ void addArrows(Scene& scene, PlayerInformation& info) {
   using GT = ArrowGenerator::GeneratorType;
   buildZone(scene, info);
 
-  auto& top = launcher(scene, ::arrows::object::ArrowGenerator, ::arrows::tag::ArrowGenerator, GT::Top,
-                       kTopPxy, kTopRangeMin, kTopRangeMax, Edge::Top);
-  auto& right = launcher(scene, ::arrows::object::ArrowGeneratorRight, ::arrows::tag::ArrowGeneratorRight,
-                         GT::Right, kRightPxy, kSideRangeMin, kSideRangeMax, Edge::Right);
-  auto& left = launcher(scene, ::arrows::object::ArrowGeneratorLeft, ::arrows::tag::ArrowGeneratorLeft,
-                        GT::Left, kLeftPxy, kSideRangeMin, kSideRangeMax, Edge::Left);
-  checkLauncher(top, ::arrows::object::ArrowGenerator);
-  checkLauncher(right, ::arrows::object::ArrowGeneratorRight);
-  checkLauncher(left, ::arrows::object::ArrowGeneratorLeft);
+  auto& top = launcher(scene, object::ArrowGenerator, tag::ArrowGenerator, GT::Top, kTopPxy, kTopRangeMin,
+                       kTopRangeMax, Edge::Top);
+  auto& right = launcher(scene, object::ArrowGeneratorRight, tag::ArrowGeneratorRight, GT::Right, kRightPxy,
+                         kSideRangeMin, kSideRangeMax, Edge::Right);
+  auto& left = launcher(scene, object::ArrowGeneratorLeft, tag::ArrowGeneratorLeft, GT::Left, kLeftPxy,
+                        kSideRangeMin, kSideRangeMax, Edge::Left);
+  checkLauncher(top, object::ArrowGenerator);
+  checkLauncher(right, object::ArrowGeneratorRight);
+  checkLauncher(left, object::ArrowGeneratorLeft);
   info.TopGenerator = top;
   info.RightGenerator = right;
   info.LeftGenerator = left;
 
   // Volley-only: events fire storms through it without touching the edge launchers.
-  auto& volley = launcher(scene, ::arrows::object::ArrowGeneratorEvent, GameObject::kUntagged, GT::Top,
-                          kTopPxy, kTopRangeMin, kTopRangeMax, Edge::Top);
+  auto& volley = launcher(scene, object::ArrowGeneratorEvent, GameObject::kUntagged, GT::Top, kTopPxy,
+                          kTopRangeMin, kTopRangeMax, Edge::Top);
   volley.isEventGene = true;
-  checkLauncher(volley, ::arrows::object::ArrowGeneratorEvent);
+  checkLauncher(volley, object::ArrowGeneratorEvent);
 
   buildForceField(scene);
 
-  GameObject& sched = scene.create(::arrows::object::LevelManager);
+  GameObject& sched = scene.create(object::LevelManager);
   auto& lm = sched.addComponent<LevelManager>();
   lm.TopGenerator = top.gameObject();
   lm.RightGenerator = right.gameObject();
@@ -169,7 +169,7 @@ void addArrows(Scene& scene, PlayerInformation& info) {
   info.levelManager = lm;
 
   // Fire and rare arrows: not in the five-kind tables, so a clock of their own.
-  GameObject& special = scene.create(::arrows::object::SpecialArrowClock);
+  GameObject& special = scene.create(object::SpecialArrowClock);
   auto& sc = special.addComponent<SpecialArrowClock>();
   sc.fireArrows = {arrows::fireArrow(Edge::Top), arrows::fireArrow(Edge::Right),
                    arrows::fireArrow(Edge::Left)};
@@ -187,6 +187,9 @@ void addArrows(Scene& scene, PlayerInformation& info) {
   sc.sideLeftX = kLeftPxy;
   sc.sideMinY = -2.5f;  // within reach of a standing or jumping character
   sc.sideMaxY = 2.5f;
+  // Rare side arrows start inside the room: from outside they would stick in their own wall.
+  sc.rareRightX = 7.2f;
+  sc.rareLeftX = -6.6f;
   if (!sc.validate()) {
     Log::write("SpecialArrowClock: switched off");
     sc.setEnabled(false);
@@ -195,14 +198,13 @@ void addArrows(Scene& scene, PlayerInformation& info) {
 
 void quietArrows() {
   auto& e = engine();
-  for (const char* n : {::arrows::object::ArrowGenerator, ::arrows::object::ArrowGeneratorRight,
-                        ::arrows::object::ArrowGeneratorLeft}) {
+  for (const char* n : {object::ArrowGenerator, object::ArrowGeneratorRight, object::ArrowGeneratorLeft}) {
     if (GameObject* o = e.find(n))
       if (auto* g = o->getComponent<ArrowGenerator>()) g->setEnabled(false);
   }
-  if (GameObject* o = e.find(::arrows::object::ForceFieldGenerator))
+  if (GameObject* o = e.find(object::ForceFieldGenerator))
     if (auto* g = o->getComponent<ArrowGenerator>()) g->delta2 = 1e9f;  // a started attack still runs
-  if (GameObject* o = e.find(::arrows::object::SpecialArrowClock))
+  if (GameObject* o = e.find(object::SpecialArrowClock))
     if (auto* c = o->getComponent<SpecialArrowClock>()) c->setEnabled(false);
 }
 

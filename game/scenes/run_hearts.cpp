@@ -55,8 +55,8 @@ void addHearts(Scene& scene, CharactorController& c, PlayerInformation& info) {
   music.loop = true;
   music.volume = v.musicVolume;
   music.playOnAwake = true;
-  GameObject& skillObj = scene.create(skills::object::SetSkillManager);
-  skillObj.setTag(skills::tag::SkillManager);
+  GameObject& skillObj = scene.create(object::SetSkillManager);
+  skillObj.setTag(tag::SkillManager);
   auto& skills = skillObj.addComponent<SetSkillManager>();
   skills.NowAudio = music;
   skills.Backs = backgroundSprites();
@@ -77,7 +77,7 @@ void addHearts(Scene& scene, CharactorController& c, PlayerInformation& info) {
   c.setSkillManager = skills;
   c._renderer = chara.getComponent<SpriteRenderer>();
   c.spriteRenderer = chara.getComponent<SpriteRenderer>();
-  if (Transform* body = chara.transform().find(run::object::CharaBody)) {
+  if (Transform* body = chara.transform().find(object::CharaBody)) {
     c.DamageCollider = body->gameObject().getComponent<Collider2D>();
   }
   c.damageFeel = feedbackSet(chara, "DamageFeel", {"damage"}, {0.25f, 0.15f}, {0.15f, {1, 0.2f, 0.2f, 0.45f}});
@@ -90,7 +90,7 @@ void addHearts(Scene& scene, CharactorController& c, PlayerInformation& info) {
   GameObject& hud = scene.create("HUD");
   hud.addComponent<Canvas>().sortingOrder = 10;  // over the buttons: the results panel must win
   GameObject& hpObj = scene.create("HPmanager");
-  hpObj.setTag(run::tag::HPmanage);
+  hpObj.setTag(tag::HPmanage);
   auto& hp = hpObj.addComponent<HPmanager>();
   hp.MaxHpNum = v.MaxHpNum;
   for (int i = 0; i < static_cast<int>(v.MaxHpNum); ++i) {
@@ -104,9 +104,8 @@ void addHearts(Scene& scene, CharactorController& c, PlayerInformation& info) {
     hp.Harts.emplace_back(full.getComponent<UIImage>());
   }
   hp.Charactor = chara;
-  if (Transform* smoke = chara.transform().find(run::object::RunSmoke)) hp.runSmoke = smoke->gameObject();
-  if (Transform* run = chara.transform().find(run::object::RunEffect))
-    hp.CharacterEffects = run->gameObject();
+  if (Transform* smoke = chara.transform().find(object::RunSmoke)) hp.runSmoke = smoke->gameObject();
+  if (Transform* run = chara.transform().find(object::RunEffect)) hp.CharacterEffects = run->gameObject();
   hp.powerUp = muteki;
   hp.CharaEffe2 = preCol;
   hp.bgm = bgm;
@@ -136,7 +135,7 @@ void addHearts(Scene& scene, CharactorController& c, PlayerInformation& info) {
   scoreText.fontSize = 120;
   scoreText.color = ink;
   hp.text = scoreText;
-  GameObject& toTitle = results.createChild(run::object::ToTitleB);
+  GameObject& toTitle = results.createChild(object::ToTitleB);
   toTitle.transform().setLocalPosition({0, -200, 0});
   toTitle.addComponent<UIImage>().sprite = "btn_wide";
   auto& toTitleButton = toTitle.addComponent<UIButton>();

@@ -57,9 +57,9 @@ struct CharaValues {
 // Collision layers: the stage only meets the character's body; the near-miss
 // and damage zones are kept off the stage so they never raise contact flags.
 struct Layers {
-  int stage = layerNamed(run::layer::Stage);
-  int player = layerNamed(run::layer::Player);
-  int playerZones = layerNamed(run::layer::PlayerZones);
+  int stage = layerNamed(layer::Stage);
+  int player = layerNamed(layer::Player);
+  int playerZones = layerNamed(layer::PlayerZones);
 };
 
 void setupLayers(const Layers& l) {
@@ -93,8 +93,8 @@ GameObject& stagePiece(GameObject& stage, const char* name, const char* tag, glm
 }
 
 GameObject& buildStage(Scene& scene, const Layers& l, PlayerInformation& info) {
-  GameObject& stage = scene.create(run::tag::Stage);
-  stage.setTag(run::tag::Stage);
+  GameObject& stage = scene.create(tag::Stage);
+  stage.setTag(tag::Stage);
   stage.setLayer(l.stage);
   stage.transform().setLocalPosition(st::kRestPosition);
   stage.transform().setLocalScale({st::kRestScaleX, 1.0f, 1.0f});
@@ -121,19 +121,18 @@ GameObject& buildStage(Scene& scene, const Layers& l, PlayerInformation& info) {
       stagePiece(stage, "LeftWallBody", GameObject::kUntagged, {-innerX - wallX / 2, (ceilY + floorY) / 2},
                  {wallX, wallH}, false, l.stage, "stage_wall");
 
-  stagePiece(stage, "GroundArea", run::tag::Ground, {0, floorY + stripMid}, {innerW, strip}, true, l.stage,
+  stagePiece(stage, "GroundArea", tag::Ground, {0, floorY + stripMid}, {innerW, strip}, true, l.stage,
              nullptr);
-  stagePiece(stage, "CeilArea", run::tag::Ceil, {0, ceilY - stripMid}, {innerW, strip}, true, l.stage,
-             nullptr);
+  stagePiece(stage, "CeilArea", tag::Ceil, {0, ceilY - stripMid}, {innerW, strip}, true, l.stage, nullptr);
   // Wall strips stop short of floor and ceiling so a corner reads as ground or ceiling.
   const float wallStripH = wallH - 2 * st::kStripDepth;
   const float stripX = st::localX(strip);
   const float stripMidX = st::localX(stripMid);
   GameObject& rightArea =
-      stagePiece(stage, "RightWallArea", run::tag::RightWall, {innerX - stripMidX, (ceilY + floorY) / 2},
+      stagePiece(stage, "RightWallArea", tag::RightWall, {innerX - stripMidX, (ceilY + floorY) / 2},
                  {stripX, wallStripH}, true, l.stage, nullptr);
   GameObject& leftArea =
-      stagePiece(stage, "LeftWallArea", run::tag::LeftWall, {-innerX + stripMidX, (ceilY + floorY) / 2},
+      stagePiece(stage, "LeftWallArea", tag::LeftWall, {-innerX + stripMidX, (ceilY + floorY) / 2},
                  {stripX, wallStripH}, true, l.stage, nullptr);
   // The wall-removing event takes the solid wall and its contact strip together.
   rightArea.transform().setParent(&right.transform(), true);
@@ -155,7 +154,7 @@ GameObject& effectObject(Scene& scene, const char* name, const char* sprite, boo
 
 GameObject& buildCharacter(Scene& scene, const Layers& l, const CharaValues& v) {
   GameObject& chara = scene.create("Charactor");
-  chara.setTag(run::tag::Player);
+  chara.setTag(tag::Player);
   chara.setLayer(l.player);
   chara.transform().setLocalPosition(v.start);
 
@@ -176,8 +175,8 @@ GameObject& buildCharacter(Scene& scene, const Layers& l, const CharaValues& v) 
   look.sortingOrder = 20;
 
   // The damage-receiving body: arrows and hazards look for the "Character" tag.
-  GameObject& hit = chara.createChild(run::object::CharaBody);
-  hit.setTag(run::tag::Character);
+  GameObject& hit = chara.createChild(object::CharaBody);
+  hit.setTag(tag::Character);
   hit.setLayer(l.playerZones);
   hit.transform().setLocalPosition({0, v.bodySize.y / 2, 0});
   auto& hitBox = hit.addComponent<BoxCollider2D>();
@@ -211,11 +210,11 @@ GameObject& buildCharacter(Scene& scene, const Layers& l, const CharaValues& v) 
   c.jumpE = effectObject(scene, "JumpDust", "fx_dust", true);
   c.WallEffectR = effectObject(scene, "WallDustR", "fx_dust", true);
   c.WallEffectL = effectObject(scene, "WallDustL", "fx_dust", true);
-  GameObject& runFel = chara.createChild(run::object::RunEffect);
+  GameObject& runFel = chara.createChild(object::RunEffect);
   runFel.addComponent<ParticleSystem>().sprite = "fx_dust";
   runFel.setActive(false);
   c.RunFel = runFel;
-  GameObject& smoke = chara.createChild(run::object::RunSmoke);
+  GameObject& smoke = chara.createChild(object::RunSmoke);
   smoke.addComponent<ParticleSystem>().sprite = "fx_dust";
   c.RunSmoke = smoke;
   return chara;
@@ -245,13 +244,13 @@ void buildInterface(Scene& scene, CharactorController& c, TimeCount& clock) {
   const float size = 200;           // button art is 200 x 200 reference pixels
   const glm::vec2 bottomLeft{0, 0}, bottomRight{1, 0};
   GameObject& left =
-      button(canvas, run::object::LeftButton, "btn_left", bottomLeft, {150, 150}, size, {"Left", "A"});
+      button(canvas, object::LeftButton, "btn_left", bottomLeft, {150, 150}, size, {"Left", "A"});
   GameObject& right =
-      button(canvas, run::object::RightButton, "btn_right", bottomLeft, {390, 150}, size, {"Right", "D"});
+      button(canvas, object::RightButton, "btn_right", bottomLeft, {390, 150}, size, {"Right", "D"});
   GameObject& down =
-      button(canvas, run::object::DownButton, "btn_down", bottomRight, {-390, 150}, size, {"Down", "S"});
-  GameObject& jump = button(canvas, run::object::JumpButton, "btn_jump", bottomRight, {-150, 150}, size,
-                            {"Space", "Up", "W"});
+      button(canvas, object::DownButton, "btn_down", bottomRight, {-390, 150}, size, {"Down", "S"});
+  GameObject& jump =
+      button(canvas, object::JumpButton, "btn_jump", bottomRight, {-150, 150}, size, {"Space", "Up", "W"});
   Ref<CharactorController> ctl(c);
   auto bind = [&ctl](GameObject& b, void (CharactorController::*onPress)(),
                      void (CharactorController::*onRelease)()) {
@@ -291,8 +290,8 @@ void buildInterface(Scene& scene, CharactorController& c, TimeCount& clock) {
 
 Template waterAreaTemplate(glm::vec2 size) {
   return {"WaterArea", [size](GameObject& o) {
-            o.setTag(run::tag::water);
-            o.setLayer(layerNamed(run::layer::Stage));
+            o.setTag(tag::water);
+            o.setLayer(layerNamed(layer::Stage));
             auto& box = o.addComponent<BoxCollider2D>();
             box.setSize(size);
             box.setTrigger(true);
@@ -310,8 +309,8 @@ void buildSampleScene(Scene& scene) {
   setupLayers(layers);
   const CharaValues values;
 
-  GameObject& registry = scene.create(run::tag::PlayerInformation);
-  registry.setTag(run::tag::PlayerInformation);
+  GameObject& registry = scene.create(tag::PlayerInformation);
+  registry.setTag(tag::PlayerInformation);
   auto& info = registry.addComponent<PlayerInformation>();
 
   GameObject& back = scene.create("BackGround");

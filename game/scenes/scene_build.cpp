@@ -28,7 +28,7 @@ AudioSource& soundSource(GameObject& parent, const std::string& name, const std:
 
 GameObject& fittedCamera(Scene& scene, const std::string& name, bool active) {
   GameObject& cam = scene.create(name);
-  cam.setTag(active ? run::tag::MainCamera : GameObject::kUntagged);
+  cam.setTag(active ? tag::MainCamera : GameObject::kUntagged);
   cam.transform().setLocalPosition({0, 0, -10});
   cam.addComponent<Camera>();
   auto& fit = cam.addComponent<CameraSize>();

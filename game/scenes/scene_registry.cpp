@@ -7,11 +7,11 @@
 namespace scenes {
 
 void registerAll(qv::Engine& engine) {
-  engine.registerScene(run::scene::StartScene, buildStartScene);
-  engine.registerScene(run::scene::SampleScene, buildSampleScene);
+  engine.registerScene(scene::StartScene, buildStartScene);
+  engine.registerScene(scene::SampleScene, buildSampleScene);
 }
 
 // Every run starts from the title: records, money and the shop live there.
-const char* firstScene() { return run::scene::StartScene; }
+const char* firstScene() { return scene::StartScene; }
 
 }  // namespace scenes

@@ -42,9 +42,7 @@ GameObject& mascot(Scene& scene) {
   poses.animator = anim;
   poses.target = look;
   poses.rules = {
-      {{{PoseCondition::IsTrue, title::param::isRun}},
-       {"chara_run1", "chara_run2", "chara_run3", "chara_run4"},
-       12},
+      {{{PoseCondition::IsTrue, param::isRun}}, {"chara_run1", "chara_run2", "chara_run3", "chara_run4"}, 12},
       {{}, {"chara_idle", "chara_idle2"}, 2},
   };
   return m;
@@ -90,21 +88,21 @@ void buildStartScene(Scene& scene) {
   // The plate's star sits at its left end: captions start right of it.
   label(points, "PointsCaption", "ポイント", kCentre, {-45, 0}, 32, {150, 60});
   UIText& moneyText = label(points, "PointsText", "0", kCentre, {115, 0}, 46, {190, 70});
-  GameObject& moneyObj = scene.create(title::object::MoneyManager);
+  GameObject& moneyObj = scene.create(object::MoneyManager);
   auto& money = moneyObj.addComponent<MoneyManager>();
   money.moneyText = moneyText;
 
   GameObject& bestPlate = image(ui, "BestPlate", "score_plate", kTopLeft, {40, -30}, {420, 120}).gameObject();
   label(bestPlate, "BestCaption", "ベスト", kCentre, {-55, 0}, 32, {130, 60});
   UIText& best = label(bestPlate, "BestScoreText", "0", kCentre, {105, 0}, 46, {210, 70});
-  GameObject& gomObj = scene.create(run::object::GameOverManager);
+  GameObject& gomObj = scene.create(object::GameOverManager);
   auto& records = gomObj.addComponent<GameOverManager>();
   records.BestScore = best;
   records.moneyManager = money;
   records.MainCamera = mainCamera;
   records.GameOverCamera = overCamera;
 
-  GameObject& bmObj = scene.create(title::object::ButtonManager);
+  GameObject& bmObj = scene.create(object::ButtonManager);
   auto& bm = bmObj.addComponent<ButtonManager>();
   bm.moveX = v.moveX;
   bm.movex = v.movex;
@@ -120,17 +118,17 @@ void buildStartScene(Scene& scene) {
   bm.Title = image(ui, "Title", "logo", kCentre, {0, 67}, {900, 300}).gameObject();
   GameObject& panel = rect(ui, "Panel", kCentre, {0, 0}, {1920, 1080});
   bm.Panel = panel;
-  UIButton& start = button(panel, title::object::StartB, "btn_wide", "スタート", kCentre, {560, -150},
-                           {440, 140}, call(bm, &ButtonManager::StartButton), 60);
+  UIButton& start = button(panel, object::StartB, "btn_wide", "スタート", kCentre, {560, -150}, {440, 140},
+                           call(bm, &ButtonManager::StartButton), 60);
   bm.StartB = start.gameObject();
-  button(panel, title::object::SkillB, "btn_wide", "スキル", kCentre, {560, -300}, {440, 120},
+  button(panel, object::SkillB, "btn_wide", "スキル", kCentre, {560, -300}, {440, 120},
          call(bm, &ButtonManager::SkillButton));
 
   // The bar along the bottom: reading matter, shop, links, reward.
   GameObject& bar = rect(ui, "Bar", kCentre, {0, -475}, {1900, 150});
   bm.Bar = bar;
-  const char* barNames[] = {title::object::AsobikataB, title::object::CreditB, title::object::ShopB,
-                            title::object::SettingB, title::object::RewardB};
+  const char* barNames[] = {object::AsobikataB, object::CreditB, object::ShopB, object::SettingB,
+                            object::RewardB};
   const char* barCaptions[] = {"あそびかた", "クレジット", "ショップ", "せってい", "ポイントGET"};
   std::function<void()> barActions[] = {call(bm, &ButtonManager::OpenAsobikata), call(bm, &ButtonManager::OpenCredit),
                                         nullptr, nullptr, call(bm, &ButtonManager::ClickReward)};

@@ -30,8 +30,8 @@ struct ShopValues {
 
 ShopManager& buildShop(Scene& scene, GameObject& canvas, MoneyManager& money, SpriteRenderer& startBack) {
   const ShopValues v;
-  GameObject& shopObj = scene.create(title::object::Shop);
-  shopObj.setTag(title::tag::shop);
+  GameObject& shopObj = scene.create(object::Shop);
+  shopObj.setTag(tag::shop);
   auto& shop = shopObj.addComponent<ShopManager>();
   for (const auto& b : backgrounds()) {
     shop.Backs.push_back(b.sprite);
@@ -57,8 +57,8 @@ ShopManager& buildShop(Scene& scene, GameObject& canvas, MoneyManager& money, Sp
   label(panel, "ShopHeading", "ショップ", kTop, {0, -90}, 56);
   for (int i = 0; i < ShopManager::kFrames; ++i) {
     const glm::vec2 at = v.gridOrigin + glm::vec2((i % 6) * v.gridStep.x, (i / 6) * v.gridStep.y);
-    UIButton& frame = button(panel, title::object::Waku + std::to_string(i), "score_plate", "", kCentre, at,
-                             v.frameSize, nullptr);
+    UIButton& frame =
+        button(panel, object::Waku + std::to_string(i), "score_plate", "", kCentre, at, v.frameSize, nullptr);
     auto& waku = frame.gameObject().addComponent<WakuManager>();
     waku.BackNum = i;  // frame i starts on background i
     waku.thumbnail = image(frame.gameObject(), "Thumb", "", kCentre, {14, 0}, v.frameSize - glm::vec2(44, 20));
@@ -78,15 +78,15 @@ ShopManager& buildShop(Scene& scene, GameObject& canvas, MoneyManager& money, Sp
   word1.color = word2.color = kInk;
   shop.Word1 = word1;
   shop.Word2 = word2;
-  UIButton& action = button(panel, title::object::BuyOrUseB, v.BuyButton, "かう", kCentre, {520, -320},
-                            {420, 120}, call(shop, &ShopManager::BuyOrUse));
+  UIButton& action = button(panel, object::BuyOrUseB, v.BuyButton, "かう", kCentre, {520, -320}, {420, 120},
+                            call(shop, &ShopManager::BuyOrUse));
   shop.Button = action.gameObject();
   action.gameObject().setActive(false);
-  button(panel, title::object::PageLeftB, "btn_left", "", kCentre, {-820, -330}, {110, 110},
+  button(panel, object::PageLeftB, "btn_left", "", kCentre, {-820, -330}, {110, 110},
          call(shop, &ShopManager::PageMoveLeft));
-  button(panel, title::object::PageRightB, "btn_right", "", kCentre, {-100, -330}, {110, 110},
+  button(panel, object::PageRightB, "btn_right", "", kCentre, {-100, -330}, {110, 110},
          call(shop, &ShopManager::PageMoveRight));
-  button(panel, title::object::ShopClose, "btn_wide", "とじる", kCentre, {-460, -330}, {320, 110},
+  button(panel, object::ShopClose, "btn_wide", "とじる", kCentre, {-460, -330}, {320, 110},
          call(shop, &ShopManager::CloseShop));
 
   if (const std::string missing = shop.checkTables(); !missing.empty()) {

@@ -1,8 +1,6 @@
 #pragma once
 // Names the skills store, compare or look up, spelled exactly as stored.
 
-namespace skills {
-
 namespace tag {
 inline constexpr char SkillManager[] = "SkillManager";  // the run's skill executor
 inline constexpr char Ball[] = "Ball";                  // special-move objects: arrows burst on them
@@ -12,5 +10,3 @@ inline constexpr char OUTBody[] = "OUTBody";            // the ball mode's body
 namespace object {
 inline constexpr char SetSkillManager[] = "SetSkillManager";
 }  // namespace object
-
-}  // namespace skills

@@ -56,12 +56,12 @@ void ButtonManager::CharaRun(float x, float runTime, bool isFlip) {
   qv::TweenSystem::current().complete(*m);  // snap an earlier run to its end first
   auto* anim = m->getComponent<qv::Animator>();
   auto* look = m->getComponent<qv::SpriteRenderer>();
-  if (anim) anim->setBool(title::param::isRun, true);
+  if (anim) anim->setBool(param::isRun, true);
   if (isFlip && look) look->flipX = true;
   qv::Ref<qv::Animator> animRef(anim);
   qv::Ref<qv::SpriteRenderer> lookRef(look);
   qv::Tweens::moveX(*m, x, runTime).onComplete([animRef, lookRef, isFlip] {
-    if (auto* a = animRef.get()) a->setBool(title::param::isRun, false);
+    if (auto* a = animRef.get()) a->setBool(param::isRun, false);
     if (isFlip) {
       if (auto* l = lookRef.get()) l->flipX = false;
     }
@@ -71,7 +71,7 @@ void ButtonManager::CharaRun(float x, float runTime, bool isFlip) {
 void ButtonManager::StartButton() {
   play(StartSound);
   setScale(StartB, {BigSize.x, BigSize.y, 0.0f});
-  qv::engine().load(run::scene::SampleScene);
+  qv::engine().load(scene::SampleScene);
 }
 
 void ButtonManager::SkillButton() {
@@ -181,9 +181,9 @@ void ButtonManager::openLink(const char* settingKey, const char* fallback) {
   qv::BrowserOpener::current().open(url);
 }
 
-void ButtonManager::OpenAnketo() { openLink(title::setting::survey, "https://quiver-game.example/survey"); }
-void ButtonManager::OpenTwitter() { openLink(title::setting::social, "https://quiver-game.example/social"); }
-void ButtonManager::OpenYoutube() { openLink(title::setting::video, "https://quiver-game.example/video"); }
+void ButtonManager::OpenAnketo() { openLink(setting::survey, "https://quiver-game.example/survey"); }
+void ButtonManager::OpenTwitter() { openLink(setting::social, "https://quiver-game.example/social"); }
+void ButtonManager::OpenYoutube() { openLink(setting::video, "https://quiver-game.example/video"); }
 
 void ButtonManager::ClickReward() {
   setScale(yesb, glm::vec3(0.92f));

@@ -31,7 +31,7 @@ class ButtonManager : public qv::Behaviour {
   qv::Ref<qv::GameObject> Skills, Abillitys;
   qv::Ref<qv::GameObject> HissatuwazaIcon, AbilityIcon;
   qv::Ref<qv::GameObject> StartB;
-  glm::vec2 BigSize{1.3f, 1.3f};
+  glm::vec2 BigSize{1.0f, 1.0f};  // scale of the pressed start button (scene value)
   qv::Ref<qv::AudioSource> StartSound;
   qv::Ref<qv::GameObject> credit;
   qv::Ref<qv::GameObject> asobikata, asobikata2, asobikata3, asobikata4;

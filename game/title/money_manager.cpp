@@ -16,7 +16,7 @@ int cappedSum(int total, int x) {
 }  // namespace
 
 void MoneyManager::awake() {
-  if (auto v = qv::DeviceStorage::saves().loadInt(run::key::TotalMoney)) TotalMoney = *v;
+  if (auto v = qv::DeviceStorage::saves().loadInt(key::TotalMoney)) TotalMoney = *v;
   show(TotalMoney);
 }
 
@@ -27,7 +27,7 @@ void MoneyManager::show(int value) {
 void MoneyManager::AddMoney(int x) {
   TotalMoney = cappedSum(TotalMoney, x);
   show(TotalMoney);
-  qv::DeviceStorage::saves().saveInt(run::key::TotalMoney, TotalMoney);
+  qv::DeviceStorage::saves().saveInt(key::TotalMoney, TotalMoney);
 }
 
 void MoneyManager::UpdateScore(int x, bool isReduce) {
@@ -40,6 +40,6 @@ void MoneyManager::UpdateScore(int x, bool isReduce) {
 }
 
 int MoneyManager::SaveTotalMoney() {
-  qv::DeviceStorage::saves().saveInt(run::key::TotalMoney, TotalMoney);
+  qv::DeviceStorage::saves().saveInt(key::TotalMoney, TotalMoney);
   return TotalMoney;
 }

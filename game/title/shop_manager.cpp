@@ -32,12 +32,12 @@ WakuManager* ShopManager::frame(int slot) const {
 
 void ShopManager::awake() {
   qv::SaveStore& store = qv::DeviceStorage::saves();
-  if (auto v = store.loadInt(run::key::SelectedPage)) SelectedPage = std::clamp(*v, 0, MaxPage);
-  if (auto v = store.loadBoolArray(run::key::isBuyBacks)) {
+  if (auto v = store.loadInt(key::SelectedPage)) SelectedPage = std::clamp(*v, 0, MaxPage);
+  if (auto v = store.loadBoolArray(key::isBuyBacks)) {
     // A shorter saved array (an older or damaged save) keeps the scene's flags past its end.
     for (size_t i = 0; i < v->size() && i < isBuyBacks.size(); ++i) isBuyBacks[i] = (*v)[i];
   }
-  if (auto v = store.loadInt(run::key::BackGroundNum)) BackGroundNum = *v;
+  if (auto v = store.loadInt(key::BackGroundNum)) BackGroundNum = *v;
   if (BackGroundNum < 0 || BackGroundNum >= static_cast<int>(Backs.size())) BackGroundNum = 0;
 
   if (auto* r = startBack.get(); r && !Backs.empty()) r->sprite = Backs[BackGroundNum];
@@ -137,7 +137,7 @@ void ShopManager::BuyBackGround() {
     if (WakuManager* w = frame(i)) w->ColorBack();
   }
   isBuyBacks[n] = true;
-  qv::DeviceStorage::saves().saveBoolArray(run::key::isBuyBacks, isBuyBacks);
+  qv::DeviceStorage::saves().saveBoolArray(key::isBuyBacks, isBuyBacks);
   AllBuyTransParent(PageNum);
   money->ReduceTotalMoney(BackMoney[n]);
   money->SaveTotalMoney();
@@ -148,14 +148,14 @@ void ShopManager::UseBackGround() {
   if (ClickedIconNum < 0 || ClickedIconNum >= static_cast<int>(Backs.size())) return;
   BackGroundNum = ClickedIconNum;
   qv::SaveStore& store = qv::DeviceStorage::saves();
-  store.saveInt(run::key::BackGroundNum, BackGroundNum);
+  store.saveInt(key::BackGroundNum, BackGroundNum);
   if (auto* r = startBack.get()) r->sprite = Backs[BackGroundNum];
   for (int i = 0; i < kFrames; ++i) {
     if (WakuManager* w = frame(i)) w->ColorBack();
   }
   AllBuyTransParent(PageNum);
   SelectedPage = PageNum;
-  store.saveInt(run::key::SelectedPage, SelectedPage);
+  store.saveInt(key::SelectedPage, SelectedPage);
   if (WakuManager* w = frame(BackGroundNum % kFrames)) w->ColorChange();
 }
 

@@ -2,8 +2,6 @@
 // Names the title scene stores, compares or looks up, spelled exactly as
 // stored or tapped (save keys are in run/run_names.h with the records').
 
-namespace title {
-
 namespace tag {
 inline constexpr char shop[] = "shop";
 }  // namespace tag
@@ -37,5 +35,3 @@ inline constexpr char survey[] = "links.survey";
 inline constexpr char social[] = "links.social";
 inline constexpr char video[] = "links.video";
 }  // namespace setting
-
-}  // namespace title

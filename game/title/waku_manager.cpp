@@ -10,7 +10,7 @@ void WakuManager::resolve() {
   // The shop may wake after its frames (or hide them before they wake): look
   // both up again whenever they are still missing.
   if (!shopManager_) {
-    if (qv::GameObject* shop = qv::engine().findWithTag(title::tag::shop))
+    if (qv::GameObject* shop = qv::engine().findWithTag(tag::shop))
       shopManager_ = shop->getComponent<ShopManager>();
   }
   if (!image_) image_ = gameObject().getComponent<qv::UIImage>();

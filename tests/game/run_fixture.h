@@ -12,6 +12,7 @@
 #include "engine/store/device_storage.h"
 #include "engine/ui/ui_button.h"
 #include "game/run/charactor_controller.h"
+#include "game/run/run_names.h"
 #include "game/run/world_manager.h"
 #include "game/scenes/process_state.h"
 #include "game/scenes/run_arrows.h"
@@ -33,8 +34,8 @@ class RunSceneTest : public ::testing::Test {
     qv::Log::clear();
     scenes::resetProcessState();
     scenes::registerAll(engine);
-    ASSERT_TRUE(engine.loadNow("SampleScene"));
-    chara = engine.findWithTag("Player");
+    ASSERT_TRUE(engine.loadNow(scene::SampleScene));
+    chara = engine.findWithTag(tag::Player);
     ASSERT_NE(chara, nullptr);
     c = chara->getComponent<CharactorController>();
     rb = chara->getComponent<qv::Rigidbody2D>();

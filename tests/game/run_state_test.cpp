@@ -4,6 +4,7 @@
 #include "engine/present/camera.h"
 #include "engine/ui/ui_text.h"
 #include "game/run/camera_size.h"
+#include "game/run/run_names.h"
 #include "game/run/time_count.h"
 #include "game/run/world_manager.h"
 #include "game/scenes/process_state.h"
@@ -86,6 +87,6 @@ TEST_F(CalmRunSceneTest, RunSceneResetsScoreAndCountsAPointPerSecond) {
   step(30.0f);
   EXPECT_EQ(WorldManager::score, 29);  // a tick on the first frame past each full second
   EXPECT_EQ(WorldManager::PlayTime, 29);
-  qv::GameObject* registry = engine.findWithTag("PlayerInformation");
+  qv::GameObject* registry = engine.findWithTag(tag::PlayerInformation);
   ASSERT_NE(registry, nullptr);
 }

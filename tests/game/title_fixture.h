@@ -10,6 +10,7 @@
 #include "engine/platform/browser.h"
 #include "engine/platform/settings.h"
 #include "engine/store/device_storage.h"
+#include "game/run/run_names.h"
 #include "game/run/world_manager.h"
 #include "game/scenes/process_state.h"
 #include "game/scenes/scene_registry.h"
@@ -38,7 +39,7 @@ class TitleSceneTest : public ::testing::Test {
   }
   /// Creates (or re-creates) the title scene, as a return from a run does.
   void openTitle() {
-    ASSERT_TRUE(engine.loadNow("StartScene"));
+    ASSERT_TRUE(engine.loadNow(scene::StartScene));
     engine.frame(1.0f / 60);
   }
   void step(float seconds) {
