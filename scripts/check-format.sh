@@ -15,12 +15,16 @@ if ! git rev-parse --git-dir >/dev/null 2>&1; then
 fi
 base=$(tr -d '[:space:]' < scripts/format-base)
 if ! git cat-file -e "${base}^{commit}" 2>/dev/null; then
-  # A shallow clone may lack the base: check what the last commit changed.
-  echo "check-format: base ${base:0:12} is not in this clone; checking the last commit only"
-  base=$(git rev-parse -q --verify HEAD~1 || git hash-object -t tree /dev/null)
+  # A shallow clone may lack the base: check what the last commit changed, if it can.
+  if ! base=$(git rev-parse -q --verify "HEAD~1^{commit}"); then
+    echo "check-format: base ${base:0:12} and HEAD's parent are not in this clone (shallow); skipped"
+    exit 0
+  fi
+  echo "check-format: the base is not in this clone; checking the last commit only"
 fi
 
-out=$(git diff -U0 --no-color "$base" -- '*.cpp' '*.h' | clang-format-diff -p1 "${fix[@]}")
+# clang-format-diff prints what it would change (newer versions also exit 1 then).
+out=$(git diff -U0 --no-color "$base" -- '*.cpp' '*.h' | clang-format-diff -p1 "${fix[@]}") || true
 if [ ${#fix[@]} -eq 0 ] && [ -n "$out" ]; then
   echo "$out"
   echo "check-format: the lines above are not formatted; run scripts/check-format.sh --fix" >&2
