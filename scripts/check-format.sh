@@ -16,10 +16,11 @@ fi
 base=$(tr -d '[:space:]' < scripts/format-base)
 if ! git cat-file -e "${base}^{commit}" 2>/dev/null; then
   # A shallow clone may lack the base: check what the last commit changed, if it can.
-  if ! base=$(git rev-parse -q --verify "HEAD~1^{commit}"); then
-    echo "check-format: base ${base:0:12} and HEAD's parent are not in this clone (shallow); skipped"
+  if ! parent=$(git rev-parse -q --verify "HEAD~1^{commit}"); then
+    echo "check-format: neither base ${base:0:12} nor HEAD's parent is in this clone (shallow); skipped"
     exit 0
   fi
+  base=$parent
   echo "check-format: the base is not in this clone; checking the last commit only"
 fi
 
