@@ -21,6 +21,7 @@
 #include "game/run/kaihi_check.h"
 #include "game/run/kaihi_word_manager.h"
 #include "game/run/run_names.h"
+#include "game/scenes/stage_layout.h"
 
 using namespace qv;
 
@@ -32,9 +33,8 @@ constexpr glm::vec2 kSpriteSize{1.6f, 0.4f};  // the art: 160 x 40 px, pointing 
 constexpr glm::vec2 kHitSize{0.3f, 1.4f};     // damage box, nose-up in local space, a bit inside the art
 constexpr int kArrowOrder = 40;               // above the stage (5) and the character (20)
 
-// Stage reach used by the aims (world units; the stage's inner room is x -7.7..8.3, y -3.2..4.6).
-constexpr float kTopStartY = 5.0f;          // where top arrows wait (documented at the launcher too)
-constexpr int kAimMinX = -7, kAimMaxX = 9;  // top aims: x -7..8, across the whole floor
+// Top aims span the whole floor (the stage's inner room is x -7.7..8.3, y -3.2..4.6).
+constexpr int kAimMinX = stage::kFloorMinX, kAimMaxX = stage::kFloorMaxX;
 
 struct Parts {
   Rigidbody2D* rb = nullptr;

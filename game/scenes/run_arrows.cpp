@@ -18,6 +18,7 @@
 #include "game/run/player_information.h"
 #include "game/run/run_names.h"
 #include "game/scenes/arrow_templates.h"
+#include "game/scenes/stage_layout.h"
 
 using namespace qv;
 using scenes::arrows::Edge;
@@ -26,9 +27,9 @@ namespace scenes {
 namespace {
 
 // --- launcher values ------------------------------------------------------------
-constexpr float kTopPxy = 5.0f;   // top arrows wait at the view's top edge, over the ceiling
-constexpr int kTopRangeMin = -7;  // top start x -7..8: the whole stage width
-constexpr int kTopRangeMax = 9;
+constexpr float kTopPxy = stage::kTopLineY;      // top arrows wait at the view's top edge
+constexpr int kTopRangeMin = stage::kFloorMinX;  // top start x -7..8: the whole stage width
+constexpr int kTopRangeMax = stage::kFloorMaxX;
 constexpr float kRightPxy = 9.0f;  // right arrows wait just inside the view's right edge
 constexpr float kLeftPxy = -8.4f;  // left arrows the same on the left (the stage sits 0.3 right)
 constexpr int kSideRangeMin = -3;  // side volleys start at height -3..3

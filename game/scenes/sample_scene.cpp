@@ -239,7 +239,7 @@ GameObject& button(GameObject& canvas, const char* name, const char* sprite, glm
 
 void buildInterface(Scene& scene, CharactorController& c, TimeCount& clock) {
   GameObject& canvas = scene.create("Canvas");
-  canvas.addComponent<Canvas>().referenceResolution = {1920, 1080};
+  canvas.addComponent<Canvas>().referenceResolution = st::kViewPixels;
   // Thumb positions of a phone held in landscape: move on the left, jump and down on the right.
   const float size = 200;           // button art is 200 x 200 reference pixels
   const glm::vec2 bottomLeft{0, 0}, bottomRight{1, 0};
@@ -316,7 +316,7 @@ void buildSampleScene(Scene& scene) {
   GameObject& back = scene.create("BackGround");
   auto& backLook = back.addComponent<SpriteRenderer>();
   backLook.sprite = "bg_00";
-  backLook.size = {19.2f, 10.8f};
+  backLook.size = st::kViewSize;
   backLook.sortingOrder = -100;
   info.BackGround = back;
 

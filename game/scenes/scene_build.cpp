@@ -4,6 +4,7 @@
 #include "engine/present/camera.h"
 #include "game/run/camera_size.h"
 #include "game/run/run_names.h"
+#include "game/scenes/stage_layout.h"
 
 using namespace qv;
 
@@ -32,9 +33,9 @@ GameObject& fittedCamera(Scene& scene, const std::string& name, bool active) {
   cam.transform().setLocalPosition({0, 0, -10});
   cam.addComponent<Camera>();
   auto& fit = cam.addComponent<CameraSize>();
-  fit._baseWidth = 1920;
-  fit._baseHeight = 1080;
-  fit._pixelPerUnit = 100;
+  fit._baseWidth = stage::kViewPixels.x;
+  fit._baseHeight = stage::kViewPixels.y;
+  fit._pixelPerUnit = stage::kPixelsPerUnit;
   fit._baseType = CameraSize::BaseType::Both;
   fit._isAlwaysUpdate = true;
   cam.setActive(active);

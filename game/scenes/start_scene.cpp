@@ -9,6 +9,7 @@
 #include "game/run/game_over_manager.h"
 #include "game/run/run_names.h"
 #include "game/scenes/scene_build.h"
+#include "game/scenes/stage_layout.h"
 #include "game/scenes/title_shop.h"
 #include "game/scenes/title_texts.h"
 #include "game/scenes/ui_build.h"
@@ -72,7 +73,7 @@ void buildStartScene(Scene& scene) {
   GameObject& back = scene.create("StartBack");
   auto& backLook = back.addComponent<SpriteRenderer>();
   backLook.sprite = "bg_00";
-  backLook.size = {19.2f, 10.8f};
+  backLook.size = stage::kViewSize;
   backLook.sortingOrder = -100;
 
   GameObject& chara = mascot(scene);
@@ -116,7 +117,7 @@ void buildStartScene(Scene& scene) {
 
   // Logo and the main panel with the start button.
   bm.Title = image(ui, "Title", "logo", kCentre, {0, 67}, {900, 300}).gameObject();
-  GameObject& panel = rect(ui, "Panel", kCentre, {0, 0}, {1920, 1080});
+  GameObject& panel = rect(ui, "Panel", kCentre, {0, 0}, stage::kViewPixels);
   bm.Panel = panel;
   UIButton& start = button(panel, object::StartB, "btn_wide", "スタート", kCentre, {560, -150}, {440, 140},
                            call(bm, &ButtonManager::StartButton), 60);
