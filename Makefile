@@ -4,7 +4,7 @@ ASAN_BUILD ?= build-asan
 JOBS       ?= $(shell nproc)
 CMAKE_GEN  := -G Ninja
 
-.PHONY: all deps build build-asan test test-asan lint play bench clean
+.PHONY: all deps build build-asan test test-asan test-memcheck lint play bench clean
 
 all: build
 
@@ -28,6 +28,10 @@ test-asan: build-asan
 	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 $(ASAN_BUILD)/tests/engine_tests --gtest_brief=1
 	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 $(ASAN_BUILD)/tests/game_tests --gtest_brief=1
 
+# A short headless session under valgrind: uninitialised reads fail the build.
+test-memcheck: build
+	bash scripts/memcheck.sh $(BUILD)/app/quiver
+
 # Style: changed lines follow .clang-format; engine names follow .clang-tidy.
 lint: build
 	bash scripts/check-format.sh
@@ -35,6 +39,7 @@ lint: build
 
 test: build test-asan lint
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	bash scripts/memcheck.sh $(BUILD)/app/quiver
 
 play: build
 	$(BUILD)/app/quiver

@@ -2,19 +2,19 @@
 // The player's stick figure: four buttons, drive, jumps, contact flags, ceiling
 // walk, slide, fast fall, water and speed limits, with animator parameters that
 // mirror it all. Pickups, power states and damage reactions share these fields.
+#include <array>
 #include <glm/glm.hpp>
+#include <string>
 
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
+#include "engine/core/scene.h"
 #include "engine/present/animator.h"
 #include "engine/present/feedback_set.h"
 #include "engine/present/sprite_renderer.h"
 #include "engine/routine/routine.h"
-#include <array>
-#include <string>
-
-#include "engine/core/scene.h"
+#include "game/run/run_names.h"
 
 namespace qv {
 class Rigidbody2D;
@@ -85,7 +85,8 @@ class CharactorController : public qv::Behaviour {
   qv::Ref<qv::FeedbackSet> JumpFeverFeel;
   qv::Ref<qv::GameObject> zanzou;              // after-image, active in the speed state
   qv::Template kakasi;                         // the scarecrow decoy
-  std::array<std::string, 4> ma{"normal", "speed", "jumpfever", "muteki"};  // state looks
+  std::array<std::string, 4> ma{material::normal, material::speed, material::jumpfever,
+                                material::muteki};  // state looks
   bool OnceGameOver = false;
   float hpN = 0;
   float delta = 0;            // seconds wedged between floor and ceiling
@@ -94,8 +95,11 @@ class CharactorController : public qv::Behaviour {
 
   void EnterSpeed();
   void EnterJumpFever();
-  /// Invincibility for x seconds of game time; every star runs its own sequence.
+  /// Invincibility for x seconds of game time; every star runs its own sequence,
+  /// and overlapping stars end together at the end of the last one.
   qv::Routine MutekiTime(float x);
+  /// A star's invincibility is running.
+  bool isMuteki() const { return isMuteki_; }
   /// Ends the run from the character (out of stage or crushed), once per run.
   void EndRun();
 
@@ -129,4 +133,7 @@ class CharactorController : public qv::Behaviour {
   void takeDamage();
   qv::Routine HitBlink();
   void setMaterial(int i);
+
+  int mutekiSerial_ = 0;  // stars started this run; the latest one ends them
+  bool isMuteki_ = false;
 };

@@ -31,10 +31,20 @@ inline constexpr char MainCamera[] = "MainCamera";
 }  // namespace tag
 
 namespace layer {
-// Our own collision layers (the layer matrix is set where the run scene is built).
+// The run scene's collision layers; the matrix between them is set in
+// scenes/run_layers.cpp. The character meets the world through three parts: its
+// solid body (stage only), its damage body and near-miss zone (everything but
+// the stage), and its pickup trigger (pickups and near-miss sensors only).
 inline constexpr char Stage[] = "Stage";
-inline constexpr char Player[] = "Player";
-inline constexpr char PlayerZones[] = "PlayerZones";  // near-miss and damage zones, kept off the stage
+inline constexpr char Player[] = "Player";            // the solid body
+inline constexpr char PlayerZones[] = "PlayerZones";  // damage body, near-miss zone
+inline constexpr char PlayerPickup[] = "PlayerPickup";
+// Every item, heart and bonus template goes on this layer: it is taken through
+// the pickup trigger alone, so one touch is one pickup, invincible or not.
+inline constexpr char Items[] = "Items";
+// Arrows' near-miss sensors: they also meet the pickup trigger, so a sensor
+// that crosses an invincible character still counts as having touched it.
+inline constexpr char KaihiSensor[] = "KaihiSensor";
 }  // namespace layer
 
 namespace object {
@@ -74,6 +84,14 @@ inline constexpr char day[] = "day";
 inline constexpr char year[] = "year";
 inline constexpr char AdPlayNum[] = "AdPlayNum";
 }  // namespace key
+
+namespace material {
+// The character's state looks (`CharactorController::ma`), defined in scenes/charactor_poses.cpp.
+inline constexpr char normal[] = "normal";
+inline constexpr char speed[] = "speed";
+inline constexpr char jumpfever[] = "jumpfever";
+inline constexpr char muteki[] = "muteki";
+}  // namespace material
 
 namespace param {
 // The character's animator parameters (all bool but `speed`, a float).

@@ -44,9 +44,9 @@ void addCharactorPoses(GameObject& chara) {
   poses.target = chara.getComponent<SpriteRenderer>();
   poses.rules = charactorPoseRules();
   // The controller's state materials: speed glows cyan, jump fever lime, invincibility gold.
-  MaterialLooks::define("speed", {{0.6f, 0.95f, 1.0f, 1}, 3, true});
-  MaterialLooks::define("jumpfever", {{0.75f, 1.0f, 0.45f, 1}, 3, true});
-  MaterialLooks::define("muteki", {{1.0f, 0.85f, 0.3f, 1}, 6, true});
+  MaterialLooks::define(material::speed, {{0.6f, 0.95f, 1.0f, 1}, 3, true});
+  MaterialLooks::define(material::jumpfever, {{0.75f, 1.0f, 0.45f, 1}, 3, true});
+  MaterialLooks::define(material::muteki, {{1.0f, 0.85f, 0.3f, 1}, 6, true});
 }
 
 }  // namespace scenes

@@ -220,4 +220,12 @@ TEST_F(ScreenshotTest, TitleAfterItsIntroShopPageAndHowToPlayPage) {
   EXPECT_GT(page.count(200, 300, 1080, 410, ink), 5000);  // the page's text
 }
 
+TEST_F(ScreenshotTest, ATouchOpensTheShopAndTheStartButtonUnderItIsOutOfReach) {
+  Shot shop;
+  // The shop button's centre on the 1280 x 720 window: the bar lies 475 reference
+  // pixels below the middle, at a canvas scale of 2/3.
+  ASSERT_TRUE(take(shop, {"--seconds 4.2", "3.5 point 640 676\n3.8 tap StartB\n"}));
+  EXPECT_GT(shop.count(60, 180, 1220, 640, cream), 250000);  // still the shop, not the run
+}
+
 }  // namespace

@@ -120,8 +120,8 @@ TEST_F(CalmRunSceneTest, DownOnGroundSlidesAbovePointOneAndCrouchesBelow) {
     const char* param;
   };
   for (Case k : {Case{0.2f, "isSliding"}, Case{0.05f, "isDown"}}) {
-    c->anim->setBool("isSliding", false);
-    c->anim->setBool("isDown", false);
+    c->anim->setBool(param::isSliding, false);
+    c->anim->setBool(param::isDown, false);
     rb->setVelocity({k.vx, 0.0f});
     c->update();
     EXPECT_TRUE(param(k.param)) << k.vx;
