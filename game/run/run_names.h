@@ -1,11 +1,11 @@
 #pragma once
 // Names the run core stores, compares or looks up: tags, collision layers,
-// object names, scene names, save keys and the character's animator parameters.
+// object names, scene names, save keys, the character's animator parameters and materials.
 // Each constant is spelled exactly as the text it stands for, so the code reads
 // as the data does and a typo no longer compiles into a name that never matches.
 //
 // Every subsystem adds its names to the same small namespaces (tag, layer,
-// object, scene, key, param, setting) from its own header: arrows/arrow_names.h,
+// object, scene, key, param, material, setting) from its own header: arrows/arrow_names.h,
 // events/event_names.h, skills/skill_names.h, title/title_names.h.
 
 namespace tag {
