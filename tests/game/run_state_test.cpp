@@ -3,6 +3,8 @@
 #include "engine/core/engine.h"
 #include "engine/present/camera.h"
 #include "engine/ui/ui_text.h"
+#include "game/arrows/arrow_stats.h"
+#include "game/events/event.h"
 #include "game/run/camera_size.h"
 #include "game/run/run_names.h"
 #include "game/run/time_count.h"
@@ -89,4 +91,18 @@ TEST_F(CalmRunSceneTest, RunSceneResetsScoreAndCountsAPointPerSecond) {
   EXPECT_EQ(WorldManager::PlayTime, 29);
   qv::GameObject* registry = engine.findWithTag(tag::PlayerInformation);
   ASSERT_NE(registry, nullptr);
+}
+
+TEST_F(RunSceneTest, ANewRunStartsUnslowedUndecoyedWithItsOwnArrowCount) {
+  step(3.0f);
+  ASSERT_GT(ArrowStats::spawned, 0);
+  // What the last run left behind: a time item's slow-down, a standing scarecrow.
+  Event::ArrowSD = true;
+  Event::isKakasi = true;
+  WorldManager::isGameOver = true;
+  ASSERT_TRUE(engine.loadNow(scene::SampleScene));
+  EXPECT_FALSE(Event::ArrowSD);
+  EXPECT_FALSE(Event::isKakasi);
+  EXPECT_EQ(ArrowStats::spawned, 0);
+  EXPECT_FALSE(WorldManager::isGameOver);  // the hearts' own creation step clears it
 }
