@@ -33,7 +33,7 @@ test-memcheck: build
 	bash scripts/memcheck.sh $(BUILD)/app/quiver
 
 # Style: changed lines follow .clang-format; engine names follow .clang-tidy.
-lint: build
+lint: deps $(BUILD)/build.ninja
 	bash scripts/check-format.sh
 	JOBS=$(JOBS) bash scripts/check-naming.sh $(BUILD)
 
