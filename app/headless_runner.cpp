@@ -16,6 +16,7 @@
 #include "game/run/world_manager.h"
 #include "game/scenes/process_state.h"
 #include "game/scenes/scene_registry.h"
+#include "game/title/player_options.h"
 
 namespace app {
 namespace {
@@ -66,6 +67,7 @@ bool runHeadless(const HeadlessOptions& opt, HeadlessResult& out, std::string& e
   if (!opt.inputPath.empty() && !loadInputScript(opt.inputPath, script, error)) return false;
 
   qv::DeviceStorage::setDataDir(opt.dataDir);
+  options::loadAndApply();
   // Headless runs never start a browser.
   qv::BrowserOpener::replace(std::make_unique<qv::RecordingBrowser>());
   qv::Log::clear();
@@ -79,6 +81,7 @@ bool runHeadless(const HeadlessOptions& opt, HeadlessResult& out, std::string& e
   }
   scenes::resetProcessState();
 
+  // Keys go to the script's key routing, which holds the buttons that list them.
   playInputScript(engine, script);
 
   const auto wallStart = std::chrono::steady_clock::now();

@@ -56,6 +56,7 @@ void addHearts(Scene& scene, CharactorController& c, PlayerInformation& info) {
   music.clip = v.runMusic;
   music.loop = true;
   music.volume = v.musicVolume;
+  music.music = true;
   music.playOnAwake = true;
   GameObject& skillObj = scene.create(object::SetSkillManager);
   skillObj.setTag(tag::SkillManager);
@@ -90,7 +91,9 @@ void addHearts(Scene& scene, CharactorController& c, PlayerInformation& info) {
 
   // Hearts, top-left.
   GameObject& hud = scene.create("HUD");
-  hud.addComponent<Canvas>().sortingOrder = 10;  // over the buttons: the results panel must win
+  auto& hudCanvas = hud.addComponent<Canvas>();
+  hudCanvas.sortingOrder = 10;  // over the buttons: the results panel must win
+  hudCanvas.fitInside = true;
   GameObject& hpObj = scene.create("HPmanager");
   hpObj.setTag(tag::HPmanage);
   auto& hp = hpObj.addComponent<HPmanager>();

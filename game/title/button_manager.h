@@ -8,6 +8,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
 #include "engine/present/audio_source.h"
+#include "game/title/title_names.h"
 
 class SkillManager;
 
@@ -76,6 +77,17 @@ class ButtonManager : public qv::Behaviour {
   void CharaRun(float x, float time, bool isFlip);
 
   int pageNum() const { return PageNum; }
+  /// The three web links: the settings key of each address and the address
+  /// used when the settings file names none. The settings page of the run
+  /// scene opens the same links.
+  struct Link {
+    const char* settingKey;
+    const char* fallback;
+  };
+  static constexpr Link kSurvey{setting::survey, "https://quiver-game.example/survey"};
+  static constexpr Link kSocial{setting::social, "https://quiver-game.example/social"};
+  static constexpr Link kVideo{setting::video, "https://quiver-game.example/video"};
+  static void openLink(const Link& link);
 
  private:
   void movePage(int step);
@@ -83,7 +95,6 @@ class ButtonManager : public qv::Behaviour {
   static void setActive(const qv::Ref<qv::GameObject>& o, bool on);
   static void setScale(const qv::Ref<qv::GameObject>& o, glm::vec3 s);
   static void play(const qv::Ref<qv::AudioSource>& a);
-  static void openLink(const char* settingKey, const char* fallback);
   int PageNum = 0;
   float time = 0;
 };

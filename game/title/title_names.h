@@ -1,6 +1,6 @@
 #pragma once
 // Names the title scene stores, compares or looks up, spelled exactly as
-// stored or tapped (save keys are in run/run_names.h with the records').
+// stored or tapped (the records' save keys are in run/run_names.h).
 
 namespace tag {
 inline constexpr char shop[] = "shop";
@@ -24,6 +24,18 @@ inline constexpr char PageLeftB[] = "PageLeftB";
 inline constexpr char PageRightB[] = "PageRightB";
 inline constexpr char Waku[] = "Waku";  // shop frames are "Waku0" to "Waku17"
 }  // namespace object
+
+namespace key {
+// The player's settings in the device save store (the records' keys are in run/run_names.h).
+inline constexpr char MusicVolume[] = "MusicVolume";
+inline constexpr char SoundVolume[] = "SoundVolume";
+inline constexpr char ScreenShake[] = "ScreenShake";
+inline constexpr char Fullscreen[] = "Fullscreen";
+inline constexpr char WindowX[] = "WindowX";  // where the window stood
+inline constexpr char WindowY[] = "WindowY";
+inline constexpr char WindowW[] = "WindowW";
+inline constexpr char WindowH[] = "WindowH";
+}  // namespace key
 
 namespace param {
 inline constexpr char isRun[] = "isRun";  // the mascot runs
