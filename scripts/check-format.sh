@@ -2,7 +2,8 @@
 # Checks that every C++ line changed since the recorded base commit
 # (scripts/format-base) follows .clang-format; lines nobody touched since are
 # left as they are. `--fix` formats those lines in place.
-# Move the base forward once the whole tree has been formatted.
+# The base moves forward when the whole tree is formatted, or to take in what
+# landed before the check existed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
