@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Checks the include rules between the source folders (a ctest test):
 #   app -> game -> engine, never back; game never reaches the SDL back end;
+#   server/ includes nothing of engine/, game/ or app/;
 #   inside engine/, each folder includes only the folders below it:
 #
 #             sdl            (may use every folder below)
@@ -51,6 +52,11 @@ while IFS= read -r line; do
   file=${line%%:*}
   report "$file: ${line#*:*:} (game talks to the engine, not to app/ or the SDL back end)"
 done < <(grep -rn -E --include='*.h' --include='*.cpp' '^#include "(app/|engine/sdl/)' game || true)
+
+while IFS= read -r line; do
+  file=${line%%:*}
+  report "$file: ${line#*:*:} (the backend shares only server/shared with the game)"
+done < <(grep -rn -E --include='*.h' --include='*.cpp' '^#include "(engine|game|app)/' server 2>/dev/null || true)
 
 if [ "$bad" -ne 0 ]; then
   echo "check-layers: fix the includes above or state a new layer in scripts/check-layers.sh and engine/README.md" >&2

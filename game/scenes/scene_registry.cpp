@@ -1,6 +1,7 @@
 #include "game/scenes/scene_registry.h"
 
 #include "game/run/run_names.h"
+#include "game/scenes/account_scenes.h"
 #include "game/scenes/sample_scene.h"
 #include "game/scenes/start_scene.h"
 
@@ -9,6 +10,8 @@ namespace scenes {
 void registerAll(qv::Engine& engine) {
   engine.registerScene(scene::StartScene, buildStartScene);
   engine.registerScene(scene::SampleScene, buildSampleScene);
+  engine.registerScene(scene::Loginsignin, buildLoginsigninScene);
+  engine.registerScene(scene::LogOut, buildLogOutScene);
 }
 
 // Every run starts from the title: records, money and the shop live there.
