@@ -14,6 +14,7 @@
 #include "game/events/yellow_wall_manager.h"
 #include "game/run/player_information.h"
 #include "game/scenes/run_debug.h"
+#include "game/run/run_names.h"
 #include "game/scenes/run_layers.h"
 #include "game/scenes/stage_layout.h"
 #include "game/scenes/ui_build.h"
@@ -57,7 +58,7 @@ struct WallValues {
 // floor, ceiling and walls, so the character stands, clings and kicks off it and
 // bouncing arrows bounce.
 GameObject& wallBlock(GameObject& holder, const char* name, glm::vec2 size, const char* sprite) {
-  const int layer = layerNamed(layers::kStage);
+  const int layer = layerNamed(layer::Stage);
   GameObject& b = holder.createChild(name);
   b.setLayer(layer);
   auto& box = b.addComponent<BoxCollider2D>();

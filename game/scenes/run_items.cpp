@@ -11,6 +11,7 @@
 #include "game/events/items/item_generator.h"
 #include "game/events/items/speed.h"
 #include "game/run/player_information.h"
+#include "game/run/run_names.h"
 #include "game/scenes/run_layers.h"
 #include "game/scenes/scene_build.h"
 #include "game/scenes/stage_layout.h"
@@ -48,7 +49,7 @@ const std::array<std::string, 6> kScoreSprites{"bonus_1",  "bonus_5",  "bonus_10
                                                "bonus_30", "bonus_50", "bonus_100"};
 constexpr int kBonusOrder = 32;
 
-int itemsLayer() { return layerNamed(layers::kItems); }
+int itemsLayer() { return layerNamed(layer::Items); }
 
 Template item(const char* name, const char* tag, const char* sprite, Speed::Items kind,
               std::function<void(Speed&)> tune = {}) {
