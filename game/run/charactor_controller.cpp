@@ -8,11 +8,11 @@
 #include "engine/physics/rigidbody_2d.h"
 #include "game/events/event.h"
 #include "game/events/event_names.h"
+#include "game/events/event_stats.h"
+#include "game/events/items/bonus_item.h"
 #include "game/run/charactor_values.h"
 #include "game/run/hp_manager.h"
 #include "game/run/run_names.h"
-#include "game/events/event_stats.h"
-#include "game/events/items/bonus_item.h"
 #include "game/run/world_manager.h"
 #include "game/skills/set_skill_manager.h"
 
