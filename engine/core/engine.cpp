@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/log.h"
+#include "engine/core/main_thread.h"
 #include "engine/routine/routine_scheduler.h"
 
 namespace qv {
@@ -510,7 +511,8 @@ void Engine::frame(float dt) {
   clock_.time += clock_.deltaTime;
   clock_.unscaledTime += dt;
 
-  // 1. input
+  // 1. results from worker threads (backend replies), then input
+  MainThread::runPending();
   for (auto& hook : inputHooks_) hook();
   // 2. loads, then the creation step of everything spawned since the last frame
   applyPendingLoads();
