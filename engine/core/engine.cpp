@@ -165,6 +165,7 @@ void Engine::unloadScene(Scene& s) {
   for (auto& o : s.objects_) o->destroying_ = true;
   for (EngineSystem* sys : std::vector<EngineSystem*>(systemOrder_)) sys->sceneUnloading(s);
   routines_->holdSweeps();
+  routines_->stopAllIn(s);
   // Index loop: an onDestroy or exit hook may still spawn into this scene.
   for (size_t i = 0; i < s.objects_.size(); ++i) {
     GameObject& o = *s.objects_[i];
