@@ -6,6 +6,8 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/main_thread.h"
+#include "engine/platform/advertising.h"
 #include "engine/platform/browser.h"
 #include "engine/store/device_storage.h"
 #include "engine/ui/ui_button.h"
@@ -40,6 +42,8 @@ std::string HeadlessResult::toJson() const {
   o << "],\"near_misses_total\":" << nearMissesTotal;
   o << ",\"game_over\":" << (gameOver ? "true" : "false") << ",\"hearts\":" << hearts
     << ",\"game_over_at\":" << number(gameOverAt);
+  o << ",\"title_visits\":" << titleVisits << ",\"ads_opened\":" << adsOpened << ",\"ads_closed\":" << adsClosed
+    << ",\"rewards_earned\":" << rewardsEarned;
   o << "}";
   return o.str();
 }
@@ -69,11 +73,22 @@ bool runHeadless(const HeadlessOptions& opt, HeadlessResult& out, std::string& e
     return false;
   }
   WorldManager::resetForProcessStart();
+  qv::MainThread::clear();
+  qv::MobileAds::resetSession();
 
   playInputScript(engine, script);
 
   const auto wallStart = std::chrono::steady_clock::now();
   engine.loadNow(scene);
+  const std::string title = scenes::firstScene();
+  const qv::Scene* lastTitle = nullptr;  // a fresh title scene is a new visit
+  auto countTitle = [&] {
+    const qv::Scene* s = engine.activeScene();
+    if (s && s->name() == title && s != lastTitle) out.titleVisits++;
+    if (s && s->name() == title) lastTitle = s;
+    else lastTitle = nullptr;
+  };
+  countTitle();
   const long frames = static_cast<long>(opt.seconds / opt.dt + 0.5);
   size_t peak = engine.objectCount();
   // A session may hold several runs: note each run's score when its game over
@@ -82,6 +97,7 @@ bool runHeadless(const HeadlessOptions& opt, HeadlessResult& out, std::string& e
   int lastNear = WorldManager::KamikaihiNum;
   for (long i = 0; i < frames; ++i) {
     engine.frame(static_cast<float>(opt.dt));
+    countTitle();
     peak = std::max(peak, engine.objectCount());
     if (WorldManager::isGameOver && !wasOver) out.runScores.push_back(WorldManager::score);
     wasOver = WorldManager::isGameOver;
@@ -101,6 +117,10 @@ bool runHeadless(const HeadlessOptions& opt, HeadlessResult& out, std::string& e
   out.peakObjects = peak;
   out.arrowsSpawned = ArrowStats::spawned;
   out.nearMisses = WorldManager::KamikaihiNum;
+  const qv::AdStats& ads = qv::MobileAds::stats();
+  out.adsOpened = ads.opened;
+  out.adsClosed = ads.closed;
+  out.rewardsEarned = ads.rewardsEarned;
   if (qv::GameObject* p = engine.findWithTag("Player")) {
     out.hasCharacter = true;
     out.x = p->transform().position().x;

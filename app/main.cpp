@@ -2,11 +2,15 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "app/headless_runner.h"
+#include "engine/platform/calendar.h"
 #include "engine/platform/settings.h"
 #include "engine/store/device_storage.h"
+#include "game/scenes/house_ads.h"
 #ifdef QUIVER_HAS_SDL
 #include "app/game_window.h"
 #endif
@@ -18,7 +22,8 @@ constexpr const char* kUsage =
     "       quiver --screenshot PATH --seconds S [--scene NAME] [--input FILE] [--seed N] [--assets DIR]"
     " [--data-dir DIR]\n"
     "       quiver --headless [--scene NAME] [--seconds S] [--seed N] [--input FILE] [--dt STEP]"
-    " [--data-dir DIR] [--verbose]";
+    " [--data-dir DIR] [--verbose]\n"
+    "every mode also takes --date YYYY-MM-DD: the calendar date the game sees (default: today)";
 
 int fail(const std::string& msg) {
   std::fprintf(stderr, "quiver: %s\n", msg.c_str());
@@ -46,6 +51,7 @@ int main(int argc, char** argv) {
   bool headless = false;
   std::string screenshot, assets;
   bool secondsGiven = false;
+  std::optional<qv::CalendarDate> date;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
@@ -67,6 +73,10 @@ int main(int argc, char** argv) {
       double d = 0;
       if (!v || !parseDouble(v, d)) return fail(a + " needs a number");
       (a == "--seconds" ? opt.seconds : opt.dt) = d;
+    } else if (a == "--date") {
+      const char* v = value();
+      date = v ? qv::CalendarClock::parse(v) : std::nullopt;
+      if (!date) return fail("--date needs a calendar date as YYYY-MM-DD");
     } else if (a == "--seed") {
       const char* v = value();
       if (!v || !parseSeed(v, opt.seed)) return fail("--seed needs a whole number of 0 or more");
@@ -80,6 +90,8 @@ int main(int argc, char** argv) {
   // Every file the game writes, and its external settings, live in the data folder.
   qv::DeviceStorage::setDataDir(opt.dataDir);
   qv::Settings::load(qv::DeviceStorage::dataDir() + "/settings.toml");
+  scenes::installAdvertising();
+  if (date) qv::CalendarClock::replace(std::make_unique<qv::FixedCalendar>(*date));
   if (!headless) {
 #ifdef QUIVER_HAS_SDL
     app::WindowRunOptions w;

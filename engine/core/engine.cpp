@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/log.h"
+#include "engine/core/main_thread.h"
 #include "engine/routine/routine_scheduler.h"
 
 namespace qv {
@@ -424,6 +425,8 @@ void Engine::frame(float dt) {
   clock_.time += clock_.deltaTime;
   clock_.unscaledTime += dt;
 
+  // 0. answers that services posted since the last frame, on this thread
+  MainThread::drain();
   // 1. input
   for (auto& hook : inputHooks_) hook();
   // 2. loads, then the creation step of everything spawned since the last frame

@@ -1,5 +1,8 @@
 #include "game/scenes/sample_scene.h"
 
+#include "game/online/intar_ad_manager.h"
+#include "game/run/hp_manager.h"
+
 #include "engine/physics/colliders_2d.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody_2d.h"
@@ -319,7 +322,15 @@ void buildSampleScene(Scene& scene) {
   clock.count = 1;  // run time is counted in seconds throughout
 
   buildInterface(scene, *chara.getComponent<CharactorController>(), clock);
-  addHearts(scene, *chara.getComponent<CharactorController>(), info);
+  HPmanager& hp = addHearts(scene, *chara.getComponent<CharactorController>(), info);
+
+  // The interstitial: the score clock counts the run in, the to-title button asks it.
+  GameObject& adObj = scene.create("IntarAdManager");
+  auto& ads = adObj.addComponent<IntarAdManager>();
+  ads.hPmanager = hp;
+  hp.intarAdManager = ads;
+  clock.intarAdManager = ads;
+  info.intarAdManager = ads;
   addArrows(scene, info);
 }
 

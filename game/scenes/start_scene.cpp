@@ -8,9 +8,11 @@
 #include "game/run/camera_size.h"
 #include "game/run/game_over_manager.h"
 #include "game/scenes/scene_build.h"
+#include "game/scenes/title_reward.h"
 #include "game/scenes/title_shop.h"
 #include "game/scenes/title_texts.h"
 #include "game/scenes/ui_build.h"
+#include "game/online/banner_manager.h"
 #include "game/title/button_manager.h"
 #include "game/title/money_manager.h"
 
@@ -167,11 +169,12 @@ void buildStartScene(Scene& scene) {
   barButtons[3]->getComponent<UIButton>()->onClick.push_back(toggle(true));
   settings.setActive(false);
 
-  // The reward dialog (the advertisement itself plays through the advertising manager).
+  // The reward dialog; Yes plays the advertisement through the banner manager.
+  BannerManager& banner = addBannerManager(scene, bm, money, music, audio);
   GameObject& reward = image(ui, "RewardPanel", "panel", kCentre, {0, 0}, {1100, 620}).gameObject();
   label(reward, "RewardText", "動画を見て 2000ポイント もらう？", kCentre, {0, 60}, 50, {1000, 120}).color = kInk;
   UIButton& yes = button(reward, "YesB", "btn_wide", "はい", kCentre, {230, -140}, {360, 120},
-                         call(bm, &ButtonManager::YesReward));
+                         call(banner, &BannerManager::ShowReawrd));
   UIButton& no = button(reward, "NoB", "btn_wide", "いいえ", kCentre, {-230, -140}, {360, 120},
                         call(bm, &ButtonManager::NoReward));
   yes.onPress.push_back(call(bm, &ButtonManager::Ysizeup));
@@ -186,6 +189,7 @@ void buildStartScene(Scene& scene) {
   buildLoadoutPage(ui, bm);
   ShopManager& shop = buildShop(scene, ui, money, backLook);
   barButtons[2]->getComponent<UIButton>()->onClick.push_back(call(shop, &ShopManager::OpenShop));
+  buildRewardPanels(ui, banner);
 }
 
 }  // namespace scenes

@@ -123,8 +123,8 @@ TEST_F(ScreenshotTest, HoldingRightRunsTheFigureRight) {
 
 TEST_F(ScreenshotTest, ResultsPanelAfterAGameOverShowsTheScore) {
   Shot a;
-  // Standing still, seed 5 loses the last heart within seconds; the panel follows 3.3 s later.
-  ASSERT_TRUE(take(a, "results", "", "--seconds 9 --scene SampleScene --seed 5"));
+  // Standing still, seed 10 loses the last heart within seconds; the panel follows 3.3 s later.
+  ASSERT_TRUE(take(a, "results", "", "--seconds 9 --scene SampleScene --seed 10"));
   EXPECT_GT(a.count(360, 250, 920, 520, cream), 100000);         // the panel
   EXPECT_GT(a.count(360, 165, 920, 230, orange), 10000);         // its header
   EXPECT_GT(a.count(560, 320, 720, 410, ink), 800);              // the score's digits

@@ -1,0 +1,66 @@
+#include "game/scenes/title_reward.h"
+
+#include "engine/core/scene.h"
+#include "game/online/banner_manager.h"
+#include "game/title/button_manager.h"
+#include "game/title/money_manager.h"
+#include "game/scenes/scene_build.h"
+#include "game/scenes/ui_build.h"
+
+using namespace qv;
+using namespace scenes::ui;
+
+namespace scenes {
+namespace {
+
+// A full-screen darkening that takes the taps meant for the menu underneath.
+GameObject& modal(GameObject& ui, const std::string& name) {
+  GameObject& m = rect(ui, name, kCentre, {0, 0}, {0, 0});
+  auto* rt = m.getComponent<RectTransform>();
+  rt->anchorMin = {0, 0};
+  rt->anchorMax = {1, 1};
+  auto& shade = m.addComponent<UIImage>();
+  shade.sprite = "ui_white";
+  shade.color = {0.05f, 0.05f, 0.1f, 0.55f};
+  m.addComponent<UIButton>();
+  return m;
+}
+
+}  // namespace
+
+BannerManager& addBannerManager(Scene& scene, ButtonManager& bm, MoneyManager& money, AudioSource& titleMusic,
+                                GameObject& audio) {
+  GameObject& o = scene.create("BannerManager");
+  auto& banner = o.addComponent<BannerManager>();
+  banner.buttonManager = bm;
+  banner.moneyManager = money;
+  banner.bgm = titleMusic;
+  banner.audioSource = soundSource(audio, "RewardOKSound", "coin");
+  return banner;
+}
+
+void buildRewardPanels(GameObject& ui, BannerManager& banner) {
+  GameObject& wait = modal(ui, "WaitPanel");
+  GameObject& waitBox = image(wait, "WaitBox", "panel", kCentre, {0, 0}, {900, 420}).gameObject();
+  label(waitBox, "WaitHeading", "広告", kTop, {0, -35}, 48, {800, 90});
+  label(waitBox, "WaitText", "動画を読み込んでいます…", kCentre, {0, -40}, 46, {820, 120}).color = kInk;
+  wait.setActive(false);
+  banner.WaitPanel = wait;
+
+  GameObject& ok = modal(ui, "OKPanel");
+  GameObject& okBox = image(ok, "OKBox", "panel", kCentre, {0, 0}, {1000, 560}).gameObject();
+  label(okBox, "OKHeading", "ありがとう！", kTop, {0, -45}, 52, {900, 90});
+  label(okBox, "OKText", std::to_string(BannerManager::kRewardPoints) + "ポイント ゲット！", kCentre, {0, 30}, 64,
+        {900, 120})
+      .color = kInk;
+  button(okBox, "OKB", "btn_wide", "OK", kBottom, {0, 60}, {360, 120}, call(banner, &BannerManager::OK), 52);
+  ok.setActive(false);
+  banner.OKPanel = ok;
+
+  GameObject& notice = image(ui, "NoAdNotice", "btn_wide", kCentre, {0, -250}, {900, 120}).gameObject();
+  label(notice, "NoAdNoticeText", "いま見られる動画がありません", kCentre, {0, 0}, 42, {860, 100});
+  notice.setActive(false);
+  banner.NoAdNotice = notice;
+}
+
+}  // namespace scenes
