@@ -42,14 +42,14 @@ BannerManager& addBannerManager(Scene& scene, ButtonManager& bm, MoneyManager& m
 void buildRewardPanels(GameObject& ui, BannerManager& banner) {
   GameObject& wait = modal(ui, "WaitPanel");
   GameObject& waitBox = image(wait, "WaitBox", "panel", kCentre, {0, 0}, {900, 420}).gameObject();
-  label(waitBox, "WaitHeading", "広告", kTop, {0, -35}, 48, {800, 90});
+  label(waitBox, "WaitHeading", "広告", kTop, {0, -4}, 44, {800, 70});  // on the header band
   label(waitBox, "WaitText", "動画を読み込んでいます…", kCentre, {0, -40}, 46, {820, 120}).color = kInk;
   wait.setActive(false);
   banner.WaitPanel = wait;
 
   GameObject& ok = modal(ui, "OKPanel");
   GameObject& okBox = image(ok, "OKBox", "panel", kCentre, {0, 0}, {1000, 560}).gameObject();
-  label(okBox, "OKHeading", "ありがとう！", kTop, {0, -45}, 52, {900, 90});
+  label(okBox, "OKHeading", "ありがとう！", kTop, {0, -7}, 52, {900, 90});  // on the header band
   label(okBox, "OKText", std::to_string(BannerManager::kRewardPoints) + "ポイント ゲット！", kCentre, {0, 30}, 64,
         {900, 120})
       .color = kInk;
