@@ -22,10 +22,8 @@ void HouseAdPanel::update() {
     remaining = 0;
     if (auto* s = skipButton.get()) s->setActive(false);
     if (auto* c = closeButton.get()) c->setActive(true);
-    if (auto* t = countdown.get()) {
-      t->text = readyText;
-      if (readyText.empty()) t->gameObject().setActive(false);
-    }
+    if (auto* t = countdown.get()) t->text = readyText;
+    if (auto* p = countdownPlate.get(); p && readyText.empty()) p->setActive(false);
     return;
   }
   showCount();

@@ -20,6 +20,7 @@ class HouseAdPanel : public Component {
   std::string countdownText;      // with "{n}"
   std::string readyText;          // shown once the count ran out (rewarded)
   Ref<UIText> countdown;
+  Ref<GameObject> countdownPlate;  // goes once the count is done, unless it has readyText
   Ref<GameObject> closeButton, skipButton;
 
   void awake() override;

@@ -122,6 +122,7 @@ GameObject* HouseAdProvider::buildPanel(int adId, const Slot& slot) {
   panel.countdownText = rewarded ? look_.rewardCountdown : look_.countdown;
   panel.readyText = rewarded ? look_.rewardReady : "";
   panel.countdown = countText;
+  panel.countdownPlate = count;
   Ref<HouseAdPanel> self(panel);
   auto button = [&](const std::string& name, const std::string& caption, void (HouseAdPanel::*fn)()) -> GameObject& {
     GameObject& b = plate(root, name, look_.buttonSprite, caption, {1, 1}, {-40, -25}, {300, 100}, 40);

@@ -167,7 +167,7 @@ TEST_F(AdsTest, HouseInterstitialCountsOnRealTimeAndClosesOnlyAfterIt) {
   EXPECT_EQ(engine.find("AdCountdownText")->getComponent<UIText>()->text, "2 s");
   seconds(2.0f);
   ASSERT_NE(engine.find("AdCloseB"), nullptr);
-  EXPECT_EQ(engine.find("AdCountdownText"), nullptr);  // the count is done
+  EXPECT_EQ(engine.find("AdCountdown"), nullptr);  // the count is done, its plate gone
   tapAt("AdCloseB");  // hit first: the close button is on top of everything
   frames(2);
   EXPECT_EQ(events, (std::vector<std::string>{"loaded", "opening", "closed"}));
