@@ -16,9 +16,9 @@ class HouseAdPanel : public Component {
  public:
   int adId = 0;
   bool rewarded = false;
-  float remaining = 5;            // seconds of real time
-  std::string countdownText;      // with "{n}"
-  std::string readyText;          // shown once the count ran out (rewarded)
+  float remaining = 5;        // seconds of real time
+  std::string countdownText;  // with "{n}"
+  std::string readyText;      // shown once the count ran out (rewarded)
   Ref<UIText> countdown;
   Ref<GameObject> countdownPlate;  // goes once the count is done, unless it has readyText
   Ref<GameObject> closeButton, skipButton;

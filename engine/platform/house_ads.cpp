@@ -11,7 +11,8 @@ namespace qv {
 namespace {
 
 // An element placed by anchor in its parent, with the pivot on the anchor.
-GameObject& element(GameObject& parent, const std::string& name, glm::vec2 anchor, glm::vec2 pos, glm::vec2 size) {
+GameObject& element(GameObject& parent, const std::string& name, glm::vec2 anchor, glm::vec2 pos,
+                    glm::vec2 size) {
   GameObject& o = parent.createChild(name);
   auto& rt = o.addComponent<RectTransform>();
   rt.setAnchors(anchor);
@@ -30,8 +31,8 @@ UIText& text(GameObject& parent, const std::string& name, const std::string& wor
   return t;
 }
 
-GameObject& plate(GameObject& parent, const std::string& name, const std::string& sprite, const std::string& words,
-                  glm::vec2 anchor, glm::vec2 pos, glm::vec2 size, float fontSize) {
+GameObject& plate(GameObject& parent, const std::string& name, const std::string& sprite,
+                  const std::string& words, glm::vec2 anchor, glm::vec2 pos, glm::vec2 size, float fontSize) {
   GameObject& o = element(parent, name, anchor, pos, size);
   o.addComponent<UIImage>().sprite = sprite;
   if (!words.empty()) text(o, name + "Text", words, {0.5f, 0.5f}, {0, 0}, size, fontSize);
@@ -78,8 +79,10 @@ void HouseAdProvider::destroy(int adId) {
   auto it = slots_.find(adId);
   if (it == slots_.end()) return;
   if (GameObject* p = it->second.panel.get()) {
-    if (auto* behaviour = p->getComponent<HouseAdPanel>()) behaviour->dismiss();
-    else engine().destroy(p);
+    if (auto* behaviour = p->getComponent<HouseAdPanel>())
+      behaviour->dismiss();
+    else
+      engine().destroy(p);
   }
   slots_.erase(it);
 }
@@ -112,8 +115,10 @@ GameObject* HouseAdProvider::buildPanel(int adId, const Slot& slot) {
   text(frame, "AdBody", c.body, {0.5f, 0}, {0, 60}, {1340, 100}, 40, kInk);
 
   plate(root, "AdBadge", look_.buttonSprite, look_.badge, {0, 1}, {40, -30}, {160, 80}, 36);
-  GameObject& count = plate(root, "AdCountdown", look_.buttonSprite, "", {1, 1}, {-370, -30}, {rewarded ? 620.0f : 420.0f, 90}, 40);
-  auto& countText = text(count, "AdCountdownText", "", {0.5f, 0.5f}, {0, 0}, {rewarded ? 600.0f : 400.0f, 90}, 38);
+  GameObject& count = plate(root, "AdCountdown", look_.buttonSprite, "", {1, 1}, {-370, -30},
+                            {rewarded ? 620.0f : 420.0f, 90}, 40);
+  auto& countText =
+      text(count, "AdCountdownText", "", {0.5f, 0.5f}, {0, 0}, {rewarded ? 600.0f : 400.0f, 90}, 38);
 
   auto& panel = root.addComponent<HouseAdPanel>();
   panel.adId = adId;
@@ -124,7 +129,8 @@ GameObject* HouseAdProvider::buildPanel(int adId, const Slot& slot) {
   panel.countdown = countText;
   panel.countdownPlate = count;
   Ref<HouseAdPanel> self(panel);
-  auto button = [&](const std::string& name, const std::string& caption, void (HouseAdPanel::*fn)()) -> GameObject& {
+  auto button = [&](const std::string& name, const std::string& caption,
+                    void (HouseAdPanel::*fn)()) -> GameObject& {
     GameObject& b = plate(root, name, look_.buttonSprite, caption, {1, 1}, {-40, -25}, {300, 100}, 40);
     b.addComponent<UIButton>().onClick.push_back([self, fn] {
       if (auto* p = self.get()) (p->*fn)();
@@ -143,7 +149,8 @@ GameObject* HouseAdProvider::buildBanner(const Slot& slot) {
   GameObject& root = e.scenes().back()->create("AdBanner");
   root.addComponent<Canvas>().sortingOrder = look_.sortingOrder;
   // A standard banner is 320 x 50 points; at the canvas's scale that is a strip this size.
-  GameObject& strip = plate(root, "AdBannerStrip", look_.buttonSprite, "", {0.5f, 1}, {0, 0}, {1280, 200}, 40);
+  GameObject& strip =
+      plate(root, "AdBannerStrip", look_.buttonSprite, "", {0.5f, 1}, {0, 0}, {1280, 200}, 40);
   text(strip, "AdBannerText", look_.badge + "  " + c.headline, {0.5f, 0.5f}, {0, 0}, {1200, 120}, 44);
   e.goLive(root);
   return &root;

@@ -17,7 +17,7 @@ namespace qv {
 class GameObject;
 
 struct HouseAdCreative {
-  std::string picture;   // sprite shown large in the panel
+  std::string picture;  // sprite shown large in the panel
   std::string headline;
   std::string body;
 };
@@ -27,15 +27,15 @@ struct HouseAdLook {
   std::string shadeSprite;   // a plain white sprite, tinted to darken the screen
   std::string frameSprite;   // the panel behind picture and words
   std::string buttonSprite;  // buttons and plates
-  std::string badge;             // marks the panel as an advertisement
+  std::string badge;         // marks the panel as an advertisement
   std::string closeCaption;
   std::string skipCaption;
-  std::string countdown;         // interstitial count; "{n}" becomes the seconds left
-  std::string rewardCountdown;   // rewarded count; "{n}" as above
-  std::string rewardReady;       // rewarded, once the count ran out
+  std::string countdown;        // interstitial count; "{n}" becomes the seconds left
+  std::string rewardCountdown;  // rewarded count; "{n}" as above
+  std::string rewardReady;      // rewarded, once the count ran out
   float interstitialSeconds = 5;
   float rewardedSeconds = 8;
-  int sortingOrder = 1000;       // above every canvas of the game
+  int sortingOrder = 1000;  // above every canvas of the game
 };
 
 class HouseAdProvider : public AdProvider {

@@ -26,7 +26,7 @@ class BannerManager : public qv::Behaviour {
   qv::Ref<qv::AudioSource> audioSource;  // the OK button's sound
   qv::Ref<qv::AudioSource> bgm;          // the title music
   qv::Ref<qv::GameObject> WaitPanel, OKPanel;
-  qv::Ref<qv::GameObject> NoAdNotice;    // "no advertisement now", shown briefly
+  qv::Ref<qv::GameObject> NoAdNotice;  // "no advertisement now", shown briefly
   float noticeSeconds = 2.5f;
 
   void awake() override;

@@ -32,9 +32,8 @@ void IntarAdManager::RequestInterstitial() {
   interstitial->onAdClosed.push_back([self] {
     if (auto* m = self.get()) m->HandleOnAdClosed();
   });
-  interstitial->onAdFailedToLoad.push_back([](const std::string& message) {
-    qv::Log::write("interstitial failed to load: " + message);
-  });
+  interstitial->onAdFailedToLoad.push_back(
+      [](const std::string& message) { qv::Log::write("interstitial failed to load: " + message); });
   interstitial->load(qv::AdRequest{});
 }
 

@@ -17,7 +17,8 @@ float secondsSetting(const char* key, float fallback) {
   char* end = nullptr;
   const long n = std::strtol(v.c_str(), &end, 10);
   if (!end || *end != '\0' || n < 1 || n > 60) {
-    qv::Log::write(std::string("settings: ") + key + " must be a whole number of seconds from 1 to 60; using " +
+    qv::Log::write(std::string("settings: ") + key +
+                   " must be a whole number of seconds from 1 to 60; using " +
                    std::to_string(static_cast<int>(fallback)));
     return fallback;
   }
@@ -46,13 +47,14 @@ std::vector<qv::HouseAdCreative> houseAdCreatives() {
   const auto& backs = backgrounds();
   auto shop = [&](size_t n) {
     const BackgroundInfo& b = backs[std::min(n, backs.size() - 1)];
-    return qv::HouseAdCreative{b.sprite, "ショップで 背景を あつめよう！",
-                               "「" + b.name + "」など 全" + std::to_string(backs.size()) +
-                                   "種類。ポイントで こうかんできます。"};
+    return qv::HouseAdCreative{
+        b.sprite, "ショップで 背景を あつめよう！",
+        "「" + b.name + "」など 全" + std::to_string(backs.size()) + "種類。ポイントで こうかんできます。"};
   };
   return {
       shop(7),
-      {"chara_rising", "スキルを えらんで 出発！", "必殺技と アビリティを組み合わせて、矢の雨をくぐりぬけよう。"},
+      {"chara_rising", "スキルを えらんで 出発！",
+       "必殺技と アビリティを組み合わせて、矢の雨をくぐりぬけよう。"},
       {"mascot", "ランキングに ちょうせん！", "ベストスコアを名前つきで送って、みんなと競おう。"},
       shop(9),
       shop(21),
@@ -65,7 +67,8 @@ void installAdvertising() {
     qv::MobileAds::replaceProvider(std::make_unique<qv::NoFillAdProvider>());
     return;
   }
-  if (name != "house") qv::Log::write("settings: unknown ads.provider \"" + name + "\"; showing the house panels");
+  if (name != "house")
+    qv::Log::write("settings: unknown ads.provider \"" + name + "\"; showing the house panels");
   qv::MobileAds::replaceProvider(std::make_unique<qv::HouseAdProvider>(houseAdLook(), houseAdCreatives()));
 }
 

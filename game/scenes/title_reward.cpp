@@ -2,10 +2,10 @@
 
 #include "engine/core/scene.h"
 #include "game/online/banner_manager.h"
-#include "game/title/button_manager.h"
-#include "game/title/money_manager.h"
 #include "game/scenes/scene_build.h"
 #include "game/scenes/ui_build.h"
+#include "game/title/button_manager.h"
+#include "game/title/money_manager.h"
 
 using namespace qv;
 using namespace scenes::ui;
@@ -50,8 +50,8 @@ void buildRewardPanels(GameObject& ui, BannerManager& banner) {
   GameObject& ok = modal(ui, "OKPanel");
   GameObject& okBox = image(ok, "OKBox", "panel", kCentre, {0, 0}, {1000, 560}).gameObject();
   label(okBox, "OKHeading", "ありがとう！", kTop, {0, -7}, 52, {900, 90});  // on the header band
-  label(okBox, "OKText", std::to_string(BannerManager::kRewardPoints) + "ポイント ゲット！", kCentre, {0, 30}, 64,
-        {900, 120})
+  label(okBox, "OKText", std::to_string(BannerManager::kRewardPoints) + "ポイント ゲット！", kCentre, {0, 30},
+        64, {900, 120})
       .color = kInk;
   button(okBox, "OKB", "btn_wide", "OK", kBottom, {0, 60}, {360, 120}, call(banner, &BannerManager::OK), 52);
   ok.setActive(false);

@@ -12,8 +12,8 @@ class MoneyManager;
 namespace scenes {
 
 /// Creates the "BannerManager" object; call before the reward dialog binds its Yes.
-BannerManager& addBannerManager(qv::Scene& scene, ButtonManager& bm, MoneyManager& money, qv::AudioSource& titleMusic,
-                                qv::GameObject& audio);
+BannerManager& addBannerManager(qv::Scene& scene, ButtonManager& bm, MoneyManager& money,
+                                qv::AudioSource& titleMusic, qv::GameObject& audio);
 /// The panels, built last so they cover every other panel of the title.
 void buildRewardPanels(qv::GameObject& ui, BannerManager& banner);
 

@@ -63,8 +63,9 @@ class AdSessionTest : public ::testing::Test {
   static std::string sixRuns() {
     std::string s;
     for (int r = 0; r < 6; ++r) s += std::to_string(1 + 30 * r) + " tap StartB\n";
-    for (int t = 4; t < 370; ++t) s += std::to_string(t / 2) + (t % 2 ? ".5" : ".0") + " tap ToTitleB\n" +
-                                      std::to_string(t / 2) + (t % 2 ? ".5" : ".0") + " tap AdCloseB\n";
+    for (int t = 4; t < 370; ++t)
+      s += std::to_string(t / 2) + (t % 2 ? ".5" : ".0") + " tap ToTitleB\n" + std::to_string(t / 2) +
+           (t % 2 ? ".5" : ".0") + " tap AdCloseB\n";
     return s;
   }
   int saved(const std::string& key) {

@@ -2,6 +2,8 @@
 // frame boundary (and dropped once their ad is gone), the never-filling
 // provider, the house panels (real-time count, close after it, reward only for
 // a full view, on top of every other button), and the calendar clock.
+#include "engine/platform/advertising.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -9,11 +11,10 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/main_thread.h"
-#include "engine/present/camera.h"
-#include "engine/platform/advertising.h"
 #include "engine/platform/calendar.h"
 #include "engine/platform/house_ads.h"
 #include "engine/platform/scripted_ads.h"
+#include "engine/present/camera.h"
 #include "engine/ui/pointer_router.h"
 #include "engine/ui/rect_layout.h"
 #include "engine/ui/rect_transform.h"
@@ -168,7 +169,7 @@ TEST_F(AdsTest, HouseInterstitialCountsOnRealTimeAndClosesOnlyAfterIt) {
   seconds(2.0f);
   ASSERT_NE(engine.find("AdCloseB"), nullptr);
   EXPECT_EQ(engine.find("AdCountdown"), nullptr);  // the count is done, its plate gone
-  tapAt("AdCloseB");  // hit first: the close button is on top of everything
+  tapAt("AdCloseB");                               // hit first: the close button is on top of everything
   frames(2);
   EXPECT_EQ(events, (std::vector<std::string>{"loaded", "opening", "closed"}));
   EXPECT_EQ(engine.find("AdOverlay"), nullptr);
