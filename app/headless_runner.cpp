@@ -35,17 +35,15 @@ std::string HeadlessResult::toJson() const {
     << ",\"wall_seconds\":" << number(wallSeconds) << ",\"score\":" << score << ",\"play_time\":" << playTime
     << ",\"objects\":" << objects << ",\"peak_objects\":" << peakObjects
     << ",\"arrows_spawned\":" << arrowsSpawned << ",\"near_misses\":" << nearMisses;
-  if (hasCharacter)
-    o << ",\"x\":" << number(x) << ",\"y\":" << number(y);
-  else
-    o << ",\"x\":null,\"y\":null";
+  if (hasCharacter) o << ",\"x\":" << number(x) << ",\"y\":" << number(y);
+  else o << ",\"x\":null,\"y\":null";
   o << ",\"run_scores\":[";
   for (size_t i = 0; i < runScores.size(); ++i) o << (i ? "," : "") << runScores[i];
   o << "],\"near_misses_total\":" << nearMissesTotal;
   o << ",\"game_over\":" << (gameOver ? "true" : "false") << ",\"hearts\":" << hearts
     << ",\"game_over_at\":" << number(gameOverAt);
-  o << ",\"title_visits\":" << titleVisits << ",\"ads_opened\":" << adsOpened
-    << ",\"ads_closed\":" << adsClosed << ",\"rewards_earned\":" << rewardsEarned;
+  o << ",\"title_visits\":" << titleVisits << ",\"ads_opened\":" << adsOpened << ",\"ads_closed\":" << adsClosed
+    << ",\"rewards_earned\":" << rewardsEarned;
   o << "}";
   return o.str();
 }
@@ -87,10 +85,8 @@ bool runHeadless(const HeadlessOptions& opt, HeadlessResult& out, std::string& e
   auto countTitle = [&] {
     const qv::Scene* s = engine.activeScene();
     if (s && s->name() == title && s != lastTitle) out.titleVisits++;
-    if (s && s->name() == title)
-      lastTitle = s;
-    else
-      lastTitle = nullptr;
+    if (s && s->name() == title) lastTitle = s;
+    else lastTitle = nullptr;
   };
   countTitle();
   const long frames = static_cast<long>(opt.seconds / opt.dt + 0.5);

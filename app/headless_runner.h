@@ -11,13 +11,13 @@
 namespace app {
 
 struct HeadlessOptions {
-  std::string scene;    // empty: the game's first scene
-  double seconds = 30;  // real seconds of run time to simulate
+  std::string scene;        // empty: the game's first scene
+  double seconds = 30;      // real seconds of run time to simulate
   uint64_t seed = 1;
-  double dt = 1.0 / 60.0;  // frame step
-  std::string inputPath;   // optional
-  bool verbose = false;    // echo the game's log lines to stderr
-  std::string dataDir;     // where the save store and other files go (empty: the user's data folder)
+  double dt = 1.0 / 60.0;   // frame step
+  std::string inputPath;    // optional
+  bool verbose = false;     // echo the game's log lines to stderr
+  std::string dataDir;      // where the save store and other files go (empty: the user's data folder)
 };
 
 struct HeadlessResult {
@@ -28,17 +28,17 @@ struct HeadlessResult {
   int playTime = 0;
   size_t objects = 0;
   size_t peakObjects = 0;
-  long arrowsSpawned = 0;      // arrows put on the stage this run
-  int nearMisses = 0;          // near misses paid this run
+  long arrowsSpawned = 0;    // arrows put on the stage this run
+  int nearMisses = 0;        // near misses paid this run
   std::vector<int> runScores;  // score of every run whose game over completed, in order
   int nearMissesTotal = 0;     // near misses over the whole session
   float x = 0, y = 0;
   bool hasCharacter = false;
-  bool gameOver = false;   // the game-over sequence started
-  int hearts = -1;         // hearts left; -1 outside a run scene
-  double gameOverAt = -1;  // run seconds at the game over, or -1
+  bool gameOver = false;     // the game-over sequence started
+  int hearts = -1;           // hearts left; -1 outside a run scene
+  double gameOverAt = -1;    // run seconds at the game over, or -1
   std::string scene;
-  int titleVisits = 0;  // times the title scene was entered (the first scene counts)
+  int titleVisits = 0;       // times the title scene was entered (the first scene counts)
   int adsOpened = 0, adsClosed = 0, rewardsEarned = 0;  // advertisements over the session
 
   std::string toJson() const;

@@ -340,8 +340,7 @@ void Engine::flushDestroys() {
     std::vector<Ref<GameObject>> batch;
     batch.swap(pendingDestroys_);
     for (auto& r : batch) {
-      if (GameObject* o = r.get(); o && o->live_)
-        destroyNow(*o);
+      if (GameObject* o = r.get(); o && o->live_) destroyNow(*o);
       else if (GameObject* o2 = r.get()) {
         // Never went live (built but not spawned): still unhook it.
         o2->transform().setParent(nullptr, false);
@@ -452,8 +451,7 @@ void Engine::frame(float dt) {
   // 4. frame steps
   callAll(&Component::update);
   routines_->tick();
-  for (EngineSystem* s : std::vector<EngineSystem*>(systemOrder_))
-    s->frameStep(clock_.deltaTime, clock_.unscaledDeltaTime);
+  for (EngineSystem* s : std::vector<EngineSystem*>(systemOrder_)) s->frameStep(clock_.deltaTime, clock_.unscaledDeltaTime);
   callAll(&Component::lateUpdate);
   // 5. deferred destruction
   flushDestroys();

@@ -19,8 +19,8 @@
 #include "game/run/hp_manager.h"
 #include "game/run/player_information.h"
 #include "game/run/time_count.h"
-#include "game/scenes/charactor_poses.h"
 #include "game/scenes/run_arrows.h"
+#include "game/scenes/charactor_poses.h"
 #include "game/scenes/run_hearts.h"
 #include "game/scenes/scene_build.h"
 #include "game/scenes/stage_layout.h"
@@ -33,22 +33,22 @@ namespace {
 
 // --- character values -------------------------------------------------------
 struct CharaValues {
-  float speed = 60;           // drive force: reaches the limit in well under 0.1 s
-  float jumpForce = 500;      // over one 0.02 s step: 10 u/s, a jump of about 1.7 units
-  float WallJumpForce = 20;   // impulse off a wall; the horizontal part is clamped to the limit
-  float SlidingForce = 40;    // extra push while sliding
-  float BigJumpForce = 1500;  // the fist's launch: about three times a normal jump
-  float UsualLimit = 4;       // normal top speed; the speed state raises it to 5
-  float SlidingLimit = 6;     // a slide outruns a run
+  float speed = 60;            // drive force: reaches the limit in well under 0.1 s
+  float jumpForce = 500;       // over one 0.02 s step: 10 u/s, a jump of about 1.7 units
+  float WallJumpForce = 20;    // impulse off a wall; the horizontal part is clamped to the limit
+  float SlidingForce = 40;     // extra push while sliding
+  float BigJumpForce = 1500;   // the fist's launch: about three times a normal jump
+  float UsualLimit = 4;        // normal top speed; the speed state raises it to 5
+  float SlidingLimit = 6;      // a slide outruns a run
   float UsualGravity = 3;
-  float DownVelocity = 8;          // fast fall gravity scale
-  float velLimitY = -8;            // fall-speed cap, the value the landing skill restores
-  int JumpLimit = 0;               // no air jump without the double-jump ability
-  glm::vec2 UpButton{1.2f, 1.2f};  // a held button grows by a fifth
+  float DownVelocity = 8;      // fast fall gravity scale
+  float velLimitY = -8;        // fall-speed cap, the value the landing skill restores
+  int JumpLimit = 0;           // no air jump without the double-jump ability
+  glm::vec2 UpButton{1.2f, 1.2f};     // a held button grows by a fifth
   glm::vec2 OriginButton{1.0f, 1.0f};
   float mass = 1;
-  glm::vec2 bodySize{0.55f, 1.3f};  // solid box, feet at the object's origin
-  float friction = 0.4f;            // lets the figure stop on the floor and cling a little to walls
+  glm::vec2 bodySize{0.55f, 1.3f};    // solid box, feet at the object's origin
+  float friction = 0.4f;       // lets the figure stop on the floor and cling a little to walls
   glm::vec3 start{0.3f, st::kFloorTop, 0.0f};  // stage centre, standing on the floor
 };
 
@@ -107,17 +107,14 @@ GameObject& buildStage(Scene& scene, const Layers& l, PlayerInformation& info) {
   const float strip = st::kStripDepth + st::kStripOverlap;
   const float stripMid = (st::kStripDepth - st::kStripOverlap) * 0.5f;
 
-  stagePiece(stage, "Floor", "Untagged", {0, floorY - slab / 2}, {fullW, slab}, false, l.stage,
-             "stage_floor");
+  stagePiece(stage, "Floor", "Untagged", {0, floorY - slab / 2}, {fullW, slab}, false, l.stage, "stage_floor");
   stagePiece(stage, "Ceiling", "Untagged", {0, ceilY + slab / 2}, {fullW, slab}, false, l.stage,
              "stage_ceiling");
   const float wallH = ceilY - floorY;
-  GameObject& right =
-      stagePiece(stage, "RightWallBody", "Untagged", {innerX + wallX / 2, (ceilY + floorY) / 2},
-                 {wallX, wallH}, false, l.stage, "stage_wall");
-  GameObject& left =
-      stagePiece(stage, "LeftWallBody", "Untagged", {-innerX - wallX / 2, (ceilY + floorY) / 2},
-                 {wallX, wallH}, false, l.stage, "stage_wall");
+  GameObject& right = stagePiece(stage, "RightWallBody", "Untagged", {innerX + wallX / 2, (ceilY + floorY) / 2},
+                                 {wallX, wallH}, false, l.stage, "stage_wall");
+  GameObject& left = stagePiece(stage, "LeftWallBody", "Untagged", {-innerX - wallX / 2, (ceilY + floorY) / 2},
+                                {wallX, wallH}, false, l.stage, "stage_wall");
 
   stagePiece(stage, "GroundArea", "Ground", {0, floorY + stripMid}, {innerW, strip}, true, l.stage, nullptr);
   stagePiece(stage, "CeilArea", "Ceil", {0, ceilY - stripMid}, {innerW, strip}, true, l.stage, nullptr);
@@ -125,12 +122,10 @@ GameObject& buildStage(Scene& scene, const Layers& l, PlayerInformation& info) {
   const float wallStripH = wallH - 2 * st::kStripDepth;
   const float stripX = st::localX(strip);
   const float stripMidX = st::localX(stripMid);
-  GameObject& rightArea =
-      stagePiece(stage, "RightWallArea", "RightWall", {innerX - stripMidX, (ceilY + floorY) / 2},
-                 {stripX, wallStripH}, true, l.stage, nullptr);
-  GameObject& leftArea =
-      stagePiece(stage, "LeftWallArea", "LeftWall", {-innerX + stripMidX, (ceilY + floorY) / 2},
-                 {stripX, wallStripH}, true, l.stage, nullptr);
+  GameObject& rightArea = stagePiece(stage, "RightWallArea", "RightWall", {innerX - stripMidX, (ceilY + floorY) / 2},
+                                     {stripX, wallStripH}, true, l.stage, nullptr);
+  GameObject& leftArea = stagePiece(stage, "LeftWallArea", "LeftWall", {-innerX + stripMidX, (ceilY + floorY) / 2},
+                                    {stripX, wallStripH}, true, l.stage, nullptr);
   // The wall-removing event takes the solid wall and its contact strip together.
   rightArea.transform().setParent(&right.transform(), true);
   leftArea.transform().setParent(&left.transform(), true);
@@ -238,14 +233,13 @@ void buildInterface(Scene& scene, CharactorController& c, TimeCount& clock) {
   GameObject& canvas = scene.create("Canvas");
   canvas.addComponent<Canvas>().referenceResolution = {1920, 1080};
   // Thumb positions of a phone held in landscape: move on the left, jump and down on the right.
-  const float size = 200;  // button art is 200 x 200 reference pixels
+  const float size = 200;           // button art is 200 x 200 reference pixels
   const glm::vec2 bottomLeft{0, 0}, bottomRight{1, 0};
   GameObject& left = button(canvas, "LeftButton", "btn_left", bottomLeft, {150, 150}, size, {"Left", "A"});
-  GameObject& right =
-      button(canvas, "RightButton", "btn_right", bottomLeft, {390, 150}, size, {"Right", "D"});
+  GameObject& right = button(canvas, "RightButton", "btn_right", bottomLeft, {390, 150}, size, {"Right", "D"});
   GameObject& down = button(canvas, "DownButton", "btn_down", bottomRight, {-390, 150}, size, {"Down", "S"});
-  GameObject& jump =
-      button(canvas, "JumpButton", "btn_jump", bottomRight, {-150, 150}, size, {"Space", "Up", "W"});
+  GameObject& jump = button(canvas, "JumpButton", "btn_jump", bottomRight, {-150, 150}, size,
+                            {"Space", "Up", "W"});
   Ref<CharactorController> ctl(c);
   auto bind = [&ctl](GameObject& b, void (CharactorController::*onPress)(),
                      void (CharactorController::*onRelease)()) {

@@ -5,7 +5,6 @@
 #include "engine/present/camera.h"
 #include "engine/present/pose_animator.h"
 #include "engine/present/sprite_renderer.h"
-#include "game/online/banner_manager.h"
 #include "game/run/camera_size.h"
 #include "game/run/game_over_manager.h"
 #include "game/scenes/scene_build.h"
@@ -13,6 +12,7 @@
 #include "game/scenes/title_shop.h"
 #include "game/scenes/title_texts.h"
 #include "game/scenes/ui_build.h"
+#include "game/online/banner_manager.h"
 #include "game/title/button_manager.h"
 #include "game/title/money_manager.h"
 
@@ -23,9 +23,9 @@ namespace scenes {
 namespace {
 
 struct TitleValues {
-  int moveX = 0;                                           // the loadout page slides to the centre
-  int movex = -1700;                                       // the main panel slides off to the left meanwhile
-  glm::vec2 BigSize{1.3f, 1.3f};                           // the start button swells while the run loads
+  int moveX = 0;        // the loadout page slides to the centre
+  int movex = -1700;    // the main panel slides off to the left meanwhile
+  glm::vec2 BigSize{1.3f, 1.3f};  // the start button swells while the run loads
   std::vector<float> AllSkillPositionsX{0, -1200, -2400};  // three pages of icons
   const char* titleMusic = "music_title";
 };
@@ -129,9 +129,8 @@ void buildStartScene(Scene& scene) {
   bm.Bar = bar;
   const char* barNames[] = {"AsobikataB", "CreditB", "ShopB", "SettingB", "RewardB"};
   const char* barCaptions[] = {"あそびかた", "クレジット", "ショップ", "せってい", "ポイントGET"};
-  std::function<void()> barActions[] = {call(bm, &ButtonManager::OpenAsobikata),
-                                        call(bm, &ButtonManager::OpenCredit), nullptr, nullptr,
-                                        call(bm, &ButtonManager::ClickReward)};
+  std::function<void()> barActions[] = {call(bm, &ButtonManager::OpenAsobikata), call(bm, &ButtonManager::OpenCredit),
+                                        nullptr, nullptr, call(bm, &ButtonManager::ClickReward)};
   GameObject* barButtons[5] = {};
   for (int i = 0; i < 5; ++i) {
     barButtons[i] = &button(bar, barNames[i], "btn_wide", barCaptions[i], kCentre, {-720.0f + 360.0f * i, 0},
@@ -141,8 +140,7 @@ void buildStartScene(Scene& scene) {
   bm.rewButton = *barButtons[4];
 
   // How-to-play pages and credits.
-  std::function<void()> nexts[] = {call(bm, &ButtonManager::OpenAsobikata2),
-                                   call(bm, &ButtonManager::OpenAsobikata3),
+  std::function<void()> nexts[] = {call(bm, &ButtonManager::OpenAsobikata2), call(bm, &ButtonManager::OpenAsobikata3),
                                    call(bm, &ButtonManager::OpenAsobikata4), nullptr};
   Ref<GameObject>* pages[] = {&bm.asobikata, &bm.asobikata2, &bm.asobikata3, &bm.asobikata4};
   for (int i = 0; i < 4; ++i) {
@@ -158,8 +156,7 @@ void buildStartScene(Scene& scene) {
   label(settings, "SettingsHeading", "せってい", kTop, {0, -95}, 56);
   button(settings, "AnketoB", "btn_wide", "アンケート", kCentre, {0, 120}, {520, 120},
          call(bm, &ButtonManager::OpenAnketo));
-  button(settings, "TwitterB", "btn_wide", "SNS", kCentre, {0, -20}, {520, 120},
-         call(bm, &ButtonManager::OpenTwitter));
+  button(settings, "TwitterB", "btn_wide", "SNS", kCentre, {0, -20}, {520, 120}, call(bm, &ButtonManager::OpenTwitter));
   button(settings, "YoutubeB", "btn_wide", "動画チャンネル", kCentre, {0, -160}, {520, 120},
          call(bm, &ButtonManager::OpenYoutube));
   Ref<GameObject> settingsRef(settings);
@@ -175,8 +172,7 @@ void buildStartScene(Scene& scene) {
   // The reward dialog; Yes plays the advertisement through the banner manager.
   BannerManager& banner = addBannerManager(scene, bm, money, music, audio);
   GameObject& reward = image(ui, "RewardPanel", "panel", kCentre, {0, 0}, {1100, 620}).gameObject();
-  label(reward, "RewardText", "動画を見て 2000ポイント もらう？", kCentre, {0, 60}, 50, {1000, 120}).color =
-      kInk;
+  label(reward, "RewardText", "動画を見て 2000ポイント もらう？", kCentre, {0, 60}, 50, {1000, 120}).color = kInk;
   UIButton& yes = button(reward, "YesB", "btn_wide", "はい", kCentre, {230, -140}, {360, 120},
                          call(banner, &BannerManager::ShowReawrd));
   UIButton& no = button(reward, "NoB", "btn_wide", "いいえ", kCentre, {-230, -140}, {360, 120},

@@ -1,8 +1,9 @@
 // The desktop build under Xvfb: screenshots of the run scene checked by pixels.
 // Every check needs drawn art (white figure and glyphs on a blue sky, dark
 // stone and plate), so an empty or black frame cannot pass.
-#include <SDL_image.h>
 #include <gtest/gtest.h>
+
+#include <SDL_image.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -35,7 +36,7 @@ struct Shot {
 
 bool whiteish(SDL_Color c) { return c.r > 235 && c.g > 235 && c.b > 235; }
 bool cream(SDL_Color c) { return c.r > 240 && c.g > 228 && c.b > 195 && c.b < 235; }  // the light panels
-bool ink(SDL_Color c) { return c.r < 110 && c.g < 100 && c.b < 90; }                  // dark panel text
+bool ink(SDL_Color c) { return c.r < 110 && c.g < 100 && c.b < 90; }                 // dark panel text
 bool orange(SDL_Color c) { return c.r > 220 && c.g > 120 && c.g < 190 && c.b < 80; }  // buttons, headers
 bool dark(SDL_Color c) { return c.r + c.g + c.b < 300; }
 bool sky(SDL_Color c) { return c.b > 200 && c.b > c.r + 40; }
@@ -47,8 +48,8 @@ bool take(Shot& shot, const std::string& name, const std::string& input,
   const std::string png = std::string(::testing::TempDir()) + name + ".png";
   const std::string data = std::string(::testing::TempDir()) + "quiver_shot_data_" + name;
   std::system(("rm -rf '" + data + "'").c_str());
-  std::string cmd =
-      std::string("xvfb-run -a ") + QUIVER_BIN + " --screenshot " + png + " " + run + " --data-dir " + data;
+  std::string cmd = std::string("xvfb-run -a ") + QUIVER_BIN + " --screenshot " + png + " " + run +
+                    " --data-dir " + data;
   if (!input.empty()) {
     const std::string in = std::string(::testing::TempDir()) + name + ".txt";
     std::ofstream(in) << input;
@@ -93,9 +94,8 @@ TEST_F(ScreenshotTest, RunSceneShowsStageFigureButtonsAndScore) {
   EXPECT_GT(a.count(400, 430, 560, 470, sky), 0.8 * 160 * 40);
   // Stage: the floor slab is stone, not sky.
   EXPECT_EQ(a.count(330, 585, 930, 600, sky), 0);
-  EXPECT_GT(
-      a.count(330, 585, 930, 600, [](SDL_Color c) { return !whiteish(c) && c.r < 200 && c.b - c.r < 60; }),
-      600 * 15 * 8 / 10);
+  EXPECT_GT(a.count(330, 585, 930, 600, [](SDL_Color c) { return !whiteish(c) && c.r < 200 && c.b - c.r < 60; }),
+            600 * 15 * 8 / 10);
   // The figure stands on the floor near the stage centre (x 0.3 units right of the middle).
   int pixels = 0;
   const double x = figureX(a, pixels);
@@ -125,10 +125,10 @@ TEST_F(ScreenshotTest, ResultsPanelAfterAGameOverShowsTheScore) {
   Shot a;
   // Standing still, seed 10 loses the last heart within seconds; the panel follows 3.3 s later.
   ASSERT_TRUE(take(a, "results", "", "--seconds 9 --scene SampleScene --seed 10"));
-  EXPECT_GT(a.count(360, 250, 920, 520, cream), 100000);  // the panel
-  EXPECT_GT(a.count(360, 165, 920, 230, orange), 10000);  // its header
-  EXPECT_GT(a.count(560, 320, 720, 410, ink), 800);       // the score's digits
-  EXPECT_GT(a.count(520, 460, 760, 520, orange), 5000);   // the to-title button
+  EXPECT_GT(a.count(360, 250, 920, 520, cream), 100000);         // the panel
+  EXPECT_GT(a.count(360, 165, 920, 230, orange), 10000);         // its header
+  EXPECT_GT(a.count(560, 320, 720, 410, ink), 800);              // the score's digits
+  EXPECT_GT(a.count(520, 460, 760, 520, orange), 5000);          // the to-title button
 }
 
 TEST_F(ScreenshotTest, TitleAfterItsIntroShopPageAndHowToPlayPage) {
@@ -154,23 +154,22 @@ TEST_F(ScreenshotTest, RewardDialogHousePanelWithItsCountAndTheConfirmation) {
   Shot dialog, panel, done;
   ASSERT_TRUE(take(dialog, "reward_dialog", "3.5 tap RewardB\n", "--seconds 4"));
   EXPECT_GT(dialog.count(300, 240, 970, 520, cream), 120000);  // the dialog
-  EXPECT_GT(dialog.count(380, 420, 900, 480, orange), 9000);   // its two buttons
+  EXPECT_GT(dialog.count(380, 420, 900, 480, orange), 9000);  // its two buttons
 
   // Mid-count: the screen is shaded, the panel shows a picture, the count plate is up.
   ASSERT_TRUE(take(panel, "reward_panel", "3.5 tap RewardB\n3.8 tap YesB\n", "--seconds 6"));
-  EXPECT_GT(panel.count(0, 680, 1280, 720, dark), 40000);     // the shade below the panel
-  EXPECT_GT(panel.count(160, 95, 1110, 185, orange), 50000);  // the panel's headline band
+  EXPECT_GT(panel.count(0, 680, 1280, 720, dark), 40000);         // the shade below the panel
+  EXPECT_GT(panel.count(160, 95, 1110, 185, orange), 50000);      // the panel's headline band
   EXPECT_GT(panel.count(360, 230, 920, 540, [](SDL_Color c) { return !cream(c); }), 150000);  // the picture
-  EXPECT_GT(panel.count(630, 25, 1020, 75, orange), 4500);   // the count plate
-  EXPECT_GT(panel.count(1060, 25, 1245, 75, orange), 5000);  // the skip button
-  EXPECT_GT(panel.count(260, 590, 1020, 625, ink), 3000);    // the body line
+  EXPECT_GT(panel.count(630, 25, 1020, 75, orange), 4500);        // the count plate
+  EXPECT_GT(panel.count(1060, 25, 1245, 75, orange), 5000);       // the skip button
+  EXPECT_GT(panel.count(260, 590, 1020, 625, ink), 3000);         // the body line
 
   // Watched to the end, closed: the confirmation over a shaded title.
-  ASSERT_TRUE(
-      take(done, "reward_done", "3.5 tap RewardB\n3.8 tap YesB\n12.2 tap AdCloseB\n", "--seconds 12.6"));
+  ASSERT_TRUE(take(done, "reward_done", "3.5 tap RewardB\n3.8 tap YesB\n12.2 tap AdCloseB\n", "--seconds 12.6"));
   EXPECT_GT(done.count(330, 250, 940, 520, cream), 100000);
-  EXPECT_GT(done.count(530, 435, 750, 495, orange), 8000);  // OK
-  EXPECT_LT(done.count(0, 120, 300, 400, sky), 2000);       // the sky is shaded
+  EXPECT_GT(done.count(530, 435, 750, 495, orange), 8000);        // OK
+  EXPECT_LT(done.count(0, 120, 300, 400, sky), 2000);             // the sky is shaded
 }
 
 }  // namespace
