@@ -246,4 +246,20 @@ TEST_F(TitleRewardTest, HousePanelSkippedPaysNothing) {
   EXPECT_TRUE(music().isPlaying());
 }
 
+TEST_F(TitleRewardTest, TheBannerRoutineLoadsTheBannerUnitAndDestroyBannerTakesItDown) {
+  open();
+  banner->DestroyBanner();  // none yet: nothing to say
+  EXPECT_FALSE(qv::Log::contains("Destroying banner ad."));
+  banner->RequestBanner();
+  const int id = ads->lastLoad(qv::AdKind::Banner);
+  ASSERT_NE(id, 0);
+  EXPECT_EQ(ads->loads.back().unitId, "house-banner");
+  ads->fill(id);
+  step(0.1f);
+  EXPECT_TRUE(ads->wasShown(id));  // a banner goes up once loaded
+  banner->DestroyBanner();
+  EXPECT_TRUE(qv::Log::contains("Destroying banner ad."));
+  EXPECT_TRUE(ads->wasDestroyed(id));
+}
+
 }  // namespace
