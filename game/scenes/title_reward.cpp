@@ -57,10 +57,12 @@ void buildRewardPanels(GameObject& ui, BannerManager& banner) {
   ok.setActive(false);
   banner.OKPanel = ok;
 
-  GameObject& notice = image(ui, "NoAdNotice", "btn_wide", kCentre, {0, -250}, {900, 120}).gameObject();
-  label(notice, "NoAdNoticeText", "いま見られる動画がありません", kCentre, {0, 0}, 42, {860, 100});
-  notice.setActive(false);
-  banner.NoAdNotice = notice;
+  // A dark strip, not a button: it only says so, between the logo and the bar.
+  UIImage& notice = image(ui, "NoAdNotice", "ui_white", kCentre, {0, -300}, {680, 100});
+  notice.color = {0.12f, 0.14f, 0.22f, 0.88f};
+  label(notice.gameObject(), "NoAdNoticeText", "いま見られる動画がありません", kCentre, {0, 0}, 40, {660, 90});
+  notice.gameObject().setActive(false);
+  banner.NoAdNotice = notice.gameObject();
 }
 
 }  // namespace scenes
