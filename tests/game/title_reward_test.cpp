@@ -262,4 +262,30 @@ TEST_F(TitleRewardTest, TheBannerRoutineLoadsTheBannerUnitAndDestroyBannerTakesI
   EXPECT_TRUE(ads->wasDestroyed(id));
 }
 
+TEST(AdSettings, CountsAndProviderComeFromSettingsAndBadValuesAreReported) {
+  qv::Log::setEcho(false);
+  struct Case {
+    const char* seconds;
+    float expected;
+    bool reported;
+  };
+  for (Case k : {Case{"12", 12, false}, Case{"0", 5, true}, Case{"61", 5, true}, Case{"3s", 5, true},
+                 Case{"", 5, false}}) {
+    qv::Log::clear();
+    qv::Settings::setForTesting({{"ads.interstitial_seconds", k.seconds}});
+    EXPECT_FLOAT_EQ(scenes::houseAdLook().interstitialSeconds, k.expected) << k.seconds;
+    EXPECT_EQ(qv::Log::recent().size(), k.reported ? 1u : 0u) << k.seconds;
+  }
+  qv::Settings::setForTesting({{"ads.provider", "elsewhere"}});
+  qv::Log::clear();
+  scenes::installAdvertising();
+  EXPECT_EQ(qv::Log::recent().size(), 1u);  // unknown: said so, and the house panels serve
+  EXPECT_NE(dynamic_cast<qv::HouseAdProvider*>(&qv::MobileAds::provider()), nullptr);
+  qv::Settings::setForTesting({{"ads.provider", "no_fill"}});
+  scenes::installAdvertising();
+  EXPECT_NE(dynamic_cast<qv::NoFillAdProvider*>(&qv::MobileAds::provider()), nullptr);
+  qv::Settings::setForTesting({});
+  qv::MobileAds::replaceProvider(nullptr);
+}
+
 }  // namespace
