@@ -59,13 +59,16 @@ class AdSessionTest : public ::testing::Test {
     for (size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1)) ++n;
     return n;
   }
-  /// Six runs, 30 s apart, each left through the results' button (and any ad's close).
+  /// Six runs, 45 s apart (standing still, a run ends well within that), each left
+  /// through the results' button and any advertisement's close button.
+  static constexpr int kSixRunsSeconds = 275;
   static std::string sixRuns() {
     std::string s;
-    for (int r = 0; r < 6; ++r) s += std::to_string(1 + 30 * r) + " tap StartB\n";
-    for (int t = 4; t < 370; ++t)
-      s += std::to_string(t / 2) + (t % 2 ? ".5" : ".0") + " tap ToTitleB\n" + std::to_string(t / 2) +
-           (t % 2 ? ".5" : ".0") + " tap AdCloseB\n";
+    for (int r = 0; r < 6; ++r) s += std::to_string(1 + 45 * r) + " tap StartB\n";
+    for (int t = 4; t < 2 * kSixRunsSeconds; ++t) {
+      const std::string at = std::to_string(t / 2) + (t % 2 ? ".5" : ".0");
+      s += at + " tap ToTitleB\n" + at + " tap AdCloseB\n";
+    }
     return s;
   }
   int saved(const std::string& key) {
@@ -77,7 +80,7 @@ class AdSessionTest : public ::testing::Test {
 };
 
 TEST_F(AdSessionTest, SixRunsShowOneInterstitialAndAlwaysReachTheTitle) {
-  const std::string out = session(sixRuns(), "--seconds 185 --seed 3");
+  const std::string out = session(sixRuns(), "--seconds " + std::to_string(kSixRunsSeconds) + " --seed 3");
   ASSERT_EQ(runsIn(out), 6) << out;
   EXPECT_EQ(field(out, "title_visits"), 7) << out;  // the first title and one after every run
   EXPECT_NE(out.find("\"scene\":\"StartScene\""), std::string::npos) << out;
@@ -118,7 +121,7 @@ TEST_F(AdSessionTest, WithNoFillTheRewardStaysOpenAndEveryRunReachesTheTitle) {
   EXPECT_NE(out.find("rewarded ad failed to load: no fill"), std::string::npos) << out;
   EXPECT_EQ(saved("day"), -1);
   EXPECT_EQ(saved("TotalMoney"), -1);
-  out = session(sixRuns(), "--seconds 185 --seed 3");
+  out = session(sixRuns(), "--seconds " + std::to_string(kSixRunsSeconds) + " --seed 3");
   ASSERT_EQ(runsIn(out), 6) << out;
   EXPECT_EQ(field(out, "title_visits"), 7) << out;
   EXPECT_EQ(field(out, "ads_opened"), 0) << out;
