@@ -4,7 +4,7 @@ ASAN_BUILD ?= build-asan
 JOBS       ?= $(shell nproc)
 CMAKE_GEN  := -G Ninja
 
-.PHONY: all deps build build-asan test test-asan play bench clean
+.PHONY: all deps build build-asan test test-asan test-memcheck play bench clean
 
 all: build
 
@@ -28,8 +28,13 @@ test-asan: build-asan
 	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 $(ASAN_BUILD)/tests/engine_tests --gtest_brief=1
 	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 $(ASAN_BUILD)/tests/game_tests --gtest_brief=1
 
+# A short headless session under valgrind: uninitialised reads fail the build.
+test-memcheck: build
+	bash scripts/memcheck.sh $(BUILD)/app/quiver
+
 test: build test-asan
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	bash scripts/memcheck.sh $(BUILD)/app/quiver
 
 play: build
 	$(BUILD)/app/quiver

@@ -3,6 +3,7 @@
 #include "app/input_script.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/platform/quote.h"
 #include "engine/sdl/window_loop.h"
 #include "engine/ui/ui_button.h"
 #include "game/run/world_manager.h"
@@ -31,7 +32,7 @@ int runGameWindow(const WindowRunOptions& opt, std::string& error) {
   scenes::registerAll(engine);
   const std::string scene = opt.scene.empty() ? scenes::firstScene() : opt.scene;
   if (!engine.hasScene(scene)) {
-    error = "unknown scene: " + scene;
+    error = "unknown scene: " + qv::quoted(scene);
     return 2;
   }
   WorldManager::resetForProcessStart();

@@ -9,6 +9,7 @@
 #include "engine/core/main_thread.h"
 #include "engine/platform/advertising.h"
 #include "engine/platform/browser.h"
+#include "engine/platform/quote.h"
 #include "engine/store/device_storage.h"
 #include "engine/ui/ui_button.h"
 #include "game/arrows/arrow_stats.h"
@@ -20,6 +21,8 @@ namespace app {
 namespace {
 
 constexpr double kMaxSeconds = 24 * 3600;
+constexpr double kMinDt = 1e-4;           // 10 000 frames a second of game time
+constexpr long kMaxFrames = 100'000'000;  // a day at 1/1000 s; hours of work for the runner
 
 std::string number(double v) {
   char buf[64];
@@ -53,8 +56,12 @@ bool runHeadless(const HeadlessOptions& opt, HeadlessResult& out, std::string& e
     error = "--seconds must be greater than 0 and at most 86400";
     return false;
   }
-  if (!(opt.dt > 0) || opt.dt > 0.5) {
-    error = "--dt must be greater than 0 and at most 0.5";
+  if (!(opt.dt >= kMinDt) || opt.dt > 0.5) {
+    error = "--dt must be at least 0.0001 and at most 0.5";
+    return false;
+  }
+  if (opt.seconds / opt.dt > static_cast<double>(kMaxFrames)) {
+    error = "--seconds / --dt asks for more than 100000000 frames";
     return false;
   }
   InputScript script;
@@ -69,7 +76,7 @@ bool runHeadless(const HeadlessOptions& opt, HeadlessResult& out, std::string& e
   scenes::registerAll(engine);
   const std::string scene = opt.scene.empty() ? scenes::firstScene() : opt.scene;
   if (!engine.hasScene(scene)) {
-    error = "unknown scene: " + scene;
+    error = "unknown scene: " + qv::quoted(scene);
     return false;
   }
   WorldManager::resetForProcessStart();

@@ -7,6 +7,11 @@
 #include <sstream>
 
 #include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/platform/bounded_file.h"
+#include "engine/platform/quote.h"
+#include "engine/ui/pointer_router.h"
+#include "engine/ui/rect_layout.h"
 #include "engine/ui/ui_button.h"
 
 namespace app {
@@ -20,6 +25,12 @@ std::string buttonObjectFor(const std::string& target) {
 }
 
 namespace {
+bool parseCoordinate(const std::string& word, double& out) {
+  char* end = nullptr;
+  out = std::strtod(word.c_str(), &end);
+  return !word.empty() && end && *end == '\0' && std::isfinite(out) && std::fabs(out) < 1e6;
+}
+
 bool parseSeconds(const std::string& word, double& out) {
   if (word.empty()) return false;
   char* end = nullptr;
@@ -33,6 +44,9 @@ bool parseInputScript(const std::string& text, InputScript& out, std::string& er
   std::string raw;
   int lineNo = 0;
   out.events.clear();
+  const std::string usage =
+      "expected \"<seconds> <press|release> <right|left|jump|down>\", \"<seconds> tap <name>\" or "
+      "\"<seconds> point <x> <y>\"";
   while (std::getline(in, raw)) {
     ++lineNo;
     if (!raw.empty() && raw.back() == '\r') raw.pop_back();
@@ -44,7 +58,7 @@ bool parseInputScript(const std::string& text, InputScript& out, std::string& er
     e.line = lineNo;
     const std::string where = "input line " + std::to_string(lineNo) + ": ";
     if (!parseSeconds(w[0], e.at)) {
-      error = where + "expected a time in seconds, got \"" + w[0] + "\"";
+      error = where + "expected a time in seconds, got " + qv::quoted(w[0]);
       return false;
     }
     if (w.size() == 3 && w[1] == "tap") {
@@ -54,14 +68,23 @@ bool parseInputScript(const std::string& text, InputScript& out, std::string& er
       out.events.push_back(e);
       continue;
     }
+    if (w.size() >= 2 && w[1] == "point") {
+      if (w.size() != 4 || !parseCoordinate(w[2], e.x) || !parseCoordinate(w[3], e.y)) {
+        error = where + "expected \"<seconds> point <x> <y>\" with x and y in screen pixels";
+        return false;
+      }
+      e.action = w[1];
+      out.events.push_back(e);
+      continue;
+    }
     if (w.size() != 3 || (w[1] != "press" && w[1] != "release")) {
-      error = where + "expected \"<seconds> <press|release> <right|left|jump|down>\" or \"<seconds> tap <name>\"";
+      error = where + usage;
       return false;
     }
     e.action = w[1];
     e.target = w[2];
     if (buttonObjectFor(e.target).empty()) {
-      error = where + "unknown button \"" + e.target + "\" (right, left, jump or down)";
+      error = where + "unknown button " + qv::quoted(e.target) + " (right, left, jump or down)";
       return false;
     }
     out.events.push_back(e);
@@ -72,38 +95,61 @@ bool parseInputScript(const std::string& text, InputScript& out, std::string& er
 }
 
 bool loadInputScript(const std::string& path, InputScript& out, std::string& error) {
-  std::ifstream f(path, std::ios::binary);
-  if (!f) {
-    error = "cannot read input file: " + path;
+  std::string text, why;
+  if (!qv::readBoundedFile(path, kMaxInputBytes, text, why)) {
+    error = "cannot read input file " + qv::quoted(path) + ": " + why;
     return false;
   }
-  std::stringstream ss;
-  ss << f.rdbuf();
-  if (f.bad()) {
-    error = "cannot read input file: " + path;
-    return false;
-  }
-  return parseInputScript(ss.str(), out, error);
+  return parseInputScript(text, out, error);
 }
 
 namespace {
-void apply(qv::Engine& engine, const InputEvent& e) {
+
+// The finger id of scripted touches, apart from the mouse and real fingers.
+constexpr int kScriptFinger = 1 << 20;
+
+void touch(qv::Engine& engine, qv::PointerRouter& router, glm::vec2 at) {
+  router.pointerDown(engine, kScriptFinger, at);
+  router.pointerUp(engine, kScriptFinger, at);
+}
+
+void apply(qv::Engine& engine, qv::PointerRouter& router, const InputEvent& e) {
+  if (e.action == "point") {
+    touch(engine, router, {static_cast<float>(e.x), static_cast<float>(e.y)});
+    return;
+  }
   // A tap on a button that is not in the scene or not active does nothing.
   qv::GameObject* obj = engine.find(e.action == "tap" ? e.target : buttonObjectFor(e.target));
-  auto* b = obj ? obj->getComponent<qv::UIButton>() : nullptr;
+  auto* b = obj && obj->activeInHierarchy() ? obj->getComponent<qv::UIButton>() : nullptr;
   if (!b) return;
-  if (e.action == "tap") b->tap();
-  else if (e.action == "press") b->press();
-  else b->release();
+  if (e.action == "tap") {
+    const glm::vec2 at = qv::RectLayout::rectOf(*obj).centre();
+    if (router.buttonAt(engine, at) != b) {
+      qv::Log::write("input line " + std::to_string(e.line) + ": " + qv::quoted(e.target) +
+                     " is covered or off screen; not tapped");
+      return;
+    }
+    touch(engine, router, at);
+  } else if (e.action == "press") {
+    b->press();  // a held button, like a key
+  } else {
+    b->release();
+  }
 }
+
+struct Player {
+  size_t next = 0;
+  qv::PointerRouter router;  // sizes come from rectangles: the same in every mode
+};
+
 }  // namespace
 
 void playInputScript(qv::Engine& engine, const InputScript& script) {
-  auto next = std::make_shared<size_t>(0);
-  engine.addInputHook([&engine, &script, next] {
+  auto state = std::make_shared<Player>();
+  engine.addInputHook([&engine, &script, state] {
     const double now = engine.clock().unscaledTime;
-    while (*next < script.events.size() && script.events[*next].at <= now + 1e-9) {
-      apply(engine, script.events[(*next)++]);
+    while (state->next < script.events.size() && script.events[state->next].at <= now + 1e-9) {
+      apply(engine, state->router, script.events[state->next++]);
     }
   });
 }

@@ -1,6 +1,10 @@
 #pragma once
-// Scripted input for headless runs: one event a line, "<seconds> <action> <args>".
-//   1.5 press right      2.0 release right      4.0 tap StartB
+// Scripted input for headless, screenshot and window runs: one event a line,
+// "<seconds> <action> <args>".
+//   1.5 press right      2.0 release right      4.0 tap StartB      5.0 point 960 540
+// A tap touches the screen at the named button's centre and a point at screen
+// pixels (origin top-left), both through the same hit test as a finger: a
+// button under a panel, off screen or inactive is not reached.
 // Blank lines and lines starting with '#' are skipped.
 #include <string>
 #include <vector>
@@ -13,8 +17,9 @@ namespace app {
 
 struct InputEvent {
   double at = 0;       // seconds of real run time
-  std::string action;  // press | release | tap
+  std::string action;  // press | release | tap | point
   std::string target;  // right | left | jump | down, or a button object's name for tap
+  double x = 0, y = 0;  // point: screen pixels
   int line = 0;
 };
 
@@ -25,7 +30,10 @@ struct InputScript {
 /// Parses a script; on a malformed line returns false and sets `error` to a
 /// message naming the line.
 bool parseInputScript(const std::string& text, InputScript& out, std::string& error);
-/// Reads and parses a file; a missing or unreadable file is an error too.
+/// Largest input file read.
+constexpr size_t kMaxInputBytes = 16 << 20;
+/// Reads and parses a file; a missing, unreadable or oversized file, or a
+/// folder, is an error too.
 bool loadInputScript(const std::string& path, InputScript& out, std::string& error);
 
 /// Name of the button object a target maps to ("right" -> "RightButton"), or "".

@@ -7,7 +7,9 @@
 #include <string>
 
 #include "app/headless_runner.h"
+#include "engine/core/log.h"
 #include "engine/platform/calendar.h"
+#include "engine/platform/quote.h"
 #include "engine/platform/settings.h"
 #include "engine/store/device_storage.h"
 #include "game/scenes/house_ads.h"
@@ -18,7 +20,8 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: quiver [--scene NAME] [--seed N] [--assets DIR] [--data-dir DIR]      play in a window\n"
+    "usage: quiver [--scene NAME] [--seed N] [--input FILE] [--assets DIR] [--data-dir DIR] [--verbose]"
+    "      play in a window\n"
     "       quiver --screenshot PATH --seconds S [--scene NAME] [--input FILE] [--seed N] [--assets DIR]"
     " [--data-dir DIR]\n"
     "       quiver --headless [--scene NAME] [--seconds S] [--seed N] [--input FILE] [--dt STEP]"
@@ -84,16 +87,30 @@ int main(int argc, char** argv) {
       std::printf("%s\n", kUsage);
       return 0;
     } else {
-      return fail("unknown option " + a + " (see --help)");
+      return fail("unknown option " + qv::quoted(a) + " (see --help)");
     }
   }
+  // The game's own debug lines reach the terminal only when asked for.
+  qv::Log::setEcho(opt.verbose);
   // Every file the game writes, and its external settings, live in the data folder.
   qv::DeviceStorage::setDataDir(opt.dataDir);
-  qv::Settings::load(qv::DeviceStorage::dataDir() + "/settings.toml");
+  std::string why;
+  if (!qv::DeviceStorage::checkWritable(why)) {
+    std::fprintf(stderr, "quiver: data folder %s cannot be written (%s); records are kept in memory only\n",
+                 qv::quoted(qv::DeviceStorage::dataDir(), 200).c_str(), why.c_str());
+  }
+  const std::string settingsPath = qv::DeviceStorage::dataDir() + "/settings.toml";
+  if (!qv::Settings::load(settingsPath, &why)) {
+    std::fprintf(stderr, "quiver: settings file %s ignored: %s\n", qv::quoted(settingsPath, 200).c_str(),
+                 qv::quoted(why, 200).c_str());
+  }
   scenes::installAdvertising();
   if (date) qv::CalendarClock::replace(std::make_unique<qv::FixedCalendar>(*date));
   if (!headless) {
 #ifdef QUIVER_HAS_SDL
+    if (secondsGiven && !(opt.seconds > 0 && opt.seconds <= 86400)) {
+      return fail("--seconds must be greater than 0 and at most 86400");
+    }
     app::WindowRunOptions w;
     w.scene = opt.scene;
     w.seconds = secondsGiven ? opt.seconds : 0;

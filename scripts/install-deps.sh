@@ -11,6 +11,7 @@ packages=(
   libfontconfig-dev fonts-noto-cjk librsvg2-bin
   libsqlite3-dev libtomlplusplus-dev
   xvfb xauth
+  valgrind
 )
 
 missing=()

@@ -3,6 +3,11 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <thread>
+
 #include "engine/core/log.h"
 
 extern char** environ;
@@ -16,7 +21,16 @@ std::unique_ptr<BrowserOpener>& slot() {
 }  // namespace
 
 bool BrowserOpener::isSafeWebAddress(const std::string& url) {
-  const bool scheme = url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0;
+  // Schemes are case-insensitive ("HTTPS://" is the same address).
+  auto startsWith = [&url](const char* prefix) {
+    const size_t n = std::strlen(prefix);
+    if (url.size() < n) return false;
+    for (size_t i = 0; i < n; ++i) {
+      if (std::tolower(static_cast<unsigned char>(url[i])) != prefix[i]) return false;
+    }
+    return true;
+  };
+  const bool scheme = startsWith("https://") || startsWith("http://");
   if (!scheme || url.size() > 2048) return false;
   const size_t hostStart = url.find("://") + 3;
   if (hostStart >= url.size() || url[hostStart] == '/') return false;  // no host
@@ -43,8 +57,13 @@ bool SystemBrowser::open(const std::string& url) {
     Log::write("no browser opener (xdg-open) found for " + url);
     return false;
   }
-  // Reap it later without blocking the frame: a zombie is harmless until then.
-  waitpid(pid, nullptr, WNOHANG);
+  // The opener usually hands the address to a browser and exits; a waiter
+  // thread collects it so no finished child is left behind, without
+  // blocking the frame.
+  std::thread([pid] {
+    while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+    }
+  }).detach();
   return true;
 }
 

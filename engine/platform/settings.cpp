@@ -1,9 +1,11 @@
 #include "engine/platform/settings.h"
 
-#include <filesystem>
 #include <toml++/toml.h>
 
+#include <filesystem>
+
 #include "engine/core/log.h"
+#include "engine/platform/bounded_file.h"
 
 namespace qv {
 namespace {
@@ -26,15 +28,22 @@ void flatten(const toml::table& t, const std::string& prefix) {
 }
 }  // namespace
 
-void Settings::load(const std::string& path) {
+bool Settings::load(const std::string& path, std::string* problem) {
   std::error_code ec;
-  if (!std::filesystem::exists(path, ec)) return;
-  try {
-    const toml::table t = toml::parse_file(path);
-    flatten(t, "");
-  } catch (const toml::parse_error& e) {
-    Log::write("settings file " + path + " ignored: " + std::string(e.description()));
+  if (!std::filesystem::exists(path, ec)) return true;
+  std::string text, why;
+  if (readBoundedFile(path, kMaxBytes, text, why)) {
+    try {
+      const toml::table t = toml::parse(text, path);
+      flatten(t, "");
+      return true;
+    } catch (const toml::parse_error& e) {
+      why = std::string(e.description());
+    }
   }
+  Log::write("settings file " + path + " ignored: " + why);
+  if (problem) *problem = why;
+  return false;
 }
 
 void Settings::setForTesting(std::map<std::string, std::string> v) { values() = std::move(v); }

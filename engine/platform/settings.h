@@ -9,8 +9,12 @@ namespace qv {
 
 class Settings {
  public:
-  /// Reads `path`; keys are "table.key" (e.g. "links.survey").
-  static void load(const std::string& path);
+  /// Largest settings file read; anything bigger is refused unread.
+  static constexpr size_t kMaxBytes = 64 * 1024;
+  /// Reads `path` (a regular file of at most kMaxBytes); keys are "table.key"
+  /// (e.g. "links.survey"). False, with the reason in the log and in `problem`
+  /// ("is not a regular file", a parse error), when the file is there but unusable.
+  static bool load(const std::string& path, std::string* problem = nullptr);
   /// Replaces every value (tests).
   static void setForTesting(std::map<std::string, std::string> values);
   static std::string get(const std::string& key, const std::string& fallback = "");

@@ -11,6 +11,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/platform/quote.h"
 #include "engine/present/camera.h"
 #include "engine/sdl/audio_player.h"
 #include "engine/sdl/body_interpolation.h"
@@ -45,7 +46,7 @@ bool saveScreenshot(SDL_Renderer* r, const std::string& path, std::string& error
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
   bool ok = s && SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0 &&
             IMG_SavePNG(s, path.c_str()) == 0;
-  if (!ok) error = "cannot write screenshot " + path + ": " + SDL_GetError();
+  if (!ok) error = "cannot write screenshot " + quoted(path, 200) + ": " + SDL_GetError();
   if (s) SDL_FreeSurface(s);
   return ok;
 }
@@ -149,7 +150,8 @@ int runWindow(Engine& engine, const WindowOptions& opt, std::string& error) {
   namespace fs = std::filesystem;
   std::error_code ec;
   if (!fs::is_directory(opt.assetDir + "/art", ec)) {
-    error = "asset folder not found: " + opt.assetDir + "/art (build the quiver_assets target or pass --assets DIR)";
+    error = "asset folder not found: " + quoted(opt.assetDir + "/art", 200) +
+            " (build the quiver_assets target or pass --assets DIR)";
     return 3;
   }
   FontFile fontFile;

@@ -1,6 +1,10 @@
 #include "engine/store/device_storage.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 namespace qv {
@@ -25,6 +29,25 @@ std::string DeviceStorage::dataDir() {
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') return std::string(xdg) + "/quiver";
   if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/quiver";
   return (std::filesystem::temp_directory_path() / "quiver").string();
+}
+
+bool DeviceStorage::checkWritable(std::string& why) {
+  const std::string dir = dataDir();
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  if (ec) {
+    why = ec.message();
+    return false;
+  }
+  std::string probe = dir + "/.write-test-XXXXXX";
+  const int fd = ::mkstemp(probe.data());
+  if (fd < 0) {
+    why = std::strerror(errno);
+    return false;
+  }
+  ::close(fd);
+  ::unlink(probe.c_str());
+  return true;
 }
 
 SaveStore& DeviceStorage::saves() {

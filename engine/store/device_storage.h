@@ -15,6 +15,9 @@ class DeviceStorage {
   /// Closes a store opened in the old folder.
   static void setDataDir(const std::string& dir);
   static std::string dataDir();
+  /// Whether files can be made in the data folder (making it if needed); the
+  /// system's reason in `why` when not.
+  static bool checkWritable(std::string& why);
   /// The save store, opened on first use and kept for the process.
   static SaveStore& saves();
   /// Closes the store (it reopens on next use).

@@ -2,8 +2,10 @@
 
 #include <sqlite3.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 #include "engine/core/log.h"
@@ -25,53 +27,127 @@ struct Statement {
 
 }  // namespace
 
-SaveStore::SaveStore(const std::string& path) : path_(path) {
+SaveStore::SaveStore(const std::string& path) : SaveStore(path, Options{}) {}
+
+SaveStore::SaveStore(const std::string& path, Options options) : path_(path), options_(options) {
   namespace fs = std::filesystem;
   std::error_code ec;
   if (fs::path(path).has_parent_path()) fs::create_directories(fs::path(path).parent_path(), ec);
-  if (openAt(path) && healthy()) {
+  if (openAt(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) && healthy()) {
     persistent_ = true;
     return;
   }
   close();
+  const std::string why = lastMessage_;
   if (lastError_ == SQLITE_BUSY || lastError_ == SQLITE_LOCKED) {
     // Another process holds the file: it is not damaged, so leave it alone.
-    Log::write("save store at " + path + " is in use by another process; records are kept in memory only");
-    openAt(":memory:");
-    healthy();
+    startInMemory("save store at " + path + " is in use by another process (" + why +
+                  "); records are kept in memory only");
     return;
   }
-  if (fs::exists(path, ec)) {
-    // Keep the damaged file for inspection rather than deleting someone's records.
-    movedAside_ = path + ".corrupt";
-    for (int i = 1; fs::exists(movedAside_, ec); ++i) movedAside_ = path + ".corrupt" + std::to_string(i);
-    fs::rename(path, movedAside_, ec);
-    fs::remove(path + "-wal", ec);
-    fs::remove(path + "-shm", ec);
-    Log::write("save store damaged, moved aside to " + movedAside_ + "; starting from defaults");
+  if (lastError_ != SQLITE_CORRUPT && lastError_ != SQLITE_NOTADB) {
+    // Permissions, a read-only folder, a full disk: the file is sound, so it
+    // stays where it is, and what it holds stays in play for this session.
+    startInMemory("save store at " + path + " cannot be used (" + why +
+                  "); the file is left as it is and this session's records are kept in memory only");
+    copyReadable();
+    return;
   }
-  if (openAt(path) && healthy()) {
+  // Keep the damaged file for inspection rather than deleting someone's records.
+  std::string aside = path + ".corrupt";
+  for (int i = 1; fs::exists(aside, ec); ++i) aside = path + ".corrupt" + std::to_string(i);
+  fs::rename(path, aside, ec);
+  if (ec) {
+    startInMemory("save store at " + path + " is damaged (" + why + ") and cannot be moved aside (" +
+                  ec.message() + "); records are kept in memory only");
+    return;
+  }
+  movedAside_ = aside;
+  fs::remove(path + "-wal", ec);
+  fs::remove(path + "-shm", ec);
+  Log::write("save store damaged (" + why + "), moved aside to " + movedAside_ + "; starting from defaults");
+  if (openAt(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) && healthy()) {
     persistent_ = true;
     return;
   }
   close();
-  Log::write("save store cannot be opened at " + path + "; records are kept in memory only");
-  openAt(":memory:");
-  healthy();
+  startInMemory("save store cannot be opened at " + path + " (" + lastMessage_ +
+                "); records are kept in memory only");
 }
 
-SaveStore::~SaveStore() { close(); }
+SaveStore::~SaveStore() {
+  if (!flush(options_.closeTimeoutMs)) {
+    Log::write("save store: " + std::to_string(pending_.size()) +
+               " saves not written, another process still holds " + path_);
+  }
+  close();
+}
 
 void SaveStore::close() {
   if (db_) sqlite3_close(db_);
   db_ = nullptr;
 }
 
-bool SaveStore::openAt(const std::string& path) {
-  lastError_ = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-  if (lastError_ != SQLITE_OK) return false;
-  sqlite3_busy_timeout(db_, 2000);
+void SaveStore::setWait(int ms) {
+  if (db_) sqlite3_busy_timeout(db_, ms);
+}
+
+bool SaveStore::openAt(const std::string& path, int flags) {
+  lastError_ = sqlite3_open_v2(path.c_str(), &db_, flags, nullptr);
+  if (lastError_ != SQLITE_OK) {
+    lastMessage_ = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(lastError_);
+    return false;
+  }
+  setWait(options_.busyTimeoutMs);
   return true;
+}
+
+void SaveStore::startInMemory(const std::string& why) {
+  Log::write(why);
+  openAt(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+  healthy();
+}
+
+void SaveStore::copyReadable() {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path_, ec)) return;
+  // A read-only copy of a sound file; "immutable" reads it even where no lock
+  // or journal file can be made (a read-only folder).
+  std::string uri = "file:";
+  for (unsigned char ch : path_) {
+    if (std::isalnum(ch) || (ch != 0 && std::strchr("/-_.~", ch))) {
+      uri.push_back(static_cast<char>(ch));
+    } else {
+      char buf[4];
+      std::snprintf(buf, sizeof buf, "%%%02X", ch);
+      uri += buf;
+    }
+  }
+  for (const std::string& u : {uri + "?mode=ro", uri + "?mode=ro&immutable=1"}) {
+    sqlite3* src = nullptr;
+    const bool opened =
+        sqlite3_open_v2(u.c_str(), &src, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK;
+    bool copied = false;
+    if (opened) {
+      Statement rows(src, "SELECT key, type, value FROM save_values");
+      if (rows.s) {
+        int rc;
+        while ((rc = sqlite3_step(rows.s)) == SQLITE_ROW) {
+          auto text = [&](int i) {
+            const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(rows.s, i));
+            return std::string(t ? t : "");
+          };
+          write(text(0), text(1), text(2));
+        }
+        copied = rc == SQLITE_DONE;
+      }
+    }
+    sqlite3_close(src);
+    if (copied) {
+      Log::write("save store: the records of " + path_ + " are in play, but nothing new is saved to it");
+      return;
+    }
+  }
 }
 
 bool SaveStore::healthy() {
@@ -79,31 +155,61 @@ bool SaveStore::healthy() {
   {
     Statement check(db_, "PRAGMA quick_check");
     if (!check.s) {
-      lastError_ = sqlite3_errcode(db_);
+      lastError_ = sqlite3_extended_errcode(db_) & 0xff;
+      lastMessage_ = sqlite3_errmsg(db_);
       return false;
     }
     if (const int rc = sqlite3_step(check.s); rc != SQLITE_ROW) {
-      lastError_ = rc;
+      lastError_ = rc & 0xff;
+      lastMessage_ = sqlite3_errmsg(db_);
       return false;
     }
     const auto* verdict = reinterpret_cast<const char*>(sqlite3_column_text(check.s, 0));
-    if (!verdict || std::string(verdict) != "ok") return false;
+    if (!verdict || std::string(verdict) != "ok") {
+      lastError_ = SQLITE_CORRUPT;
+      lastMessage_ = std::string("integrity check: ") + (verdict ? verdict : "no answer");
+      return false;
+    }
   }  // finished before the journal mode may change
   for (const char* sql : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL", kSchema}) {
-    lastError_ = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
-    if (lastError_ != SQLITE_OK) return false;
+    lastError_ = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) & 0xff;
+    if (lastError_ != SQLITE_OK) {
+      lastMessage_ = sqlite3_errmsg(db_);
+      return false;
+    }
+  }
+  // journal_mode answers with the mode it got rather than failing: a file that
+  // cannot have its journal beside it is not writable in the way saves need.
+  {
+    Statement mode(db_, "PRAGMA journal_mode");
+    if (mode.s && sqlite3_step(mode.s) == SQLITE_ROW) {
+      const auto* m = reinterpret_cast<const char*>(sqlite3_column_text(mode.s, 0));
+      const char* file = sqlite3_db_filename(db_, "main");
+      if (file && *file && (!m || std::string(m) != "wal")) {  // in memory there is no file
+        lastError_ = SQLITE_READONLY;
+        lastMessage_ = std::string("journal mode is ") + (m ? m : "unknown") + ", not wal";
+        return false;
+      }
+    }
+  }
+  if (sqlite3_db_readonly(db_, "main") == 1) {
+    lastError_ = SQLITE_READONLY;
+    lastMessage_ = "the file is read-only";
+    return false;
   }
   return true;
 }
 
-bool SaveStore::put(const std::string& key, const std::string& type, const std::string& value) {
+bool SaveStore::write(const std::string& key, const std::string& type, const std::string& value) {
   Statement st(db_, "INSERT INTO save_values(key, type, value) VALUES(?1, ?2, ?3) "
                     "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value");
-  if (!st.s) return false;
+  if (!st.s) {
+    Log::write("save failed for " + key + ": " + sqlite3_errmsg(db_));
+    return false;
+  }
   sqlite3_bind_text(st.s, 1, key.c_str(), -1, SQLITE_TRANSIENT);
   sqlite3_bind_text(st.s, 2, type.c_str(), -1, SQLITE_TRANSIENT);
   sqlite3_bind_text(st.s, 3, value.c_str(), -1, SQLITE_TRANSIENT);
-  // A single statement is its own transaction: committed when it returns.
   if (sqlite3_step(st.s) != SQLITE_DONE) {
     Log::write("save failed for " + key + ": " + sqlite3_errmsg(db_));
     return false;
@@ -111,7 +217,76 @@ bool SaveStore::put(const std::string& key, const std::string& type, const std::
   return true;
 }
 
+bool SaveStore::put(const std::string& key, const std::string& type, const std::string& value) {
+  if (inTransaction_) {
+    if (write(key, type, value)) return true;
+    failed_ = true;
+    return false;
+  }
+  const size_t before = pending_.size();
+  const bool done = update([key, type, value](SaveStore& s) { s.put(key, type, value); });
+  if (!done && pending_.size() > before) waitingValues_[key] = {type, value};  // reads see it meanwhile
+  return done;
+}
+
+SaveStore::Outcome SaveStore::runTransaction(const Update& u) {
+  // IMMEDIATE takes the write lock before the first load, so what the body
+  // reads cannot change under it in another process.
+  int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) & 0xff;
+  if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) return Outcome::Busy;
+  if (rc != SQLITE_OK) {
+    Log::write(std::string("save failed: cannot start a transaction: ") + sqlite3_errmsg(db_));
+    return Outcome::Failed;
+  }
+  inTransaction_ = true;
+  failed_ = false;
+  u(*this);
+  inTransaction_ = false;
+  if (!failed_) {
+    rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) & 0xff;
+    if (rc == SQLITE_OK) return Outcome::Done;
+    Log::write(std::string("save failed: cannot commit: ") + sqlite3_errmsg(db_));
+  }
+  sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  return rc == SQLITE_BUSY ? Outcome::Busy : Outcome::Failed;
+}
+
+bool SaveStore::update(const Update& u) {
+  if (inTransaction_) {  // part of the transaction already running
+    u(*this);
+    return !failed_;
+  }
+  // Waiting saves go first, so the order of saves is kept.
+  if (flush()) {
+    const Outcome o = runTransaction(u);
+    if (o != Outcome::Busy) return o == Outcome::Done;
+  }
+  if (pending_.empty())
+    Log::write("save store busy (another process is writing " + path_ + "); saving later");
+  pending_.push_back(u);
+  return false;
+}
+
+bool SaveStore::flush(int timeoutMs) {
+  if (pending_.empty()) return true;
+  if (timeoutMs >= 0) setWait(timeoutMs);
+  size_t done = 0;
+  while (done < pending_.size() && runTransaction(pending_[done]) != Outcome::Busy)
+    ++done;  // a failure is logged and dropped
+  pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(done));
+  if (timeoutMs >= 0) setWait(options_.busyTimeoutMs);
+  if (!pending_.empty()) return false;
+  waitingValues_.clear();
+  Log::write("save store: the waiting saves are written");
+  return true;
+}
+
 std::optional<std::string> SaveStore::get(const std::string& key, const std::string& type) const {
+  if (!inTransaction_) {
+    if (auto it = waitingValues_.find(key); it != waitingValues_.end()) {
+      return it->second.type == type ? std::optional<std::string>(it->second.value) : std::nullopt;
+    }
+  }
   Statement st(db_, "SELECT value FROM save_values WHERE key = ?1 AND type = ?2");
   if (!st.s) return std::nullopt;
   sqlite3_bind_text(st.s, 1, key.c_str(), -1, SQLITE_TRANSIENT);
@@ -122,6 +297,7 @@ std::optional<std::string> SaveStore::get(const std::string& key, const std::str
 }
 
 bool SaveStore::hasKey(const std::string& key) const {
+  if (!inTransaction_ && waitingValues_.count(key)) return true;
   Statement st(db_, "SELECT 1 FROM save_values WHERE key = ?1");
   if (!st.s) return false;
   sqlite3_bind_text(st.s, 1, key.c_str(), -1, SQLITE_TRANSIENT);

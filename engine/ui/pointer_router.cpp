@@ -4,6 +4,7 @@
 #include "engine/present/camera.h"
 #include "engine/ui/rect_layout.h"
 #include "engine/ui/ui_button.h"
+#include "engine/ui/ui_image.h"
 #include "engine/ui/ui_input_field.h"
 
 namespace qv {
@@ -21,9 +22,29 @@ T* PointerRouter::topmostAt(Engine& e, glm::vec2 screen) const {
   return found;
 }
 
+namespace {
+bool takesPointer(const GameObject& o) {
+  if (auto* b = o.getComponent<UIButton>(); b && b->enabled()) return true;
+  if (auto* img = o.getComponent<UIImage>(); img && img->enabled() && img->raycastTarget) return true;
+  if (auto* f = o.getComponent<UIInputField>(); f && f->enabled()) return true;
+  return false;
+}
+}  // namespace
+
 UIButton* PointerRouter::buttonAt(Engine& e, glm::vec2 screen) const {
-  UIButton* b = topmostAt<UIButton>(e, screen);
-  return b && b->interactable ? b : nullptr;
+  // Nothing beyond the screen's edge can be touched.
+  if (screen.x < 0 || screen.y < 0 || screen.x > Screen::width() || screen.y > Screen::height())
+    return nullptr;
+  GameObject* top = nullptr;
+  e.forEachObject([&](GameObject& o) {
+    if (!o.activeInHierarchy() || !takesPointer(o)) return;
+    const glm::vec2 native = nativeSize_ ? nativeSize_(o) : glm::vec2(0);
+    if (RectLayout::rectOf(o, native).contains(screen)) top = &o;  // later objects draw on top
+  });
+  for (GameObject* o = top; o; o = o->parentObject()) {
+    if (auto* b = o->getComponent<UIButton>(); b && b->enabled()) return b->interactable ? b : nullptr;
+  }
+  return nullptr;
 }
 
 void PointerRouter::updateHover(Engine& e, glm::vec2 screen) {

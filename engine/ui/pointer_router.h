@@ -36,12 +36,15 @@ class PointerRouter {
   void keyUp(Engine& e, const std::string& key);
   /// Lets go of everything (focus loss, scene change).
   void releaseAll();
+  /// The button a touch at `screen` reaches: the topmost element that takes
+  /// pointers there decides, and the touch goes to the nearest button at or
+  /// above it (null when that is none or not interactable).
+  UIButton* buttonAt(Engine& e, glm::vec2 screen) const;
 
   /// The input field being edited, if any.
   UIInputField* focusedField() const { return focused_.get(); }
 
  private:
-  UIButton* buttonAt(Engine& e, glm::vec2 screen) const;
   template <class T>
   T* topmostAt(Engine& e, glm::vec2 screen) const;
   void updateHover(Engine& e, glm::vec2 screen);

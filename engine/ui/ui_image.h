@@ -18,6 +18,9 @@ class UIImage : public Component {
   FillMethod fillMethod = FillMethod::Horizontal;
   /// Letterboxes the sprite inside its rectangle instead of stretching it.
   bool preserveAspect = false;
+  /// Takes pointers: a touch on it stops here and goes to the nearest button at
+  /// or above it, so a panel keeps touches from the buttons it covers.
+  bool raycastTarget = true;
 };
 
 }  // namespace qv

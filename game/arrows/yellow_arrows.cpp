@@ -18,7 +18,7 @@ bool isSurface(const qv::GameObject& o) {
 void YellowArrows::awake() {
   auto& rnd = qv::engine().random();
   const int num = rnd.range(0, 2);
-  glm::vec3 p{0.0f};  // glm leaves a plain vec3 uninitialised; z must be 0
+  glm::vec3 p{0.0f};  // every start lies in the view plane
   if (arrowType == ArrowType::top) {
     const int x = num == 1 ? rnd.range(StartX[1], StartX[11]) : rnd.range(StartX[0], StartX[10]);
     p = {static_cast<float>(x), 5.4f, 0};

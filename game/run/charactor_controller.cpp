@@ -221,18 +221,25 @@ void CharactorController::powerTimers() {
 }
 
 qv::Routine CharactorController::MutekiTime(float seconds) {
+  // Stars may overlap: the clip to come back to is the one from before the
+  // first of them, and only the last star's end restores anything.
+  const int mine = ++mutekiSerial_;
+  const bool first = !isMuteki_;
+  isMuteki_ = true;
   setMaterial(3);
   if (auto* o = preCol.get()) o->setActive(true);
   if (auto* o = Muteki.get()) o->setActive(true);
   SetSkillManager* skills = setSkillManager.get();
   if (qv::AudioSource* music = skills ? skills->NowAudio.get() : nullptr) {
     music->stop();
-    clip = music->clip;
+    if (first) clip = music->clip;
     music->clip = MutekiAudio;
     music->play();
   }
   if (auto* d = DamageCollider.get()) d->setEnabled(false);
   co_await qv::wait(seconds);
+  if (mine != mutekiSerial_) co_return;  // a later star still runs
+  isMuteki_ = false;
   skills = setSkillManager.get();
   if (qv::AudioSource* music = skills ? skills->NowAudio.get() : nullptr) {
     music->stop();

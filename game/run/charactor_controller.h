@@ -93,8 +93,11 @@ class CharactorController : public qv::Behaviour {
 
   void EnterSpeed();
   void EnterJumpFever();
-  /// Invincibility for x seconds of game time; every star runs its own sequence.
+  /// Invincibility for x seconds of game time; every star runs its own sequence,
+  /// and overlapping stars end together at the end of the last one.
   qv::Routine MutekiTime(float x);
+  /// A star's invincibility is running.
+  bool isMuteki() const { return isMuteki_; }
   /// Ends the run from the character (out of stage or crushed), once per run.
   void EndRun();
 
@@ -128,4 +131,7 @@ class CharactorController : public qv::Behaviour {
   void takeDamage();
   qv::Routine HitBlink();
   void setMaterial(int i);
+
+  int mutekiSerial_ = 0;  // stars started this run; the latest one ends them
+  bool isMuteki_ = false;
 };

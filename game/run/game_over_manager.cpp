@@ -4,6 +4,7 @@
 
 #include "engine/present/camera.h"
 #include "engine/store/device_storage.h"
+#include "game/run/run_booking.h"
 #include "game/run/world_manager.h"
 #include "game/title/money_manager.h"
 
@@ -16,36 +17,29 @@ std::string GameOverManager::scoreText(float v) {
 void GameOverManager::awake() { book(); }
 
 void GameOverManager::book() {
-  qv::SaveStore& store = qv::DeviceStorage::saves();
   // Landscape only, rotating between the two landscape orientations.
   qv::Screen::allowOrientations(true, true, false, false);
 
-  if (auto v = store.loadInt("playnum")) playnum = *v;
-  if (auto v = store.loadFloat("BestScore")) BestScoreNum = *v;
-
-  if (auto v = store.loadInt("playTime")) playTime = *v;
-  if (playTime < WorldManager::PlayTime) playTime = WorldManager::PlayTime;
-  WorldManager::PlayTime = 0;
-  store.saveInt("playTime", playTime);
-
-  if (auto v = store.loadInt("KamikaihiNum")) kamikaihiNum = *v;
-  kamikaihiNum += WorldManager::KamikaihiNum;
-  WorldManager::KamikaihiNum = 0;
-  store.saveInt("KamikaihiNum", kamikaihiNum);
-
-  if (auto* t = BestScore.get()) t->text = scoreText(BestScoreNum);
-  if (!WorldManager::isGameOver) return;
-
+  RunValues run;
+  run.playTime = WorldManager::PlayTime;
+  run.kamikaihiNum = WorldManager::KamikaihiNum;
+  run.score = WorldManager::score;
   // Booked: a second creation of the title scene before the next run (an
   // account scene and back, say) must not count the same run again.
+  run.gameOver = WorldManager::isGameOver;
+  WorldManager::PlayTime = 0;
+  WorldManager::KamikaihiNum = 0;
   WorldManager::isGameOver = false;
-  playnum += 1;
-  store.saveInt("playnum", playnum);
-  if (auto* m = moneyManager.get()) m->AddMoney(WorldManager::score);
-  if (BestScoreNum < static_cast<float>(WorldManager::score)) {
-    BestScoreNum = static_cast<float>(WorldManager::score);
-    store.saveFloat("BestScore", BestScoreNum);
-    if (auto* t = BestScore.get()) t->text = scoreText(BestScoreNum);
+
+  const BookedRecords r = bookRun(qv::DeviceStorage::saves(), run);
+  playnum = r.playnum;
+  BestScoreNum = r.bestScore;
+  playTime = r.playTime;
+  kamikaihiNum = r.kamikaihiNum;
+  if (auto* t = BestScore.get()) t->text = scoreText(BestScoreNum);
+  // The points were saved with the rest of the run; the money label shows them.
+  if (run.gameOver) {
+    if (auto* m = moneyManager.get()) m->ShowBookedMoney(r.totalMoney);
   }
 }
 

@@ -1,5 +1,6 @@
 #include "game/scenes/arrow_templates.h"
 
+#include "engine/core/engine.h"
 #include "engine/physics/colliders_2d.h"
 #include "engine/physics/rigidbody_2d.h"
 #include "engine/present/audio_source.h"
@@ -19,6 +20,7 @@
 #include "game/run/damage_manager.h"
 #include "game/run/kaihi_check.h"
 #include "game/run/kaihi_word_manager.h"
+#include "game/scenes/run_layers.h"
 
 using namespace qv;
 
@@ -46,6 +48,7 @@ struct Parts {
 // turned so the art's nose lies along the arrow's up axis.
 KaihiCheck& addSensor(GameObject& arrow) {
   GameObject& s = arrow.createChild("KaihiCheck");
+  s.setLayer(qv::layerNamed(scenes::layers::kKaihiSensor));  // also meets the pickup trigger
   // Its own body keeps the sensor's contacts apart from the arrow's.
   s.addComponent<Rigidbody2D>().setBodyType(BodyType2D::Kinematic);
   auto& box = s.addComponent<BoxCollider2D>();

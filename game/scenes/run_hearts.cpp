@@ -28,6 +28,8 @@ struct HeartValues {
   float musicVolume = 0.6f;
   const char* runMusic = "music_run";
   const char* mutekiMusic = "music_muteki";
+  glm::vec2 panelSize{900, 600};       // the panel art's own size, reference pixels
+  glm::vec2 wideButtonSize{420, 130};  // the wide button art's own size
 };
 
 GameObject& effect(GameObject& parent, const char* name, const char* sprite, bool active) {
@@ -114,7 +116,12 @@ HPmanager& addHearts(Scene& scene, CharactorController& c, PlayerInformation& in
   c.hpM = hp;
 
   // Results panel, shown at the end of the game-over sequence.
+  // Sized by rectangles, so a touch meets the panel and its button where they
+  // are drawn, with or without a window.
   GameObject& results = hud.createChild("Results");
+  auto& resultsRect = results.addComponent<RectTransform>();
+  resultsRect.setAnchors({0.5f, 0.5f});
+  resultsRect.sizeDelta = v.panelSize;
   results.addComponent<UIImage>().sprite = "panel";
   GameObject& title = results.createChild("ResultTitle");
   title.transform().setLocalPosition({0, 250, 0});  // on the panel's header band
@@ -134,7 +141,10 @@ HPmanager& addHearts(Scene& scene, CharactorController& c, PlayerInformation& in
   scoreText.color = ink;
   hp.text = scoreText;
   GameObject& toTitle = results.createChild("ToTitleB");
-  toTitle.transform().setLocalPosition({0, -200, 0});
+  auto& toTitleRect = toTitle.addComponent<RectTransform>();
+  toTitleRect.setAnchors({0.5f, 0.5f});
+  toTitleRect.anchoredPosition = {0, -200};
+  toTitleRect.sizeDelta = v.wideButtonSize;
   toTitle.addComponent<UIImage>().sprite = "btn_wide";
   auto& toTitleButton = toTitle.addComponent<UIButton>();
   Ref<HPmanager> hpRef(hp);

@@ -19,9 +19,10 @@
 #include "game/run/hp_manager.h"
 #include "game/run/player_information.h"
 #include "game/run/time_count.h"
-#include "game/scenes/run_arrows.h"
 #include "game/scenes/charactor_poses.h"
+#include "game/scenes/run_arrows.h"
 #include "game/scenes/run_hearts.h"
+#include "game/scenes/run_layers.h"
 #include "game/scenes/scene_build.h"
 #include "game/scenes/stage_layout.h"
 
@@ -34,6 +35,9 @@ namespace {
 // --- character values -------------------------------------------------------
 struct CharaValues {
   float speed = 60;            // drive force: reaches the limit in well under 0.1 s
+  // Drive in the speed state: half again the normal drive, so the figure gets
+  // off the mark faster as well as running faster (limit 5 instead of 4).
+  float UpSpeed = 90;
   float jumpForce = 500;       // over one 0.02 s step: 10 u/s, a jump of about 1.7 units
   float WallJumpForce = 20;    // impulse off a wall; the horizontal part is clamped to the limit
   float SlidingForce = 40;     // extra push while sliding
@@ -48,27 +52,18 @@ struct CharaValues {
   glm::vec2 OriginButton{1.0f, 1.0f};
   float mass = 1;
   glm::vec2 bodySize{0.55f, 1.3f};    // solid box, feet at the object's origin
+  float hitScale = 0.85f;             // damage and pickup boxes: a little inside the solid one
   float friction = 0.4f;       // lets the figure stop on the floor and cling a little to walls
   glm::vec3 start{0.3f, st::kFloorTop, 0.0f};  // stage centre, standing on the floor
 };
 
-// Collision layers: the stage only meets the character's body; the near-miss
-// and damage zones are kept off the stage so they never raise contact flags.
+// Collision layers by name (the matrix lives in run_layers).
 struct Layers {
-  int stage = layerNamed("Stage");
-  int player = layerNamed("Player");
-  int playerZones = layerNamed("PlayerZones");
+  int stage = layerNamed(layers::kStage);
+  int player = layerNamed(layers::kPlayer);
+  int playerZones = layerNamed(layers::kPlayerZones);
+  int pickup = layerNamed(layers::kPlayerPickup);
 };
-
-void setupLayers(const Layers& l) {
-  auto& w = engine().system<PhysicsWorld>();
-  w.setLayerCollision(l.stage, l.playerZones, false);
-  // The solid body meets only the stage; hazards and items reach the character
-  // through its damage body alone, so one touch is one contact.
-  for (int other = 0; other < 16; ++other) {
-    if (other != l.stage) w.setLayerCollision(l.player, other, false);
-  }
-}
 
 // --- stage --------------------------------------------------------------------
 GameObject& stagePiece(GameObject& stage, const char* name, const char* tag, glm::vec2 localCentre,
@@ -172,11 +167,21 @@ GameObject& buildCharacter(Scene& scene, const Layers& l, const CharaValues& v) 
   hit.setLayer(l.playerZones);
   hit.transform().setLocalPosition({0, v.bodySize.y / 2, 0});
   auto& hitBox = hit.addComponent<BoxCollider2D>();
-  hitBox.setSize(v.bodySize * 0.85f);
+  hitBox.setSize(v.bodySize * v.hitScale);
   hitBox.setTrigger(true);
+  // The pickup trigger: the same box, never switched off by invincibility.
+  // It rides with the damage body, so whatever takes the character out of
+  // play (deactivating "CharaBody") takes its pickups out too.
+  GameObject& pickup = hit.createChild("CharaPickup");
+  pickup.setTag("Character");
+  pickup.setLayer(l.pickup);
+  auto& pickupBox = pickup.addComponent<BoxCollider2D>();
+  pickupBox.setSize(v.bodySize * v.hitScale);
+  pickupBox.setTrigger(true);
 
   auto& c = chara.addComponent<CharactorController>();
   c.speed = v.speed;
+  c.UpSpeed = v.UpSpeed;
   c.WallJumpForce = v.WallJumpForce;
   c.SlidingForce = v.SlidingForce;
   c.jumpForce = v.jumpForce;
@@ -293,8 +298,8 @@ Template waterAreaTemplate(glm::vec2 size) {
 }
 
 void buildSampleScene(Scene& scene) {
+  layers::setupRunLayers();
   const Layers layers;
-  setupLayers(layers);
   const CharaValues values;
 
   GameObject& registry = scene.create("PlayerInformation");

@@ -1,6 +1,7 @@
 #include "game/title/money_manager.h"
 
 #include <algorithm>
+#include <memory>
 #include <string>
 
 #include "engine/store/device_storage.h"
@@ -16,7 +17,22 @@ int cappedSum(int total, int x) {
 
 void MoneyManager::awake() {
   if (auto v = qv::DeviceStorage::saves().loadInt("TotalMoney")) TotalMoney = *v;
+  stored_ = TotalMoney;
   show(TotalMoney);
+}
+
+void MoneyManager::save() {
+  // Saved as the change since this copy last read or wrote the points, added
+  // to what is stored: another copy of the game adding a run meanwhile keeps it.
+  const int delta = TotalMoney - stored_;
+  auto result = std::make_shared<int>(TotalMoney);
+  const bool now = qv::DeviceStorage::saves().update([delta, result](qv::SaveStore& s) {
+    const int stored = s.loadInt("TotalMoney").value_or(0);
+    *result = delta >= 0 ? cappedSum(stored, delta) : stored + delta;
+    s.saveInt("TotalMoney", *result);
+  });
+  if (now) TotalMoney = *result;
+  stored_ = TotalMoney;
 }
 
 void MoneyManager::show(int value) {
@@ -25,8 +41,14 @@ void MoneyManager::show(int value) {
 
 void MoneyManager::AddMoney(int x) {
   TotalMoney = cappedSum(TotalMoney, x);
+  save();
   show(TotalMoney);
-  qv::DeviceStorage::saves().saveInt("TotalMoney", TotalMoney);
+}
+
+void MoneyManager::ShowBookedMoney(int total) {
+  TotalMoney = total;
+  stored_ = total;
+  show(TotalMoney);
 }
 
 void MoneyManager::UpdateScore(int x, bool isReduce) {
@@ -39,6 +61,6 @@ void MoneyManager::UpdateScore(int x, bool isReduce) {
 }
 
 int MoneyManager::SaveTotalMoney() {
-  qv::DeviceStorage::saves().saveInt("TotalMoney", TotalMoney);
+  save();
   return TotalMoney;
 }

@@ -19,10 +19,14 @@ class MoneyManager : public qv::Behaviour {
   void UpdateScore(int x, bool isReduce);
   void ReduceTotalMoney(int count) { UpdateScore(count, true); }
   float GetTotalMoney() const { return static_cast<float>(TotalMoney); }
+  /// Takes the points a run's booking saved (AddMoney done in the booking's transaction).
+  void ShowBookedMoney(int total);
   /// Saves the points and returns them.
   int SaveTotalMoney();
 
  private:
   void show(int value);
+  void save();
   int TotalMoney = 0;
+  int stored_ = 0;  // the points as this copy last read or wrote them
 };

@@ -38,6 +38,9 @@ void ShopManager::awake() {
   }
   if (auto v = store.loadInt("BackGroundNum")) BackGroundNum = *v;
   if (BackGroundNum < 0 || BackGroundNum >= static_cast<int>(Backs.size())) BackGroundNum = 0;
+  // The page of the background in use follows from its number; a page saved
+  // from another page's view (older saves) would put the highlight elsewhere.
+  SelectedPage = BackGroundNum / kFrames;
 
   if (auto* r = startBack.get(); r && !Backs.empty()) r->sprite = Backs[BackGroundNum];
   if (auto* p = ShopPanel.get()) p->setActive(false);
@@ -146,16 +149,22 @@ void ShopManager::UseBackGround() {
   play(UseAudio);
   if (ClickedIconNum < 0 || ClickedIconNum >= static_cast<int>(Backs.size())) return;
   BackGroundNum = ClickedIconNum;
-  qv::SaveStore& store = qv::DeviceStorage::saves();
-  store.saveInt("BackGroundNum", BackGroundNum);
+  // The tapped frame may be on another page than the one on show now.
+  SelectedPage = BackGroundNum / kFrames;
+  // The background and its page are saved together.
+  const int back = BackGroundNum, page = SelectedPage;
+  qv::DeviceStorage::saves().update([back, page](qv::SaveStore& s) {
+    s.saveInt("BackGroundNum", back);
+    s.saveInt("SelectedPage", page);
+  });
   if (auto* r = startBack.get()) r->sprite = Backs[BackGroundNum];
   for (int i = 0; i < kFrames; ++i) {
     if (WakuManager* w = frame(i)) w->ColorBack();
   }
   AllBuyTransParent(PageNum);
-  SelectedPage = PageNum;
-  store.saveInt("SelectedPage", SelectedPage);
-  if (WakuManager* w = frame(BackGroundNum % kFrames)) w->ColorChange();
+  if (PageNum == SelectedPage) {
+    if (WakuManager* w = frame(BackGroundNum % kFrames)) w->ColorChange();
+  }
 }
 
 void ShopManager::OpenShop() {

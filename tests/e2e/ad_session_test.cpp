@@ -117,7 +117,7 @@ TEST_F(AdSessionTest, TheDailyRewardPaysOnceADayThroughTheHousePanel) {
 
 TEST_F(AdSessionTest, WithNoFillTheRewardStaysOpenAndEveryRunReachesTheTitle) {
   std::ofstream(dir / "settings.toml") << "[ads]\nprovider = \"no_fill\"\n";
-  std::string out = session("0.5 tap RewardB\n0.8 tap YesB\n", "--seconds 5");
+  std::string out = session("3.5 tap RewardB\n3.8 tap YesB\n", "--seconds 5");  // the bar is in by 3.5 s
   EXPECT_NE(out.find("rewarded ad failed to load: no fill"), std::string::npos) << out;
   EXPECT_EQ(saved("day"), -1);
   EXPECT_EQ(saved("TotalMoney"), -1);

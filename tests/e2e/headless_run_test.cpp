@@ -10,24 +10,12 @@
 #include <regex>
 #include <string>
 
+#include "e2e_support.h"
+
 namespace {
 
-struct RunResult {
-  int status = -1;
-  std::string out;
-};
-
-RunResult quiver(const std::string& args) {
-  RunResult r;
-  const std::string cmd = std::string(QUIVER_BIN) + " " + args + " 2>&1";
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return r;
-  char buf[4096];
-  while (size_t n = fread(buf, 1, sizeof buf, p)) r.out.append(buf, n);
-  const int st = pclose(p);
-  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-  return r;
-}
+using e2e::quiver;
+using e2e::RunResult;
 
 double field(const std::string& json, const std::string& key) {
   std::smatch m;
@@ -43,26 +31,11 @@ std::string withoutWallClock(std::string json) {
   return std::regex_replace(json, std::regex("\"wall_seconds\":[0-9.eE+-]+,"), "");
 }
 
-/// A fresh folder for the save store of one test run.
-std::string scratchDir() {
-  const auto dir = std::filesystem::temp_directory_path() /
-                   ("quiver_e2e_data_" + std::to_string(::getpid()) + "_" +
-                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
-  return dir.string();
-}
-
-std::string writeFile(const std::string& name, const std::string& text) {
-  const auto path = std::filesystem::temp_directory_path() / ("quiver_e2e_" + name);
-  std::ofstream(path) << text;
-  return path.string();
-}
-
 }  // namespace
 
 TEST(HeadlessRun, StandingStillEndsInGameOverThroughArrows) {
-  RunResult r = quiver("--headless --scene SampleScene --seconds 300 --seed 5 --data-dir " + scratchDir());
+  e2e::Scratch scratch;
+  RunResult r = quiver("--headless --scene SampleScene --seconds 300 --seed 5" + scratch.dataArg());
   ASSERT_EQ(r.status, 0) << r.out;
   EXPECT_EQ(field(r.out, "frames"), 18000);
   EXPECT_NEAR(field(r.out, "sim_seconds"), 300, 0.01);
@@ -77,17 +50,23 @@ TEST(HeadlessRun, StandingStillEndsInGameOverThroughArrows) {
 }
 
 TEST(HeadlessRun, HoldingRightMovesRightAndRunsAreDeterministic) {
-  const std::string input = writeFile("right.txt", "# hold right, then hop\n0.5 press right\n2.5 release right\n"
-                                                   "3.0 press jump\n3.1 release jump\n");
-  RunResult a = quiver("--headless --scene SampleScene --seconds 5 --seed 9 --input " + input);
-  RunResult b = quiver("--headless --scene SampleScene --seconds 5 --seed 9 --input " + input);
+  e2e::Scratch scratch;
+  const std::string input = scratch.file("right.txt",
+                                         "# hold right, then hop\n0.5 press right\n2.5 release right\n"
+                                         "3.0 press jump\n3.1 release jump\n");
+  const std::string args =
+      "--headless --scene SampleScene --seconds 5 --seed 9 --input " + input + scratch.dataArg();
+  RunResult a = quiver(args);
+  RunResult b = quiver(args);
   ASSERT_EQ(a.status, 0) << a.out;
   EXPECT_GT(field(a.out, "x"), 0.3 + 3.0);
   EXPECT_EQ(withoutWallClock(a.out), withoutWallClock(b.out));
 }
 
 TEST(HeadlessRun, BadInputGivesAOneLineErrorAndStatusTwo) {
-  const std::string bad = writeFile("bad.txt", "0.5 press right\n1.0 wiggle right\n");
+  e2e::Scratch scratch;
+  const std::string bad = scratch.file("bad.txt", "0.5 press right\n1.0 wiggle right\n");
+  const std::string huge = scratch.file("huge.txt", std::string(10 << 20, '7') + "x press right\n");
   struct Case {
     std::string args;
     std::string says;
@@ -95,16 +74,70 @@ TEST(HeadlessRun, BadInputGivesAOneLineErrorAndStatusTwo) {
   const Case cases[] = {
       {"--headless --input " + bad, "input line 2"},
       {"--headless --input /nonexistent/quiver.txt", "cannot read input file"},
-      {"--headless --scene NoSuchScene", "unknown scene: NoSuchScene"},
+      {"--headless --input " + scratch.data(), "is a folder"},
+      {"--headless --input " + huge, "(10485761 bytes)"},  // the time token, cut short
+      {"--headless --scene NoSuchScene", "unknown scene: \"NoSuchScene\""},
+      {"--headless --scene \"$(printf '\\033]0;owned\\007')\"", "unknown scene: \"\\x1B]0;owned\\x07\""},
       {"--headless --seconds -1", "--seconds"},
       {"--headless --dt 0", "--dt"},
+      {"--headless --dt 1e-300", "--dt must be at least"},
+      {"--headless --dt nan", "--dt"},
+      {"--headless --seconds 86400 --dt 0.0001", "frames"},
       {"--headless --seed abc", "--seed"},
       {"--headless --bogus", "unknown option"},
   };
   for (const Case& k : cases) {
-    RunResult r = quiver(k.args);
+    RunResult r = quiver(k.args + scratch.dataArg());
     EXPECT_EQ(r.status, 2) << k.args;
-    EXPECT_NE(r.out.find(k.says), std::string::npos) << k.args << " -> " << r.out;
-    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
+    EXPECT_NE(r.out.find(k.says), std::string::npos) << k.args << " -> " << r.out.substr(0, 300);
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out.substr(0, 300);
+    EXPECT_LT(r.out.size(), 400u) << k.args;
+    EXPECT_EQ(r.out.find('\x1b'), std::string::npos) << k.args;
+  }
+}
+
+TEST(HeadlessRun, DebugLinesOnlyWithVerboseAndAnUnwritableDataFolderSaysSoOnce) {
+  e2e::Scratch scratch;
+  const std::string run = "--headless --scene SampleScene --seconds 6 --seed 5";
+  RunResult quiet = quiver(run + scratch.dataArg());
+  ASSERT_EQ(quiet.status, 0) << quiet.out;
+  EXPECT_EQ(std::count(quiet.out.begin(), quiet.out.end(), '\n'), 1) << quiet.out;  // the JSON line alone
+  RunResult verbose = quiver(run + " --verbose" + scratch.dataArg());
+  EXPECT_NE(verbose.out.find("tyakuti\n"), std::string::npos);
+
+  // A data folder under a plain file can never be made, whoever runs the test.
+  scratch.file("plain", "");
+  RunResult r = quiver("--headless --seconds 2 --data-dir " + scratch.path("plain") + "/sub");
+  EXPECT_EQ(r.status, 0) << r.out;
+  size_t says = 0;
+  for (size_t at = r.out.find("cannot be written"); at != std::string::npos;
+       at = r.out.find("cannot be written", at + 1))
+    ++says;
+  EXPECT_EQ(says, 1u) << r.out;
+  EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 2) << r.out;  // that line and the JSON
+}
+
+TEST(HeadlessRun, ScriptedTouchesReachOnlyWhatAFingerCould) {
+  e2e::Scratch scratch;
+  // The start button's centre on a 1920 x 1080 screen: (960 + 560, 540 + 150).
+  struct Case {
+    const char* what;
+    std::string script;
+    const char* endsIn;
+  };
+  const Case cases[] = {
+      {"tap on the start button", "1.0 tap StartB\n", "SampleScene"},
+      {"touch at its centre", "1.0 point 1520 690\n", "SampleScene"},
+      {"touch beside it", "1.0 point 1520 500\n", "StartScene"},
+      {"tap under the open shop", "1.0 tap ShopB\n1.5 tap StartB\n", "StartScene"},
+      {"touch under the open shop", "1.0 tap ShopB\n1.5 point 1520 690\n", "StartScene"},
+      {"tap off screen", "1.0 point -10 690\n", "StartScene"},
+  };
+  for (const Case& c : cases) {
+    const std::string in = scratch.file("touch.txt", c.script);
+    RunResult r = quiver("--headless --seconds 2 --input " + in + scratch.dataArg());
+    ASSERT_EQ(r.status, 0) << c.what << ": " << r.out;
+    EXPECT_NE(r.out.find(std::string("\"scene\":\"") + c.endsIn + "\""), std::string::npos)
+        << c.what << ": " << r.out;
   }
 }

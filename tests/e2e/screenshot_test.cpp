@@ -1,14 +1,15 @@
 // The desktop build under Xvfb: screenshots of the run scene checked by pixels.
 // Every check needs drawn art (white figure and glyphs on a blue sky, dark
 // stone and plate), so an empty or black frame cannot pass.
-#include <gtest/gtest.h>
-
 #include <SDL_image.h>
+#include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
+
+#include "e2e_support.h"
 
 namespace {
 
@@ -42,19 +43,15 @@ bool dark(SDL_Color c) { return c.r + c.g + c.b < 300; }
 bool sky(SDL_Color c) { return c.b > 200 && c.b > c.r + 40; }
 
 // Runs the game into a PNG (by default 3 s of the run scene) and loads it
-// converted to 32-bit pixels. Each shot saves into a fresh folder of its own.
+// converted to 32-bit pixels. Each shot saves into a fresh folder of its own,
+// removed with the picture when the shot is loaded.
 bool take(Shot& shot, const std::string& name, const std::string& input,
           const std::string& run = "--seconds 3 --scene SampleScene --seed 1") {
-  const std::string png = std::string(::testing::TempDir()) + name + ".png";
-  const std::string data = std::string(::testing::TempDir()) + "quiver_shot_data_" + name;
-  std::system(("rm -rf '" + data + "'").c_str());
-  std::string cmd = std::string("xvfb-run -a ") + QUIVER_BIN + " --screenshot " + png + " " + run +
-                    " --data-dir " + data;
-  if (!input.empty()) {
-    const std::string in = std::string(::testing::TempDir()) + name + ".txt";
-    std::ofstream(in) << input;
-    cmd += " --input " + in;
-  }
+  e2e::Scratch scratch;
+  const std::string png = scratch.path(name + ".png");
+  std::string cmd =
+      std::string("xvfb-run -a ") + QUIVER_BIN + " --screenshot " + png + " " + run + scratch.dataArg();
+  if (!input.empty()) cmd += " --input " + scratch.file(name + ".txt", input);
   cmd += " >/dev/null 2>&1";
   if (std::system(cmd.c_str()) != 0) return false;
   SDL_Surface* raw = IMG_Load(png.c_str());
@@ -170,6 +167,14 @@ TEST_F(ScreenshotTest, RewardDialogHousePanelWithItsCountAndTheConfirmation) {
   EXPECT_GT(done.count(330, 250, 940, 520, cream), 100000);
   EXPECT_GT(done.count(530, 435, 750, 495, orange), 8000);        // OK
   EXPECT_LT(done.count(0, 120, 300, 400, sky), 2000);             // the sky is shaded
+}
+
+TEST_F(ScreenshotTest, ATouchOpensTheShopAndTheStartButtonUnderItIsOutOfReach) {
+  Shot shop;
+  // The shop button's centre on the 1280 x 720 window: the bar lies 475 reference
+  // pixels below the middle, at a canvas scale of 2/3.
+  ASSERT_TRUE(take(shop, "shop_touch", "3.5 point 640 676\n3.8 tap StartB\n", "--seconds 4.2"));
+  EXPECT_GT(shop.count(60, 180, 1220, 640, cream), 250000);  // still the shop, not the run
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <regex>
 #include <string>
 
+#include "e2e_support.h"
 #include "engine/store/save_store.h"
 
 namespace {
@@ -35,10 +36,9 @@ int intField(const std::string& json, const std::string& key) {
 
 TEST(TitleSession, TwoRunsAreBookedWithTheirScoresMoneyAndNearMisses) {
   namespace fs = std::filesystem;
-  const fs::path dir = fs::temp_directory_path() / ("quiver_session_" + std::to_string(getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  const fs::path script = dir / "play.txt";
+  e2e::Scratch scratch;
+  const fs::path dir = scratch.data();
+  const fs::path script = scratch.path("play.txt");
   {
     std::ofstream f(script);
     f << "1.0 tap StartB\n";
@@ -63,5 +63,4 @@ TEST(TitleSession, TwoRunsAreBookedWithTheirScoresMoneyAndNearMisses) {
   EXPECT_EQ(store.loadInt("TotalMoney"), scores[0] + scores[1]);
   EXPECT_EQ(store.loadInt("KamikaihiNum"), near[0] + near[1]);
   EXPECT_GE(store.loadInt("playTime").value_or(-1), 1);
-  fs::remove_all(dir);
 }

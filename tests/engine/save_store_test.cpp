@@ -2,19 +2,24 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <sqlite3.h>
-
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <optional>
 
 #include "engine/core/log.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+// Lock waits short enough that tests of a held lock run in moments.
+const qv::SaveStore::Options kShortWait{20, 200};
+
 class SaveStoreTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -102,7 +107,7 @@ TEST_F(SaveStoreTest, AFileHeldByAnotherWriterIsLeftAloneNotMovedAside) {
   ASSERT_EQ(sqlite3_exec(holder, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr),
             SQLITE_OK);
   {
-    qv::SaveStore s(path);
+    qv::SaveStore s(path, kShortWait);
     EXPECT_FALSE(s.persistent());  // works in memory for now
     EXPECT_TRUE(s.movedAside().empty());
   }
@@ -110,4 +115,176 @@ TEST_F(SaveStoreTest, AFileHeldByAnotherWriterIsLeftAloneNotMovedAside) {
   sqlite3_close(holder);
   qv::SaveStore again(path);
   EXPECT_EQ(again.loadInt("playnum"), 4);  // the records are still there
+}
+
+namespace {
+// Runs `body` in a child process as an ordinary user (root may open any file,
+// which would hide a permission fault); returns the child's exit status.
+int asOrdinaryUser(const std::function<int()>& body) {
+  std::fflush(nullptr);
+  const pid_t child = fork();
+  if (child == 0) {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(99);
+    _exit(body());
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 98;
+}
+
+bool logSays(const std::string& words) {
+  for (const auto& line : qv::Log::recent()) {
+    if (line.find(words) != std::string::npos) return true;
+  }
+  return false;
+}
+
+int filesIn(const fs::path& dir) {
+  int n = 0;
+  for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir)) ++n;
+  return n;
+}
+}  // namespace
+
+TEST_F(SaveStoreTest, ASoundFileThatCannotBeUsedStaysInPlaceAndSaysWhy) {
+  struct Case {
+    const char* what;
+    fs::perms file, folder;
+    bool recordsInPlay;  // the file could still be read
+  };
+  const Case cases[] = {
+      {"permission denied", fs::perms::none, fs::perms(0755), false},
+      {"read-only folder", fs::perms(0666), fs::perms(0555), true},
+  };
+  for (const Case& c : cases) {
+    fs::permissions(dir, fs::perms(0755));
+    fs::remove(path);
+    { qv::SaveStore(path).saveInt("playnum", 4); }
+    fs::permissions(path, c.file);
+    fs::permissions(dir, c.folder);
+    const int rc = asOrdinaryUser([&] {
+      qv::Log::clear();
+      qv::SaveStore s(path, kShortWait);
+      int fails = 0;
+      if (s.persistent()) fails |= 1;
+      if (!s.movedAside().empty() || logSays("moved aside")) fails |= 2;
+      if (!logSays("cannot be used") || !logSays(path)) fails |= 4;
+      if (s.loadInt("playnum") != (c.recordsInPlay ? std::optional<int>(4) : std::nullopt)) fails |= 8;
+      if (!s.saveInt("playnum", 5) || s.loadInt("playnum") != 5)
+        fails |= 16;  // the session goes on in memory
+      return fails;
+    });
+    fs::permissions(dir, fs::perms(0755));
+    fs::permissions(path, fs::perms(0644));
+    EXPECT_EQ(rc, 0) << c.what;
+    EXPECT_EQ(filesIn(dir), 1) << c.what << ": nothing moved or added";
+    EXPECT_EQ(qv::SaveStore(path).loadInt("playnum"), 4) << c.what << ": the file is untouched";
+  }
+}
+
+TEST_F(SaveStoreTest, ADamagedFileThatCannotBeMovedIsNotReportedMoved) {
+  std::ofstream(path, std::ios::binary) << std::string(4096, '\x5a');
+  fs::permissions(dir, fs::perms(0555));
+  const int rc = asOrdinaryUser([&] {
+    qv::Log::clear();
+    qv::SaveStore s(path, kShortWait);
+    int fails = 0;
+    if (s.persistent() || !s.movedAside().empty()) fails |= 1;
+    if (logSays("moved aside to")) fails |= 2;
+    if (!logSays("cannot be moved aside")) fails |= 4;
+    return fails;
+  });
+  fs::permissions(dir, fs::perms(0755));
+  EXPECT_EQ(rc, 0);
+  EXPECT_TRUE(fs::exists(path));
+  EXPECT_EQ(filesIn(dir), 1);
+}
+
+TEST_F(SaveStoreTest, SavesWaitingOnAnotherWritersLockAreKeptAndWrittenLater) {
+  { qv::SaveStore(path).saveInt("playnum", 4); }
+  sqlite3* holder = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &holder), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(holder, "BEGIN IMMEDIATE;", nullptr, nullptr, nullptr), SQLITE_OK);
+  {
+    qv::SaveStore s(path, kShortWait);
+    ASSERT_TRUE(s.persistent());
+    EXPECT_FALSE(s.saveInt("playnum", 5));  // not now: kept
+    EXPECT_EQ(s.pending(), 1u);
+    EXPECT_EQ(s.loadInt("playnum"), 5);  // this session reads what it saved
+    EXPECT_FALSE(s.update(
+        [](qv::SaveStore& t) { t.saveInt("TotalMoney", t.loadInt("TotalMoney").value_or(0) + 10); }));
+    EXPECT_EQ(s.pending(), 2u);
+    EXPECT_FALSE(s.flush());
+    sqlite3_exec(holder, "COMMIT;", nullptr, nullptr, nullptr);
+    EXPECT_TRUE(s.saveFloat("BestScore", 7));  // the waiting ones go first
+    EXPECT_EQ(s.pending(), 0u);
+  }
+  sqlite3_close(holder);
+  qv::SaveStore again(path);
+  EXPECT_EQ(again.loadInt("playnum"), 5);
+  EXPECT_EQ(again.loadInt("TotalMoney"), 10);
+  EXPECT_EQ(again.loadFloat("BestScore"), 7.0f);
+}
+
+namespace {
+// One multi-key update: a count and a total that must move together.
+void countOne(qv::SaveStore& s) {
+  const int runs = s.loadInt("runs").value_or(0) + 1;
+  s.saveInt("runs", runs);
+  s.saveInt("money", s.loadInt("money").value_or(0) + 10);
+  s.saveBoolArray("flags", std::vector<bool>(54, runs % 2 == 0));
+}
+}  // namespace
+
+TEST_F(SaveStoreTest, AKilledUpdateLeavesAllOfItOrNone) {
+  { qv::SaveStore(path).saveInt("runs", 0); }
+  for (int round = 0; round < 8; ++round) {
+    int pipefd[2];
+    ASSERT_EQ(pipe(pipefd), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      close(pipefd[0]);
+      qv::SaveStore s(path);
+      const char b = 1;
+      for (;;) {
+        s.update(countOne);
+        if (write(pipefd[1], &b, 1) != 1) _exit(1);  // report each commit
+      }
+    }
+    close(pipefd[1]);
+    char got = 0;
+    for (int i = 0; i < 5 + round * 3 && read(pipefd[0], &got, 1) == 1; ++i) {
+    }
+    kill(child, SIGKILL);  // somewhere inside an update
+    waitpid(child, nullptr, 0);
+    close(pipefd[0]);
+    qv::SaveStore s(path);
+    const int runs = s.loadInt("runs").value_or(-1);
+    EXPECT_GT(runs, 0);
+    EXPECT_EQ(s.loadInt("money").value_or(-1), runs * 10) << "round " << round;
+  }
+}
+
+TEST_F(SaveStoreTest, TwoProcessesUpdatingAtOnceLoseNothing) {
+  { qv::SaveStore(path).saveInt("runs", 0); }
+  constexpr int kEach = 40;
+  std::vector<pid_t> children;
+  for (int p = 0; p < 2; ++p) {
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      {
+        qv::SaveStore s(path);  // the default short wait: some updates wait and go at close
+        for (int i = 0; i < kEach; ++i) s.update(countOne);
+      }
+      _exit(0);
+    }
+    children.push_back(child);
+  }
+  for (pid_t c : children) waitpid(c, nullptr, 0);
+  qv::SaveStore s(path);
+  EXPECT_EQ(s.loadInt("runs"), 2 * kEach);
+  EXPECT_EQ(s.loadInt("money"), 2 * kEach * 10);
 }

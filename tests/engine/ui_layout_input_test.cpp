@@ -9,6 +9,7 @@
 #include "engine/ui/rect_layout.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_button.h"
+#include "engine/ui/ui_image.h"
 #include "engine/ui/ui_input_field.h"
 
 using namespace qv;
@@ -125,6 +126,42 @@ TEST_F(UiFixture, NonInteractableButtonIgnoresPointers) {
   PointerRouter router;
   router.pointerDown(engine, 1, {150, 930});
   EXPECT_EQ(presses, 0);
+}
+
+TEST_F(UiFixture, WhatIsDrawnOverAButtonDecidesWhereATouchGoes) {
+  // Pieces laid over the button's centre (150, 930), drawn after it.
+  auto cover = [this](GameObject& parent, const char* name, bool target) -> GameObject& {
+    GameObject& o = parent.createChild(name);
+    auto& r = o.addComponent<RectTransform>();
+    r.setAnchors({0, 0});
+    r.anchoredPosition = {150, 150};
+    r.sizeDelta = {120, 120};
+    o.addComponent<UIImage>().raycastTarget = target;
+    return o;
+  };
+  GameObject& canvas = *engine.find("Canvas");
+  struct Case {
+    const char* what;
+    GameObject* piece;
+    bool reaches;
+  };
+  GameObject& icon = cover(*button, "Icon", true);  // the button's own picture
+  icon.getComponent<RectTransform>()->anchoredPosition = {0, 0};
+  icon.getComponent<RectTransform>()->setAnchors({0.5f, 0.5f});
+  const Case cases[] = {
+      {"the button's own child", &icon, true},
+      {"a panel over it", &cover(canvas, "Panel", true), false},
+      {"a picture that takes no pointers", &cover(canvas, "Glow", false), true},
+  };
+  PointerRouter router;
+  for (const Case& c : cases) {
+    for (const Case& other : cases) other.piece->setActive(&other == &c);
+    taps = 0;
+    EXPECT_EQ(router.buttonAt(engine, {150, 930}) == &ui(), c.reaches) << c.what;
+    router.pointerDown(engine, 1, {150, 930});
+    router.pointerUp(engine, 1, {150, 930});
+    EXPECT_EQ(taps, c.reaches ? 1 : 0) << c.what;
+  }
 }
 
 TEST(UiInputField, TypedAndComposedTextRespectsTheLimit) {

@@ -22,7 +22,10 @@ class ArrowSceneTest : public RunSceneTest {
     RunSceneTest::SetUp();
     Event::ArrowSD = false;
   }
-  void TearDown() override { Event::ArrowSD = false; }
+  void TearDown() override {
+    Event::ArrowSD = false;
+    RunSceneTest::TearDown();  // closes the store and removes the test's data folder
+  }
 
   ArrowGenerator* launcher(const std::string& name) {
     qv::GameObject* o = engine.find(name);

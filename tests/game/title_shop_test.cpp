@@ -125,3 +125,43 @@ TEST_F(ShopTest, TheRunDrawsTheBackgroundInUse) {
   ASSERT_EQ(engine.activeScene()->name(), "SampleScene");
   EXPECT_EQ(engine.find("BackGround")->getComponent<qv::SpriteRenderer>()->sprite, "bg_09");
 }
+
+TEST_F(ShopTest, UsingAfterAPageChangeHighlightsAndSavesTheBackgroundsOwnPage) {
+  give(100000);
+  shop->PageMoveRight();  // page 1
+  frame(2).OnClick();     // background 20
+  shop->BuyOrUse();       // bought
+  shop->PageMoveRight();  // page 2 on show; the tapped background stays chosen
+  shop->BuyOrUse();       // put to use from page 2
+  EXPECT_EQ(ShopManager::BackGroundNum, 20);
+  EXPECT_EQ(shop->selectedPage(), 1);
+  EXPECT_EQ(store().loadInt("SelectedPage"), 1);
+  for (int i = 0; i < 18; ++i) EXPECT_FALSE(highlighted(i)) << "page 2, slot " << i;
+  shop->PageMoveLeft();  // page 1
+  EXPECT_TRUE(highlighted(2));
+
+  // After a restart the highlight is still on background 20's frame only.
+  for (int page : {1, 2}) {
+    ShopManager::BackGroundNum = 0;
+    if (page == 2) store().saveInt("SelectedPage", 2);  // a page saved by an older build
+    openTitle();
+    shop = engine.findWithTag("shop")->getComponent<ShopManager>();
+    for (int i = 0; i < 18; ++i) EXPECT_FALSE(highlighted(i)) << "page 0, slot " << i;
+    shop->PageMoveRight();
+    EXPECT_TRUE(highlighted(2)) << "saved page " << page;
+    shop->PageMoveRight();
+    for (int i = 0; i < 18; ++i) EXPECT_FALSE(highlighted(i)) << "page 2, slot " << i;
+  }
+}
+
+TEST_F(ShopTest, APurchaseKeepsPointsAnotherCopyOfTheGameSavedMeanwhile) {
+  const int price = shop->BackMoney[6];
+  give(price + 100);
+  // Another copy of the game books a run of 500 points while this shop is open.
+  store().saveInt("TotalMoney", store().loadInt("TotalMoney").value_or(0) + 500);
+  frame(6).OnClick();
+  shop->BuyOrUse();
+  EXPECT_TRUE(shop->owned(6));
+  EXPECT_EQ(store().loadInt("TotalMoney"), 100 + 500);
+  EXPECT_FLOAT_EQ(money->GetTotalMoney(), 600);
+}

@@ -1,0 +1,30 @@
+#include "game/scenes/run_layers.h"
+
+#include "engine/core/engine.h"
+#include "engine/physics/physics_world.h"
+
+using namespace qv;
+
+namespace scenes::layers {
+
+void setupRunLayers() {
+  auto& w = engine().system<PhysicsWorld>();
+  const int stage = layerNamed(kStage);
+  const int player = layerNamed(kPlayer);
+  const int zones = layerNamed(kPlayerZones);
+  const int pickup = layerNamed(kPlayerPickup);
+  const int items = layerNamed(kItems);
+  const int sensors = layerNamed(kKaihiSensor);
+  // The near-miss and damage zones are kept off the stage so they never raise
+  // contact flags, and off the items, which the pickup trigger alone takes.
+  w.setLayerCollision(stage, zones, false);
+  w.setLayerCollision(items, zones, false);
+  for (int other = 0; other < PhysicsWorld::kMaxLayers; ++other) {
+    // The solid body meets only the stage.
+    if (other != stage) w.setLayerCollision(player, other, false);
+    // The pickup trigger meets items and near-miss sensors, nothing that hurts.
+    if (other != items && other != sensors) w.setLayerCollision(pickup, other, false);
+  }
+}
+
+}  // namespace scenes::layers
