@@ -4,6 +4,7 @@
 #include "engine/platform/calendar.h"
 #include "engine/store/device_storage.h"
 #include "game/online/ad_units.h"
+#include "game/online/online_names.h"
 #include "game/run/world_manager.h"
 #include "game/title/button_manager.h"
 #include "game/title/money_manager.h"
@@ -24,7 +25,7 @@ void BannerManager::awake() {
   bannerUnitId = ad_units::banner();
   qv::SaveStore& store = qv::DeviceStorage::saves();
   if (auto v = store.loadInt("day")) day = *v;
-  if (auto v = store.loadInt("month")) month = *v;
+  if (auto v = store.loadInt(key::month)) month = *v;
   if (auto v = store.loadInt("year")) year = *v;
   // The whole date: a reward on the 3rd does not lock the 3rd of later months.
   if (dayLocked() && buttonManager) setActive(buttonManager->rewButton, false);
@@ -77,7 +78,7 @@ void BannerManager::HandleUserEarnedReward(const qv::AdReward&) {
   year = today.year;
   qv::SaveStore& store = qv::DeviceStorage::saves();
   store.saveInt("day", day);
-  store.saveInt("month", month);
+  store.saveInt(key::month, month);
   store.saveInt("year", year);
   if (auto* bm = buttonManager.get()) setActive(bm->rewButton, false);
 }

@@ -6,6 +6,7 @@
 
 #include "engine/core/log.h"
 #include "engine/platform/settings.h"
+#include "game/online/online_names.h"
 #include "game/scenes/backgrounds.h"
 
 namespace scenes {
@@ -38,8 +39,8 @@ qv::HouseAdLook houseAdLook() {
   look.countdown = "あと {n} 秒";
   look.rewardCountdown = "最後まで見ると報酬 あと {n} 秒";
   look.rewardReady = "報酬ゲット！ とじて受け取ろう";
-  look.interstitialSeconds = secondsSetting("ads.interstitial_seconds", 5);
-  look.rewardedSeconds = secondsSetting("ads.rewarded_seconds", 8);
+  look.interstitialSeconds = secondsSetting(setting::interstitialSeconds, 5);
+  look.rewardedSeconds = secondsSetting(setting::rewardedSeconds, 8);
   return look;
 }
 
@@ -62,7 +63,7 @@ std::vector<qv::HouseAdCreative> houseAdCreatives() {
 }
 
 void installAdvertising() {
-  const std::string name = qv::Settings::get("ads.provider", "house");
+  const std::string name = qv::Settings::get(setting::adsProvider, "house");
   if (name == "no_fill") {
     qv::MobileAds::replaceProvider(std::make_unique<qv::NoFillAdProvider>());
     return;

@@ -14,6 +14,7 @@
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_text.h"
 #include "game/online/intar_ad_manager.h"
+#include "game/online/online_names.h"
 #include "game/run/camera_size.h"
 #include "game/run/charactor_controller.h"
 #include "game/run/hp_manager.h"
@@ -329,7 +330,7 @@ void buildSampleScene(Scene& scene) {
   HPmanager& hp = addHearts(scene, *chara.getComponent<CharactorController>(), info);
 
   // The interstitial: the score clock counts the run in, the to-title button asks it.
-  GameObject& adObj = scene.create("IntarAdManager");
+  GameObject& adObj = scene.create(object::IntarAdManager);
   auto& ads = adObj.addComponent<IntarAdManager>();
   ads.hPmanager = hp;
   hp.intarAdManager = ads;

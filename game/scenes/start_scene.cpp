@@ -13,6 +13,7 @@
 #include "game/scenes/title_texts.h"
 #include "game/scenes/ui_build.h"
 #include "game/online/banner_manager.h"
+#include "game/online/online_names.h"
 #include "game/title/button_manager.h"
 #include "game/title/money_manager.h"
 
@@ -173,7 +174,7 @@ void buildStartScene(Scene& scene) {
   BannerManager& banner = addBannerManager(scene, bm, money, music, audio);
   GameObject& reward = image(ui, "RewardPanel", "panel", kCentre, {0, 0}, {1100, 620}).gameObject();
   label(reward, "RewardText", "動画を見て 2000ポイント もらう？", kCentre, {0, 60}, 50, {1000, 120}).color = kInk;
-  UIButton& yes = button(reward, "YesB", "btn_wide", "はい", kCentre, {230, -140}, {360, 120},
+  UIButton& yes = button(reward, object::YesB, "btn_wide", "はい", kCentre, {230, -140}, {360, 120},
                          call(banner, &BannerManager::ShowReawrd));
   UIButton& no = button(reward, "NoB", "btn_wide", "いいえ", kCentre, {-230, -140}, {360, 120},
                         call(bm, &ButtonManager::NoReward));

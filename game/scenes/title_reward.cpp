@@ -2,6 +2,7 @@
 
 #include "engine/core/scene.h"
 #include "game/online/banner_manager.h"
+#include "game/online/online_names.h"
 #include "game/scenes/scene_build.h"
 #include "game/scenes/ui_build.h"
 #include "game/title/button_manager.h"
@@ -30,7 +31,7 @@ GameObject& modal(GameObject& ui, const std::string& name) {
 
 BannerManager& addBannerManager(Scene& scene, ButtonManager& bm, MoneyManager& money, AudioSource& titleMusic,
                                 GameObject& audio) {
-  GameObject& o = scene.create("BannerManager");
+  GameObject& o = scene.create(object::BannerManager);
   auto& banner = o.addComponent<BannerManager>();
   banner.buttonManager = bm;
   banner.moneyManager = money;
@@ -40,25 +41,25 @@ BannerManager& addBannerManager(Scene& scene, ButtonManager& bm, MoneyManager& m
 }
 
 void buildRewardPanels(GameObject& ui, BannerManager& banner) {
-  GameObject& wait = modal(ui, "WaitPanel");
+  GameObject& wait = modal(ui, object::WaitPanel);
   GameObject& waitBox = image(wait, "WaitBox", "panel", kCentre, {0, 0}, {900, 420}).gameObject();
   label(waitBox, "WaitHeading", "広告", kTop, {0, -4}, 44, {800, 70});  // on the header band
   label(waitBox, "WaitText", "動画を読み込んでいます…", kCentre, {0, -40}, 46, {820, 120}).color = kInk;
   wait.setActive(false);
   banner.WaitPanel = wait;
 
-  GameObject& ok = modal(ui, "OKPanel");
+  GameObject& ok = modal(ui, object::OKPanel);
   GameObject& okBox = image(ok, "OKBox", "panel", kCentre, {0, 0}, {1000, 560}).gameObject();
   label(okBox, "OKHeading", "ありがとう！", kTop, {0, -7}, 52, {900, 90});  // on the header band
   label(okBox, "OKText", std::to_string(BannerManager::kRewardPoints) + "ポイント ゲット！", kCentre, {0, 30},
         64, {900, 120})
       .color = kInk;
-  button(okBox, "OKB", "btn_wide", "OK", kBottom, {0, 60}, {360, 120}, call(banner, &BannerManager::OK), 52);
+  button(okBox, object::OKB, "btn_wide", "OK", kBottom, {0, 60}, {360, 120}, call(banner, &BannerManager::OK), 52);
   ok.setActive(false);
   banner.OKPanel = ok;
 
   // A dark strip, not a button: it only says so, between the logo and the bar.
-  UIImage& notice = image(ui, "NoAdNotice", "ui_white", kCentre, {0, -300}, {680, 100});
+  UIImage& notice = image(ui, object::NoAdNotice, "ui_white", kCentre, {0, -300}, {680, 100});
   notice.color = {0.12f, 0.14f, 0.22f, 0.88f};
   label(notice.gameObject(), "NoAdNoticeText", "いま見られる動画がありません", kCentre, {0, 0}, 40, {660, 90});
   notice.gameObject().setActive(false);
