@@ -425,9 +425,8 @@ void Engine::frame(float dt) {
   clock_.time += clock_.deltaTime;
   clock_.unscaledTime += dt;
 
-  // 0. answers that services posted since the last frame, on this thread
-  MainThread::drain();
-  // 1. input
+  // 1. results from worker threads (backend replies), then input
+  MainThread::runPending();
   for (auto& hook : inputHooks_) hook();
   // 2. loads, then the creation step of everything spawned since the last frame
   applyPendingLoads();

@@ -5,34 +5,29 @@
 
 namespace qv {
 namespace {
-struct Mailbox {
-  std::mutex lock;
-  std::vector<std::function<void()>> work;
-};
-Mailbox& mailbox() {
-  static Mailbox m;
-  return m;
-}
+std::mutex g_mutex;
+std::vector<std::function<void()>> g_pending;
 }  // namespace
 
 void MainThread::post(std::function<void()> fn) {
-  if (!fn) return;
-  std::lock_guard<std::mutex> g(mailbox().lock);
-  mailbox().work.push_back(std::move(fn));
+  std::lock_guard lock(g_mutex);
+  g_pending.push_back(std::move(fn));
 }
 
-void MainThread::drain() {
+int MainThread::runPending() {
   std::vector<std::function<void()>> now;
   {
-    std::lock_guard<std::mutex> g(mailbox().lock);
-    now.swap(mailbox().work);
+    std::lock_guard lock(g_mutex);
+    now.swap(g_pending);
   }
+  // Work posted by these callbacks waits for the next frame.
   for (auto& fn : now) fn();
+  return static_cast<int>(now.size());
 }
 
 void MainThread::clear() {
-  std::lock_guard<std::mutex> g(mailbox().lock);
-  mailbox().work.clear();
+  std::lock_guard lock(g_mutex);
+  g_pending.clear();
 }
 
 }  // namespace qv

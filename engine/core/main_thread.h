@@ -1,20 +1,18 @@
 #pragma once
-// Work handed to the main thread. Services whose answers arrive on their own
-// time (advertising, the backend) post their callbacks here from any thread;
-// the engine runs them at the start of its next frame, between frames, so game
-// code they call never races the frame loop.
+// Work that other threads (the HTTP worker, an advertising provider) hand back
+// to the game: it runs on the main thread at the start of the next frame,
+// before input, so game code never sees a callback mid-frame or off-thread.
 #include <functional>
 
 namespace qv {
 
 class MainThread {
  public:
-  /// Safe from any thread. Runs `fn` at the start of the next frame.
+  /// Any thread. Runs `fn` on the main thread at the next frame boundary.
   static void post(std::function<void()> fn);
-  /// Runs everything posted so far, in order (the engine calls this each frame;
-  /// work posted while draining waits for the next frame).
-  static void drain();
-  /// Drops everything not yet run (a fresh session in tests).
+  /// Main thread (the frame loop). Runs what was posted so far; returns how many.
+  static int runPending();
+  /// Drops everything not yet run (tests that reset between cases).
   static void clear();
 };
 
