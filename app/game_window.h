@@ -14,6 +14,7 @@ struct WindowRunOptions {
   uint64_t seed = 1;
   std::string assetDir;        // empty: the build tree's assets folder
   int width = 1280, height = 720;
+  bool sizeGiven = false;  // --size given: it wins over the remembered size
 };
 
 /// The asset folder compiled in at build time (the build tree's assets/).

@@ -16,6 +16,7 @@
 #include "game/run/hp_manager.h"
 #include "game/run/world_manager.h"
 #include "game/scenes/scene_registry.h"
+#include "game/title/player_options.h"
 
 namespace app {
 namespace {
@@ -68,6 +69,7 @@ bool runHeadless(const HeadlessOptions& opt, HeadlessResult& out, std::string& e
   if (!opt.inputPath.empty() && !loadInputScript(opt.inputPath, script, error)) return false;
 
   qv::DeviceStorage::setDataDir(opt.dataDir);
+  options::loadAndApply();
   // Headless runs never start a browser.
   qv::BrowserOpener::replace(std::make_unique<qv::RecordingBrowser>());
   qv::Log::clear();
@@ -83,6 +85,7 @@ bool runHeadless(const HeadlessOptions& opt, HeadlessResult& out, std::string& e
   qv::MainThread::clear();
   qv::MobileAds::resetSession();
 
+  // Keys go to the script's key routing, which holds the buttons that list them.
   playInputScript(engine, script);
 
   const auto wallStart = std::chrono::steady_clock::now();

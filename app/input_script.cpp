@@ -45,8 +45,8 @@ bool parseInputScript(const std::string& text, InputScript& out, std::string& er
   int lineNo = 0;
   out.events.clear();
   const std::string usage =
-      "expected \"<seconds> <press|release> <right|left|jump|down>\", \"<seconds> tap <name>\" or "
-      "\"<seconds> point <x> <y>\"";
+      "expected \"<seconds> <press|release> <right|left|jump|down>\", \"<seconds> tap <name>\", "
+      "\"<seconds> point <x> <y>\" or \"<seconds> key <key name>\"";
   while (std::getline(in, raw)) {
     ++lineNo;
     if (!raw.empty() && raw.back() == '\r') raw.pop_back();
@@ -74,6 +74,13 @@ bool parseInputScript(const std::string& text, InputScript& out, std::string& er
         return false;
       }
       e.action = w[1];
+      out.events.push_back(e);
+      continue;
+    }
+    if (w.size() >= 3 && w[1] == "key") {
+      // SDL key names may hold spaces ("Left Shift").
+      e.action = w[1];
+      for (size_t i = 2; i < w.size(); ++i) e.target += (i > 2 ? " " : "") + w[i];
       out.events.push_back(e);
       continue;
     }
@@ -113,7 +120,17 @@ void touch(qv::Engine& engine, qv::PointerRouter& router, glm::vec2 at) {
   router.pointerUp(engine, kScriptFinger, at);
 }
 
-void apply(qv::Engine& engine, qv::PointerRouter& router, const InputEvent& e) {
+void apply(qv::Engine& engine, qv::PointerRouter& router, const InputEvent& e, const KeyInput& keys) {
+  if (e.action == "key") {
+    // The mode's own key path when it has one (a window's events), else the key routing.
+    if (keys) {
+      keys(e.target);
+    } else {
+      router.keyDown(engine, e.target);
+      router.keyUp(engine, e.target);
+    }
+    return;
+  }
   if (e.action == "point") {
     touch(engine, router, {static_cast<float>(e.x), static_cast<float>(e.y)});
     return;
@@ -144,12 +161,13 @@ struct Player {
 
 }  // namespace
 
-void playInputScript(qv::Engine& engine, const InputScript& script) {
+void playInputScript(qv::Engine& engine, const InputScript& script, KeyInput keys) {
   auto state = std::make_shared<Player>();
-  engine.addInputHook([&engine, &script, state] {
-    const double now = engine.clock().unscaledTime;
+  engine.addInputHook([&engine, &script, state, keys] {
+    // The wall clock: a paused game must still get the key that resumes it.
+    const double now = engine.clock().wallTime;
     while (state->next < script.events.size() && script.events[state->next].at <= now + 1e-9) {
-      apply(engine, state->router, script.events[state->next++]);
+      apply(engine, state->router, script.events[state->next++], keys);
     }
   });
 }

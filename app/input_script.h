@@ -2,10 +2,13 @@
 // Scripted input for headless, screenshot and window runs: one event a line,
 // "<seconds> <action> <args>".
 //   1.5 press right      2.0 release right      4.0 tap StartB      5.0 point 960 540
+//   9.0 key P
 // A tap touches the screen at the named button's centre and a point at screen
 // pixels (origin top-left), both through the same hit test as a finger: a
-// button under a panel, off screen or inactive is not reached.
+// button under a panel, off screen or inactive is not reached. A key presses
+// and releases a keyboard key by its SDL name, the way a real key goes.
 // Blank lines and lines starting with '#' are skipped.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,8 +20,8 @@ namespace app {
 
 struct InputEvent {
   double at = 0;       // seconds of real run time
-  std::string action;  // press | release | tap | point
-  std::string target;  // right | left | jump | down, or a button object's name for tap
+  std::string action;  // press | release | tap | point | key
+  std::string target;  // right | left | jump | down, a button object's name for tap, a key name for key
   double x = 0, y = 0;  // point: screen pixels
   int line = 0;
 };
@@ -39,9 +42,13 @@ bool loadInputScript(const std::string& path, InputScript& out, std::string& err
 /// Name of the button object a target maps to ("right" -> "RightButton"), or "".
 std::string buttonObjectFor(const std::string& target);
 
+/// Presses and releases a keyboard key by its SDL name ("P", "Escape", "F11")
+/// through whatever handles the mode's real keys.
+using KeyInput = std::function<void(const std::string& key)>;
+
 /// Feeds a script to an engine: every event is applied in the input step of
-/// the first frame whose real run time has reached it. The script must outlive
-/// the engine's frames.
-void playInputScript(qv::Engine& engine, const InputScript& script);
+/// the first frame whose run time (paused frames included) has reached it.
+/// The script must outlive the engine's frames.
+void playInputScript(qv::Engine& engine, const InputScript& script, KeyInput keys = {});
 
 }  // namespace app

@@ -21,9 +21,9 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: quiver [--scene NAME] [--seed N] [--input FILE] [--assets DIR] [--data-dir DIR] [--verbose]"
-    "      play in a window\n"
+    " [--size WxH]      play in a window\n"
     "       quiver --screenshot PATH --seconds S [--scene NAME] [--input FILE] [--seed N] [--assets DIR]"
-    " [--data-dir DIR]\n"
+    " [--data-dir DIR] [--size WxH]\n"
     "       quiver --headless [--scene NAME] [--seconds S] [--seed N] [--input FILE] [--dt STEP]"
     " [--data-dir DIR] [--verbose]\n"
     "every mode also takes --date YYYY-MM-DD: the calendar date the game sees (default: today)";
@@ -37,6 +37,21 @@ bool parseDouble(const char* s, double& out) {
   char* end = nullptr;
   out = std::strtod(s, &end);
   return end && *end == '\0' && end != s;
+}
+
+// "1280x720": a window size within what a window can be.
+bool parseSize(const char* s, int& w, int& h) {
+  if (!s) return false;
+  char* end = nullptr;
+  const long lw = std::strtol(s, &end, 10);
+  if (!end || *end != 'x' || end == s) return false;
+  const char* hs = end + 1;
+  const long lh = std::strtol(hs, &end, 10);
+  if (!end || *end != '\0' || end == hs) return false;
+  if (lw < 480 || lh < 270 || lw > 8192 || lh > 8192) return false;
+  w = static_cast<int>(lw);
+  h = static_cast<int>(lh);
+  return true;
 }
 
 bool parseSeed(const char* s, uint64_t& out) {
@@ -55,6 +70,8 @@ int main(int argc, char** argv) {
   std::string screenshot, assets;
   bool secondsGiven = false;
   std::optional<qv::CalendarDate> date;
+  int width = 1280, height = 720;
+  bool sizeGiven = false;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
@@ -80,6 +97,10 @@ int main(int argc, char** argv) {
       const char* v = value();
       date = v ? qv::CalendarClock::parse(v) : std::nullopt;
       if (!date) return fail("--date needs a calendar date as YYYY-MM-DD");
+    } else if (a == "--size") {
+      if (!parseSize(value(), width, height))
+        return fail("--size needs WIDTHxHEIGHT, from 480x270 to 8192x8192");
+      sizeGiven = true;
     } else if (a == "--seed") {
       const char* v = value();
       if (!v || !parseSeed(v, opt.seed)) return fail("--seed needs a whole number of 0 or more");
@@ -118,6 +139,9 @@ int main(int argc, char** argv) {
     w.inputPath = opt.inputPath;
     w.seed = opt.seed;
     w.assetDir = assets;
+    w.width = width;
+    w.height = height;
+    w.sizeGiven = sizeGiven;
     std::string error;
     const int rc = app::runGameWindow(w, error);
     if (rc != 0) std::fprintf(stderr, "quiver: %s\n", error.c_str());

@@ -60,6 +60,12 @@ class Component : public Object {
   virtual void onCollisionExit(Collision2D& /*c*/) {}
   /// When the object (or this component) is destroyed, after onDisable.
   virtual void onDestroy() {}
+  /// The window gained or lost the player's attention (focus loss, minimising).
+  virtual void onApplicationFocus(bool /*focused*/) {}
+
+  /// Keeps update() running while the engine is paused (pause menus, count-ins);
+  /// such a component reads Time::wallDeltaTime(), the only clock that moves then.
+  bool updatesWhilePaused = false;
 
  private:
   friend class GameObject;

@@ -24,6 +24,8 @@ double Time::unscaledTime() { return Engine::current().clock().unscaledTime; }
 float Time::timeScale() { return Engine::current().clock().timeScale; }
 void Time::setTimeScale(float s) { Engine::current().clock().timeScale = s < 0 ? 0 : s; }
 long Time::frameCount() { return Engine::current().clock().frameCount; }
+float Time::wallDeltaTime() { return Engine::current().clock().wallDeltaTime; }
+bool Time::isPaused() { return Engine::current().clock().paused; }
 
 // --- layers -------------------------------------------------------------------
 namespace {
@@ -143,6 +145,7 @@ void Engine::applyPendingLoads() {
         scenes_.pop_back();
       }
       fixedAccumulator_ = 0;
+      clock_.paused = false;  // a new scene never starts paused
     }
     scenes_.push_back(std::make_unique<Scene>(l.name));
     Scene& s = *scenes_.back();
@@ -397,6 +400,18 @@ size_t Engine::objectCount() const {
 }
 
 // --- frame loop ------------------------------------------------------------------------
+void Engine::pausedFrame() {
+  // Every clock but the wall clock stands still: no fixed steps, routines,
+  // tweens or systems; only the components that update while paused run.
+  clock_.deltaTime = 0;
+  clock_.unscaledDeltaTime = 0;
+  for (auto& hook : inputHooks_) hook();
+  applyPendingLoads();
+  runPendingStarts();
+  callAll(&Component::update);
+  flushDestroys();
+}
+
 void Engine::callAll(void (Component::*hook)()) {
   for (size_t si = 0; si < scenes_.size(); ++si) {
     Scene& s = *scenes_[si];
@@ -408,6 +423,7 @@ void Engine::callAll(void (Component::*hook)()) {
       for (size_t ci = 0; ci < cn && ci < o.components_.size(); ++ci) {
         Component& c = *o.components_[ci];
         if (!c.started_ || !c.enabled_ || c.destroyed_) continue;
+        if (clock_.paused && !c.updatesWhilePaused) continue;
         (c.*hook)();
         if (!o.activeInHierarchy()) break;
       }
@@ -415,11 +431,33 @@ void Engine::callAll(void (Component::*hook)()) {
   }
 }
 
+void Engine::sendApplicationFocus(bool focused) {
+  Engine* outer = g_current;
+  g_current = this;
+  forEachObject([focused](GameObject& o) {
+    if (!o.live_ || o.destroying_ || !o.activeInHierarchy()) return;
+    for (size_t i = 0; i < o.components_.size(); ++i) {
+      Component& c = *o.components_[i];
+      if (c.started_ && c.enabled_ && !c.destroyed_) c.onApplicationFocus(focused);
+    }
+  });
+  g_current = outer ? outer : this;
+}
+
 void Engine::frame(float dt) {
   Engine* outer = g_current;
   g_current = this;
   if (!(dt >= 0) || !std::isfinite(dt)) dt = 0;
+  if (pauseRequest_ >= 0) clock_.paused = pauseRequest_ == 1;
+  pauseRequest_ = -1;
   clock_.frameCount++;
+  clock_.wallTime += dt;
+  clock_.wallDeltaTime = dt;
+  if (clock_.paused) {
+    pausedFrame();
+    g_current = outer ? outer : this;
+    return;
+  }
   clock_.unscaledDeltaTime = dt;
   clock_.deltaTime = dt * clock_.timeScale;
   clock_.time += clock_.deltaTime;

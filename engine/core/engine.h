@@ -99,6 +99,15 @@ class Engine {
   void frame(float dt);
   /// Called in step 1 of every frame: input dispatch.
   void addInputHook(std::function<void()> hook) { inputHooks_.push_back(std::move(hook)); }
+  /// Pause: from the start of the next frame, game time, real time, physics,
+  /// routines, tweens and update() stand still (only components that update
+  /// while paused run); input and scene loads still work. A request made in
+  /// the middle of a frame never cuts that frame short, so a paused run
+  /// replays exactly like one that never paused.
+  void setPaused(bool on) { pauseRequest_ = on ? 1 : 0; }
+  bool paused() const { return clock_.paused; }
+  /// Tells every live component that the window gained or lost focus.
+  void sendApplicationFocus(bool focused);
   Clock& clock() { return clock_; }
   const Clock& clock() const { return clock_; }
   Random& random() { return random_; }
@@ -131,6 +140,7 @@ class Engine {
 
  private:
   void addSystem(std::type_index key, std::unique_ptr<EngineSystem> s);
+  void pausedFrame();
   void applyPendingLoads();
   void runPendingStarts();
   void callAll(void (Component::*hook)());
@@ -166,6 +176,7 @@ class Engine {
   std::vector<EngineSystem*> systemOrder_;
   std::unique_ptr<RoutineScheduler> routines_;
   double fixedAccumulator_ = 0;
+  int pauseRequest_ = -1;  // -1 none, 0 resume, 1 pause: applied at the next frame's start
   Engine* previous_ = nullptr;
 };
 

@@ -12,6 +12,11 @@ struct Clock {
   float fixedDeltaTime = 0.02f;
   long frameCount = 0;
   bool inFixedStep = false;
+  /// Seconds of every frame, paused ones included: the clock of pause menus and
+  /// of scripted input, which must still reach a paused game.
+  double wallTime = 0;
+  float wallDeltaTime = 0;
+  bool paused = false;
 };
 
 class Time {
@@ -26,6 +31,9 @@ class Time {
   /// Takes effect from the next frame's steps on.
   static void setTimeScale(float s);
   static long frameCount();
+  /// The frame's real step even while paused (0-advance for everything else).
+  static float wallDeltaTime();
+  static bool isPaused();
 };
 
 }  // namespace qv

@@ -132,7 +132,9 @@ GameObject* HouseAdProvider::buildPanel(int adId, const Slot& slot) {
   auto button = [&](const std::string& name, const std::string& caption,
                     void (HouseAdPanel::*fn)()) -> GameObject& {
     GameObject& b = plate(root, name, look_.buttonSprite, caption, {1, 1}, {-40, -25}, {300, 100}, 40);
-    b.addComponent<UIButton>().onClick.push_back([self, fn] {
+    auto& ui = b.addComponent<UIButton>();
+    ui.keys = look_.closeKeys;
+    ui.onClick.push_back([self, fn] {
       if (auto* p = self.get()) (p->*fn)();
     });
     return b;

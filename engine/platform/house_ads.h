@@ -36,6 +36,7 @@ struct HouseAdLook {
   float interstitialSeconds = 5;
   float rewardedSeconds = 8;
   int sortingOrder = 1000;  // above every canvas of the game
+  std::vector<std::string> closeKeys;  // keys that press the skip or close button on show
 };
 
 class HouseAdProvider : public AdProvider {

@@ -15,6 +15,7 @@ struct AudioEvent {
   std::string clip;
   float volume;
   bool loop;
+  bool music = false;  // the source belongs to the music group (see AudioMix)
 };
 
 class AudioEvents {

@@ -14,6 +14,8 @@ class AudioSource : public Component {
   float volume = 1.0f;
   bool loop = false;
   bool playOnAwake = false;
+  /// Music follows the player's music level; everything else the sound level.
+  bool music = false;
 
   void play();
   /// Plays a clip once over whatever this source plays (does not change `clip`).
@@ -23,6 +25,8 @@ class AudioSource : public Component {
   void stop();
   bool isPlaying() const { return playing_ && !paused_; }
   bool isPaused() const { return paused_; }
+  /// The volume the player hears: `volume` times the group's level.
+  float effectiveVolume() const;
   /// How many times play() was called: lets tests and the back end see restarts.
   int playCount() const { return playCount_; }
   const std::string& lastOneShot() const { return lastShot_; }

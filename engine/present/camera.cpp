@@ -11,6 +11,7 @@ namespace {
 struct ScreenState {
   int w = 1920, h = 1080;
   bool landL = true, landR = true, port = true, portUD = true;
+  bool fullscreen = false;
 };
 ScreenState& screen() {
   static ScreenState s;
@@ -22,6 +23,8 @@ std::vector<Camera*>& cameras() {
 }
 }  // namespace
 
+bool Screen::fullscreen() { return screen().fullscreen; }
+void Screen::setFullscreen(bool on) { screen().fullscreen = on; }
 int Screen::width() { return screen().w; }
 int Screen::height() { return screen().h; }
 void Screen::setSize(int w, int h) {

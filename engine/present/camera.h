@@ -18,6 +18,10 @@ class Screen {
                                 bool portraitUpsideDown);
   static bool portraitAllowed();
   static bool landscapeAllowed();
+  /// Fullscreen wanted (game code sets it) or in force (the window reports it);
+  /// the window follows a change at the end of the frame.
+  static bool fullscreen();
+  static void setFullscreen(bool on);
 };
 
 class Camera : public Component {

@@ -59,7 +59,16 @@ void FeedbackSet::update() {
   if (age_ >= duration()) playing_ = false;
 }
 
+namespace {
+bool g_shakeEnabled = true;
+}
+void EffectBus::setShakeEnabled(bool on) {
+  g_shakeEnabled = on;
+  if (!on) bus().shakes.clear();  // a shake under way stops too
+}
+bool EffectBus::shakeEnabled() { return g_shakeEnabled; }
 void EffectBus::shake(float duration, float strength) {
+  if (!g_shakeEnabled) return;
   if (Engine::hasCurrent()) prune(Time::unscaledTime());  // nobody may be consuming (headless)
   bus().shakes.push_back({duration, strength, Engine::hasCurrent() ? Time::unscaledTime() : 0});
 }

@@ -64,7 +64,10 @@ class EffectBus {
     glm::vec4 color;
     double startedAt;
   };
+  /// Ignored while the player has screen shake switched off.
   static void shake(float duration, float strength);
+  static void setShakeEnabled(bool on);
+  static bool shakeEnabled();
   static void flash(float duration, glm::vec4 color);
   static const std::vector<Shake>& shakes();
   static const std::vector<Flash>& flashes();

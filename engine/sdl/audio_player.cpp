@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/log.h"
+#include "engine/present/audio_mix.h"
 
 namespace qv::sdl {
 
@@ -17,10 +18,11 @@ AudioPlayer::~AudioPlayer() {
   Mix_Quit();
 }
 
-bool AudioPlayer::open() {
+bool AudioPlayer::open(std::string& why) {
   Mix_Init(MIX_INIT_OGG);
   if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-    Log::write(std::string("audio: no device, playing silently (") + Mix_GetError() + ")");
+    why = Mix_GetError();
+    Mix_Quit();
     return false;
   }
   // SDL_mixer starts with 8 channels: too few for music, steps and effects together.
@@ -41,7 +43,7 @@ Mix_Chunk* AudioPlayer::clip(const std::string& name) {
 }
 
 void AudioPlayer::handle(const AudioEvent& e) {
-  const int vol = static_cast<int>(std::clamp(e.volume, 0.0f, 1.0f) * MIX_MAX_VOLUME);
+  const int vol = static_cast<int>(AudioMix::effective(e.volume, e.music) * MIX_MAX_VOLUME);
   auto owned = channels_.find(e.source);
   // The channel is still this source's only while it plays the source's clip.
   const bool ownsChannel = owned != channels_.end() && Mix_Playing(owned->second.channel) &&
@@ -55,7 +57,7 @@ void AudioPlayer::handle(const AudioEvent& e) {
       const int ch = Mix_PlayChannel(-1, c, e.loop ? -1 : 0);
       if (ch >= 0) {
         Mix_Volume(ch, vol);
-        channels_[e.source] = {ch, c};
+        channels_[e.source] = {ch, c, e.volume, e.music};
       }
       break;
     }
@@ -76,6 +78,37 @@ void AudioPlayer::handle(const AudioEvent& e) {
       if (ownsChannel) Mix_HaltChannel(ch0);
       if (owned != channels_.end()) channels_.erase(owned);
       break;
+  }
+}
+
+}  // namespace qv::sdl
+
+namespace qv::sdl {
+
+void AudioPlayer::sync(bool gamePaused) {
+  if (!open_) return;
+  if (gamePaused && !holding_) {
+    held_.clear();
+    for (int ch = 0; ch < kChannels; ++ch) {
+      if (Mix_Playing(ch) && !Mix_Paused(ch)) {
+        Mix_Pause(ch);
+        held_.push_back(ch);
+      }
+    }
+    holding_ = true;
+  } else if (!gamePaused && holding_) {
+    for (int ch : held_) Mix_Resume(ch);
+    held_.clear();
+    holding_ = false;
+  }
+  if (AudioMix::music() != music_ || AudioMix::sound() != sound_) {
+    music_ = AudioMix::music();
+    sound_ = AudioMix::sound();
+    for (const auto& [src, v] : channels_) {
+      if (Mix_Playing(v.channel) && Mix_GetChunk(v.channel) == v.chunk) {
+        Mix_Volume(v.channel, static_cast<int>(AudioMix::effective(v.volume, v.music) * MIX_MAX_VOLUME));
+      }
+    }
   }
 }
 

@@ -6,6 +6,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "engine/present/audio_events.h"
 
@@ -21,10 +22,15 @@ class AudioPlayer {
   AudioPlayer& operator=(const AudioPlayer&) = delete;
 
   /// Opens the device (SDL's audio subsystem must be initialised) and installs the
-  /// AudioEvents listener. False, with one log line, when there is no device.
-  bool open();
+  /// AudioEvents listener. False, with the reason in `why`, when there is no device.
+  bool open(std::string& why);
   bool isOpen() const { return open_; }
   void handle(const AudioEvent& e);
+  /// Once a frame: holds every sound while the game is paused (and lets go of
+  /// exactly those afterwards, so a sound the game paused stays paused), and
+  /// carries a change of the player's levels to what is playing.
+  void sync(bool gamePaused);
+  bool holding() const { return holding_; }
 
  private:
   Mix_Chunk* clip(const std::string& name);
@@ -34,7 +40,12 @@ class AudioPlayer {
   struct Voice {
     int channel;
     Mix_Chunk* chunk;
+    float volume;  // the source's own volume
+    bool music;
   };
+  bool holding_ = false;
+  std::vector<int> held_;                         // channels this player paused for the game's pause
+  float music_ = -1, sound_ = -1;                 // levels last applied
   std::map<const AudioSource*, Voice> channels_;  // source -> what it plays, where
 };
 

@@ -3,9 +3,12 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 
@@ -16,6 +19,7 @@
 #include "engine/sdl/audio_player.h"
 #include "engine/sdl/body_interpolation.h"
 #include "engine/sdl/font_locator.h"
+#include "engine/sdl/gamepad_input.h"
 #include "engine/sdl/sprite_store.h"
 #include "engine/sdl/text_cache.h"
 #include "engine/sdl/ui_renderer.h"
@@ -58,6 +62,7 @@ class InputBridge {
       : window_(w), renderer_(r), router_([&ui](const GameObject& o) { return ui.nativeSize(o); }) {}
 
   bool quit = false;
+  bool toggleFullscreen = false;  // F11 was pressed this frame
 
   void pump(Engine& e) {
     SDL_Event ev;
@@ -83,7 +88,12 @@ class InputBridge {
     switch (ev.type) {
       case SDL_QUIT: quit = true; break;
       case SDL_WINDOWEVENT:
-        if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) router_.releaseAll();
+        if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST || ev.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+          router_.releaseAll();
+          e.sendApplicationFocus(false);  // the game pauses itself
+        } else if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+          e.sendApplicationFocus(true);
+        }
         break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:
@@ -129,22 +139,81 @@ class InputBridge {
           break;  // typing never presses game buttons
         }
         if (ev.key.repeat) break;
+        if (ev.key.keysym.sym == SDLK_F11) {
+          if (ev.type == SDL_KEYDOWN) toggleFullscreen = true;
+          break;
+        }
         const std::string name = SDL_GetKeyName(ev.key.keysym.sym);
         if (ev.type == SDL_KEYDOWN) router_.keyDown(e, name);
         else router_.keyUp(e, name);
         break;
       }
-      default: break;
+      default:
+        gamepads_.handle(e, router_, ev);
+        break;
     }
   }
 
   SDL_Window* window_;
   SDL_Renderer* renderer_;
   PointerRouter router_;
+  GamepadInput gamepads_;  // controllers hold buttons through the same router as keys
   glm::vec2 mouse_{0, 0};
 };
 
+// A saved position is used only if the window's middle lands on a display
+// (a monitor may have been unplugged since).
+bool onSomeDisplay(int x, int y, int w, int h) {
+  if (x == INT_MIN || y == INT_MIN) return false;
+  const SDL_Point mid{x + w / 2, y + h / 2};
+  for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+    SDL_Rect r;
+    if (SDL_GetDisplayBounds(i, &r) == 0 && SDL_PointInRect(&mid, &r)) return true;
+  }
+  return false;
+}
+
+// The sound library's device probing writes pages of errors straight to stderr
+// on a machine without sound; the game reports that case in one line itself.
+class QuietStderr {
+ public:
+  QuietStderr() {
+    std::fflush(stderr);
+    saved_ = dup(2);
+    const int null = open("/dev/null", O_WRONLY);
+    if (saved_ >= 0 && null >= 0) dup2(null, 2);
+    if (null >= 0) close(null);
+  }
+  ~QuietStderr() {
+    std::fflush(stderr);
+    if (saved_ >= 0) {
+      dup2(saved_, 2);
+      close(saved_);
+    }
+  }
+  QuietStderr(const QuietStderr&) = delete;
+  QuietStderr& operator=(const QuietStderr&) = delete;
+
+ private:
+  int saved_ = -1;
+};
+
 }  // namespace
+
+bool pushKey(const std::string& name) {
+  const SDL_Keycode key = SDL_GetKeyFromName(name.c_str());
+  if (key == SDLK_UNKNOWN) return false;
+  SDL_Event ev{};
+  ev.type = SDL_KEYDOWN;
+  ev.key.state = SDL_PRESSED;
+  ev.key.keysym.sym = key;
+  ev.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+  SDL_PushEvent(&ev);
+  ev.type = SDL_KEYUP;
+  ev.key.state = SDL_RELEASED;
+  SDL_PushEvent(&ev);
+  return true;
+}
 
 int runWindow(Engine& engine, const WindowOptions& opt, std::string& error) {
   namespace fs = std::filesystem;
@@ -167,6 +236,7 @@ int runWindow(Engine& engine, const WindowOptions& opt, std::string& error) {
   if (fixed) SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");  // the same pixels on every machine
 
   SdlSession s;
+  SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "0");  // a game out of focus is paused
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     error = std::string("cannot open a display: ") + SDL_GetError();
     return 5;
@@ -179,13 +249,45 @@ int runWindow(Engine& engine, const WindowOptions& opt, std::string& error) {
     return 5;
   }
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (opt.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
-  s.window = SDL_CreateWindow(opt.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, opt.width,
-                              opt.height, flags);
+  const bool placed = onSomeDisplay(opt.x, opt.y, opt.width, opt.height);
+  s.window = SDL_CreateWindow(opt.title.c_str(), placed ? opt.x : SDL_WINDOWPOS_CENTERED,
+                              placed ? opt.y : SDL_WINDOWPOS_CENTERED, opt.width, opt.height, flags);
   if (!s.window) {
     error = std::string("cannot open a window: ") + SDL_GetError();
     return 5;
   }
   SDL_SetWindowMinimumSize(s.window, 480, 270);
+  WindowPlacement placement;
+  placement.width = opt.width;
+  placement.height = opt.height;
+  SDL_GetWindowPosition(s.window, &placement.x, &placement.y);
+  bool fullscreen = false;
+  // A window coming back from fullscreen takes a few frames to get its size back.
+  constexpr int kSettleFrames = 30;
+  int settle = 0;
+  auto setFullscreen = [&](bool on) {
+    if (on == fullscreen) return;
+    if (on && !(SDL_GetWindowFlags(s.window) & SDL_WINDOW_MAXIMIZED)) {
+      // Remember the windowed placement to come back to (and to save).
+      SDL_GetWindowPosition(s.window, &placement.x, &placement.y);
+      SDL_GetWindowSize(s.window, &placement.width, &placement.height);
+    }
+    settle = kSettleFrames;
+    if (SDL_SetWindowFullscreen(s.window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) {
+      fullscreen = on;
+      if (!on) {
+        // Back to the remembered window: not every window manager restores it.
+        SDL_SetWindowSize(s.window, placement.width, placement.height);
+        if (onSomeDisplay(placement.x, placement.y, placement.width, placement.height))
+          SDL_SetWindowPosition(s.window, placement.x, placement.y);
+      }
+    } else {
+      Log::write(std::string("fullscreen: ") + SDL_GetError());
+    }
+    Screen::setFullscreen(fullscreen);
+  };
+  Screen::setFullscreen(false);
+  if (opt.fullscreen && !opt.hidden) setFullscreen(true);
   bool vsync = false;
   if (!fixed) {
     s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
@@ -209,11 +311,20 @@ int runWindow(Engine& engine, const WindowOptions& opt, std::string& error) {
 
   // Sound is optional: without a device, sources keep their states silently.
   std::unique_ptr<AudioPlayer> audio;
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
-    audio = std::make_unique<AudioPlayer>(opt.assetDir + "/sound");
-    audio->open();
-  } else {
-    Log::write(std::string("audio: no device, playing silently (") + SDL_GetError() + ")");
+  std::string noSound;
+  {
+    QuietStderr quiet;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+      audio = std::make_unique<AudioPlayer>(opt.assetDir + "/sound");
+      if (!audio->open(noSound)) audio.reset();
+    } else {
+      noSound = SDL_GetError();
+    }
+  }
+  if (!audio) Log::write("no sound device found: playing without sound (" + noSound + ")");
+  // Controllers are optional too; hot-plugged ones arrive as events.
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+    Log::write(std::string("controllers unavailable: ") + SDL_GetError());
   }
 
   auto updateScreen = [&] {
@@ -244,7 +355,22 @@ int runWindow(Engine& engine, const WindowOptions& opt, std::string& error) {
       if (opt.seconds > 0 && std::chrono::duration<double>(now - begin).count() >= opt.seconds) break;
     }
     engine.frame(dt);
-    const bool minimised = SDL_GetWindowFlags(s.window) & SDL_WINDOW_MINIMIZED;
+    if (audio) audio->sync(engine.paused());
+    if (input.toggleFullscreen) {
+      input.toggleFullscreen = false;
+      Screen::setFullscreen(!fullscreen);
+      if (opt.onFullscreenKey) opt.onFullscreenKey(!fullscreen);
+    }
+    if (!opt.hidden && Screen::fullscreen() != fullscreen) setFullscreen(Screen::fullscreen());
+    const Uint32 windowFlags = SDL_GetWindowFlags(s.window);
+    if (settle > 0) {
+      --settle;
+    } else if (!fullscreen && !(windowFlags & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED))) {
+      // The placement to remember: the last one the player saw as a plain window.
+      SDL_GetWindowPosition(s.window, &placement.x, &placement.y);
+      SDL_GetWindowSize(s.window, &placement.width, &placement.height);
+    }
+    const bool minimised = windowFlags & SDL_WINDOW_MINIMIZED;
     if (minimised) {
       // Nothing to draw; the game keeps running at a gentle pace.
       if (!fixed) SDL_Delay(16);
@@ -272,6 +398,10 @@ int runWindow(Engine& engine, const WindowOptions& opt, std::string& error) {
     }
   }
   audio.reset();
+  if (opt.placementOut) {
+    placement.fullscreen = fullscreen;
+    *opt.placementOut = placement;
+  }
   return rc;
 }
 

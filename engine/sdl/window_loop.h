@@ -2,6 +2,8 @@
 // The windowed frame loop: opens the window, renderer, fonts and sound, then
 // runs engine.frame() with input from SDL, draws the world and the interface,
 // and presents on vsync. Game-agnostic: the caller registers and loads scenes.
+#include <climits>
+#include <functional>
 #include <string>
 
 namespace qv {
@@ -10,10 +12,19 @@ class Engine;
 
 namespace qv::sdl {
 
+/// Where a windowed (not fullscreen) window stood, to open it there next time.
+struct WindowPlacement {
+  int x = INT_MIN, y = INT_MIN;  // INT_MIN: centred
+  int width = 1280, height = 720;
+  bool fullscreen = false;
+};
+
 struct WindowOptions {
   std::string title = "Quiver";
   std::string assetDir;        // holds art/*.png and sound/*
   int width = 1280, height = 720;  // window size in screen coordinates (landscape)
+  int x = INT_MIN, y = INT_MIN;    // window position; INT_MIN or off every display: centred
+  bool fullscreen = false;         // start fullscreen (the window size is kept for leaving it)
   bool hidden = false;         // no visible window (screenshots)
   /// > 0: every frame advances exactly this many seconds and nothing waits for
   /// the display (screenshots, benchmarks); 0: real time, paced by vsync.
@@ -24,7 +35,16 @@ struct WindowOptions {
   /// Called after each drawn frame with its draw time in seconds (benchmarks).
   void (*onFrameDrawn)(double seconds, int sprites, void* user) = nullptr;
   void* user = nullptr;
+  /// F11 switched fullscreen on or off (the caller saves the choice).
+  std::function<void(bool)> onFullscreenKey;
+  /// Filled when the loop ends: the last windowed placement and fullscreen state.
+  WindowPlacement* placementOut = nullptr;
 };
+
+/// Queues a press and release of the named key (SDL key names: "P", "Escape",
+/// "F11", "Space") that the loop then handles exactly like a real key.
+/// False for a name SDL does not know.
+bool pushKey(const std::string& name);
 
 /// Runs until the window closes or `seconds` pass. Returns 0, or non-zero with a
 /// one-line `error` (missing asset folder or font, no display, failed screenshot).

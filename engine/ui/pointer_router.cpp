@@ -108,7 +108,9 @@ void PointerRouter::keyDown(Engine& e, const std::string& key) {
   UIButton* target = nullptr;
   e.forEachObject([&](GameObject& o) {
     if (target || !o.activeInHierarchy()) return;
-    if (auto* b = o.getComponent<UIButton>()) {
+    // A key goes to the first button that lists it and can take it, so a
+    // dialog's button can share a key with a button it has put out of play.
+    if (auto* b = o.getComponent<UIButton>(); b && b->interactable && b->enabled()) {
       for (const auto& k : b->keys) {
         if (k == key) target = b;
       }

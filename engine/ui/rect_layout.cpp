@@ -1,5 +1,6 @@
 #include "engine/ui/rect_layout.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/game_object.h"
@@ -67,6 +68,7 @@ CanvasRect layout(const GameObject& obj, glm::vec2 nativeSize, float scale) {
 
 float RectLayout::canvasScale(const Canvas* canvas, int w, int h) {
   const glm::vec2 ref = canvas ? canvas->referenceResolution : glm::vec2(1920, 1080);
+  if (canvas && canvas->fitInside) return std::min(w / ref.x, h / ref.y);
   const float match = canvas ? canvas->matchWidthOrHeight : 0.5f;
   const float lw = std::log2(w / ref.x), lh = std::log2(h / ref.y);
   return std::exp2(lw + (lh - lw) * match);

@@ -14,6 +14,9 @@ class Canvas : public Component {
   glm::vec2 referenceResolution{1920, 1080};
   /// 0 scales with the screen width, 1 with its height, between blends both (in log space).
   float matchWidthOrHeight = 0.5f;
+  /// Scale so the whole reference rectangle fits the screen whatever its aspect
+  /// (ignores matchWidthOrHeight): nothing anchored inside it is ever cut.
+  bool fitInside = false;
   /// Canvases draw in this order, after the world.
   int sortingOrder = 0;
 };

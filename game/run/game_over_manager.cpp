@@ -1,5 +1,6 @@
 #include "game/run/game_over_manager.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "engine/present/camera.h"
@@ -9,9 +10,23 @@
 #include "game/title/money_manager.h"
 
 std::string GameOverManager::scoreText(float v) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%.7g", static_cast<double>(v));
+  // A whole number prints whole however large (never "1.234568e+07"); a
+  // fraction, which no score is, keeps its general form.
+  if (!std::isfinite(v)) return "0";
+  char buf[48];
+  const double d = v;
+  std::snprintf(buf, sizeof buf, d == std::floor(d) ? "%.0f" : "%.7g", d);
   return buf;
+}
+
+void GameOverManager::showBest() {
+  qv::UIText* t = BestScore.get();
+  if (!t) return;
+  if (bestFont_ <= 0) bestFont_ = t->fontSize;
+  t->text = scoreText(BestScoreNum);
+  // The plate holds eight digits at full size; longer numbers shrink to fit.
+  const size_t len = t->text.size();
+  t->fontSize = len > 8 ? bestFont_ * 8.0f / static_cast<float>(len) : bestFont_;
 }
 
 void GameOverManager::awake() { book(); }
@@ -36,7 +51,7 @@ void GameOverManager::book() {
   BestScoreNum = r.bestScore;
   playTime = r.playTime;
   kamikaihiNum = r.kamikaihiNum;
-  if (auto* t = BestScore.get()) t->text = scoreText(BestScoreNum);
+  showBest();
   // The points were saved with the rest of the run; the money label shows them.
   if (run.gameOver) {
     if (auto* m = moneyManager.get()) m->ShowBookedMoney(r.totalMoney);

@@ -28,9 +28,12 @@ class GameOverManager : public qv::Behaviour {
   void HomeButton();
   void ShowReview() {}
 
-  /// A float in its general text form: a whole score shows without decimals.
+  /// A score's text: a whole number prints whole however large ("12345678",
+  /// never "1.234568e+07"); a fraction keeps its general form.
   static std::string scoreText(float v);
 
  private:
   void book();
+  void showBest();
+  float bestFont_ = 0;  // the label's own size, before any shrinking
 };

@@ -8,6 +8,7 @@
 #include "engine/platform/settings.h"
 #include "game/online/online_names.h"
 #include "game/scenes/backgrounds.h"
+#include "game/scenes/ui_build.h"
 
 namespace scenes {
 namespace {
@@ -30,7 +31,7 @@ float secondsSetting(const char* key, float fallback) {
 
 qv::HouseAdLook houseAdLook() {
   qv::HouseAdLook look;
-  look.shadeSprite = "ui_white";
+  look.shadeSprite = "solid";
   look.frameSprite = "panel";
   look.buttonSprite = "btn_wide";
   look.badge = "広告";
@@ -39,6 +40,7 @@ qv::HouseAdLook houseAdLook() {
   look.countdown = "あと {n} 秒";
   look.rewardCountdown = "最後まで見ると報酬 あと {n} 秒";
   look.rewardReady = "報酬ゲット！ とじて受け取ろう";
+  look.closeKeys = ui::kCloseKeys;  // as every dialog of the game
   look.interstitialSeconds = secondsSetting(setting::interstitialSeconds, 5);
   look.rewardedSeconds = secondsSetting(setting::rewardedSeconds, 8);
   return look;

@@ -54,6 +54,7 @@ HPmanager& addHearts(Scene& scene, CharactorController& c, PlayerInformation& in
   music.clip = v.runMusic;
   music.loop = true;
   music.volume = v.musicVolume;
+  music.music = true;
   music.playOnAwake = true;
   GameObject& skillObj = scene.create("SetSkillManager");
   skillObj.setTag("SkillManager");
@@ -88,7 +89,9 @@ HPmanager& addHearts(Scene& scene, CharactorController& c, PlayerInformation& in
 
   // Hearts, top-left.
   GameObject& hud = scene.create("HUD");
-  hud.addComponent<Canvas>().sortingOrder = 10;  // over the buttons: the results panel must win
+  auto& hudCanvas = hud.addComponent<Canvas>();
+  hudCanvas.sortingOrder = 10;  // over the buttons: the results panel must win
+  hudCanvas.fitInside = true;
   GameObject& hpObj = scene.create("HPmanager");
   hpObj.setTag("HPmanage");
   auto& hp = hpObj.addComponent<HPmanager>();

@@ -24,6 +24,7 @@
 #include "game/scenes/run_arrows.h"
 #include "game/scenes/run_hearts.h"
 #include "game/scenes/run_layers.h"
+#include "game/scenes/run_pause.h"
 #include "game/scenes/scene_build.h"
 #include "game/scenes/stage_layout.h"
 
@@ -237,15 +238,24 @@ GameObject& button(GameObject& canvas, const char* name, const char* sprite, glm
 
 void buildInterface(Scene& scene, CharactorController& c, TimeCount& clock) {
   GameObject& canvas = scene.create("Canvas");
-  canvas.addComponent<Canvas>().referenceResolution = {1920, 1080};
-  // Thumb positions of a phone held in landscape: move on the left, jump and down on the right.
-  const float size = 200;           // button art is 200 x 200 reference pixels
+  auto& ui = canvas.addComponent<Canvas>();
+  ui.referenceResolution = {1920, 1080};
+  ui.fitInside = true;  // any aspect: the buttons and the score stay whole
+  // Thumb positions of a phone held in landscape: move on the left, jump and down
+  // on the right. The buttons stay below the floor's top, so they never hide the
+  // character, not even in the floor's corners.
+  const float size = 170;  // reference pixels (the art is 200 x 200)
+  const float y = 110;     // top edge 195 above the screen's bottom; the floor's top is 220
   const glm::vec2 bottomLeft{0, 0}, bottomRight{1, 0};
-  GameObject& left = button(canvas, "LeftButton", "btn_left", bottomLeft, {150, 150}, size, {"Left", "A"});
-  GameObject& right = button(canvas, "RightButton", "btn_right", bottomLeft, {390, 150}, size, {"Right", "D"});
-  GameObject& down = button(canvas, "DownButton", "btn_down", bottomRight, {-390, 150}, size, {"Down", "S"});
-  GameObject& jump = button(canvas, "JumpButton", "btn_jump", bottomRight, {-150, 150}, size,
-                            {"Space", "Up", "W"});
+  // A controller's d-pad and left stick hold the same buttons (A jumps, B or down slides).
+  GameObject& left = button(canvas, "LeftButton", "btn_left", bottomLeft, {120, y}, size,
+                            {"Left", "A", "PadLeft", "StickLeft"});
+  GameObject& right = button(canvas, "RightButton", "btn_right", bottomLeft, {330, y}, size,
+                             {"Right", "D", "PadRight", "StickRight"});
+  GameObject& down = button(canvas, "DownButton", "btn_down", bottomRight, {-330, y}, size,
+                            {"Down", "S", "PadDown", "StickDown", "PadB"});
+  GameObject& jump =
+      button(canvas, "JumpButton", "btn_jump", bottomRight, {-120, y}, size, {"Space", "Up", "W", "PadA"});
   Ref<CharactorController> ctl(c);
   auto bind = [&ctl](GameObject& b, void (CharactorController::*onPress)(),
                      void (CharactorController::*onRelease)()) {
@@ -337,6 +347,7 @@ void buildSampleScene(Scene& scene) {
   clock.intarAdManager = ads;
   info.intarAdManager = ads;
   addArrows(scene, info);
+  addPause(scene);
 }
 
 }  // namespace scenes

@@ -5,17 +5,19 @@
 #include "engine/present/camera.h"
 #include "engine/present/pose_animator.h"
 #include "engine/present/sprite_renderer.h"
+#include "game/online/banner_manager.h"
+#include "game/online/online_names.h"
 #include "game/run/camera_size.h"
 #include "game/run/game_over_manager.h"
 #include "game/scenes/scene_build.h"
+#include "game/scenes/settings_page.h"
 #include "game/scenes/title_reward.h"
 #include "game/scenes/title_shop.h"
 #include "game/scenes/title_texts.h"
 #include "game/scenes/ui_build.h"
-#include "game/online/banner_manager.h"
-#include "game/online/online_names.h"
 #include "game/title/button_manager.h"
 #include "game/title/money_manager.h"
+#include "game/title/settings_menu.h"
 
 using namespace qv;
 using namespace scenes::ui;
@@ -29,13 +31,24 @@ struct TitleValues {
   glm::vec2 BigSize{1.3f, 1.3f};  // the start button swells while the run loads
   std::vector<float> AllSkillPositionsX{0, -1200, -2400};  // three pages of icons
   const char* titleMusic = "music_title";
+  // The two plates at the top (reference pixels; the plate art's star takes its left fifth).
+  glm::vec2 plateSize{500, 120};
+  glm::vec2 bestAt{40, -30}, pointsAt{-40, -30};
+  float captionX = -60;  // centre of the caption
+  float numberX = 107;   // centre of the number's box, whose right end is 25 inside the border
+  float numberWidth = 235;
+  // The mascot's object stands where the menu runs it (y = -1.2); its picture
+  // hangs 0.3 of its height below that, so the feet meet the backgrounds' hills.
+  float mascotPivotY = 0.3f;
+  // Reading panels clear the plates and the bar.
+  glm::vec2 readingSize{1500, 760};
 };
 
-GameObject& mascot(Scene& scene) {
+GameObject& mascot(Scene& scene, float pivotY) {
   GameObject& m = scene.create("Bouningen");
   auto& look = m.addComponent<SpriteRenderer>();
   look.sprite = "chara_idle";
-  look.pivot = {0.5f, 0.0f};
+  look.pivot = {0.5f, pivotY};
   look.size = {1.4f * 1.6f, 1.7f * 1.6f};
   look.sortingOrder = 10;
   auto& anim = m.addComponent<Animator>();
@@ -49,18 +62,21 @@ GameObject& mascot(Scene& scene) {
   return m;
 }
 
-GameObject& readingPanel(GameObject& canvas, const std::string& name, const std::string& heading,
-                         const std::string& body, const std::string& next, std::function<void()> onNext,
-                         std::function<void()> onClose) {
-  GameObject& p = image(canvas, name, "panel", kCentre, {0, 0}, {1500, 900}).gameObject();
-  label(p, name + "Heading", heading, kTop, {0, -95}, 56, {1300, 90});
-  auto& text = label(p, name + "Body", body, kCentre, {0, 10}, 36, {1300, 520});
+GameObject& readingPanel(GameObject& canvas, glm::vec2 size, const std::string& name,
+                         const std::string& heading, const std::string& body, const std::string& next,
+                         std::function<void()> onNext, std::function<void()> onClose) {
+  // Modal: the menu under the page cannot be pressed while it is open.
+  GameObject& root = modalShade(canvas, name, kShade);
+  GameObject& p = image(root, name + "Window", "panel", kCentre, {0, -5}, size).gameObject();
+  panelHeading(p, name + "Heading", heading, size);
+  auto& text = label(p, name + "Body", body, kCentre, {0, -5}, 36, {1300, 440});
   text.align = UIText::Align::Left;
   text.color = kInk;
   if (onNext) button(p, name + "Next", "btn_wide", next, kBottomRight, {-60, 50}, {360, 110}, onNext);
-  button(p, name + "Close", "btn_wide", "とじる", kBottomLeft, {60, 50}, {360, 110}, onClose);
-  p.setActive(false);
-  return p;
+  button(p, name + "Close", "btn_wide", "とじる", kBottomLeft, {60, 50}, {360, 110}, onClose).keys =
+      kCloseKeys;
+  root.setActive(false);
+  return root;
 }
 
 }  // namespace
@@ -76,26 +92,24 @@ void buildStartScene(Scene& scene) {
   backLook.size = {19.2f, 10.8f};
   backLook.sortingOrder = -100;
 
-  GameObject& chara = mascot(scene);
+  GameObject& chara = mascot(scene, v.mascotPivotY);
   GameObject& audio = scene.create("TitleAudio");
   auto& music = soundSource(audio, "TitleMusic", v.titleMusic, true);
   music.playOnAwake = true;
   music.volume = 0.5f;
+  music.music = true;
 
   GameObject& ui = canvas(scene, "Canvas");
 
-  // Money (top right) and the records label (top left).
-  GameObject& points = image(ui, "Points", "score_plate", kTopRight, {-40, -30}, {420, 120}).gameObject();
-  // The plate's star sits at its left end: captions start right of it.
-  label(points, "PointsCaption", "ポイント", kCentre, {-45, 0}, 32, {150, 60});
-  UIText& moneyText = label(points, "PointsText", "0", kCentre, {115, 0}, 46, {190, 70});
+  // Money (top right) and the records label (top left): the number ends well
+  // inside the plate's border, right-aligned, so 999999 or a best score of eight
+  // digits fits; the caption stands right of the plate's star.
   GameObject& moneyObj = scene.create("MoneyManager");
   auto& money = moneyObj.addComponent<MoneyManager>();
-  money.moneyText = moneyText;
-
-  GameObject& bestPlate = image(ui, "BestPlate", "score_plate", kTopLeft, {40, -30}, {420, 120}).gameObject();
-  label(bestPlate, "BestCaption", "ベスト", kCentre, {-55, 0}, 32, {130, 60});
-  UIText& best = label(bestPlate, "BestScoreText", "0", kCentre, {105, 0}, 46, {210, 70});
+  GameObject& bestPlate = image(ui, "BestPlate", "score_plate", kTopLeft, v.bestAt, v.plateSize).gameObject();
+  label(bestPlate, "BestCaption", "ベスト", kCentre, {v.captionX, 0}, 32, {140, 60});
+  UIText& best = label(bestPlate, "BestScoreText", "0", kCentre, {v.numberX, 0}, 44, {v.numberWidth, 70});
+  best.align = UIText::Align::Right;
   GameObject& gomObj = scene.create("GameOverManager");
   auto& records = gomObj.addComponent<GameOverManager>();
   records.BestScore = best;
@@ -110,7 +124,6 @@ void buildStartScene(Scene& scene) {
   bm.BigSize = v.BigSize;
   bm.AllSkillPositionsX = v.AllSkillPositionsX;
   bm.Bouningen = chara;
-  bm.points = points;
   bm.StartSound = soundSource(audio, "StartSound", "start");
   bm.movemenu = soundSource(audio, "MoveMenu", "tap");
   bm.nosound = soundSource(audio, "NoSound", "error");
@@ -140,35 +153,32 @@ void buildStartScene(Scene& scene) {
   }
   bm.rewButton = *barButtons[4];
 
+  // The shop, then the points plate over its shade: the balance stays in full
+  // view while buying, and counts down on a purchase.
+  ShopManager& shop = buildShop(scene, ui, money, backLook);
+  barButtons[2]->getComponent<UIButton>()->onClick.push_back(call(shop, &ShopManager::OpenShop));
+  GameObject& points = image(ui, "Points", "score_plate", kTopRight, v.pointsAt, v.plateSize).gameObject();
+  label(points, "PointsCaption", "ポイント", kCentre, {v.captionX, 0}, 32, {140, 60});
+  UIText& moneyText = label(points, "PointsText", "0", kCentre, {v.numberX, 0}, 44, {v.numberWidth, 70});
+  moneyText.align = UIText::Align::Right;
+  money.moneyText = moneyText;
+  bm.points = points;
+
   // How-to-play pages and credits.
   std::function<void()> nexts[] = {call(bm, &ButtonManager::OpenAsobikata2), call(bm, &ButtonManager::OpenAsobikata3),
                                    call(bm, &ButtonManager::OpenAsobikata4), nullptr};
   Ref<GameObject>* pages[] = {&bm.asobikata, &bm.asobikata2, &bm.asobikata3, &bm.asobikata4};
   for (int i = 0; i < 4; ++i) {
     const auto& p = texts::kAsobikata[static_cast<size_t>(i)];
-    *pages[i] = readingPanel(ui, "Asobikata" + std::to_string(i + 1), p.heading, p.body, "つぎへ", nexts[i],
-                             call(bm, &ButtonManager::CloseAsobikata));
+    *pages[i] = readingPanel(ui, v.readingSize, "Asobikata" + std::to_string(i + 1), p.heading, p.body,
+                             "つぎへ", nexts[i], call(bm, &ButtonManager::CloseAsobikata));
   }
-  bm.credit = readingPanel(ui, "Credit", texts::kCreditHeading, texts::kCreditBody, "", nullptr,
-                           call(bm, &ButtonManager::CloseCredit));
+  bm.credit = readingPanel(ui, v.readingSize, "Credit", texts::kCreditHeading, texts::kCreditBody, "",
+                           nullptr, call(bm, &ButtonManager::CloseCredit));
 
-  // Settings: the three links.
-  GameObject& settings = image(ui, "Settings", "panel", kCentre, {0, 0}, {1100, 760}).gameObject();
-  label(settings, "SettingsHeading", "せってい", kTop, {0, -95}, 56);
-  button(settings, "AnketoB", "btn_wide", "アンケート", kCentre, {0, 120}, {520, 120},
-         call(bm, &ButtonManager::OpenAnketo));
-  button(settings, "TwitterB", "btn_wide", "SNS", kCentre, {0, -20}, {520, 120}, call(bm, &ButtonManager::OpenTwitter));
-  button(settings, "YoutubeB", "btn_wide", "動画チャンネル", kCentre, {0, -160}, {520, 120},
-         call(bm, &ButtonManager::OpenYoutube));
-  Ref<GameObject> settingsRef(settings);
-  auto toggle = [settingsRef](bool on) {
-    return [settingsRef, on] {
-      if (auto* s = settingsRef.get()) s->setActive(on);
-    };
-  };
-  button(settings, "SettingsClose", "btn_wide", "とじる", kBottom, {0, 50}, {360, 110}, toggle(false));
-  barButtons[3]->getComponent<UIButton>()->onClick.push_back(toggle(true));
-  settings.setActive(false);
+  // Settings: levels, shake, fullscreen and the three links.
+  SettingsMenu& settings = buildSettingsPage(ui);
+  barButtons[3]->getComponent<UIButton>()->onClick.push_back(call(settings, &SettingsMenu::OpenSettings));
 
   // The reward dialog; Yes plays the advertisement through the banner manager.
   BannerManager& banner = addBannerManager(scene, bm, money, music, audio);
@@ -188,8 +198,6 @@ void buildStartScene(Scene& scene) {
   reward.setActive(false);
 
   buildLoadoutPage(ui, bm);
-  ShopManager& shop = buildShop(scene, ui, money, backLook);
-  barButtons[2]->getComponent<UIButton>()->onClick.push_back(call(shop, &ShopManager::OpenShop));
   buildRewardPanels(ui, banner);
 }
 

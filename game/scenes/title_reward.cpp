@@ -12,23 +12,6 @@ using namespace qv;
 using namespace scenes::ui;
 
 namespace scenes {
-namespace {
-
-// A full-screen darkening that takes the taps meant for the menu underneath.
-GameObject& modal(GameObject& ui, const std::string& name) {
-  GameObject& m = rect(ui, name, kCentre, {0, 0}, {0, 0});
-  auto* rt = m.getComponent<RectTransform>();
-  rt->anchorMin = {0, 0};
-  rt->anchorMax = {1, 1};
-  auto& shade = m.addComponent<UIImage>();
-  shade.sprite = "ui_white";
-  shade.color = {0.05f, 0.05f, 0.1f, 0.55f};
-  m.addComponent<UIButton>();
-  return m;
-}
-
-}  // namespace
-
 BannerManager& addBannerManager(Scene& scene, ButtonManager& bm, MoneyManager& money, AudioSource& titleMusic,
                                 GameObject& audio) {
   GameObject& o = scene.create(object::BannerManager);
@@ -41,25 +24,28 @@ BannerManager& addBannerManager(Scene& scene, ButtonManager& bm, MoneyManager& m
 }
 
 void buildRewardPanels(GameObject& ui, BannerManager& banner) {
-  GameObject& wait = modal(ui, object::WaitPanel);
-  GameObject& waitBox = image(wait, "WaitBox", "panel", kCentre, {0, 0}, {900, 420}).gameObject();
-  label(waitBox, "WaitHeading", "広告", kTop, {0, -4}, 44, {800, 70});  // on the header band
+  GameObject& wait = modalShade(ui, object::WaitPanel, kShade);
+  const glm::vec2 waitSize{900, 420};
+  GameObject& waitBox = image(wait, "WaitBox", "panel", kCentre, {0, 0}, waitSize).gameObject();
+  panelHeading(waitBox, "WaitHeading", "広告", waitSize, 44);
   label(waitBox, "WaitText", "動画を読み込んでいます…", kCentre, {0, -40}, 46, {820, 120}).color = kInk;
   wait.setActive(false);
   banner.WaitPanel = wait;
 
-  GameObject& ok = modal(ui, object::OKPanel);
-  GameObject& okBox = image(ok, "OKBox", "panel", kCentre, {0, 0}, {1000, 560}).gameObject();
-  label(okBox, "OKHeading", "ありがとう！", kTop, {0, -7}, 52, {900, 90});  // on the header band
+  GameObject& ok = modalShade(ui, object::OKPanel, kShade);
+  const glm::vec2 okSize{1000, 560};
+  GameObject& okBox = image(ok, "OKBox", "panel", kCentre, {0, 0}, okSize).gameObject();
+  panelHeading(okBox, "OKHeading", "ありがとう！", okSize, 52);
   label(okBox, "OKText", std::to_string(BannerManager::kRewardPoints) + "ポイント ゲット！", kCentre, {0, 30},
         64, {900, 120})
       .color = kInk;
-  button(okBox, object::OKB, "btn_wide", "OK", kBottom, {0, 60}, {360, 120}, call(banner, &BannerManager::OK), 52);
+  button(okBox, object::OKB, "btn_wide", "OK", kBottom, {0, 60}, {360, 120}, call(banner, &BannerManager::OK), 52)
+      .keys = kCloseKeys;
   ok.setActive(false);
   banner.OKPanel = ok;
 
   // A dark strip, not a button: it only says so, between the logo and the bar.
-  UIImage& notice = image(ui, object::NoAdNotice, "ui_white", kCentre, {0, -300}, {680, 100});
+  UIImage& notice = image(ui, object::NoAdNotice, "solid", kCentre, {0, -300}, {680, 100});
   notice.color = {0.12f, 0.14f, 0.22f, 0.88f};
   label(notice.gameObject(), "NoAdNoticeText", "いま見られる動画がありません", kCentre, {0, 0}, 40, {660, 90});
   notice.gameObject().setActive(false);

@@ -19,8 +19,12 @@ struct ShopValues {
   glm::vec2 OriginSize{1, 1};
   glm::vec2 BigSize{1.12f, 1.12f};  // a tapped frame stands out a little
   glm::vec2 frameSize{150, 100};    // 6 x 3 grid on the left half of the panel
-  glm::vec2 gridOrigin{-790, 170};
-  glm::vec2 gridStep{165, -135};
+  glm::vec2 gridOrigin{-790, 150};
+  glm::vec2 gridStep{165, -130};
+  // The panel fits between the two plates at the top (the balance stays in
+  // sight while buying) and the menu bar at the bottom (which is not cut).
+  glm::vec2 panelSize{1800, 760};
+  glm::vec2 panelAt{0, -5};
   const char* BuyButton = "btn_wide";
   const char* UseButton = "btn_wide";
 };
@@ -51,39 +55,46 @@ ShopManager& buildShop(Scene& scene, GameObject& canvas, MoneyManager& money, Sp
   shop.BuyAudio = soundSource(shopObj, "BuyAudio", "buy");
   shop.NoBuySound = soundSource(shopObj, "NoBuySound", "error");
 
-  GameObject& panel = image(canvas, "ShopPanel", "panel", kCentre, {0, 0}, {1800, 960}).gameObject();
-  shop.ShopPanel = panel;
-  label(panel, "ShopHeading", "ショップ", kTop, {0, -90}, 56);
+  // A shade over the title catches every touch outside the panel.
+  GameObject& shade = modalShade(canvas, "ShopPanel", kShade);
+  shop.ShopPanel = shade;
+  GameObject& panel = image(shade, "ShopWindow", "panel", kCentre, v.panelAt, v.panelSize).gameObject();
+  panelHeading(panel, "ShopHeading", "ショップ", v.panelSize);
   for (int i = 0; i < ShopManager::kFrames; ++i) {
     const glm::vec2 at = v.gridOrigin + glm::vec2((i % 6) * v.gridStep.x, (i / 6) * v.gridStep.y);
-    UIButton& frame = button(panel, "Waku" + std::to_string(i), "score_plate", "", kCentre, at, v.frameSize, nullptr);
+    UIButton& frame =
+        button(panel, "Waku" + std::to_string(i), "thumb_frame", "", kCentre, at, v.frameSize, nullptr);
     auto& waku = frame.gameObject().addComponent<WakuManager>();
     waku.BackNum = i;  // frame i starts on background i
-    waku.thumbnail = image(frame.gameObject(), "Thumb", "", kCentre, {14, 0}, v.frameSize - glm::vec2(44, 20));
+    waku.thumbnail = image(frame.gameObject(), "Thumb", "", kCentre, {0, 0}, v.frameSize - glm::vec2(18, 18));
     frame.onClick.push_back(call(waku, &WakuManager::OnClick));
     shop.wakuManagers.emplace_back(waku);
     // The number sits in the frame's corner, over the picture.
-    shop.IconTexts.emplace_back(label(frame.gameObject(), "IconText", std::to_string(i + 1), kBottomLeft, {4, 2}, 30,
-                                      {56, 40}));
+    shop.IconTexts.emplace_back(
+        label(frame.gameObject(), "IconText", std::to_string(i + 1), kBottomLeft, {8, 4}, 30, {56, 40}));
   }
-  shop.BackGround = image(panel, "Preview", "bg_00", kCentre, {520, 160}, {640, 360});
-  UIText& word = label(panel, "Word", "", kCentre, {520, -80}, 34, {700, 110});
+  // Right half: the preview under the header band, then description, price and the action.
+  shop.BackGround = image(panel, "Preview", "bg_00", kCentre, {520, 100}, {480, 270});
+  UIText& word = label(panel, "Word", "", kCentre, {520, -95}, 34, {700, 100});
   word.align = UIText::Align::Left;
   word.color = kInk;
   shop.Word = word;
-  UIText& word1 = label(panel, "Word1", "", kCentre, {400, -190}, 36, {220, 60});
-  UIText& word2 = label(panel, "Word2", "", kCentre, {600, -190}, 44, {240, 60});
+  UIText& word1 = label(panel, "Word1", "", kCentre, {400, -185}, 36, {220, 60});
+  UIText& word2 = label(panel, "Word2", "", kCentre, {600, -185}, 44, {240, 60});
   word1.color = word2.color = kInk;
   shop.Word1 = word1;
   shop.Word2 = word2;
-  UIButton& action = button(panel, "BuyOrUseB", v.BuyButton, "かう", kCentre, {520, -320}, {420, 120},
+  UIButton& action = button(panel, "BuyOrUseB", v.BuyButton, "かう", kCentre, {520, -285}, {400, 110},
                             call(shop, &ShopManager::BuyOrUse));
   shop.Button = action.gameObject();
   action.gameObject().setActive(false);
-  button(panel, "PageLeftB", "btn_left", "", kCentre, {-820, -330}, {110, 110}, call(shop, &ShopManager::PageMoveLeft));
-  button(panel, "PageRightB", "btn_right", "", kCentre, {-100, -330}, {110, 110},
+  button(panel, "PageLeftB", "btn_left", "", kCentre, {-820, -280}, {110, 110},
+         call(shop, &ShopManager::PageMoveLeft));
+  button(panel, "PageRightB", "btn_right", "", kCentre, {-100, -280}, {110, 110},
          call(shop, &ShopManager::PageMoveRight));
-  button(panel, "ShopClose", "btn_wide", "とじる", kCentre, {-460, -330}, {320, 110}, call(shop, &ShopManager::CloseShop));
+  button(panel, "ShopClose", "btn_wide", "とじる", kCentre, {-460, -280}, {320, 110},
+         call(shop, &ShopManager::CloseShop))
+      .keys = kCloseKeys;
 
   if (const std::string missing = shop.checkTables(); !missing.empty()) {
     Log::write("shop template incomplete: " + missing);

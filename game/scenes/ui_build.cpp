@@ -8,7 +8,9 @@ namespace scenes::ui {
 
 GameObject& canvas(Scene& scene, const std::string& name, int sortingOrder) {
   GameObject& c = scene.create(name);
-  c.addComponent<Canvas>().sortingOrder = sortingOrder;
+  auto& canvas = c.addComponent<Canvas>();
+  canvas.sortingOrder = sortingOrder;
+  canvas.fitInside = true;  // any aspect: no button or plate is cut at the edges
   return c;
 }
 
@@ -46,6 +48,26 @@ UIButton& button(GameObject& parent, const std::string& name, const std::string&
   if (onClick) b.onClick.push_back(std::move(onClick));
   if (!caption.empty()) label(o, name + "Label", caption, kCentre, {0, 0}, fontSize, size);
   return b;
+}
+
+GameObject& modalShade(GameObject& parent, const std::string& name, glm::vec4 color) {
+  GameObject& shade = rect(parent, name, kCentre, {0, 0}, {0, 0});
+  auto& r = *shade.getComponent<RectTransform>();
+  r.anchorMin = {0, 0};
+  r.anchorMax = {1, 1};
+  auto& img = shade.addComponent<UIImage>();
+  img.sprite = "solid";  // plain white, tinted
+  img.color = color;
+  shade.addComponent<UIButton>();
+  return shade;
+}
+
+UIText& panelHeading(GameObject& panel, const std::string& name, const std::string& text, glm::vec2 panelSize,
+                     float fontSize) {
+  const float bandMiddle = panelSize.y * 55.0f / 600.0f;
+  const float height = fontSize * 1.6f;
+  return label(panel, name, text, kTop, {0, -(bandMiddle - height / 2)}, fontSize,
+               {panelSize.x - 240, height});
 }
 
 }  // namespace scenes::ui

@@ -3,6 +3,7 @@
 // labels and buttons, in reference pixels of a 1920 x 1080 canvas (y up).
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/core/game_object.h"
 #include "engine/ui/rect_transform.h"
@@ -14,6 +15,12 @@ namespace scenes::ui {
 
 /// Text colour on the light panels (the default white reads on plates and buttons).
 inline constexpr glm::vec4 kInk{0.24f, 0.18f, 0.14f, 1.0f};
+
+/// Keys that close a dialog: Escape, and a controller's B.
+inline const std::vector<std::string> kCloseKeys{"Escape", "PadB"};
+
+/// The dimming behind a dialog on the title screen.
+inline constexpr glm::vec4 kShade{0.05f, 0.06f, 0.12f, 0.45f};
 
 /// Anchor points in the parent's rectangle.
 inline constexpr glm::vec2 kCentre{0.5f, 0.5f}, kTop{0.5f, 1.0f}, kBottom{0.5f, 0.0f};
@@ -31,6 +38,15 @@ qv::UIText& label(qv::GameObject& parent, const std::string& name, const std::st
 qv::UIButton& button(qv::GameObject& parent, const std::string& name, const std::string& sprite,
                      const std::string& caption, glm::vec2 anchor, glm::vec2 pos, glm::vec2 size,
                      std::function<void()> onClick, float fontSize = 44);
+
+/// A shade over the whole of `parent` that also catches every touch, so nothing
+/// under an open dialog can be pressed; the dialog goes inside it.
+qv::GameObject& modalShade(qv::GameObject& parent, const std::string& name, glm::vec4 color);
+
+/// A panel's heading, centred in the header band of the "panel" art (the band
+/// takes the top 6 to 104 of its 600 units, whatever the panel's height).
+qv::UIText& panelHeading(qv::GameObject& panel, const std::string& name, const std::string& text,
+                         glm::vec2 panelSize, float fontSize = 56);
 
 /// Binds a tap to a member of a behaviour through a weak handle.
 template <class T>

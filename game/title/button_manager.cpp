@@ -174,14 +174,14 @@ void ButtonManager::CloseAsobikata() {
 void ButtonManager::OpenCredit() { setActive(credit, true); }
 void ButtonManager::CloseCredit() { setActive(credit, false); }
 
-void ButtonManager::openLink(const char* settingKey, const char* fallback) {
-  const std::string url = qv::Settings::get(settingKey, fallback);
+void ButtonManager::openLink(const Link& link) {
+  const std::string url = qv::Settings::get(link.settingKey, link.fallback);
   qv::BrowserOpener::current().open(url);
 }
 
-void ButtonManager::OpenAnketo() { openLink("links.survey", "https://quiver-game.example/survey"); }
-void ButtonManager::OpenTwitter() { openLink("links.social", "https://quiver-game.example/social"); }
-void ButtonManager::OpenYoutube() { openLink("links.video", "https://quiver-game.example/video"); }
+void ButtonManager::OpenAnketo() { openLink(kSurvey); }
+void ButtonManager::OpenTwitter() { openLink(kSocial); }
+void ButtonManager::OpenYoutube() { openLink(kVideo); }
 
 void ButtonManager::ClickReward() {
   setScale(yesb, glm::vec3(0.92f));

@@ -75,6 +75,17 @@ class ButtonManager : public qv::Behaviour {
   void CharaRun(float x, float time, bool isFlip);
 
   int pageNum() const { return PageNum; }
+  /// The three web links: the settings key of each address and the address
+  /// used when the settings file names none. The settings page of the run
+  /// scene opens the same links.
+  struct Link {
+    const char* settingKey;
+    const char* fallback;
+  };
+  static constexpr Link kSurvey{"links.survey", "https://quiver-game.example/survey"};
+  static constexpr Link kSocial{"links.social", "https://quiver-game.example/social"};
+  static constexpr Link kVideo{"links.video", "https://quiver-game.example/video"};
+  static void openLink(const Link& link);
 
  private:
   void movePage(int step);
@@ -82,7 +93,6 @@ class ButtonManager : public qv::Behaviour {
   static void setActive(const qv::Ref<qv::GameObject>& o, bool on);
   static void setScale(const qv::Ref<qv::GameObject>& o, glm::vec3 s);
   static void play(const qv::Ref<qv::AudioSource>& a);
-  static void openLink(const char* settingKey, const char* fallback);
   int PageNum = 0;
   float time = 0;
 };

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "e2e_support.h"
+#include "engine/store/save_store.h"
 
 namespace {
 
@@ -85,6 +86,9 @@ TEST(HeadlessRun, BadInputGivesAOneLineErrorAndStatusTwo) {
       {"--headless --seconds 86400 --dt 0.0001", "frames"},
       {"--headless --seed abc", "--seed"},
       {"--headless --bogus", "unknown option"},
+      {"--headless --input " + scratch.file("nokey.txt", "1 key\n"), "input line 1"},
+      {"--size 100x100", "--size"},
+      {"--size 1280by720", "--size"},
   };
   for (const Case& k : cases) {
     RunResult r = quiver(k.args + scratch.dataArg());
@@ -140,4 +144,57 @@ TEST(HeadlessRun, ScriptedTouchesReachOnlyWhatAFingerCould) {
     EXPECT_NE(r.out.find(std::string("\"scene\":\"") + c.endsIn + "\""), std::string::npos)
         << c.what << ": " << r.out;
   }
+}
+
+TEST(HeadlessRun, ARunPausedForHalfAMinuteEndsExactlyLikeOneThatNeverPaused) {
+  // Pause with P at 4 s, stand still on the panel, resume with P; the count-in
+  // of 3 s keeps the run frozen too. The pause then lasts 1980 frames (33 s at
+  // 60 per second): every later input moves by as much. Times sit between
+  // frames so rounding cannot shift an event by one frame.
+  e2e::Scratch scratch;
+  const std::string moves = "0.508 press right\n2.508 release right\n3.008 press jump\n3.208 release jump\n";
+  const std::string plain = scratch.file(
+      "unpaused.txt", moves + "6.008 press left\n7.008 release left\n8.008 press down\n8.508 release down\n");
+  const std::string paused =
+      scratch.file("paused.txt", moves +
+                                     "4.008 key P\n"
+                                     "20 tap PauseSettingsB\n"  // look at the settings meanwhile
+                                     "25 tap SettingsClose\n"
+                                     "34.025 key P\n"
+                                     "39.008 press left\n40.008 release left\n"
+                                     "41.008 press down\n41.508 release down\n");
+  RunResult a =
+      quiver("--headless --scene SampleScene --seconds 12 --seed 3 --input " + plain + scratch.dataArg());
+  RunResult b = quiver("--headless --scene SampleScene --seconds 45 --seed 3 --input " + paused +
+                       " --data-dir " + scratch.path("data_paused"));
+  ASSERT_EQ(a.status, 0) << a.out;
+  ASSERT_EQ(b.status, 0) << b.out;
+  EXPECT_EQ(field(a.out, "frames"), 720);
+  EXPECT_EQ(field(b.out, "frames"), 2700);
+  auto noFrames = [](const std::string& json) {
+    return std::regex_replace(withoutWallClock(json), std::regex("\"frames\":[0-9]+,"), "");
+  };
+  EXPECT_EQ(noFrames(a.out), noFrames(b.out));
+  EXPECT_GT(field(a.out, "arrows_spawned"), 0);
+}
+
+TEST(HeadlessRun, APausedRunLeftForTheTitleIsBookedLikeAGameOver) {
+  e2e::Scratch scratch;
+  const std::string data = scratch.data();
+  const std::string input = scratch.file(
+      "pause_to_title.txt", "0.508 press right\n2.508 release right\n5.5 key Escape\n6 tap PauseToTitleB\n");
+  RunResult r =
+      quiver("--headless --scene SampleScene --seconds 8 --seed 3 --input " + input + " --data-dir " + data);
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find("\"scene\":\"StartScene\""), std::string::npos) << r.out;
+  // The run counts as finished with the score it had when the player left.
+  std::smatch m;
+  ASSERT_TRUE(std::regex_search(r.out, m, std::regex("\"run_scores\":\\[([0-9]+)\\]"))) << r.out;
+  const int score = std::stoi(m[1]);
+  EXPECT_GE(score, 5);
+  // The title booked it: points, best score and play count are saved.
+  qv::SaveStore saves(data + "/save.db");
+  EXPECT_EQ(saves.loadInt("TotalMoney").value_or(-1), score);
+  EXPECT_EQ(saves.loadFloat("BestScore").value_or(-1), score);
+  EXPECT_EQ(saves.loadInt("playnum").value_or(-1), 1);
 }

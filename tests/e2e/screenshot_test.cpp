@@ -98,11 +98,14 @@ TEST_F(ScreenshotTest, RunSceneShowsStageFigureButtonsAndScore) {
   const double x = figureX(a, pixels);
   EXPECT_GT(pixels, 300);
   EXPECT_NEAR(x, 660, 40);
-  // The four buttons: each a white glyph at its place in the bottom corners.
-  for (int cx : {100, 260, 1020, 1180}) EXPECT_GT(a.count(cx - 30, 590, cx + 30, 650, whiteish), 300) << cx;
+  // The four buttons: each a white glyph at its place in the bottom corners
+  // (below the floor's top: the layout test checks that at every aspect).
+  for (int cx : {80, 220, 1060, 1200}) EXPECT_GT(a.count(cx - 30, 620, cx + 30, 675, whiteish), 300) << cx;
   // The score plate, top centre: dark plate with a white number.
   EXPECT_GT(a.count(560, 25, 720, 80, dark), 2000);
   EXPECT_GT(a.count(600, 25, 680, 80, whiteish), 150);
+  // The pause button at the top right, clear of the score and the hearts.
+  EXPECT_GT(a.count(1195, 30, 1245, 75, whiteish), 200);
 }
 
 TEST_F(ScreenshotTest, HoldingRightRunsTheFigureRight) {
@@ -114,8 +117,9 @@ TEST_F(ScreenshotTest, HoldingRightRunsTheFigureRight) {
   ASSERT_GT(pa, 300);
   ASSERT_GT(pb, 300);
   EXPECT_GT(xb, xa + 300);
-  // The held right button is drawn larger: its white glyph covers more pixels.
-  EXPECT_GT(b.count(180, 540, 340, 700, whiteish), a.count(180, 540, 340, 700, whiteish) * 1.2);
+  // The held right button is drawn larger (1.2 times): its white glyph covers
+  // more pixels (about 1.18 times at this size, its edges being soft).
+  EXPECT_GT(b.count(150, 570, 290, 720, whiteish), a.count(150, 570, 290, 720, whiteish) * 1.12);
 }
 
 TEST_F(ScreenshotTest, ResultsPanelAfterAGameOverShowsTheScore) {
@@ -138,8 +142,8 @@ TEST_F(ScreenshotTest, TitleAfterItsIntroShopPageAndHowToPlayPage) {
   EXPECT_LT(title.count(0, 0, 1280, 720, cream), 2000);        // no panel open yet
 
   ASSERT_TRUE(take(shop, "shop", "3.5 tap ShopB\n3.8 tap Waku3\n", "--seconds 4.2"));
-  EXPECT_GT(shop.count(60, 180, 1220, 640, cream), 250000);
-  EXPECT_GT(shop.count(775, 135, 1195, 370, [](SDL_Color c) { return !cream(c); }), 80000);  // the preview
+  EXPECT_GT(shop.count(60, 200, 1220, 590, cream), 200000);
+  EXPECT_GT(shop.count(830, 210, 1145, 385, [](SDL_Color c) { return !cream(c); }), 50000);  // the preview
   EXPECT_GT(shop.count(760, 380, 1200, 510, ink), 2000);  // description and price
 
   ASSERT_TRUE(take(page, "asobikata", "3.5 tap AsobikataB\n", "--seconds 4"));
@@ -174,7 +178,55 @@ TEST_F(ScreenshotTest, ATouchOpensTheShopAndTheStartButtonUnderItIsOutOfReach) {
   // The shop button's centre on the 1280 x 720 window: the bar lies 475 reference
   // pixels below the middle, at a canvas scale of 2/3.
   ASSERT_TRUE(take(shop, "shop_touch", "3.5 point 640 676\n3.8 tap StartB\n", "--seconds 4.2"));
-  EXPECT_GT(shop.count(60, 180, 1220, 640, cream), 250000);  // still the shop, not the run
+  EXPECT_GT(shop.count(60, 200, 1220, 590, cream), 200000);  // still the shop, not the run
+}
+
+bool yellow(SDL_Color c) { return c.r > 230 && c.g > 190 && c.b < 110; }  // the plates' star badge, undimmed
+
+TEST_F(ScreenshotTest, PausePanelDimsTheFrozenRunAndOffersItsThreeChoices) {
+  Shot a;
+  ASSERT_TRUE(take(a, "pause", "2 key P\n", "--seconds 2.6 --scene SampleScene --seed 1"));
+  EXPECT_GT(a.count(440, 200, 840, 560, cream), 60000);   // the panel
+  EXPECT_GT(a.count(440, 110, 840, 190, orange), 15000);  // its header band
+  for (int y : {268, 360, 455})
+    EXPECT_GT(a.count(500, y - 25, 780, y + 25, orange), 6000) << y;  // the choices
+  // Everything else is under the shade: no bright sky is left around the panel.
+  EXPECT_EQ(a.count(140, 120, 330, 540, sky), 0);
+  // The pause button, dimmed with the rest, is still where it was.
+  EXPECT_GT(a.count(1195, 30, 1245, 75,
+                    [](SDL_Color c) { return c.r > 110 && c.r < 200 && c.g > 110 && c.b > 110; }),
+            200);
+}
+
+TEST_F(ScreenshotTest, SettingsPageShowsLevelsSwitchesAndLinks) {
+  Shot a;
+  ASSERT_TRUE(take(a, "settings", "3.5 tap SettingB\n3.7 tap MusicDownB\n", "--seconds 4"));
+  EXPECT_GT(a.count(160, 210, 1120, 590, cream), 150000);  // the page
+  EXPECT_GT(a.count(160, 120, 1120, 200, orange), 40000);  // the header band holds the heading...
+  EXPECT_GT(a.count(520, 130, 760, 190, whiteish), 700);   // ...whole
+  EXPECT_GT(a.count(210, 230, 420, 500, ink), 2500);       // the four captions
+  EXPECT_GT(a.count(570, 230, 630, 280, ink), 90);         // the music level ("7")
+  for (int y : {253, 327, 400})
+    EXPECT_GT(a.count(760, y - 20, 1040, y + 20, orange), 5000) << y;  // the links
+  EXPECT_GT(a.count(540, 530, 740, 580, orange), 4000);                // とじる, clear of the links
+  EXPECT_LT(a.count(740, 430, 1060, 500, orange), 500);                // a free place below the links
+}
+
+TEST_F(ScreenshotTest, ShopKeepsTheBalanceInFullView) {
+  Shot a;
+  // A run left from the pause panel is booked: the title shows its points (seed 4: two digits), then
+  // the shop opens.
+  ASSERT_TRUE(take(a, "shop_balance",
+                   "0.508 press right\n2.508 release right\n5.5 key P\n6 tap PauseToTitleB\n9.5 tap "
+                   "ShopB\n9.8 tap Waku3\n",
+                   "--seconds 10.2 --scene SampleScene --seed 4"));
+  EXPECT_GT(a.count(60, 200, 1220, 590, cream), 200000);  // the shop is open
+  EXPECT_GT(a.count(940, 35, 995, 85, yellow), 600);      // the points plate's star, not dimmed
+  EXPECT_LT(a.count(45, 35, 100, 85, yellow), 50);        // the best plate under the shade
+  EXPECT_GT(a.count(1120, 38, 1238, 82, whiteish), 200);  // the balance's digits
+  EXPECT_EQ(a.count(1120, 38, 1238, 82, cream), 0);       // the panel does not cover them
+  EXPECT_GT(a.count(60, 640, 1220, 715, [](SDL_Color c) { return c.r > 100 && c.g > 60 && c.b < 60; }),
+            10000);  // the bar, whole and dimmed
 }
 
 }  // namespace

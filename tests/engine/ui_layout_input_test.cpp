@@ -121,6 +121,24 @@ TEST_F(UiFixture, KeysHoldTheButtonUntilTheLastOneIsUp) {
   EXPECT_EQ(presses, 1);
 }
 
+TEST_F(UiFixture, AKeyGoesToTheFirstButtonListingItThatCanTakeIt) {
+  // A dialog's button shares a key with the button it has put out of play.
+  GameObject& other =
+      engine.spawn("Dialog", [](GameObject& g) { g.addComponent<UIButton>().keys = {"Right"}; });
+  auto& dialog = *other.getComponent<UIButton>();
+  PointerRouter router;
+  router.keyDown(engine, "Right");
+  EXPECT_TRUE(ui().isPressed());  // the first that lists it
+  EXPECT_FALSE(dialog.isPressed());
+  router.keyUp(engine, "Right");
+  ui().interactable = false;
+  router.keyDown(engine, "Right");
+  EXPECT_FALSE(ui().isPressed());
+  EXPECT_TRUE(dialog.isPressed());
+  router.keyUp(engine, "Right");
+  EXPECT_FALSE(dialog.isPressed());
+}
+
 TEST_F(UiFixture, NonInteractableButtonIgnoresPointers) {
   ui().interactable = false;
   PointerRouter router;

@@ -67,4 +67,24 @@ TEST(GameOverManagerText, WholeScoresShowWithoutDecimals) {
   EXPECT_EQ(GameOverManager::scoreText(0), "0");
   EXPECT_EQ(GameOverManager::scoreText(1234), "1234");
   EXPECT_EQ(GameOverManager::scoreText(12.5f), "12.5");
+  // Large whole numbers never turn into exponent notation.
+  const struct {
+    float v;
+    const char* text;
+  } large[] = {{999999, "999999"},     {10000000, "10000000"},   {12345678, "12345678"},
+               {16777216, "16777216"}, {123456792, "123456792"}, {2147483648.0f, "2147483648"}};
+  for (const auto& c : large) EXPECT_EQ(GameOverManager::scoreText(c.v), c.text) << c.text;
+}
+
+TEST_F(TitleSceneTest, ABestScoreOfTenMillionShowsWholeAndLongerOnesShrinkToFitThePlate) {
+  store().saveFloat("BestScore", 12345678.0f);
+  openTitle();
+  auto* best = find<qv::UIText>("BestScoreText");
+  EXPECT_EQ(best->text, "12345678");
+  const float full = best->fontSize;
+  store().saveFloat("BestScore", 1234567936.0f);
+  openTitle();
+  best = find<qv::UIText>("BestScoreText");
+  EXPECT_EQ(best->text, "1234567936");
+  EXPECT_FLOAT_EQ(best->fontSize, full * 0.8f);
 }

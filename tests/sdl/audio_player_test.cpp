@@ -1,0 +1,103 @@
+// The sound back end on SDL's dummy device: the game's pause holds every sound
+// and lets go of exactly those, and the player's levels reach what is playing.
+#include "engine/sdl/audio_player.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/present/audio_mix.h"
+#include "engine/present/audio_source.h"
+
+using namespace qv;
+
+namespace {
+
+class AudioPlayerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Log::setEcho(false);
+    SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0) << SDL_GetError();
+    player = std::make_unique<sdl::AudioPlayer>(std::string(QUIVER_ASSETS) + "/sound");
+    std::string why;
+    ASSERT_TRUE(player->open(why)) << why;
+  }
+  void TearDown() override {
+    player.reset();
+    AudioMix::setMusic(1);
+    AudioMix::setSound(1);
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
+  AudioSource& source(const char* name, const char* clip, bool music) {
+    GameObject& o = engine.spawn(name, [](GameObject& g) { g.addComponent<AudioSource>(); });
+    auto& s = *o.getComponent<AudioSource>();
+    s.clip = clip;
+    s.loop = true;
+    s.music = music;
+    s.volume = 0.5f;
+    return s;
+  }
+  Engine engine{1};
+  std::unique_ptr<sdl::AudioPlayer> player;
+};
+
+// Channels in use, by whether they are paused.
+std::pair<int, int> playingAndPaused() {
+  int playing = 0, paused = 0;
+  for (int ch = 0; ch < sdl::AudioPlayer::kChannels; ++ch) {
+    if (!Mix_Playing(ch)) continue;
+    (Mix_Paused(ch) ? paused : playing)++;
+  }
+  return {playing, paused};
+}
+
+}  // namespace
+
+TEST_F(AudioPlayerTest, ThePauseHoldsEverySoundAndReleasesOnlyThoseItHeld) {
+  AudioSource& music = source("music", "music_run", true);
+  AudioSource& hum = source("hum", "step", false);
+  music.play();
+  hum.play();
+  hum.pause();  // paused by the game itself (an event stops the music, say)
+  ASSERT_EQ(playingAndPaused(), std::make_pair(1, 1));
+
+  player->sync(true);
+  EXPECT_TRUE(player->holding());
+  EXPECT_EQ(playingAndPaused(), std::make_pair(0, 2));
+  player->sync(true);  // every paused frame: nothing changes
+  EXPECT_EQ(playingAndPaused(), std::make_pair(0, 2));
+
+  player->sync(false);
+  EXPECT_EQ(playingAndPaused(), std::make_pair(1, 1));  // the game's own pause stays
+  hum.unPause();
+  EXPECT_EQ(playingAndPaused(), std::make_pair(2, 0));
+}
+
+TEST_F(AudioPlayerTest, LevelsReachWhatIsPlaying) {
+  AudioSource& music = source("music", "music_run", true);
+  AudioSource& fx = source("fx", "step", false);
+  music.play();
+  fx.play();
+  player->sync(false);
+  std::vector<int> volumes;
+  auto read = [&] {
+    volumes.clear();
+    for (int ch = 0; ch < sdl::AudioPlayer::kChannels; ++ch) {
+      if (Mix_Playing(ch)) volumes.push_back(Mix_Volume(ch, -1));
+    }
+    std::sort(volumes.begin(), volumes.end());
+  };
+  read();
+  EXPECT_EQ(volumes, (std::vector<int>{64, 64}));  // half of 128 each
+  AudioMix::setMusic(0.5f);
+  AudioMix::setSound(0);
+  player->sync(false);
+  read();
+  EXPECT_EQ(volumes, (std::vector<int>{0, 32}));
+}
