@@ -40,6 +40,7 @@ play: build
 	$(BUILD)/app/quiver
 
 bench: build
+	$(BUILD)/bench/quiver_step_ratio
 	$(BUILD)/bench/quiver_bench
 
 clean:

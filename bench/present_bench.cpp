@@ -1,6 +1,7 @@
-// Drawing cost of the run scene with 300 extra sprites on screen, through the
-// software renderer in a hidden window (run under xvfb-run), and the peak
-// memory of the process after such a screenshot-style run.
+// Drawing cost of the run scene with 300 extra sprites on screen in a hidden
+// window (run under xvfb-run), through each renderer (arg 1: 0 software, 1
+// accelerated), the time from the start of the window run to its first frame,
+// and the peak memory of the process so far.
 #ifdef QUIVER_HAS_SDL
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -22,7 +23,10 @@ namespace {
 struct Times {
   std::vector<double> draw;
   int sprites = 0;
+  double firstFrame = 0;
 };
+
+void onFirst(double seconds, void* user) { static_cast<Times*>(user)->firstFrame = seconds; }
 
 void onFrame(double seconds, int sprites, void* user) {
   auto* t = static_cast<Times*>(user);
@@ -58,6 +62,8 @@ void BM_DrawRunScene300Sprites(benchmark::State& state) {
     w.seconds = static_cast<double>(state.range(0));
     w.silent = true;
     w.onFrameDrawn = &onFrame;
+    w.onFirstFrame = &onFirst;
+    w.renderer = state.range(1) ? qv::sdl::RendererChoice::Accelerated : qv::sdl::RendererChoice::Software;
     w.user = &t;
     std::string error;
     if (qv::sdl::runWindow(engine, w, error) != 0) {
@@ -68,12 +74,18 @@ void BM_DrawRunScene300Sprites(benchmark::State& state) {
     state.counters["draw_ms_median"] = t.draw.empty() ? 0 : t.draw[t.draw.size() / 2] * 1000;
     state.counters["draw_ms_p95"] = t.draw.empty() ? 0 : t.draw[t.draw.size() * 95 / 100] * 1000;
     state.counters["sprites"] = t.sprites;
+    state.counters["first_frame_ms"] = t.firstFrame * 1000;
   }
   rusage ru{};
   getrusage(RUSAGE_SELF, &ru);
   state.counters["peak_rss_mb"] = ru.ru_maxrss / 1024.0;
 }
-BENCHMARK(BM_DrawRunScene300Sprites)->Arg(3)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawRunScene300Sprites)
+    ->ArgNames({"seconds", "accelerated"})
+    ->Args({3, 0})
+    ->Args({3, 1})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 #endif

@@ -163,11 +163,14 @@ void Engine::unloadScene(Scene& s) {
   // The whole scene goes: mark it first, so no object reacts to another's end
   // (a sensor must not pay a near miss because the zone it was in was unloaded).
   for (auto& o : s.objects_) o->destroying_ = true;
+  for (EngineSystem* sys : std::vector<EngineSystem*>(systemOrder_)) sys->sceneUnloading(s);
+  routines_->holdSweeps();
   // Index loop: an onDestroy or exit hook may still spawn into this scene.
   for (size_t i = 0; i < s.objects_.size(); ++i) {
     GameObject& o = *s.objects_[i];
     if (!o.parentObject() && o.live_) destroyNow(o);
   }
+  routines_->releaseSweeps();
   s.objects_.clear();
 }
 
@@ -306,12 +309,14 @@ void Engine::destroyNow(GameObject& obj) {
     Component& c = *obj.components_[i];
     if (c.destroyed_) continue;
     c.destroyed_ = true;
+    Component::hierarchyChanged();
     if (c.awoken_) c.onDestroy();
   }
   for (EngineSystem* s : std::vector<EngineSystem*>(systemOrder_)) s->objectDestroyed(obj);
   obj.destroying_ = true;
   // Components die now so Refs read empty; the object itself leaves its scene in flush.
   obj.components_.clear();
+  Component::hierarchyChanged();
   obj.transform().setParent(nullptr, false);
   obj.live_ = false;
 }
@@ -331,10 +336,12 @@ void Engine::flushDestroys() {
     disableComponent(*c);
     routines_->stopOwnedBy(c);
     c->destroyed_ = true;
+    Component::hierarchyChanged();
     if (c->awoken_) c->onDestroy();
     auto& list = c->owner_->components_;
     list.erase(std::remove_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; }),
                list.end());
+    Component::hierarchyChanged();
   }
   pendingComponentDestroys_.clear();
   if (pendingDestroys_.empty()) return;
@@ -408,21 +415,21 @@ void Engine::pausedFrame() {
   for (auto& hook : inputHooks_) hook();
   applyPendingLoads();
   runPendingStarts();
-  callAll(&Component::update);
+  callAll(&Component::update, Component::Hook::Update);
   flushDestroys();
 }
 
-void Engine::callAll(void (Component::*hook)()) {
+void Engine::callAll(void (Component::*hook)(), Component::Hook which) {
   for (size_t si = 0; si < scenes_.size(); ++si) {
     Scene& s = *scenes_[si];
     const size_t n = s.objects_.size();  // objects spawned during the pass wait
     for (size_t i = 0; i < n && i < s.objects_.size(); ++i) {
       GameObject& o = *s.objects_[i];
-      if (!o.live_ || o.destroying_ || !o.activeInHierarchy()) continue;
+      if (!o.mayUse(which) || !o.live_ || o.destroying_ || !o.activeInHierarchy()) continue;
       const size_t cn = o.components_.size();
       for (size_t ci = 0; ci < cn && ci < o.components_.size(); ++ci) {
         Component& c = *o.components_[ci];
-        if (!c.started_ || !c.enabled_ || c.destroyed_) continue;
+        if (!c.started_ || !c.enabled_ || c.destroyed_ || c.skips(which)) continue;
         if (clock_.paused && !c.updatesWhilePaused) continue;
         (c.*hook)();
         if (!o.activeInHierarchy()) break;
@@ -479,17 +486,17 @@ void Engine::frame(float dt) {
       break;
     }
     clock_.inFixedStep = true;
-    callAll(&Component::fixedUpdate);
+    callAll(&Component::fixedUpdate, Component::Hook::FixedUpdate);
     for (EngineSystem* s : std::vector<EngineSystem*>(systemOrder_)) s->fixedStep(clock_.fixedDeltaTime);
     clock_.inFixedStep = false;
     fixedAccumulator_ -= fixed;
     ++steps;
   }
   // 4. frame steps
-  callAll(&Component::update);
+  callAll(&Component::update, Component::Hook::Update);
   routines_->tick();
   for (EngineSystem* s : std::vector<EngineSystem*>(systemOrder_)) s->frameStep(clock_.deltaTime, clock_.unscaledDeltaTime);
-  callAll(&Component::lateUpdate);
+  callAll(&Component::lateUpdate, Component::Hook::LateUpdate);
   // 5. deferred destruction
   flushDestroys();
   g_current = outer ? outer : this;

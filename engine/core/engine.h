@@ -32,6 +32,9 @@ class EngineSystem {
   virtual void frameStep(float /*dt*/, float /*unscaledDt*/) {}
   /// An object is about to be destroyed (its components' onDestroy already ran).
   virtual void objectDestroyed(GameObject& /*obj*/) {}
+  /// A whole scene is about to go: its objects are marked as being destroyed and
+  /// nothing of theirs has run yet (a system may drop what only they could hear).
+  virtual void sceneUnloading(Scene& /*scene*/) {}
   /// Lower runs first within a phase.
   virtual int order() const { return 0; }
 };
@@ -143,7 +146,7 @@ class Engine {
   void pausedFrame();
   void applyPendingLoads();
   void runPendingStarts();
-  void callAll(void (Component::*hook)());
+  void callAll(void (Component::*hook)(), Component::Hook which);
   void flushDestroys();
   void destroyNow(GameObject& obj);
   void unloadScene(Scene& s);

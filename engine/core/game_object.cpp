@@ -37,6 +37,8 @@ void GameObject::setActive(bool on) {
 
 void GameObject::attach(std::unique_ptr<Component> c) {
   c->owner_ = this;
+  usedHooks_ = 0xFFFF;  // a new component may use any hook until it shows otherwise
+  Component::hierarchyChanged();
   Component& ref = *c;
   components_.push_back(std::move(c));
   if (live_) Engine::current().componentAttached(ref);
@@ -47,6 +49,17 @@ GameObject& GameObject::createChild(const std::string& name) {
   child.transform().setParent(&transform_, false);
   if (live_) Engine::current().goLive(child);
   return child;
+}
+
+void GameObject::hooksChanged() {
+  uint16_t used = 0;
+  for (const auto& c : components_) used = static_cast<uint16_t>(used | ~c->unusedHooks_);
+  usedHooks_ = used;
+}
+
+void Component::unused(Hook h) {
+  unusedHooks_ = static_cast<uint16_t>(unusedHooks_ | static_cast<uint16_t>(h));
+  if (owner_) owner_->hooksChanged();
 }
 
 Transform& Component::transform() const { return owner_->transform(); }

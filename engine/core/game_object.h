@@ -3,6 +3,7 @@
 // Owned by its Scene; everything else holds it through Ref<GameObject>.
 #include <memory>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -24,7 +25,8 @@ class GameObject : public Object {
   void setName(std::string n) { name_ = std::move(n); }
   const std::string& tag() const { return tag_; }
   void setTag(std::string t) { tag_ = std::move(t); }
-  bool compareTag(const std::string& t) const { return tag_ == t; }
+  /// No string is built for a literal: tags are compared in place.
+  bool compareTag(std::string_view t) const { return tag_ == t; }
   int layer() const { return layer_; }
   void setLayer(int layer) { layer_ = layer; }
 
@@ -93,11 +95,15 @@ class GameObject : public Object {
   GameObject* parentObject() const;
   /// Live objects have had awake; objects being built by a template are not live yet.
   bool isLive() const { return live_; }
+  /// Whether some component here may still do something in the hook.
+  bool mayUse(Component::Hook h) const { return (usedHooks_ & static_cast<uint16_t>(h)) != 0; }
 
  private:
   friend class Engine;
   friend class Scene;
+  friend class Component;
   void attach(std::unique_ptr<Component> c);
+  void hooksChanged();
 
   Scene* scene_;
   std::string name_;
@@ -106,6 +112,7 @@ class GameObject : public Object {
   bool active_ = true;
   bool live_ = false;
   bool destroying_ = false;
+  uint16_t usedHooks_ = 0;  // union of the hooks its components have not shown to be empty
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;
 };

@@ -24,6 +24,7 @@ glm::vec3 Transform::position() const {
 }
 
 void Transform::setPosition(glm::vec3 p) {
+  touch();
   if (!parent_) {
     localPos_ = p;
     return;
@@ -34,6 +35,7 @@ void Transform::setPosition(glm::vec3 p) {
 float Transform::rotation() const { return parent_ ? parent_->rotation() + localRot_ : localRot_; }
 
 void Transform::setRotation(float degrees) {
+  touch();
   localRot_ = parent_ ? degrees - parent_->rotation() : degrees;
 }
 
@@ -61,6 +63,8 @@ glm::vec3 Transform::up() const {
 
 void Transform::setParent(Transform* parent, bool keepWorld) {
   if (parent == parent_) return;
+  touch();
+  Component::hierarchyChanged();
   const glm::vec3 wp = position();
   const float wr = rotation();
   const glm::vec3 ws = lossyScale();
@@ -74,6 +78,7 @@ void Transform::setParent(Transform* parent, bool keepWorld) {
     setPosition(wp);
     setRotation(wr);
     const glm::vec3 ps = parent_ ? parent_->lossyScale() : glm::vec3(1.0f);
+    touch();
     localScale_ = glm::vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,
                             ps.z != 0 ? ws.z / ps.z : ws.z);
   }

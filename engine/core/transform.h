@@ -2,6 +2,7 @@
 // Position, rotation (degrees about the axis facing the viewer) and scale of a
 // scene object, relative to its parent. World values are derived on demand so
 // a parent that moves carries its children with no bookkeeping.
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <string>
 #include <vector>
@@ -17,11 +18,30 @@ class Transform {
   GameObject& gameObject() const { return owner_; }
 
   glm::vec3 localPosition() const { return localPos_; }
-  void setLocalPosition(glm::vec3 p) { localPos_ = p; }
+  void setLocalPosition(glm::vec3 p) {
+    localPos_ = p;
+    touch();
+  }
   float localRotation() const { return localRot_; }
-  void setLocalRotation(float degrees) { localRot_ = degrees; }
+  void setLocalRotation(float degrees) {
+    localRot_ = degrees;
+    touch();
+  }
   glm::vec3 localScale() const { return localScale_; }
-  void setLocalScale(glm::vec3 s) { localScale_ = s; }
+  void setLocalScale(glm::vec3 s) {
+    localScale_ = s;
+    touch();
+  }
+
+  /// A process-wide count of transform changes; every change takes a fresh value.
+  static uint64_t changeClock() { return clock_; }
+  /// The latest change to this transform or any ancestor: world values are
+  /// unchanged since a moment t when this is at most t, so they need no recomputing.
+  uint64_t lastChange() const {
+    uint64_t m = changed_;
+    for (const Transform* p = parent_; p; p = p->parent_) m = p->changed_ > m ? p->changed_ : m;
+    return m;
+  }
 
   glm::vec3 position() const;
   void setPosition(glm::vec3 p);
@@ -47,6 +67,9 @@ class Transform {
   Transform* find(const std::string& childName) const;
 
  private:
+  void touch() { changed_ = ++clock_; }
+  static inline uint64_t clock_ = 0;
+  uint64_t changed_ = ++clock_;
   GameObject& owner_;
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;

@@ -1,6 +1,8 @@
 #include "engine/physics/collider_2d.h"
 
 #include <box2d/box2d.h>
+
+#include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/engine.h"
@@ -16,7 +18,11 @@ uint64_t nextColliderSerial() {
 }
 }  // namespace
 
-Collider2D::Collider2D() : serial_(nextColliderSerial()) {}
+Collider2D::Collider2D() : serial_(nextColliderSerial()) {
+  // Room for the usual handful of contacts, made with the collider rather than
+  // in the physics step that first touches it.
+  pairSlots_.reserve(8);
+}
 
 Collider2D::~Collider2D() {
   // Normally onDisable / onDestroy already did this; no hooks from here, the
@@ -92,6 +98,10 @@ void Collider2D::attach() {
     body = rb->ensureBody();
     bodyObject = &rb->gameObject();
     rb_ = rb;
+    auto& list = rb->colliders_;
+    list.insert(std::upper_bound(list.begin(), list.end(), this,
+                                 [](const Collider2D* a, const Collider2D* b) { return a->serial() < b->serial(); }),
+                this);
   } else {
     const glm::vec3 p = transform().position();
     const float r = transform().rotation();
@@ -105,11 +115,16 @@ void Collider2D::attach() {
     syncedRot_ = r;
   }
   attached_ = true;
+  Component::hierarchyChanged();  // the pairs' cached bodies must be looked up again
+  bodySeenAt_ = Component::hierarchyEpoch();
   buildFixtures(*body, *bodyObject);
+  syncedAt_ = Transform::changeClock();
 }
 
 void Collider2D::detach() {
+  if (attached_) Component::hierarchyChanged();
   destroyFixtures();
+  if (rb_) std::erase(rb_->colliders_, this);
   if (ownBody_ && world_) world_->box2d().DestroyBody(ownBody_);
   ownBody_ = nullptr;
   rb_ = nullptr;
@@ -135,6 +150,20 @@ std::vector<float> Collider2D::buildKey(const GameObject& bodyObject) const {
     key.insert(key.end(), {lp.x, lp.y, t.localRotation(), ls.x, ls.y});
   }
   return key;
+}
+
+bool Collider2D::keyMatches(const GameObject& bodyObject) const {
+  const glm::vec3 s = bodyObject.transform().lossyScale();
+  size_t i = 0;
+  auto next = [&](float v) { return i < key_.size() && key_[i++] == v; };
+  if (!next(s.x) || !next(s.y)) return false;
+  for (const GameObject* o = &gameObject(); o && o != &bodyObject; o = o->parentObject()) {
+    const Transform& t = o->transform();
+    const glm::vec3 lp = t.localPosition();
+    const glm::vec3 ls = t.localScale();
+    if (!next(lp.x) || !next(lp.y) || !next(t.localRotation()) || !next(ls.x) || !next(ls.y)) return false;
+  }
+  return i == key_.size();
 }
 
 void Collider2D::buildFixtures(b2Body& body, const GameObject& bodyObject) {
@@ -166,15 +195,20 @@ void Collider2D::buildFixtures(b2Body& body, const GameObject& bodyObject) {
 void Collider2D::sync() {
   if (!world_ || !live_) return;
   // A body added, removed or re-parented above us moves the fixtures to the new host.
-  if (attached_ && findBody() != rb_) detach();
+  if (attached_ && bodySeenAt_ != Component::hierarchyEpoch()) {
+    if (findBody() != rb_) detach();
+    else bodySeenAt_ = Component::hierarchyEpoch();
+  }
   if (!attached_) {
     attach();
     return;
   }
   b2Body* body = hostBody();
   if (!body) return;
+  // Nothing on the way up moved since the last check: pose and shapes still fit.
+  const bool unmoved = !dirty_ && transform().lastChange() <= syncedAt_;
   const GameObject& bodyObject = rb_ ? rb_->gameObject() : gameObject();
-  if (!rb_) {
+  if (!rb_ && !unmoved) {
     const glm::vec3 p = transform().position();
     const float r = transform().rotation();
     if (glm::vec2(p) != syncedPos_ || r != syncedRot_) {
@@ -183,7 +217,7 @@ void Collider2D::sync() {
       syncedRot_ = r;
     }
   }
-  if (dirty_ || buildKey(bodyObject) != key_) {
+  if (!unmoved && (dirty_ || !keyMatches(bodyObject))) {
     destroyFixtures();
     buildFixtures(*body, bodyObject);
   } else if (gameObject().layer() != layer_) {
@@ -191,6 +225,7 @@ void Collider2D::sync() {
     const b2Filter filter = world_->filterFor(layer_);
     for (b2Fixture* f : fixtures_) f->SetFilterData(filter);
   }
+  syncedAt_ = Transform::changeClock();
 }
 
 }  // namespace qv

@@ -19,6 +19,13 @@ class FixtureBuilder;
 class PhysicsWorld;
 class Rigidbody2D;
 
+/// One of a collider's contact pairs: the other side's serial and kind
+/// (serial << 1 | trigger) and the pair's slot in the contact tracker.
+struct PairLink {
+  uint64_t other;
+  uint32_t slot;
+};
+
 class Collider2D : public Component {
  public:
   Collider2D();
@@ -63,6 +70,7 @@ class Collider2D : public Component {
  private:
   friend class PhysicsWorld;
   friend class Rigidbody2D;
+  friend class ContactTracker;
   /// Puts the collider into the world on the body it belongs to now.
   void attach();
   /// Takes the fixtures (and an internal body) out; contact pairs are left alone.
@@ -74,11 +82,14 @@ class Collider2D : public Component {
   Rigidbody2D* findBody() const;
   b2Body* hostBody() const;
   std::vector<float> buildKey(const GameObject& bodyObject) const;
+  /// Whether the fixtures still fit the scales and placements (no allocation).
+  bool keyMatches(const GameObject& bodyObject) const;
 
   PhysicsWorld* world_ = nullptr;
   Rigidbody2D* rb_ = nullptr;  // the body the fixtures are on (null: ownBody_)
   b2Body* ownBody_ = nullptr;
   std::vector<b2Fixture*> fixtures_;
+  std::vector<PairLink> pairSlots_;  // the contact pairs this collider is in (ContactTracker's slots)
   bool attached_ = false;
   bool live_ = false;  // between onEnable and onDisable
   bool dirty_ = false;
@@ -87,6 +98,8 @@ class Collider2D : public Component {
   int layer_ = 0;
   glm::vec2 syncedPos_{0.0f};  // internal body: last pose pushed
   float syncedRot_ = 0;
+  uint64_t syncedAt_ = 0;      // Transform::changeClock() when pose and key were last checked
+  uint64_t bodySeenAt_ = 0;    // Component::hierarchyEpoch() when findBody() last agreed with rb_
 
   bool trigger_ = false;
   glm::vec2 offset_{0.0f};

@@ -1,10 +1,9 @@
 #include "engine/physics/contact_tracker.h"
 
+#include <algorithm>
 #include <utility>
-#include <vector>
 
 #include "engine/physics/collider_2d.h"
-#include "engine/physics/collision_2d.h"
 #include "engine/physics/rigidbody_2d.h"
 
 namespace qv {
@@ -32,112 +31,285 @@ ContactSample sampleOf(b2Contact* c, bool trigger) {
   return s;
 }
 
-// The first record of a step wins: Box2D's time-of-impact pass calls the
-// listener again after the solver ran, when the impact speed is already gone.
-void recordInto(TouchMap& map, b2Contact* c) {
-  Collider2D* a = colliderOf(c->GetFixtureA());
-  Collider2D* b = colliderOf(c->GetFixtureB());
-  if (!a || !b || a == b) return;
-  const bool trigger = c->GetFixtureA()->IsSensor() || c->GetFixtureB()->IsSensor();
-  ContactTracker::addTouch(map, *a, *b, trigger, sampleOf(c, trigger));
+template <class T>
+void keepRef(Ref<T>& ref, T* now) {
+  // Re-pointing a handle costs a reference count; most pairs keep their bodies.
+  if (ref.get() != now) ref.reset(now);
 }
 
 }  // namespace
 
-void ContactTracker::addTouch(TouchMap& map, Collider2D& a, Collider2D& b, bool trigger,
-                              const ContactSample& s) {
-  const bool swap = b.serial() < a.serial();
-  const PairKey key{swap ? b.serial() : a.serial(), swap ? a.serial() : b.serial(), trigger};
-  if (map.count(key)) return;
-  Touch t{swap ? &b : &a, swap ? &a : &b, s};
-  if (swap) {
-    t.sample.normal = -s.normal;
-    t.sample.relativeVelocity = -s.relativeVelocity;
-  }
-  map.emplace(key, t);
+ContactTracker::ContactTracker() {
+  // Room for a busy stage up front, so play does not grow the tables step by step.
+  slots_.reserve(1024);
+  freeSlots_.reserve(1024);
+  touched_.reserve(1024);
+  ending_.reserve(256);
+  queue_.reserve(1024);
+  exits_.reserve(64);
+  sortKeys_.reserve(1024);
 }
 
-// --- inside Step: copy out only ------------------------------------------------
+// --- the pair table -----------------------------------------------------------------
+uint32_t ContactTracker::findSlot(const Collider2D& lo, uint64_t hiSerial, bool trigger) const {
+  const uint64_t key = hiSerial << 1 | (trigger ? 1 : 0);
+  for (const PairLink& l : lo.pairSlots_) {
+    if (l.other == key) return l.slot;
+  }
+  return UINT32_MAX;
+}
+
+uint32_t ContactTracker::newSlot(Collider2D& lo, Collider2D& hi, bool trigger) {
+  uint32_t s;
+  if (!freeSlots_.empty()) {
+    s = freeSlots_.back();
+    freeSlots_.pop_back();
+  } else {
+    s = static_cast<uint32_t>(slots_.size());
+    slots_.emplace_back();
+  }
+  Slot& p = slots_[s];
+  keepRef(p.data.lo, &lo);
+  keepRef(p.data.hi, &hi);
+  p.loSerial = lo.serial();
+  p.hiSerial = hi.serial();
+  p.trigger = trigger;
+  p.entered = false;
+  p.id = nextId_++;
+  p.bornStep = step_;
+  p.touchedStep = 0;
+  p.bodiesAt = UINT64_MAX;
+  p.loAt = static_cast<uint32_t>(lo.pairSlots_.size());
+  lo.pairSlots_.push_back({hi.serial() << 1 | (trigger ? 1 : 0), s});
+  p.hiAt = static_cast<uint32_t>(hi.pairSlots_.size());
+  hi.pairSlots_.push_back({lo.serial() << 1 | (trigger ? 1 : 0), s});
+  return s;
+}
+
+void ContactTracker::unlinkAt(Collider2D& c, uint32_t at) {
+  auto& list = c.pairSlots_;
+  const PairLink moved = list.back();
+  list.pop_back();
+  if (at >= list.size()) return;  // it was the last one
+  list[at] = moved;
+  Slot& m = slots_[moved.slot];
+  (m.loSerial == c.serial() ? m.loAt : m.hiAt) = at;
+}
+
+bool ContactTracker::exitHeard(const Slot& p) const {
+  const Collider2D* lo = p.data.lo.get();
+  const Collider2D* hi = p.data.hi.get();
+  return p.entered && lo && hi && !(lo->gameObject().isDestroying() && hi->gameObject().isDestroying());
+}
+
+void ContactTracker::freeSlot(uint32_t slot) {
+  Slot& p = slots_[slot];
+  // The handles stay: a hook still running may be reading this pair's data.
+  if (Collider2D* lo = p.data.lo.get()) unlinkAt(*lo, p.loAt);
+  if (Collider2D* hi = p.data.hi.get()) unlinkAt(*hi, p.hiAt);
+  p.id = 0;
+  freeSlots_.push_back(slot);
+}
+
+bool ContactTracker::keyLess(uint32_t a, uint32_t b) const {
+  const Slot& x = slots_[a];
+  const Slot& y = slots_[b];
+  if (x.loSerial != y.loSerial) return x.loSerial < y.loSerial;
+  if (x.hiSerial != y.hiSerial) return x.hiSerial < y.hiSerial;
+  return x.trigger < y.trigger;
+}
+
+void ContactTracker::sortByKey(std::vector<uint32_t>& slots) {
+  // Serials fit in 31 bits in any real run: sort packed keys in place of
+  // chasing each slot through the comparator.
+  bool packable = true;
+  sortKeys_.clear();
+  for (uint32_t s : slots) {
+    const Slot& p = slots_[s];
+    if (p.hiSerial >= (uint64_t{1} << 31)) {
+      packable = false;
+      break;
+    }
+    sortKeys_.push_back({p.loSerial << 32 | p.hiSerial << 1 | (p.trigger ? 1 : 0), s});
+  }
+  if (!packable) {
+    std::sort(slots.begin(), slots.end(), [this](uint32_t a, uint32_t b) { return keyLess(a, b); });
+    return;
+  }
+  std::sort(sortKeys_.begin(), sortKeys_.end(),
+            [](const SortKey& a, const SortKey& b) { return a.key < b.key; });
+  for (size_t i = 0; i < slots.size(); ++i) slots[i] = sortKeys_[i].slot;
+}
+
+ContactTracker::Event ContactTracker::exitOf(uint32_t slot) {
+  const Slot& p = slots_[slot];
+  Event ev{Phase::Exit, p.trigger, false, false, false, slot};
+  ev.id = p.id;
+  ev.exit = static_cast<uint32_t>(exits_.size());
+  exits_.push_back(p.data);
+  return ev;
+}
+
+// --- recording --------------------------------------------------------------------------
 void ContactTracker::beginStep() {
-  stepTouches_.clear();
+  ++step_;
+  touched_.clear();
   inStep_ = true;
 }
 
+void ContactTracker::touch(Collider2D& a, Collider2D& b, bool trigger, const ContactSample& s) {
+  const bool swap = b.serial() < a.serial();
+  Collider2D& lo = swap ? b : a;
+  Collider2D& hi = swap ? a : b;
+  uint32_t slot = findSlot(lo, hi.serial(), trigger);
+  if (slot == UINT32_MAX) slot = newSlot(lo, hi, trigger);
+  Slot& p = slots_[slot];
+  if (p.touchedStep == step_) return;  // the first record of a step wins
+  p.touchedStep = step_;
+  p.data.sample = s;
+  if (swap) {
+    p.data.sample.normal = -s.normal;
+    p.data.sample.relativeVelocity = -s.relativeVelocity;
+  }
+  touched_.push_back(slot);
+}
+
+// The first record of a step wins: Box2D's time-of-impact pass calls the
+// listener again after the solver ran, when the impact speed is already gone.
+void ContactTracker::record(b2Contact* c) {
+  Collider2D* a = colliderOf(c->GetFixtureA());
+  Collider2D* b = colliderOf(c->GetFixtureB());
+  if (!a || !b || a == b) return;
+  const bool trigger = c->GetFixtureA()->IsSensor() || c->GetFixtureB()->IsSensor();
+  touch(*a, *b, trigger, sampleOf(c, trigger));
+}
+
 void ContactTracker::BeginContact(b2Contact* contact) {
-  if (inStep_) recordInto(stepTouches_, contact);
+  if (inStep_) record(contact);
 }
 
 void ContactTracker::PreSolve(b2Contact* contact, const b2Manifold* /*oldManifold*/) {
   // Every touching solid contact passes here each step before the solver, while
   // the velocities are still those of the impact.
-  if (inStep_) recordInto(stepTouches_, contact);
+  if (inStep_) record(contact);
 }
 
 // --- after Step: diff and dispatch ---------------------------------------------------
-void ContactTracker::finishStep(b2World& world, const TouchMap& extra) {
-  inStep_ = false;
+void ContactTracker::endStep(b2World& world) {
   // Touched during the step (even if it ended within it), or touching now.
-  TouchMap now = std::move(stepTouches_);
-  stepTouches_.clear();
   for (b2Contact* c = world.GetContactList(); c; c = c->GetNext()) {
-    if (c->IsTouching()) recordInto(now, c);
+    if (c->IsTouching()) record(c);
   }
-  for (const auto& [key, t] : extra) now.emplace(key, t);
+  inStep_ = false;
+}
 
-  std::vector<Event> exits;
-  for (auto it = pairs_.begin(); it != pairs_.end();) {
-    if (now.count(it->first)) {
-      ++it;
-      continue;
-    }
-    if (it->second.entered) exits.push_back({Phase::Exit, it->first, it->second});
-    it = pairs_.erase(it);
+void ContactTracker::dispatch() {
+  // No exit is waiting between steps (every queue drains at once), so their payloads can go.
+  if (!draining_) exits_.clear();
+
+  // Pairs not touched this step end; exits go first, so a trigger switched to
+  // solid reads exit-then-enter.
+  ending_.clear();
+  for (uint32_t s = 0; s < slots_.size(); ++s) {
+    if (slots_[s].id != 0 && slots_[s].touchedStep != step_) ending_.push_back(s);
   }
-  std::vector<Event> rest;
-  for (const auto& [key, t] : now) {
-    auto it = pairs_.find(key);
-    const Phase phase = it == pairs_.end() ? Phase::Enter : Phase::Stay;
-    if (it == pairs_.end()) {
-      Pair p;
-      p.lo = Ref<Collider2D>(t.lo);
-      p.hi = Ref<Collider2D>(t.hi);
-      p.id = nextId_++;
-      it = pairs_.emplace(key, std::move(p)).first;
-    }
-    Pair& p = it->second;
-    p.rbLo = Ref<Rigidbody2D>(t.lo->attachedRigidbody());
-    p.rbHi = Ref<Rigidbody2D>(t.hi->attachedRigidbody());
-    p.sample = t.sample;
-    rest.push_back({phase, key, p});
+  sortByKey(ending_);
+  for (uint32_t s : ending_) {
+    if (exitHeard(slots_[s])) queue_.push_back(exitOf(s));
+    freeSlot(s);
   }
-  // Exits first, so a trigger switched to solid reads exit-then-enter.
-  for (auto& ev : exits) queue_.push_back(std::move(ev));
-  for (auto& ev : rest) queue_.push_back(std::move(ev));
+  sortByKey(touched_);
+  const uint64_t epoch = Component::hierarchyEpoch();
+  for (uint32_t s : touched_) {
+    Slot& p = slots_[s];
+    // Colliders touched in this step are alive: Box2D or the gap search just saw them.
+    Collider2D* lo = p.data.lo.rawUnchecked();
+    Collider2D* hi = p.data.hi.rawUnchecked();
+    if (p.bodiesAt != epoch) {  // a body can only change with the hierarchy
+      keepRef(p.data.rbLo, lo->attachedRigidbody());
+      keepRef(p.data.rbHi, hi->attachedRigidbody());
+      p.bodiesAt = epoch;
+    }
+    Event ev{p.bornStep == step_ ? Phase::Enter : Phase::Stay, p.trigger, false, false, false, s};
+    ev.id = p.id;
+    if (ev.phase == Phase::Stay) {
+      const Component::Hook hook = p.trigger ? Component::Hook::TriggerStay : Component::Hook::CollisionStay;
+      // Touched colliders have fixtures, so their body is rb_.
+      auto listens = [hook](const Collider2D* c) {
+        return c->gameObject().mayUse(hook) || (c->rb_ && c->rb_->gameObject().mayUse(hook));
+      };
+      ev.silent = !listens(lo) && !listens(hi);
+      ev.epoch = epoch;
+    }
+    queue_.push_back(std::move(ev));
+  }
   drain();
 }
 
-void ContactTracker::endPairsOf(const Collider2D& c) {
+void ContactTracker::endPairsOf(Collider2D& c) {
+  if (c.pairSlots_.empty()) return;
+  // Most pairs end unheard (both sides on their way out): free those at once
+  // and order only the ones that still owe an exit.
+  std::vector<uint32_t> heard;
+  for (size_t i = c.pairSlots_.size(); i-- > 0;) {
+    const uint32_t slot = c.pairSlots_[i].slot;
+    if (exitHeard(slots_[slot])) heard.push_back(slot);
+    else freeSlot(slot);
+  }
+  if (heard.empty()) return;
+  sortByKey(heard);
   const uint64_t s = c.serial();
   std::vector<Event> exits;
-  for (auto it = pairs_.begin(); it != pairs_.end();) {
-    if (it->first.lo != s && it->first.hi != s) {
-      ++it;
-      continue;
-    }
-    if (it->second.entered) {
-      Event ev{Phase::Exit, it->first, it->second};
-      ev.goneLo = it->first.lo == s;
-      ev.goneHi = it->first.hi == s;
-      exits.push_back(std::move(ev));
-    }
-    it = pairs_.erase(it);
+  exits.reserve(heard.size());
+  for (uint32_t slot : heard) {
+    Event ev = exitOf(slot);
+    ev.goneLo = slots_[slot].loSerial == s;
+    ev.goneHi = slots_[slot].hiSerial == s;
+    exits.push_back(std::move(ev));
+    freeSlot(slot);
   }
-  for (auto& ev : exits) post(std::move(ev));
+  // One at a time: what an exit's hooks end is heard before the next exit.
+  for (Event& ev : exits) {
+    queue_.push_back(std::move(ev));
+    drain();
+  }
 }
 
-void ContactTracker::post(Event ev) {
-  queue_.push_back(std::move(ev));
-  drain();
+void ContactTracker::dropUnheard() {
+  std::vector<Collider2D*> touchedLists;
+  auto gone = [](const Collider2D* c) { return !c || c->gameObject().isDestroying(); };
+  bool any = false;
+  for (uint32_t s = 0; s < slots_.size(); ++s) {
+    Slot& p = slots_[s];
+    if (p.id == 0) continue;
+    Collider2D* lo = p.data.lo.get();
+    Collider2D* hi = p.data.hi.get();
+    if (!gone(lo) || !gone(hi)) continue;
+    p.id = 0;
+    freeSlots_.push_back(s);
+    any = true;
+    for (Collider2D* c : {lo, hi}) {
+      if (c && !c->pairSlots_.empty() && c->pairSlots_.back().slot != UINT32_MAX) {
+        touchedLists.push_back(c);
+        c->pairSlots_.push_back({0, UINT32_MAX});  // marks the list as queued once
+      }
+    }
+  }
+  if (!any) return;
+  // Close up each list over the freed pairs and re-point the survivors' places.
+  for (Collider2D* c : touchedLists) {
+    auto& list = c->pairSlots_;
+    list.pop_back();
+    size_t w = 0;
+    for (size_t r = 0; r < list.size(); ++r) {
+      if (slots_[list[r].slot].id == 0) continue;
+      list[w] = list[r];
+      Slot& m = slots_[list[w].slot];
+      (m.loSerial == c->serial() ? m.loAt : m.hiAt) = static_cast<uint32_t>(w);
+      ++w;
+    }
+    list.resize(w);
+  }
 }
 
 void ContactTracker::drain() {
@@ -145,74 +317,88 @@ void ContactTracker::drain() {
   // queues the exits; they follow once the running event has reached both sides.
   if (draining_) return;
   draining_ = true;
-  while (!queue_.empty()) {
-    Event ev = std::move(queue_.front());
-    queue_.pop_front();
+  while (queueHead_ < queue_.size()) {
+    Event ev = std::move(queue_[queueHead_++]);
     deliver(ev);
   }
+  queue_.clear();
+  queueHead_ = 0;
   draining_ = false;
 }
 
 void ContactTracker::deliver(const Event& ev) {
-  if (!ev.pair.lo || !ev.pair.hi) return;  // no hook can be handed a collider that is gone
+  if (ev.silent && ev.epoch == Component::hierarchyEpoch()) return;  // nobody listens to this stay
+  // An exit's payload moves out: a hook may queue more exits and grow the list.
+  PairData exitData;
+  if (ev.phase == Phase::Exit) exitData = std::move(exits_[ev.exit]);
+  const PairData& p = ev.phase == Phase::Exit ? exitData : slots_[ev.slot].data;
+  if (!p.lo || !p.hi) return;  // no hook can be handed a collider that is gone
   if (ev.phase != Phase::Exit) {
-    auto it = pairs_.find(ev.key);
-    if (it == pairs_.end() || it->second.id != ev.pair.id) return;  // ended since it was queued
-    if (ev.phase == Phase::Enter) it->second.entered = true;
+    Slot& s = slots_[ev.slot];
+    if (s.id != ev.id) return;  // ended since it was queued
+    if (ev.phase == Phase::Enter) s.entered = true;
   }
-  deliverSide(ev, true);
-  deliverSide(ev, false);
+  // Slots never move during a drain (pairs are only made while recording), so
+  // p stays valid while the hooks run, even if one of them ends this pair.
+  deliverSide(ev.phase, ev.trigger, p, true);
+  deliverSide(ev.phase, ev.trigger, p, false);
 }
 
-void ContactTracker::deliverSide(const Event& ev, bool loSide) {
-  Collider2D* self = (loSide ? ev.pair.lo : ev.pair.hi).get();
-  Collider2D* other = (loSide ? ev.pair.hi : ev.pair.lo).get();
+void ContactTracker::deliverSide(Phase phase, bool trigger, const PairData& p, bool loSide) {
+  const Ref<Collider2D>& selfRef = loSide ? p.lo : p.hi;
+  const Ref<Collider2D>& otherRef = loSide ? p.hi : p.lo;
+  Collider2D* self = selfRef.get();
+  Collider2D* other = otherRef.get();
   if (!self || !other) return;
   // Nothing that is on its way out hears contacts: neither the side that is
   // leaving nor a survivor that goes in the same frame (a scene unload takes all).
   if (self->gameObject().isDestroying()) return;
-  Rigidbody2D* rbSelf = (loSide ? ev.pair.rbLo : ev.pair.rbHi).get();
-  Rigidbody2D* rbOther = (loSide ? ev.pair.rbHi : ev.pair.rbLo).get();
+  const Ref<Rigidbody2D>& rbSelfRef = loSide ? p.rbLo : p.rbHi;
+  Rigidbody2D* rbSelf = rbSelfRef.get();
+  Rigidbody2D* rbOther = (loSide ? p.rbHi : p.rbLo).get();
 
-  Collision2D col;
-  if (!ev.key.trigger) {
-    const ContactSample& s = ev.pair.sample;
+  Collision2D& col = collision_;
+  if (!trigger) {
+    const ContactSample& s = p.sample;
     col.collider = other;
     col.otherCollider = self;
     col.rigidbody = rbOther;
     col.otherRigidbody = rbSelf;
     col.gameObject = &other->gameObject();
-    if (ev.phase != Phase::Exit) {
+    col.contacts.clear();
+    if (phase != Phase::Exit) {
       for (int i = 0; i < s.pointCount; ++i) col.contacts.push_back(s.points[static_cast<size_t>(i)]);
     }
     col.normal = loSide ? -s.normal : s.normal;
     col.relativeVelocity = loSide ? s.relativeVelocity : -s.relativeVelocity;
   }
-  const Ref<Collider2D> otherRef(other);
-  auto visit = [&](GameObject& obj) {
-    const Ref<GameObject> objRef(obj);
+  using H = Component::Hook;
+  const H hook = trigger ? (phase == Phase::Enter ? H::TriggerEnter : phase == Phase::Stay ? H::TriggerStay : H::TriggerExit)
+                         : (phase == Phase::Enter   ? H::CollisionEnter
+                            : phase == Phase::Stay ? H::CollisionStay
+                                                   : H::CollisionExit);
+  // `alive` guards the visited object: its components go before it does.
+  auto visit = [&](GameObject& obj, const auto& alive) {
     const size_t n = obj.components().size();  // components added by a hook wait for the next event
     for (size_t i = 0; i < n; ++i) {
-      if (!objRef || !otherRef || i >= obj.components().size()) return;
+      if (!alive || !otherRef || i >= obj.components().size()) return;
       Component& c = *obj.components()[i];
-      if (ev.key.trigger) {
-        if (ev.phase == Phase::Enter) c.onTriggerEnter(*other);
-        else if (ev.phase == Phase::Stay) c.onTriggerStay(*other);
-        else c.onTriggerExit(*other);
-      } else {
-        if (ev.phase == Phase::Enter) c.onCollisionEnter(col);
-        else if (ev.phase == Phase::Stay) c.onCollisionStay(col);
-        else c.onCollisionExit(col);
+      if (c.skips(hook)) continue;
+      switch (hook) {
+        case H::TriggerEnter: c.onTriggerEnter(*other); break;
+        case H::TriggerStay: c.onTriggerStay(*other); break;
+        case H::TriggerExit: c.onTriggerExit(*other); break;
+        case H::CollisionEnter: c.onCollisionEnter(col); break;
+        case H::CollisionStay: c.onCollisionStay(col); break;
+        default: c.onCollisionExit(col); break;
       }
     }
   };
   GameObject* selfObject = &self->gameObject();
-  const Ref<GameObject> selfRef(selfObject);
-  visit(*selfObject);
+  if (selfObject->mayUse(hook)) visit(*selfObject, selfRef);
   // The body's object hears its compound children's contacts too.
-  if (Rigidbody2D* rb = (loSide ? ev.pair.rbLo : ev.pair.rbHi).get(); rb && selfRef &&
-                                                                        &rb->gameObject() != selfObject) {
-    visit(rb->gameObject());
+  if (rbSelf && selfRef && &rbSelf->gameObject() != selfObject) {
+    if (rbSelfRef && rbSelf->gameObject().mayUse(hook)) visit(rbSelf->gameObject(), rbSelfRef);
   }
 }
 

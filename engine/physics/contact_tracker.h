@@ -3,17 +3,21 @@
 // Box2D's listener only copies contacts out; the hooks run once Step has returned,
 // in pair order (creation serials), so runs replay exactly. Per pair, Enter and
 // Exit stay matched even when a collider vanishes in the middle of a contact.
+//
+// Pairs live in one flat table of reusable slots, and every collider lists the
+// slots it is part of, so finding a pair or ending a collider's pairs costs the
+// collider's own contacts, never a search of all pairs. A steady step allocates
+// nothing: the table, the lists and the event queue keep their capacity.
 #include <array>
-#include <compare>
 #include <cstdint>
-#include <deque>
 #include <glm/glm.hpp>
-#include <map>
+#include <vector>
 
 #include <box2d/box2d.h>
 
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
+#include "engine/physics/collision_2d.h"
 
 namespace qv {
 
@@ -28,35 +32,26 @@ struct ContactSample {
   glm::vec2 relativeVelocity{0.0f};  // hi minus lo
 };
 
-struct PairKey {
-  uint64_t lo = 0;
-  uint64_t hi = 0;
-  bool trigger = false;  // a switch of kind is a different pair: exit of one, enter of the other
-  auto operator<=>(const PairKey&) const = default;
-};
-
-struct Touch {
-  Collider2D* lo = nullptr;
-  Collider2D* hi = nullptr;
-  ContactSample sample;
-};
-
-using TouchMap = std::map<PairKey, Touch>;
-
 class ContactTracker : public b2ContactListener {
  public:
-  /// Records the pair a and b as touching in map (either order; the first record wins).
-  static void addTouch(TouchMap& map, Collider2D& a, Collider2D& b, bool trigger, const ContactSample& s);
-
+  ContactTracker();
   /// Starts recording for the step about to run.
   void beginStep();
-  /// After Step: adds Box2D's touching contacts and the extra touches, then
-  /// dispatches exits, enters and stays.
-  void finishStep(b2World& world, const TouchMap& extra);
+  /// After Step: adds Box2D's touching contacts.
+  void endStep(b2World& world);
+  /// Records a and b as touching in this step (either order; the first record
+  /// of a pair in a step wins): Box2D's contacts, then overlaps found by hand.
+  void touch(Collider2D& a, Collider2D& b, bool trigger, const ContactSample& s);
+  /// Dispatches exits, enters and stays for the step just recorded.
+  void dispatch();
   /// Ends every pair of a collider that is leaving the world: Exit at once, or
   /// right after the hook that is running. The leaving side hears it only if its
   /// object is not being destroyed.
-  void endPairsOf(const Collider2D& c);
+  void endPairsOf(Collider2D& c);
+
+  /// Frees, in one pass, every pair no side of which can hear an exit (both
+  /// objects being destroyed): a scene unload ends them all without a search per collider.
+  void dropUnheard();
 
   // Box2D listener: runs inside Step, so it only copies data out.
   void BeginContact(b2Contact* contact) override;
@@ -64,32 +59,68 @@ class ContactTracker : public b2ContactListener {
 
  private:
   enum class Phase { Enter, Stay, Exit };
-  struct Pair {
+  struct PairData {
     Ref<Collider2D> lo, hi;
     Ref<Rigidbody2D> rbLo, rbHi;  // bodies as of the last touch, for the exit's report
     ContactSample sample;
-    uint64_t id = 0;
+  };
+  struct Slot {
+    PairData data;
+    uint64_t loSerial = 0, hiSerial = 0;
+    uint32_t loAt = 0, hiAt = 0;  // where the pair sits in each collider's list
+    bool trigger = false;  // a switch of kind is a different pair: exit of one, enter of the other
     bool entered = false;  // Enter delivered: only then does an Exit follow
+    uint64_t id = 0;       // 0: free; a fresh id per pair, so a queued event can tell its pair ended
+    uint64_t bornStep = 0;
+    uint64_t touchedStep = 0;
+    uint64_t bodiesAt = UINT64_MAX;  // Component::hierarchyEpoch() when rbLo / rbHi were last refreshed
   };
   struct Event {
     Phase phase;
-    PairKey key;
-    Pair pair;
+    bool trigger;
     bool goneLo = false;  // this side is the one leaving the world
     bool goneHi = false;
+    // A stay no component of either side listens to, as of this hierarchy epoch:
+    // while nothing is added or destroyed it is passed over without a look.
+    bool silent = false;
+    uint32_t slot;
+    uint32_t exit = UINT32_MAX;  // exits carry the pair (its slot is already free) in exits_
+    uint64_t id = 0;
+    uint64_t epoch = 0;
   };
 
-  void post(Event ev);
+  void record(b2Contact* c);
+  uint32_t findSlot(const Collider2D& lo, uint64_t hiSerial, bool trigger) const;
+  uint32_t newSlot(Collider2D& lo, Collider2D& hi, bool trigger);
+  void freeSlot(uint32_t slot);
+  void unlinkAt(Collider2D& c, uint32_t at);
+  /// An exit only matters while one side's object stays: hooks never reach a side being destroyed.
+  bool exitHeard(const Slot& p) const;
+  bool keyLess(uint32_t a, uint32_t b) const;
+  /// Puts slots in pair order: lower serial, higher serial, solid before trigger.
+  void sortByKey(std::vector<uint32_t>& slots);
+  Event exitOf(uint32_t slot);
   void drain();
   void deliver(const Event& ev);
-  void deliverSide(const Event& ev, bool loSide);
+  void deliverSide(Phase phase, bool trigger, const PairData& p, bool loSide);
 
   bool inStep_ = false;
-  TouchMap stepTouches_;
-  std::map<PairKey, Pair> pairs_;
-  std::deque<Event> queue_;
+  uint64_t step_ = 0;
+  std::vector<Slot> slots_;
+  std::vector<uint32_t> freeSlots_;
+  std::vector<uint32_t> touched_;  // slots touched this step, in first-touch order
+  std::vector<uint32_t> ending_;
+  struct SortKey {
+    uint64_t key;
+    uint32_t slot;
+  };
+  std::vector<SortKey> sortKeys_;
+  std::vector<Event> queue_;
+  std::vector<PairData> exits_;  // payloads of the queued exits; emptied with the queue
+  size_t queueHead_ = 0;
   bool draining_ = false;
   uint64_t nextId_ = 1;
+  Collision2D collision_;  // reused: its contact list keeps its capacity
 };
 
 }  // namespace qv

@@ -9,19 +9,6 @@
 namespace qv {
 namespace {
 
-template <class T>
-void insertBySerial(std::vector<T*>& v, T& item) {
-  if (std::find(v.begin(), v.end(), &item) != v.end()) return;
-  auto at = std::lower_bound(v.begin(), v.end(), &item,
-                             [](const T* a, const T* b) { return a->serial() < b->serial(); });
-  v.insert(at, &item);
-}
-
-template <class T>
-void eraseItem(std::vector<T*>& v, T& item) {
-  v.erase(std::remove(v.begin(), v.end(), &item), v.end());
-}
-
 bool samePose(glm::vec2 a, float ra, glm::vec2 b, float rb) { return a == b && ra == rb; }
 
 }  // namespace
@@ -31,9 +18,11 @@ PhysicsWorld::PhysicsWorld(Engine& /*engine*/)
   world_->SetContactListener(&contacts_);
   world_->SetAllowSleeping(false);
   masks_.fill(0xFFFF);
+  found_.reserve(256);
 }
 
 PhysicsWorld::~PhysicsWorld() {
+  compact();
   // Components that outlive the world must not reach into freed Box2D memory.
   for (Collider2D* c : colliders_) {
     c->fixtures_.clear();
@@ -45,6 +34,7 @@ PhysicsWorld::~PhysicsWorld() {
   for (Rigidbody2D* rb : bodies_) {
     rb->body_ = nullptr;
     rb->world_ = nullptr;
+    rb->colliders_.clear();
   }
 }
 
@@ -91,6 +81,7 @@ b2Filter PhysicsWorld::filterFor(int layer) const {
 }
 
 void PhysicsWorld::refilterAll() {
+  compact();
   for (Collider2D* c : colliders_) {
     const b2Filter f = filterFor(c->layer_);
     for (b2Fixture* fx : c->fixtures_) fx->SetFilterData(f);
@@ -98,23 +89,30 @@ void PhysicsWorld::refilterAll() {
 }
 
 // --- registration -------------------------------------------------------------------
-void PhysicsWorld::addBody(Rigidbody2D& rb) { insertBySerial(bodies_, rb); }
-void PhysicsWorld::removeBody(Rigidbody2D& rb) { eraseItem(bodies_, rb); }
-void PhysicsWorld::addCollider(Collider2D& c) { insertBySerial(colliders_, c); }
-void PhysicsWorld::removeCollider(Collider2D& c) { eraseItem(colliders_, c); }
+void PhysicsWorld::addBody(Rigidbody2D& rb) { bodies_.insert(rb); }
+void PhysicsWorld::removeBody(Rigidbody2D& rb) { bodies_.remove(rb); }
+void PhysicsWorld::addCollider(Collider2D& c) { colliders_.insert(c); }
+void PhysicsWorld::removeCollider(Collider2D& c) { colliders_.remove(c); }
 
-std::vector<Collider2D*> PhysicsWorld::collidersOn(const Rigidbody2D& rb) const {
-  std::vector<Collider2D*> out;
-  for (Collider2D* c : colliders_) {
-    if (c->rb_ == &rb) out.push_back(c);
+std::vector<Collider2D*> PhysicsWorld::collidersOn(const Rigidbody2D& rb) const { return rb.colliders_; }
+
+namespace {
+void collidersBelow(const GameObject& o, std::vector<Collider2D*>& out) {
+  for (const auto& c : o.components()) {
+    if (auto* col = dynamic_cast<Collider2D*>(c.get())) out.push_back(col);
   }
-  return out;
+  for (const Transform* ch : o.transform().children()) collidersBelow(ch->gameObject(), out);
 }
+}  // namespace
 
 void PhysicsWorld::adoptColliders(Rigidbody2D& rb) {
+  // Only colliders on the body's object or below it can have it as their nearest body.
+  std::vector<Collider2D*> below;
+  collidersBelow(rb.gameObject(), below);
+  std::sort(below.begin(), below.end(), [](const Collider2D* a, const Collider2D* b) { return a->serial() < b->serial(); });
   const GameObject* bodyObject = &rb.gameObject();
-  for (Collider2D* c : std::vector<Collider2D*>(colliders_)) {
-    if (!c->attached_ || !c->live_ || c->rb_ == &rb) continue;
+  for (Collider2D* c : below) {
+    if (c->world_ != this || !c->attached_ || !c->live_ || c->rb_ == &rb) continue;
     // Nearer than the current host: met on the way up before the current body's object.
     const GameObject* current = c->rb_ ? &c->rb_->gameObject() : nullptr;
     for (const GameObject* o = &c->gameObject(); o && o != current; o = o->parentObject()) {
@@ -129,8 +127,9 @@ void PhysicsWorld::adoptColliders(Rigidbody2D& rb) {
 
 void PhysicsWorld::objectDestroyed(GameObject& obj) {
   // onDisable normally took everything out already; this only catches stragglers.
-  for (Collider2D* c : std::vector<Collider2D*>(colliders_)) {
-    if (&c->gameObject() != &obj || !c->attached_) continue;
+  for (size_t i = 0; i < obj.components().size(); ++i) {
+    auto* c = dynamic_cast<Collider2D*>(obj.components()[i].get());
+    if (!c || c->world_ != this || !c->attached_) continue;
     c->detach();
     contacts_.endPairsOf(*c);
   }
@@ -139,28 +138,38 @@ void PhysicsWorld::objectDestroyed(GameObject& obj) {
 // --- the step ------------------------------------------------------------------------
 void PhysicsWorld::fixedStep(float dt) {
   if (world_->IsLocked()) return;
-  for (Collider2D* c : std::vector<Collider2D*>(colliders_)) c->sync();
+  compact();
+  // Index loop: syncing attaches and detaches but never adds or removes colliders.
+  for (size_t i = 0; i < colliders_.size(); ++i) {
+    if (colliders_[i]) colliders_[i]->sync();
+  }
   pushBodies();
   holdFrozen(false);
   contacts_.beginStep();
   world_->Step(dt, velocityIterations, positionIterations);
   holdFrozen(true);
-  TouchMap gaps;
-  findSensorGaps(gaps);
-  contacts_.finishStep(*world_, gaps);  // game hooks run here
+  contacts_.endStep(*world_);
+  findSensorGaps();
+  contacts_.dispatch();  // game hooks run here
+  compact();
   pullBodies();
 }
 
 void PhysicsWorld::pushBodies() {
   for (Rigidbody2D* rb : bodies_) {
+    if (!rb) continue;
     b2Body* b = rb->body_;
     if (!b) continue;
-    const glm::vec3 p = rb->transform().position();
-    const float r = rb->transform().rotation();
-    if (!samePose(glm::vec2(p), r, rb->syncedPos_, rb->syncedRot_)) {
-      b->SetTransform({p.x, p.y}, glm::radians(r));
-      rb->syncedPos_ = glm::vec2(p);
-      rb->syncedRot_ = r;
+    // Only an object moved since the last sync (by code, a tween or a parent) is pushed.
+    if (rb->transform().lastChange() > rb->syncedAt_) {
+      const glm::vec3 p = rb->transform().position();
+      const float r = rb->transform().rotation();
+      if (!samePose(glm::vec2(p), r, rb->syncedPos_, rb->syncedRot_)) {
+        b->SetTransform({p.x, p.y}, glm::radians(r));
+        rb->syncedPos_ = glm::vec2(p);
+        rb->syncedRot_ = r;
+      }
+      rb->syncedAt_ = Transform::changeClock();
     }
     rb->bodyPos_ = {b->GetPosition().x, b->GetPosition().y};
     rb->bodyAngle_ = b->GetAngle();
@@ -179,6 +188,7 @@ void PhysicsWorld::pushBodies() {
 void PhysicsWorld::holdFrozen(bool afterStep) {
   using namespace RigidbodyConstraints2D;
   for (Rigidbody2D* rb : bodies_) {
+    if (!rb) continue;
     b2Body* b = rb->body_;
     if (!b || !b->IsEnabled() || b->GetType() == b2_staticBody) continue;
     // Box2D's fixed rotation still integrates a spin set by hand; hold it at zero.
@@ -202,24 +212,44 @@ void PhysicsWorld::holdFrozen(bool afterStep) {
 
 void PhysicsWorld::pullBodies() {
   for (Rigidbody2D* rb : bodies_) {
+    if (!rb) continue;
     b2Body* b = rb->body_;
     if (!b || !b->IsEnabled() || b->GetType() == b2_staticBody) continue;
     Transform& t = rb->transform();
-    const glm::vec3 p = t.position();
-    const float r = t.rotation();
-    if (!samePose(glm::vec2(p), r, rb->syncedPos_, rb->syncedRot_)) {
+    const bool moved = t.lastChange() > rb->syncedAt_;
+    if (moved && !samePose(glm::vec2(t.position()), t.rotation(), rb->syncedPos_, rb->syncedRot_)) {
       // A contact hook moved the object: the code's placement wins over the step.
-      b->SetTransform({p.x, p.y}, glm::radians(r));
+      const glm::vec3 p = t.position();
+      b->SetTransform({p.x, p.y}, glm::radians(t.rotation()));
+      rb->syncedPos_ = glm::vec2(p);
+      rb->syncedRot_ = t.rotation();
     } else {
       const b2Vec2 bp = b->GetPosition();
-      if (glm::vec2(bp.x, bp.y) != rb->bodyPos_) t.setPosition({bp.x, bp.y, p.z});
-      if (b->GetAngle() != rb->bodyAngle_) t.setRotation(glm::degrees(b->GetAngle()));
+      bool set = false;
+      if (glm::vec2(bp.x, bp.y) != rb->bodyPos_) {
+        t.setPosition({bp.x, bp.y, t.position().z});
+        set = true;
+      }
+      if (b->GetAngle() != rb->bodyAngle_) {
+        t.setRotation(glm::degrees(b->GetAngle()));
+        set = true;
+      }
+      if (set) {
+        rb->syncedPos_ = glm::vec2(t.position());
+        rb->syncedRot_ = t.rotation();
+      }
     }
-    rb->syncedPos_ = glm::vec2(t.position());
-    rb->syncedRot_ = t.rotation();
+    rb->syncedAt_ = Transform::changeClock();
     rb->bodyPos_ = {b->GetPosition().x, b->GetPosition().y};
     rb->bodyAngle_ = b->GetAngle();
   }
 }
 
 }  // namespace qv
+
+// Box2D times every island it solves for its profile, which the engine never
+// reads; with each kinematic body an island of its own that is two clock reads
+// per body per step. These definitions take the place of the library's.
+b2Timer::b2Timer() {}
+void b2Timer::Reset() {}
+float b2Timer::GetMilliseconds() const { return 0; }

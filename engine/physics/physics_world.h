@@ -9,6 +9,7 @@
 // Hooks run after Step, never inside a Box2D callback, so they may change
 // anything; an object moved during the hooks keeps the place the code gave it.
 // Sleeping is off: a resting body must still notice a trigger moved onto it.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <glm/glm.hpp>
@@ -24,6 +25,49 @@ namespace qv {
 
 class Collider2D;
 class Rigidbody2D;
+
+/// Components in creation order, with their serials beside them so one can be
+/// found by binary search; removal leaves a null until compact() closes the gaps.
+template <class T>
+class SerialList {
+ public:
+  void insert(T& item) {
+    compact();
+    auto at = std::lower_bound(serials_.begin(), serials_.end(), item.serial());
+    const auto i = at - serials_.begin();
+    if (at != serials_.end() && *at == item.serial()) return;
+    serials_.insert(at, item.serial());
+    items_.insert(items_.begin() + i, &item);
+  }
+  void remove(const T& item) {
+    auto at = std::lower_bound(serials_.begin(), serials_.end(), item.serial());
+    if (at == serials_.end() || *at != item.serial()) return;
+    items_[static_cast<size_t>(at - serials_.begin())] = nullptr;
+    holes_ = true;
+  }
+  void compact() {
+    if (!holes_) return;
+    size_t w = 0;
+    for (size_t r = 0; r < items_.size(); ++r) {
+      if (!items_[r]) continue;
+      items_[w] = items_[r];
+      serials_[w] = serials_[r];
+      ++w;
+    }
+    items_.resize(w);
+    serials_.resize(w);
+    holes_ = false;
+  }
+  size_t size() const { return items_.size(); }
+  T* operator[](size_t i) const { return items_[i]; }
+  auto begin() const { return items_.begin(); }
+  auto end() const { return items_.end(); }
+
+ private:
+  std::vector<T*> items_;
+  std::vector<uint64_t> serials_;
+  bool holes_ = false;
+};
 
 class PhysicsWorld : public EngineSystem {
  public:
@@ -51,6 +95,8 @@ class PhysicsWorld : public EngineSystem {
   void fixedStep(float dt) override;
   /// Catches colliders of a destroyed object still in the world (normally none).
   void objectDestroyed(GameObject& obj) override;
+  /// Frees at once every contact pair whose sides are all going with the scene.
+  void sceneUnloading(Scene& /*scene*/) override { contacts_.dropUnheard(); }
 
   /// The Box2D world, for ray casts and queries. Create and destroy nothing in it
   /// directly, and never call it from inside a Box2D callback.
@@ -63,7 +109,7 @@ class PhysicsWorld : public EngineSystem {
   void addCollider(Collider2D& c);
   void removeCollider(Collider2D& c);
   /// Ends the collider's touching pairs (it is leaving the world).
-  void endContactsOf(const Collider2D& c) { contacts_.endPairsOf(c); }
+  void endContactsOf(Collider2D& c) { contacts_.endPairsOf(c); }
   /// Category and mask bits for fixtures on a layer.
   b2Filter filterFor(int layer) const;
   /// Moves onto rb the attached colliders for which it is now the nearest body.
@@ -75,14 +121,21 @@ class PhysicsWorld : public EngineSystem {
   void pushBodies();
   void holdFrozen(bool afterStep);
   void pullBodies();
-  void findSensorGaps(TouchMap& out) const;
+  void findSensorGaps();
   void refilterAll();
+  /// Removal leaves a hole (no search of the list per destroyed component); the
+  /// lists are closed up once before they are next walked.
+  void compact() {
+    bodies_.compact();
+    colliders_.compact();
+  }
   static int layerBit(int layer);
 
   ContactTracker contacts_;  // declared before the world: it must outlive Box2D's pointer to it
   std::unique_ptr<b2World> world_;
-  std::vector<Rigidbody2D*> bodies_;    // creation order
-  std::vector<Collider2D*> colliders_;  // creation order
+  SerialList<Rigidbody2D> bodies_;    // creation order
+  SerialList<Collider2D> colliders_;  // creation order
+  std::vector<b2Fixture*> found_;       // reused by the sensor-gap search
   std::array<uint16_t, kMaxLayers> masks_;
 };
 

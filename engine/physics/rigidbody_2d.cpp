@@ -58,6 +58,7 @@ b2Body* Rigidbody2D::ensureBody() {
   body_ = world_->box2d().CreateBody(&def);
   syncedPos_ = glm::vec2(p);
   syncedRot_ = r;
+  syncedAt_ = Transform::changeClock();
   bodyPos_ = {body_->GetPosition().x, body_->GetPosition().y};
   bodyAngle_ = body_->GetAngle();
   return body_;

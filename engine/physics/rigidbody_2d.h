@@ -4,6 +4,7 @@
 // object goes live are kept and applied when the Box2D body is created.
 #include <cstdint>
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "engine/core/component.h"
 
@@ -12,6 +13,7 @@ class b2Body;
 namespace qv {
 
 class PhysicsWorld;
+class Collider2D;
 
 enum class BodyType2D { Dynamic, Kinematic, Static };
 
@@ -102,6 +104,7 @@ class Rigidbody2D : public Component {
 
   PhysicsWorld* world_ = nullptr;
   b2Body* body_ = nullptr;
+  std::vector<Collider2D*> colliders_;  // attached here, in creation order
   uint64_t serial_;
   BodyType2D type_ = BodyType2D::Dynamic;
   glm::vec2 velocity_{0.0f};
@@ -119,6 +122,7 @@ class Rigidbody2D : public Component {
   // code or a tween moved the object, which then wins over the simulation.
   glm::vec2 syncedPos_{0.0f};
   float syncedRot_ = 0;
+  uint64_t syncedAt_ = 0;  // Transform::changeClock() when syncedPos_ / syncedRot_ were last true
   glm::vec2 bodyPos_{0.0f};  // the body's pose at that sync, to pull only what the step changed
   float bodyAngle_ = 0;
   glm::vec2 frozenPos_{0.0f};

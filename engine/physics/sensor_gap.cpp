@@ -16,7 +16,8 @@ namespace qv {
 namespace {
 
 struct Collect : b2QueryCallback {
-  std::vector<b2Fixture*> found;
+  std::vector<b2Fixture*>& found;
+  explicit Collect(std::vector<b2Fixture*>& into) : found(into) {}
   bool ReportFixture(b2Fixture* f) override {
     found.push_back(f);
     return true;
@@ -38,11 +39,11 @@ bool overlaps(const b2Fixture* a, int32 childA, const b2Fixture* b) {
 
 }  // namespace
 
-void PhysicsWorld::findSensorGaps(TouchMap& out) const {
-  Collect query;
+void PhysicsWorld::findSensorGaps() {
+  Collect query(found_);
   for (Collider2D* a : colliders_) {
     // Only sides with a Rigidbody2D start a search: body-less colliders never meet each other.
-    if (!a->rb_ || a->fixtures_.empty()) continue;
+    if (!a || !a->rb_ || a->fixtures_.empty()) continue;
     const b2Body* ba = a->rb_->body();
     if (!ba || !ba->IsEnabled() || ba->GetType() == b2_dynamicBody) continue;
     for (b2Fixture* fa : a->fixtures_) {
@@ -57,7 +58,9 @@ void PhysicsWorld::findSensorGaps(TouchMap& out) const {
           if (!fa->IsSensor() && !fb->IsSensor()) continue;
           Collider2D* b = colliderOf(fb);
           if (!b || b == a || !layersCollide(a->layer_, b->layer_)) continue;
-          if (overlaps(fa, ca, fb)) ContactTracker::addTouch(out, *a, *b, true, ContactSample{});
+          // A side with a body searches too: test each such pair once, from its lower serial.
+          if (b->rb_ && b->serial() < a->serial()) continue;
+          if (overlaps(fa, ca, fb)) contacts_.touch(*a, *b, true, ContactSample{});
         }
       }
     }

@@ -53,6 +53,7 @@ void RoutineScheduler::start(Component& owner, Routine routine) {
     return;
   }
   entries_.push_back({Ref<Component>(&owner), &owner, h});
+  ++owner.liveRoutines_;
 }
 
 bool RoutineScheduler::ready(const Routine::promise_type& p) const {
@@ -108,6 +109,7 @@ void RoutineScheduler::tick() {
 }
 
 void RoutineScheduler::stopOwnedBy(const Component* owner) {
+  if (owner && owner->liveRoutines_ == 0) return;  // nothing of its own to stop: no search of every routine
   for (auto& e : entries_) {
     if (e.ownerKey == owner) e.cancelled = true;
   }
@@ -118,6 +120,7 @@ void RoutineScheduler::sweep() {
   size_t w = 0;
   for (size_t r = 0; r < entries_.size(); ++r) {
     if (entries_[r].cancelled) {
+      if (Component* o = entries_[r].owner.get()) --o->liveRoutines_;
       entries_[r].handle.destroy();
     } else {
       entries_[w++] = entries_[r];

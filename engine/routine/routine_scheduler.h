@@ -22,6 +22,12 @@ class RoutineScheduler {
   /// Stops the owner's routines (safe from inside one of them).
   void stopOwnedBy(const Component* owner);
   size_t running() const;
+  /// While held, stopped routines are only marked; they are freed in one pass at
+  /// the release (a scene unload stops thousands at once).
+  void holdSweeps() { ++depth_; }
+  void releaseSweeps() {
+    if (--depth_ == 0) sweep();
+  }
 
  private:
   struct Entry {

@@ -2,9 +2,23 @@
 
 #include <SDL_image.h>
 
+#include <fstream>
+#include <sstream>
+
 #include "engine/core/log.h"
 
 namespace qv::sdl {
+
+SpriteStore::SpriteStore(SDL_Renderer* r, std::string artDir) : renderer_(r), dir_(std::move(artDir)) {
+  std::ifstream in(dir_ + "/raster_zoom.txt");
+  for (std::string line; std::getline(in, line);) {
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream words(line);
+    std::string name;
+    float zoom = 0;
+    if (words >> name >> zoom && zoom > 0) zoom_[name] = zoom;
+  }
+}
 
 SpriteStore::~SpriteStore() {
   for (auto& [name, img] : images_) {
@@ -23,7 +37,9 @@ const SpriteImage& SpriteStore::get(const std::string& name) {
   const std::string path = dir_ + "/" + name + ".png";
   if (SDL_Surface* s = IMG_Load(path.c_str())) {
     img.texture = SDL_CreateTextureFromSurface(renderer_, s);
-    img.size = {s->w / kRasterZoom, s->h / kRasterZoom};
+    auto z = zoom_.find(name);
+    const float zoom = z == zoom_.end() ? kRasterZoom : z->second;
+    img.size = {s->w / zoom, s->h / zoom};
     img.bytes = static_cast<size_t>(s->w) * static_cast<size_t>(s->h) * 4;
     SDL_FreeSurface(s);
     if (img.texture) {

@@ -26,7 +26,9 @@ class SpriteStore {
   static constexpr float kRasterZoom = 2.0f;
   static constexpr size_t kBudgetBytes = size_t{160} << 20;
 
-  SpriteStore(SDL_Renderer* r, std::string artDir) : renderer_(r), dir_(std::move(artDir)) {}
+  /// Reads <artDir>/raster_zoom.txt ("name zoom" lines) for pictures rasterised
+  /// at another zoom than kRasterZoom (full-screen backgrounds at 1x).
+  SpriteStore(SDL_Renderer* r, std::string artDir);
   ~SpriteStore();
   SpriteStore(const SpriteStore&) = delete;
   SpriteStore& operator=(const SpriteStore&) = delete;
@@ -42,6 +44,7 @@ class SpriteStore {
   SDL_Renderer* renderer_;
   std::string dir_;
   std::unordered_map<std::string, SpriteImage> images_;
+  std::unordered_map<std::string, float> zoom_;
   SDL_Texture* white_ = nullptr;
   size_t bytes_ = 0;
   uint64_t uses_ = 0;

@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -35,8 +36,10 @@ struct SdlSession {
   bool sdl = false, ttf = false, img = false;
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
+  SDL_Surface* frame = nullptr;  // the software renderer's target when nothing is shown
   ~SdlSession() {
     if (renderer) SDL_DestroyRenderer(renderer);
+    if (frame) SDL_FreeSurface(frame);
     if (window) SDL_DestroyWindow(window);
     if (img) IMG_Quit();
     if (ttf) TTF_Quit();
@@ -161,6 +164,36 @@ class InputBridge {
   glm::vec2 mouse_{0, 0};
 };
 
+// Software drawing of a hidden window goes into a surface of our own: the same
+// pixels as on screen, without a window framebuffer that SDL may show through a
+// GL texture of the whole frame.
+bool makeRenderer(SdlSession& s, const WindowOptions& opt, bool& vsync, std::string& error) {
+  const bool screenshot = !opt.screenshotPath.empty();
+  const bool software = opt.renderer == RendererChoice::Software ||
+                        (opt.renderer == RendererChoice::Auto && screenshot);
+  if (!software) {
+    const Uint32 flags = SDL_RENDERER_ACCELERATED | (opt.fixedFrameStep > 0 ? 0 : SDL_RENDERER_PRESENTVSYNC);
+    s.renderer = SDL_CreateRenderer(s.window, -1, flags);
+    SDL_RendererInfo info;
+    if (s.renderer && SDL_GetRendererInfo(s.renderer, &info) == 0) {
+      vsync = info.flags & SDL_RENDERER_PRESENTVSYNC;
+      if (!(info.flags & SDL_RENDERER_ACCELERATED)) Log::write(std::string("renderer: ") + info.name + " is not accelerated");
+    }
+    if (s.renderer) return true;
+    Log::write(std::string("renderer: no accelerated renderer (") + SDL_GetError() + "), drawing in software");
+  }
+  if (opt.hidden) {
+    int w = 0, h = 0;
+    SDL_GetWindowSizeInPixels(s.window, &w, &h);
+    s.frame = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, w), std::max(1, h), 32, SDL_GetWindowPixelFormat(s.window));
+    if (s.frame) s.renderer = SDL_CreateSoftwareRenderer(s.frame);
+  } else {
+    s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE);
+  }
+  if (!s.renderer) error = std::string("cannot create a renderer: ") + SDL_GetError();
+  return s.renderer != nullptr;
+}
+
 // A saved position is used only if the window's middle lands on a display
 // (a monitor may have been unplugged since).
 bool onSomeDisplay(int x, int y, int w, int h) {
@@ -217,6 +250,8 @@ bool pushKey(const std::string& name) {
 
 int runWindow(Engine& engine, const WindowOptions& opt, std::string& error) {
   namespace fs = std::filesystem;
+  using clock = std::chrono::steady_clock;
+  const auto started = clock::now();
   std::error_code ec;
   if (!fs::is_directory(opt.assetDir + "/art", ec)) {
     error = "asset folder not found: " + quoted(opt.assetDir + "/art", 200) +
@@ -233,7 +268,7 @@ int runWindow(Engine& engine, const WindowOptions& opt, std::string& error) {
   SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "0");
   const bool fixed = opt.fixedFrameStep > 0;
-  if (fixed) SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");  // the same pixels on every machine
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");  // a software frame is never copied through GL
 
   SdlSession s;
   SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "0");  // a game out of focus is paused
@@ -289,16 +324,7 @@ int runWindow(Engine& engine, const WindowOptions& opt, std::string& error) {
   Screen::setFullscreen(false);
   if (opt.fullscreen && !opt.hidden) setFullscreen(true);
   bool vsync = false;
-  if (!fixed) {
-    s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    SDL_RendererInfo info;
-    if (s.renderer && SDL_GetRendererInfo(s.renderer, &info) == 0) vsync = info.flags & SDL_RENDERER_PRESENTVSYNC;
-  }
-  if (!s.renderer) s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE);
-  if (!s.renderer) {
-    error = std::string("cannot create a renderer: ") + SDL_GetError();
-    return 5;
-  }
+  if (!makeRenderer(s, opt, vsync, error)) return 5;
   SDL_SetRenderDrawBlendMode(s.renderer, SDL_BLENDMODE_BLEND);
   SDL_StopTextInput();  // on until a text field takes focus
 
@@ -340,7 +366,6 @@ int runWindow(Engine& engine, const WindowOptions& opt, std::string& error) {
   });
 
   const long frames = fixed && opt.seconds > 0 ? std::lround(opt.seconds / opt.fixedFrameStep) : -1;
-  using clock = std::chrono::steady_clock;
   auto last = clock::now();
   const auto begin = last;
   int rc = 0;
@@ -391,6 +416,7 @@ int runWindow(Engine& engine, const WindowOptions& opt, std::string& error) {
       break;
     }
     SDL_RenderPresent(s.renderer);
+    if (i == 0 && opt.onFirstFrame) opt.onFirstFrame(std::chrono::duration<double>(clock::now() - started).count(), opt.user);
     if (!fixed && !vsync) {
       // No vsync on this display: hold frames to about 60 per second.
       const float spent = std::chrono::duration<float>(clock::now() - last).count();

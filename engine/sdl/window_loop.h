@@ -12,6 +12,10 @@ class Engine;
 
 namespace qv::sdl {
 
+/// Which SDL renderer draws. Auto: software with exact pixels for screenshot
+/// runs, otherwise accelerated (falling back to software with a log line).
+enum class RendererChoice { Auto, Accelerated, Software };
+
 /// Where a windowed (not fullscreen) window stood, to open it there next time.
 struct WindowPlacement {
   int x = INT_MIN, y = INT_MIN;  // INT_MIN: centred
@@ -32,6 +36,9 @@ struct WindowOptions {
   double seconds = 0;          // > 0: stop after this much run time
   std::string screenshotPath;  // non-empty: save the last frame here as PNG
   bool silent = false;         // use SDL's dummy audio driver unless one is named
+  RendererChoice renderer = RendererChoice::Auto;
+  /// Called once the first frame is presented, with the seconds since runWindow began.
+  void (*onFirstFrame)(double seconds, void* user) = nullptr;
   /// Called after each drawn frame with its draw time in seconds (benchmarks).
   void (*onFrameDrawn)(double seconds, int sprites, void* user) = nullptr;
   void* user = nullptr;

@@ -3,10 +3,12 @@
 #include <sqlite3.h>
 
 #include <cctype>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <thread>
 
 #include "engine/core/log.h"
 
@@ -33,9 +35,24 @@ SaveStore::SaveStore(const std::string& path, Options options) : path_(path), op
   namespace fs = std::filesystem;
   std::error_code ec;
   if (fs::path(path).has_parent_path()) fs::create_directories(fs::path(path).parent_path(), ec);
-  if (openAt(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) && healthy()) {
-    persistent_ = true;
-    return;
+  if (openAt(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) {
+    // Two copies starting together both check the file and switch it to WAL;
+    // the frame-sized wait would send the later one to memory for good.
+    // SQLite skips its busy handler where waiting could deadlock (a journal-mode
+    // switch meeting another reader), so a busy answer is tried again too.
+    setWait(options_.closeTimeoutMs);
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(options_.closeTimeoutMs);
+    bool ok = healthy();
+    while (!ok && (lastError_ == SQLITE_BUSY || lastError_ == SQLITE_LOCKED) &&
+           std::chrono::steady_clock::now() < giveUp) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      ok = healthy();
+    }
+    setWait(options_.busyTimeoutMs);
+    if (ok) {
+      persistent_ = true;
+      return;
+    }
   }
   close();
   const std::string why = lastMessage_;
@@ -201,8 +218,9 @@ bool SaveStore::healthy() {
 }
 
 bool SaveStore::write(const std::string& key, const std::string& type, const std::string& value) {
-  Statement st(db_, "INSERT INTO save_values(key, type, value) VALUES(?1, ?2, ?3) "
-                    "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value");
+  Statement st(db_,
+               "INSERT INTO save_values(key, type, value) VALUES(?1, ?2, ?3) "
+               "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value");
   if (!st.s) {
     Log::write("save failed for " + key + ": " + sqlite3_errmsg(db_));
     return false;

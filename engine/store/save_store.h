@@ -22,7 +22,9 @@ class SaveStore {
     /// Longest wait, in milliseconds, for another process's write lock. A save
     /// that waits longer is kept and written later, so a frame never stalls long.
     int busyTimeoutMs = 50;
-    /// Longest wait when the store closes with saves still waiting.
+    /// Longest wait for the lock when the store opens (another copy of the game
+    /// may be creating or checking the file) and when it closes with saves still
+    /// waiting; both happen outside play, so a longer wait costs no frame.
     int closeTimeoutMs = 2000;
   };
   /// Body of a multi-key transaction; it loads and saves through the store it is given.

@@ -15,6 +15,7 @@ TweenSystem& TweenSystem::current() { return Engine::current().system<TweenSyste
 
 Tween TweenSystem::add(std::shared_ptr<TweenNode> node) {
   node->createdFrame = engine_.clock().frameCount;
+  if (const Object* key = node->targetKey()) key->countTween(1);
   nodes_.push_back(node);
   return Tween(node);
 }
@@ -38,6 +39,9 @@ void TweenSystem::frameStep(float dt, float unscaledDt) {
 }
 
 void TweenSystem::objectDestroyed(GameObject& obj) {
+  bool targeted = obj.tweenCount() > 0;
+  for (const auto& c : obj.components()) targeted = targeted || c->tweenCount() > 0;
+  if (!targeted) return;  // nothing here to mark: no search of every tween per destroyed object
   for (auto& n : nodes_) {
     const Object* key = n->targetKey();
     if (!key) continue;
@@ -80,7 +84,11 @@ void TweenSystem::killAll() {
 void TweenSystem::sweep() {
   // Nested nodes are owned by their sequence from now on.
   nodes_.erase(std::remove_if(nodes_.begin(), nodes_.end(),
-                              [](const auto& n) { return n->nested() || !n->active(); }),
+                              [](const auto& n) {
+                                const bool out = n->nested() || !n->active();
+                                if (out && n->targetKey() && n->targetAlive()) n->targetKey()->countTween(-1);
+                                return out;
+                              }),
                nodes_.end());
 }
 
