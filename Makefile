@@ -4,7 +4,7 @@ ASAN_BUILD ?= build-asan
 JOBS       ?= $(shell nproc)
 CMAKE_GEN  := -G Ninja
 
-.PHONY: all deps build build-asan test test-asan test-memcheck play bench clean
+.PHONY: all deps build build-asan test test-asan test-memcheck play bench bench-server clean
 
 all: build
 
@@ -20,28 +20,37 @@ build: deps $(BUILD)/build.ninja
 $(ASAN_BUILD)/build.ninja:
 	cmake -S . -B $(ASAN_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DQUIVER_SANITIZE=ON
 
-# The engine's mechanisms run under address and undefined-behaviour sanitizers too.
+# The engine's mechanisms and the server (which reads outside input) run under
+# address and undefined-behaviour sanitizers too.
 build-asan: deps $(ASAN_BUILD)/build.ninja
-	cmake --build $(ASAN_BUILD) -j $(JOBS) --target engine_tests game_tests
+	cmake --build $(ASAN_BUILD) -j $(JOBS) --target engine_tests game_tests server_tests quiver-server
 
 test-asan: build-asan
 	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 $(ASAN_BUILD)/tests/engine_tests --gtest_brief=1
 	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 $(ASAN_BUILD)/tests/game_tests --gtest_brief=1
+	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 bash scripts/with-postgres.sh \
+	  $(ASAN_BUILD)/tests/server_tests --gtest_brief=1
 
 # A short headless session under valgrind: uninitialised reads fail the build.
 test-memcheck: build
 	bash scripts/memcheck.sh $(BUILD)/app/quiver
 
+# The server suites also run on PostgreSQL: a throwaway cluster lives for the run.
 test: build test-asan
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	bash scripts/with-postgres.sh ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 	bash scripts/memcheck.sh $(BUILD)/app/quiver
 
+# The local backend (accounts) runs beside the game and stops with it.
 play: build
-	$(BUILD)/app/quiver
+	bash scripts/play.sh $(BUILD)
 
 bench: build
 	$(BUILD)/bench/quiver_step_ratio
 	$(BUILD)/bench/quiver_bench
+
+# Backend load over loopback (wrk): log-in, board read, board write on SQLite and PostgreSQL.
+bench-server: build
+	bash bench/server/run.sh $(BUILD)
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)

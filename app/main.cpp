@@ -9,6 +9,7 @@
 #include "app/headless_runner.h"
 #include "engine/core/log.h"
 #include "engine/platform/calendar.h"
+#include "engine/platform/http_client.h"
 #include "engine/platform/quote.h"
 #include "engine/platform/settings.h"
 #include "engine/store/device_storage.h"
@@ -65,6 +66,8 @@ bool parseSeed(const char* s, uint64_t& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // libcurl's global set-up is not thread-safe: done before the HTTP worker exists.
+  qv::Http::initGlobal();
   app::HeadlessOptions opt;
   bool headless = false;
   std::string screenshot, assets;

@@ -81,7 +81,7 @@ void UiRenderer::draw(Engine& engine) {
       corners(line, q);
       drawQuad(renderer_, sprites_.white(), q, {}, f->isFocused() ? glm::vec4(0.2f, 0.5f, 1, 1) : glm::vec4(0.6f, 0.6f, 0.65f, 1));
       const bool showPlace = f->text.empty() && f->composition.empty();
-      std::string shown = showPlace ? f->placeholder : f->text + f->composition;
+      std::string shown = showPlace ? f->placeholder : f->shownText() + f->composition;
       const bool caret = f->isFocused() && std::fmod(now_, 1.0) < 0.5;
       if (caret) shown += "|";
       drawText(r, o, shown, f->fontSize, showPlace ? glm::vec4(0.55f, 0.55f, 0.6f, 1) : glm::vec4(0.1f, 0.1f, 0.15f, 1),

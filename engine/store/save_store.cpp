@@ -314,8 +314,39 @@ std::optional<std::string> SaveStore::get(const std::string& key, const std::str
   return text ? std::optional<std::string>(text) : std::nullopt;
 }
 
+std::optional<std::string> SaveStore::loadString(const std::string& key) const { return get(key, "string"); }
+
+bool SaveStore::saveString(const std::string& key, const std::string& v) { return put(key, "string", v); }
+
+bool SaveStore::drop(const std::string& key) {
+  Statement st(db_, "DELETE FROM save_values WHERE key = ?1");
+  if (!st.s) return false;
+  sqlite3_bind_text(st.s, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+  if (sqlite3_step(st.s) != SQLITE_DONE) {
+    Log::write("remove failed for " + key + ": " + sqlite3_errmsg(db_));
+    return false;
+  }
+  return true;
+}
+
+bool SaveStore::remove(const std::string& key) {
+  // The same road as a save, so a removal keeps its place among waiting saves.
+  if (inTransaction_) {
+    if (drop(key)) return true;
+    failed_ = true;
+    return false;
+  }
+  const size_t before = pending_.size();
+  const bool done = update([key](SaveStore& s) { s.remove(key); });
+  if (!done && pending_.size() > before) waitingValues_[key] = {"", ""};  // reads see it gone meanwhile
+  return done;
+}
+
 bool SaveStore::hasKey(const std::string& key) const {
-  if (!inTransaction_ && waitingValues_.count(key)) return true;
+  if (!inTransaction_) {
+    // A waiting removal has no type.
+    if (auto it = waitingValues_.find(key); it != waitingValues_.end()) return !it->second.type.empty();
+  }
   Statement st(db_, "SELECT 1 FROM save_values WHERE key = ?1");
   if (!st.s) return false;
   sqlite3_bind_text(st.s, 1, key.c_str(), -1, SQLITE_TRANSIENT);

@@ -47,6 +47,11 @@ class SaveStore {
   bool saveInt(const std::string& key, int v);
   bool saveFloat(const std::string& key, float v);
   bool saveBoolArray(const std::string& key, const std::vector<bool>& v);
+  /// Text values (the preferences the online services keep: ids, the session token).
+  std::optional<std::string> loadString(const std::string& key) const;
+  bool saveString(const std::string& key, const std::string& v);
+  /// Removes the key; true when the store committed (also when it was absent).
+  bool remove(const std::string& key);
 
   /// Runs `u` as one transaction that holds the write lock from its first load:
   /// its loads see what every process has committed and its saves land together
@@ -76,6 +81,7 @@ class SaveStore {
   void copyReadable();
   bool put(const std::string& key, const std::string& type, const std::string& value);
   bool write(const std::string& key, const std::string& type, const std::string& value);
+  bool drop(const std::string& key);
   enum class Outcome { Done, Busy, Failed };
   Outcome runTransaction(const Update& u);
   std::optional<std::string> get(const std::string& key, const std::string& type) const;
@@ -91,7 +97,7 @@ class SaveStore {
   bool inTransaction_ = false;
   bool failed_ = false;                         // a write inside the running transaction failed
   std::vector<Update> pending_;                 // waiting on another process's lock, in order
-  std::map<std::string, Value> waitingValues_;  // latest value of each waiting plain save
+  std::map<std::string, Value> waitingValues_;  // latest value of each waiting plain save (no type: removed)
 };
 
 }  // namespace qv

@@ -9,6 +9,13 @@ size_t codePoints(const std::string& s) {
 }
 }  // namespace
 
+std::string UIInputField::shownText() const {
+  if (!password) return text;
+  std::string dots;
+  for (size_t i = 0; i < codePoints(text); ++i) dots += "\u25CF";
+  return dots;
+}
+
 void UIInputField::focus() {
   if (interactable && isActiveAndEnabled()) focused_ = true;
 }

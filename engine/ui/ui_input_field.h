@@ -20,10 +20,14 @@ class UIInputField : public Component {
   int characterLimit = 0;
   bool interactable = true;
   float fontSize = 40;  // reference pixels
+  /// Shows every character as a dot (passwords); `text` keeps what was typed.
+  bool password = false;
   std::function<void(const std::string&)> onValueChanged;
   std::function<void(const std::string&)> onEndEdit;
 
   bool isFocused() const { return focused_; }
+  /// What the field shows for its text: the text, or one dot per character.
+  std::string shownText() const;
   void focus();
   /// Ends editing; fires onEndEdit with the text.
   void submit();

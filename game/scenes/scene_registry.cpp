@@ -1,5 +1,6 @@
 #include "game/scenes/scene_registry.h"
 
+#include "game/scenes/account_scenes.h"
 #include "game/scenes/sample_scene.h"
 #include "game/scenes/start_scene.h"
 
@@ -8,6 +9,8 @@ namespace scenes {
 void registerAll(qv::Engine& engine) {
   engine.registerScene("StartScene", buildStartScene);
   engine.registerScene("SampleScene", buildSampleScene);
+  engine.registerScene("Loginsignin", buildLoginsigninScene);
+  engine.registerScene("LogOut", buildLogOutScene);
 }
 
 // Every run starts from the title: records, money and the shop live there.

@@ -1,5 +1,6 @@
 #include "game/scenes/settings_page.h"
 
+#include "game/online/account_entry.h"
 #include "game/scenes/scene_build.h"
 #include "game/scenes/ui_build.h"
 #include "game/title/settings_menu.h"
@@ -35,7 +36,7 @@ void row(GameObject& page, const SettingsValues& v, int i, const std::string& na
 
 }  // namespace
 
-SettingsMenu& buildSettingsPage(GameObject& canvas) {
+SettingsMenu& buildSettingsPage(GameObject& canvas, SettingsPlace place) {
   const SettingsValues v;
   // The page is modal: its shade keeps the menu under it from being pressed.
   GameObject& root = modalShade(canvas, kSettingsPage, kShade);
@@ -88,6 +89,10 @@ SettingsMenu& buildSettingsPage(GameObject& canvas) {
          call(menu, &SettingsMenu::OpenTwitter));
   button(page, "YoutubeB", "btn_wide", "動画チャンネル", kCentre, {v.linkX, v.firstRow + 2 * v.linkStep},
          v.linkSize, call(menu, &SettingsMenu::OpenYoutube));
+  // The account screens (log in / sign up, or log out) in the free place.
+  if (place == SettingsPlace::Title)
+    button(page, "AccountB", "btn_wide", "アカウント", kCentre, {v.linkX, v.firstRow + 3 * v.linkStep},
+           v.linkSize, online::openAccountScene);
 
   button(page, "SettingsClose", "btn_wide", "とじる", kBottom, {0, v.closeFromBottom}, {360, 100},
          call(menu, &SettingsMenu::CloseSettings))

@@ -177,7 +177,7 @@ void buildStartScene(Scene& scene) {
                            nullptr, call(bm, &ButtonManager::CloseCredit));
 
   // Settings: levels, shake, fullscreen and the three links.
-  SettingsMenu& settings = buildSettingsPage(ui);
+  SettingsMenu& settings = buildSettingsPage(ui, SettingsPlace::Title);
   barButtons[3]->getComponent<UIButton>()->onClick.push_back(call(settings, &SettingsMenu::OpenSettings));
 
   // The reward dialog; Yes plays the advertisement through the banner manager.

@@ -173,6 +173,16 @@ TEST_F(ScreenshotTest, RewardDialogHousePanelWithItsCountAndTheConfirmation) {
   EXPECT_LT(done.count(0, 120, 300, 400, sky), 2000);             // the sky is shaded
 }
 
+TEST_F(ScreenshotTest, SettingsPageOpensTheLogInScreen) {
+  Shot login;
+  ASSERT_TRUE(take(login, "login", "3.5 tap SettingB\n3.8 tap AccountB\n", "--seconds 4.3"));
+  EXPECT_GT(login.count(220, 180, 1050, 540, cream), 150000);   // the panel
+  EXPECT_GT(login.count(220, 80, 1050, 165, orange), 30000);    // its header
+  EXPECT_GT(login.count(450, 255, 945, 395, whiteish), 40000);  // the two input fields
+  EXPECT_GT(login.count(235, 265, 360, 390, ink), 600);         // their captions
+  EXPECT_GT(login.count(250, 560, 1030, 612, orange), 12000);   // back, sign-up and log-in buttons
+}
+
 TEST_F(ScreenshotTest, ATouchOpensTheShopAndTheStartButtonUnderItIsOutOfReach) {
   Shot shop;
   // The shop button's centre on the 1280 x 720 window: the bar lies 475 reference
@@ -209,7 +219,7 @@ TEST_F(ScreenshotTest, SettingsPageShowsLevelsSwitchesAndLinks) {
   for (int y : {253, 327, 400})
     EXPECT_GT(a.count(760, y - 20, 1040, y + 20, orange), 5000) << y;  // the links
   EXPECT_GT(a.count(540, 530, 740, 580, orange), 4000);                // とじる, clear of the links
-  EXPECT_LT(a.count(740, 430, 1060, 500, orange), 500);                // a free place below the links
+  EXPECT_GT(a.count(740, 430, 1060, 500, orange), 5000);               // the account entry below the links
 }
 
 TEST_F(ScreenshotTest, ShopKeepsTheBalanceInFullView) {

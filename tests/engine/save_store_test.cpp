@@ -226,6 +226,37 @@ TEST_F(SaveStoreTest, SavesWaitingOnAnotherWritersLockAreKeptAndWrittenLater) {
   EXPECT_EQ(again.loadFloat("BestScore"), 7.0f);
 }
 
+TEST_F(SaveStoreTest, TextValuesAndRemovalsPersistAndKeepTheirPlaceAmongWaitingSaves) {
+  {
+    qv::SaveStore s(path);
+    EXPECT_TRUE(s.saveString("sessionUser", "ひかり"));
+    EXPECT_TRUE(s.saveString("sessionToken", "abc"));
+    EXPECT_FALSE(s.loadInt("sessionUser"));  // a text never reads as a number
+    EXPECT_TRUE(s.remove("sessionToken"));
+    EXPECT_TRUE(s.remove("neverThere"));
+  }
+  sqlite3* holder = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &holder), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(holder, "BEGIN IMMEDIATE;", nullptr, nullptr, nullptr), SQLITE_OK);
+  {
+    qv::SaveStore s(path, kShortWait);
+    EXPECT_EQ(s.loadString("sessionUser"), "ひかり");
+    EXPECT_FALSE(s.hasKey("sessionToken"));
+    // Under another writer's lock: save then remove waits, and reads see the end state.
+    EXPECT_FALSE(s.saveString("sessionToken", "def"));
+    EXPECT_FALSE(s.remove("sessionUser"));
+    EXPECT_EQ(s.loadString("sessionToken"), "def");
+    EXPECT_FALSE(s.hasKey("sessionUser"));
+    EXPECT_FALSE(s.loadString("sessionUser"));
+    sqlite3_exec(holder, "COMMIT;", nullptr, nullptr, nullptr);
+    EXPECT_TRUE(s.flush());
+  }
+  sqlite3_close(holder);
+  qv::SaveStore again(path);
+  EXPECT_EQ(again.loadString("sessionToken"), "def");
+  EXPECT_FALSE(again.hasKey("sessionUser"));
+}
+
 namespace {
 // One multi-key update: a count and a total that must move together.
 void countOne(qv::SaveStore& s) {

@@ -1,0 +1,46 @@
+// Every refusal the service gives, with the sentence the player reads. The
+// same sentence answers an unknown name and a wrong password. Kept short: the
+// account screen shows one line, after a prefix such as "ログインに失敗: ".
+#include <map>
+#include <nlohmann/json.hpp>
+
+#include "server/api.h"
+
+namespace qserver {
+namespace {
+
+const std::map<std::string, std::string>& messages() {
+  static const std::map<std::string, std::string> m = {
+      {"bad_json", "送信データの形式が正しくありません。"},
+      {"unknown_field", "使えない項目が含まれています。"},
+      {"bad_value", "項目の値が正しくありません。"},
+      {"unknown_class", "そのデータの種類はありません。"},
+      {"not_found", "その操作はありません。"},
+      {"method", "その操作はこの方法では使えません。"},
+      {"name_invalid", "ユーザー名が正しくありません（1〜32文字）。"},
+      {"password_invalid", "パスワードは1〜128文字で入力してください。"},
+      {"name_taken", "このユーザー名はすでに使われています。"},
+      {"bad_login", "ユーザー名またはパスワードが違います。"},
+      {"unauthorized", "ログインしていないか、ログインの期限が切れています。"},
+      {"rate_limited", "試行が多すぎます。しばらく待ってください。"},
+      {"too_large", "送信データが大きすぎます。"},
+      {"timeout", "通信に時間がかかりすぎました。"},
+      {"record_not_found", "その記録は見つかりません。"},
+      {"write_key", "この記録を書き換えることはできません。"},
+      {"busy", "サーバーが混み合っています。時間をおいてください。"},
+      {"unavailable", "サーバーが一時的に使えません。"},
+      {"internal", "サーバーでエラーが起きました。"},
+  };
+  return m;
+}
+
+}  // namespace
+
+ApiResponse apiError(int status, const std::string& code) {
+  auto it = messages().find(code);
+  nlohmann::json j = {{"code", code},
+                      {"error", it == messages().end() ? messages().at("internal") : it->second}};
+  return ApiResponse{status, j.dump()};
+}
+
+}  // namespace qserver

@@ -1,0 +1,78 @@
+#include "server/credentials.h"
+
+#include <sodium.h>
+
+#include <stdexcept>
+
+#include "server/storage_backends.h"
+
+namespace qserver {
+namespace {
+
+constexpr unsigned long long kOpsLimit = 2;
+constexpr size_t kMemLimit = 19u * 1024u * 1024u;
+
+std::string toHex(const unsigned char* p, size_t n) {
+  std::string out(n * 2 + 1, '\0');
+  sodium_bin2hex(out.data(), out.size(), p, n);
+  out.pop_back();
+  return out;
+}
+
+const std::string& dummyHash() {
+  static const std::string h = hashPassword("quiver-no-such-user");
+  return h;
+}
+
+}  // namespace
+
+bool initCredentials() {
+  if (sodium_init() < 0) return false;
+  dummyHash();
+  return true;
+}
+
+std::string hashPassword(const std::string& password) {
+  char out[crypto_pwhash_STRBYTES];
+  if (crypto_pwhash_str(out, password.data(), password.size(), kOpsLimit, kMemLimit) != 0)
+    throw std::runtime_error("out of memory while hashing a password");
+  return out;
+}
+
+bool verifyPassword(const std::string& hash, const std::string& password) {
+  return crypto_pwhash_str_verify(hash.c_str(), password.data(), password.size()) == 0;
+}
+
+void verifyAgainstDummy(const std::string& password) { verifyPassword(dummyHash(), password); }
+
+std::string randomSecret() {
+  unsigned char b[32];
+  randombytes_buf(b, sizeof b);
+  return toHex(b, sizeof b);
+}
+
+std::string secretHash(const std::string& secret) {
+  unsigned char h[crypto_hash_sha256_BYTES];
+  crypto_hash_sha256(h, reinterpret_cast<const unsigned char*>(secret.data()), secret.size());
+  return toHex(h, sizeof h);
+}
+
+std::string newObjectId() {
+  static constexpr char kAlphabet[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+  std::string id(16, '0');
+  for (auto& c : id) c = kAlphabet[randombytes_uniform(62)];
+  return id;
+}
+
+std::string foldName(const std::string& name) {
+  std::string out = name;
+  for (auto& c : out)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return out;
+}
+
+bool sameHash(const std::string& a, const std::string& b) {
+  return a.size() == b.size() && sodium_memcmp(a.data(), b.data(), a.size()) == 0;
+}
+
+}  // namespace qserver

@@ -1,0 +1,137 @@
+// quiver-server: the game's backend (accounts and the high-score records).
+#include <sodium.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+
+#include "server/api.h"
+#include "server/credentials.h"
+#include "server/http_server.h"
+#include "server/storage.h"
+
+namespace {
+
+constexpr const char* kHelp = R"(usage: quiver-server [options]
+
+Serves the game's accounts and high-score records over HTTP/1.1 with JSON bodies.
+
+  --listen ADDR:PORT        address to listen on (default 127.0.0.1:8642; port 0 picks a free one).
+                            Listening beyond this machine belongs behind a TLS proxy.
+  --db FILE|URL             SQLite file (default quiver-server.db) or a PostgreSQL URL
+                            (postgresql://user:password@host:port/dbname); the schema is
+                            created or migrated at start
+  --threads N               worker threads for requests (default 4; also the database connections)
+  --io-threads N            threads reading and writing sockets (default 2)
+  --max-body BYTES          largest request body accepted (default 16384; larger gets 413)
+  --max-connections N       open connections at most (default 256; more get 503)
+  --read-timeout SECONDS    deadline for a request's header and, separately, its body (default 10)
+  --session-days DAYS       how long a log-in lasts (default 30)
+  --session-seconds S       the same in seconds (for tests)
+  --auth-per-minute N       log-in and sign-up attempts per client address per minute (default 20)
+  --auth-burst N            attempts a client may spend at once (default 10)
+  --name-per-minute N       attempts per user name per minute (default 6)
+  --name-burst N            attempts on one name at once (default 5)
+  --writes-per-minute N     record saves per client address per minute (default 30)
+  --write-burst N           record saves a client may make at once (default 10)
+  --help                    this text
+
+Prints "listening on ADDR:PORT" once it serves. SIGINT or SIGTERM stops it.
+)";
+
+int fail(const std::string& msg) {
+  std::fprintf(stderr, "quiver-server: %s\n", msg.c_str());
+  return 2;
+}
+
+bool number(const char* s, double& out, double min) {
+  if (!s || !*s) return false;
+  char* end = nullptr;
+  out = std::strtod(s, &end);
+  return *end == '\0' && out >= min && out < 1e12;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qserver::HttpConfig http;
+  qserver::ApiLimits limits;
+  std::string db = "quiver-server.db";
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    const char* v = i + 1 < argc ? argv[i + 1] : nullptr;
+    double n = 0;
+    auto numeric = [&](double min) {
+      ++i;
+      if (!number(v, n, min))
+        throw std::invalid_argument(a + " needs a number of at least " + std::to_string(min));
+      return n;
+    };
+    try {
+      if (a == "--help" || a == "-h") {
+        std::fputs(kHelp, stdout);
+        return 0;
+      } else if (a == "--listen") {
+        ++i;
+        const std::string s = v ? v : "";
+        const size_t colon = s.rfind(':');
+        double port = 0;
+        if (colon == std::string::npos || !number(s.c_str() + colon + 1, port, 0) || port > 65535)
+          return fail("--listen needs ADDR:PORT");
+        http.address = s.substr(0, colon);
+        if (http.address.size() > 2 && http.address.front() == '[')
+          http.address = http.address.substr(1, http.address.size() - 2);
+        http.port = static_cast<uint16_t>(port);
+      } else if (a == "--db") {
+        ++i;
+        if (!v || !*v) return fail("--db needs a file or a postgresql:// URL");
+        db = v;
+      } else if (a == "--threads") {
+        http.workerThreads = static_cast<int>(numeric(1));
+      } else if (a == "--io-threads") {
+        http.ioThreads = static_cast<int>(numeric(1));
+      } else if (a == "--max-body") {
+        http.maxBodyBytes = static_cast<size_t>(numeric(64));
+      } else if (a == "--max-connections") {
+        http.maxConnections = static_cast<int>(numeric(1));
+      } else if (a == "--read-timeout") {
+        http.headerTimeout = http.bodyTimeout =
+            std::chrono::milliseconds(static_cast<int64_t>(numeric(0.1) * 1000));
+      } else if (a == "--session-days") {
+        limits.sessionSeconds = static_cast<int64_t>(numeric(0.001) * 86400);
+      } else if (a == "--session-seconds") {
+        limits.sessionSeconds = static_cast<int64_t>(numeric(1));
+      } else if (a == "--auth-per-minute") {
+        limits.authPerMinutePerClient = numeric(0);
+      } else if (a == "--auth-burst") {
+        limits.authBurstPerClient = numeric(1);
+      } else if (a == "--name-per-minute") {
+        limits.authPerMinutePerName = numeric(0);
+      } else if (a == "--name-burst") {
+        limits.authBurstPerName = numeric(1);
+      } else if (a == "--writes-per-minute") {
+        limits.writesPerMinutePerClient = numeric(0);
+      } else if (a == "--write-burst") {
+        limits.writeBurstPerClient = numeric(1);
+      } else {
+        return fail("unknown option " + a + " (see --help)");
+      }
+    } catch (const std::invalid_argument& e) {
+      return fail(e.what());
+    }
+  }
+  if (!qserver::initCredentials()) return fail("libsodium could not start");
+  try {
+    auto storage = qserver::openStorage(db, http.workerThreads);
+    qserver::Api api(*storage, limits);
+    qserver::HttpServer server(http, api);
+    server.listen();
+    // The database target is not echoed: a PostgreSQL URL may carry a password.
+    std::cout << "listening on " << http.address << ":" << server.port() << std::endl;
+    server.run();
+  } catch (const std::exception& e) {
+    return fail(e.what());
+  }
+  return 0;
+}

@@ -1,0 +1,237 @@
+// Storage on PostgreSQL through libpq: every statement goes through
+// PQexecParams with its values as parameters, one pooled connection per
+// worker, and a broken connection is dropped and reopened.
+#include <libpq-fe.h>
+
+#include <cstdio>
+#include <vector>
+
+#include "server/connection_pool.h"
+#include "server/sql_schema.h"
+#include "server/storage.h"
+#include "server/storage_backends.h"
+
+namespace qserver {
+namespace {
+
+struct Conn {
+  PGconn* h = nullptr;
+  ~Conn() { PQfinish(h); }
+};
+
+std::unique_ptr<Conn> connect(const std::string& url) {
+  auto c = std::make_unique<Conn>();
+  c->h = PQconnectdb(url.c_str());
+  if (PQstatus(c->h) != CONNECTION_OK) {
+    // libpq's message never carries the password; the URL is not logged.
+    throw StorageError(std::string("PostgreSQL connection failed: ") + PQerrorMessage(c->h));
+  }
+  return c;
+}
+
+class Result {
+ public:
+  explicit Result(PGresult* r) : r_(r) {}
+  ~Result() { PQclear(r_); }
+  Result(const Result&) = delete;
+  Result(Result&& o) noexcept : r_(o.r_) { o.r_ = nullptr; }
+  int rows() const { return PQntuples(r_); }
+  std::string at(int row, int col) const {
+    return std::string(PQgetvalue(r_, row, col), PQgetlength(r_, row, col));
+  }
+  int64_t intAt(int row, int col) const { return std::stoll(at(row, col)); }
+  double realAt(int row, int col) const { return std::stod(at(row, col)); }
+  int affected() const {
+    const char* n = PQcmdTuples(r_);
+    return n && *n ? std::atoi(n) : 0;
+  }
+
+ private:
+  PGresult* r_;
+};
+
+std::string num(double v) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.17g", v);
+  return buf;
+}
+
+/// One borrowed connection: runs parameterised statements and maps errors.
+class Session {
+ public:
+  explicit Session(ConnectionPool<Conn>& pool) : lease_(pool.borrow()) {}
+  ~Session() {
+    if (inTx_) run("ROLLBACK", {}, true);
+  }
+
+  /// Runs `sql` with text parameters; a unique violation sets `uniqueClash`
+  /// instead of throwing when the caller asked for it.
+  Result run(const char* sql, const std::vector<std::string>& params, bool quiet = false,
+             bool* uniqueClash = nullptr) {
+    std::vector<const char*> values;
+    for (const auto& p : params) values.push_back(p.c_str());
+    PGresult* r = PQexecParams(lease_->h, sql, static_cast<int>(values.size()), nullptr, values.data(),
+                               nullptr, nullptr, 0);
+    const auto status = PQresultStatus(r);
+    if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) return Result(r);
+    const char* state = PQresultErrorField(r, PG_DIAG_SQLSTATE);
+    const std::string message = PQresultErrorMessage(r);
+    PQclear(r);
+    if (uniqueClash && state && std::string(state) == "23505") {
+      *uniqueClash = true;
+      return Result(nullptr);
+    }
+    if (PQstatus(lease_->h) != CONNECTION_OK) {
+      inTx_ = false;
+      lease_.discard();
+      throw StorageError("PostgreSQL connection lost: " + message);
+    }
+    if (quiet) return Result(nullptr);
+    throw StorageError("PostgreSQL: " + message);
+  }
+  /// Runs fixed statements with no parameters (the schema).
+  void script(const char* sql) {
+    PGresult* r = PQexec(lease_->h, sql);
+    const auto status = PQresultStatus(r);
+    const std::string message = PQresultErrorMessage(r);
+    PQclear(r);
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) throw StorageError("PostgreSQL: " + message);
+  }
+  void begin() {
+    run("BEGIN", {});
+    inTx_ = true;
+  }
+  void commit() {
+    run("COMMIT", {});
+    inTx_ = false;
+  }
+
+ private:
+  ConnectionPool<Conn>::Lease lease_;
+  bool inTx_ = false;
+};
+
+UserRow readUser(const Result& r) { return UserRow{r.intAt(0, 0), r.at(0, 1), r.at(0, 2)}; }
+
+const char* column(ScoreField f) {
+  switch (f) {
+    case ScoreField::ObjectId:
+      return "object_id";
+    case ScoreField::Name:
+      return "name";
+    case ScoreField::Score:
+      return "score";
+  }
+  return "seq";
+}
+
+class PostgresStorage final : public Storage {
+ public:
+  PostgresStorage(const std::string& url, int connections)
+      : pool_(connections, [url] { return connect(url); }) {
+    Session s(pool_);
+    s.begin();
+    // Several servers may start on one database at once: one migrates, the others wait.
+    s.run("SELECT pg_advisory_xact_lock(7317001)", {});
+    s.run(sql::kSchemaVersionTable, {});
+    Result v = s.run("SELECT COALESCE(MAX(version), 0) FROM schema_version", {});
+    if (v.intAt(0, 0) < 1) {
+      s.script(sql::kPostgresSchemaV1);
+      s.run("INSERT INTO schema_version(version) VALUES (1)", {});
+    }
+    s.commit();
+  }
+
+  bool createUser(const std::string& nameKey, const std::string& name, const std::string& hash) override {
+    Session s(pool_);
+    bool clash = false;
+    s.run(
+        "INSERT INTO users(name_key, name, password_hash, created_at)"
+        " VALUES ($1, $2, $3, EXTRACT(EPOCH FROM now())::BIGINT)",
+        {nameKey, name, hash}, false, &clash);
+    return !clash;
+  }
+
+  std::optional<UserRow> findUser(const std::string& nameKey) override {
+    Session s(pool_);
+    Result r = s.run("SELECT id, name, password_hash FROM users WHERE name_key = $1", {nameKey});
+    if (r.rows() == 0) return std::nullopt;
+    return readUser(r);
+  }
+
+  void createSession(const std::string& tokenHash, int64_t userId, int64_t expiresAt) override {
+    Session s(pool_);
+    s.run("INSERT INTO sessions(token_hash, user_id, expires_at) VALUES ($1, $2, $3)",
+          {tokenHash, std::to_string(userId), std::to_string(expiresAt)});
+  }
+
+  std::optional<UserRow> sessionUser(const std::string& tokenHash, int64_t now) override {
+    Session s(pool_);
+    Result r = s.run(
+        "SELECT u.id, u.name, u.password_hash FROM sessions s JOIN users u ON u.id = s.user_id"
+        " WHERE s.token_hash = $1 AND s.expires_at > $2",
+        {tokenHash, std::to_string(now)});
+    if (r.rows() == 0) return std::nullopt;
+    return readUser(r);
+  }
+
+  bool deleteSession(const std::string& tokenHash) override {
+    Session s(pool_);
+    return s.run("DELETE FROM sessions WHERE token_hash = $1", {tokenHash}).affected() > 0;
+  }
+
+  void deleteExpiredSessions(int64_t now) override {
+    Session s(pool_);
+    s.run("DELETE FROM sessions WHERE expires_at <= $1", {std::to_string(now)});
+  }
+
+  std::vector<ScoreRecord> findScores(const ScoreQuery& q) override {
+    // Only fixed column names and keywords are spliced in; every value is bound.
+    std::string text = "SELECT object_id, name, score FROM hiscore";
+    std::vector<std::string> params;
+    if (q.whereField) {
+      text += std::string(" WHERE ") + column(*q.whereField) + " = $1";
+      params.push_back(q.whereField == ScoreField::Score ? num(q.whereNumber) : q.whereText);
+    }
+    text += " ORDER BY ";
+    if (q.orderField) text += std::string(column(*q.orderField)) + (q.descending ? " DESC, " : " ASC, ");
+    params.push_back(std::to_string(q.limit));
+    text += "seq ASC LIMIT $" + std::to_string(params.size());
+    Session s(pool_);
+    Result r = s.run(text.c_str(), params);
+    std::vector<ScoreRecord> out;
+    for (int i = 0; i < r.rows(); ++i) out.push_back({r.at(i, 0), r.at(i, 1), r.realAt(i, 2)});
+    return out;
+  }
+
+  void createScore(const ScoreRecord& r, const std::string& keyHash, int64_t now) override {
+    Session s(pool_);
+    s.run(
+        "INSERT INTO hiscore(object_id, name, score, write_key_hash, created_at, updated_at)"
+        " VALUES ($1, $2, $3, $4, $5, $5)",
+        {r.objectId, r.name, num(r.score), keyHash, std::to_string(now)});
+  }
+
+  UpdateResult updateScore(const ScoreRecord& r, const std::string& keyHash, int64_t now) override {
+    Session s(pool_);
+    s.begin();
+    Result found = s.run("SELECT write_key_hash FROM hiscore WHERE object_id = $1 FOR UPDATE", {r.objectId});
+    if (found.rows() == 0) return UpdateResult::NotFound;
+    if (!sameHash(found.at(0, 0), keyHash)) return UpdateResult::WrongKey;
+    s.run("UPDATE hiscore SET name = $2, score = $3, updated_at = $4 WHERE object_id = $1",
+          {r.objectId, r.name, num(r.score), std::to_string(now)});
+    s.commit();
+    return UpdateResult::Updated;
+  }
+
+ private:
+  ConnectionPool<Conn> pool_;
+};
+
+}  // namespace
+
+std::unique_ptr<Storage> openPostgresStorage(const std::string& url, int connections) {
+  return std::make_unique<PostgresStorage>(url, connections);
+}
+
+}  // namespace qserver

@@ -1,0 +1,37 @@
+#pragma once
+// Token buckets per key (a client address, a folded user name): each key may
+// spend `burst` attempts at once and earns one back every 60 / perMinute s.
+// Idle keys are forgotten so the table stays small under many clients.
+#include <chrono>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+
+namespace qserver {
+
+class RateLimiter {
+ public:
+  using Clock = std::chrono::steady_clock;
+  RateLimiter(double perMinute, double burst) : perSecond_(perMinute / 60.0), burst_(burst) {}
+
+  /// Spends one attempt; false when the key has none left.
+  bool allow(const std::string& key, Clock::time_point now = Clock::now());
+  /// Seconds until the key has an attempt again (for Retry-After).
+  int retryAfter(const std::string& key, Clock::time_point now = Clock::now());
+
+ private:
+  struct Bucket {
+    double tokens;
+    Clock::time_point at;
+  };
+  void refill(Bucket& b, Clock::time_point now) const;
+  void sweep(Clock::time_point now);
+
+  double perSecond_;
+  double burst_;
+  std::mutex m_;
+  std::unordered_map<std::string, Bucket> buckets_;
+  Clock::time_point lastSweep_{};
+};
+
+}  // namespace qserver

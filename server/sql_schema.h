@@ -1,0 +1,56 @@
+#pragma once
+// The schema, version 1, in each backend's dialect. Names are folded to
+// lower case into name_key, whose uniqueness makes a taken name taken in any
+// letter case. Sessions keep only the hash of their token.
+namespace qserver::sql {
+
+inline constexpr const char* kSchemaVersionTable =
+    "CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL)";
+
+inline constexpr const char* kSqliteSchemaV1 = R"(
+CREATE TABLE IF NOT EXISTS users (
+  id INTEGER PRIMARY KEY,
+  name_key TEXT NOT NULL UNIQUE,
+  name TEXT NOT NULL,
+  password_hash TEXT NOT NULL,
+  created_at INTEGER NOT NULL);
+CREATE TABLE IF NOT EXISTS sessions (
+  token_hash TEXT PRIMARY KEY,
+  user_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+  expires_at INTEGER NOT NULL);
+CREATE INDEX IF NOT EXISTS sessions_expiry ON sessions(expires_at);
+CREATE TABLE IF NOT EXISTS hiscore (
+  seq INTEGER PRIMARY KEY AUTOINCREMENT,
+  object_id TEXT NOT NULL UNIQUE,
+  name TEXT NOT NULL,
+  score REAL NOT NULL,
+  write_key_hash TEXT NOT NULL,
+  created_at INTEGER NOT NULL,
+  updated_at INTEGER NOT NULL);
+CREATE INDEX IF NOT EXISTS hiscore_score ON hiscore(score, seq);
+)";
+
+inline constexpr const char* kPostgresSchemaV1 = R"(
+CREATE TABLE IF NOT EXISTS users (
+  id BIGSERIAL PRIMARY KEY,
+  name_key TEXT NOT NULL UNIQUE,
+  name TEXT NOT NULL,
+  password_hash TEXT NOT NULL,
+  created_at BIGINT NOT NULL);
+CREATE TABLE IF NOT EXISTS sessions (
+  token_hash TEXT PRIMARY KEY,
+  user_id BIGINT NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+  expires_at BIGINT NOT NULL);
+CREATE INDEX IF NOT EXISTS sessions_expiry ON sessions(expires_at);
+CREATE TABLE IF NOT EXISTS hiscore (
+  seq BIGSERIAL PRIMARY KEY,
+  object_id TEXT NOT NULL UNIQUE,
+  name TEXT NOT NULL,
+  score DOUBLE PRECISION NOT NULL,
+  write_key_hash TEXT NOT NULL,
+  created_at BIGINT NOT NULL,
+  updated_at BIGINT NOT NULL);
+CREATE INDEX IF NOT EXISTS hiscore_score ON hiscore(score, seq);
+)";
+
+}  // namespace qserver::sql

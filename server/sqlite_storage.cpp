@@ -1,0 +1,242 @@
+// Storage on one SQLite file: WAL so readers never wait for the writer,
+// synchronous=FULL so a commit survives a crash or power loss, and one
+// connection per worker so requests run side by side.
+#include <sqlite3.h>
+
+#include <mutex>
+
+#include "server/connection_pool.h"
+#include "server/sql_schema.h"
+#include "server/storage.h"
+#include "server/storage_backends.h"
+
+namespace qserver {
+namespace {
+
+struct Db {
+  sqlite3* h = nullptr;
+  ~Db() { sqlite3_close_v2(h); }
+};
+
+[[noreturn]] void fail(sqlite3* h, const std::string& what) {
+  throw StorageError(what + ": " + (h ? sqlite3_errmsg(h) : "no connection"));
+}
+
+class Stmt {
+ public:
+  Stmt(sqlite3* h, const char* sql) : h_(h) {
+    if (sqlite3_prepare_v2(h, sql, -1, &s_, nullptr) != SQLITE_OK) fail(h, "prepare");
+  }
+  ~Stmt() { sqlite3_finalize(s_); }
+  Stmt& text(int i, const std::string& v) {
+    sqlite3_bind_text(s_, i, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
+    return *this;
+  }
+  Stmt& integer(int i, int64_t v) {
+    sqlite3_bind_int64(s_, i, v);
+    return *this;
+  }
+  Stmt& real(int i, double v) {
+    sqlite3_bind_double(s_, i, v);
+    return *this;
+  }
+  /// True while a row is ready.
+  bool step() {
+    const int rc = sqlite3_step(s_);
+    if (rc == SQLITE_ROW) return true;
+    if (rc == SQLITE_DONE) return false;
+    fail(h_, "step");
+  }
+  /// Runs a statement that returns no rows; the result code for constraint checks.
+  int run() {
+    const int rc = sqlite3_step(s_);
+    if (rc != SQLITE_DONE && (rc & 0xff) != SQLITE_CONSTRAINT) fail(h_, "step");
+    return rc;
+  }
+  std::string col(int i) {
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(s_, i));
+    return p ? std::string(p, static_cast<size_t>(sqlite3_column_bytes(s_, i))) : std::string();
+  }
+  int64_t colInt(int i) { return sqlite3_column_int64(s_, i); }
+  double colReal(int i) { return sqlite3_column_double(s_, i); }
+
+ private:
+  sqlite3* h_;
+  sqlite3_stmt* s_ = nullptr;
+};
+
+void exec(sqlite3* h, const char* sql) {
+  char* err = nullptr;
+  if (sqlite3_exec(h, sql, nullptr, nullptr, &err) != SQLITE_OK) {
+    std::string msg = err ? err : "exec";
+    sqlite3_free(err);
+    throw StorageError(msg);
+  }
+}
+
+/// Commits on leaving scope normally, rolls back when an exception passes.
+class Transaction {
+ public:
+  Transaction(sqlite3* h, bool write) : h_(h) { exec(h_, write ? "BEGIN IMMEDIATE" : "BEGIN"); }
+  ~Transaction() {
+    if (!done_) sqlite3_exec(h_, "ROLLBACK", nullptr, nullptr, nullptr);
+  }
+  void commit() {
+    exec(h_, "COMMIT");
+    done_ = true;
+  }
+
+ private:
+  sqlite3* h_;
+  bool done_ = false;
+};
+
+std::unique_ptr<Db> openDb(const std::string& path) {
+  auto db = std::make_unique<Db>();
+  if (sqlite3_open_v2(path.c_str(), &db->h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                      nullptr) != SQLITE_OK)
+    fail(db->h, "cannot open " + path);
+  sqlite3_busy_timeout(db->h, 5000);
+  exec(db->h, "PRAGMA journal_mode=WAL");
+  exec(db->h, "PRAGMA synchronous=FULL");
+  exec(db->h, "PRAGMA foreign_keys=ON");
+  return db;
+}
+
+UserRow readUser(Stmt& s) { return UserRow{s.colInt(0), s.col(1), s.col(2)}; }
+
+const char* column(ScoreField f) {
+  switch (f) {
+    case ScoreField::ObjectId:
+      return "object_id";
+    case ScoreField::Name:
+      return "name";
+    case ScoreField::Score:
+      return "score";
+  }
+  return "seq";
+}
+
+class SqliteStorage final : public Storage {
+ public:
+  SqliteStorage(const std::string& path, int connections)
+      : pool_(connections, [path] { return openDb(path); }) {
+    auto db = pool_.borrow();
+    Transaction tx(db->h, true);
+    exec(db->h, sql::kSchemaVersionTable);
+    Stmt v(db->h, "SELECT COALESCE(MAX(version), 0) FROM schema_version");
+    v.step();
+    if (v.colInt(0) < 1) {
+      exec(db->h, sql::kSqliteSchemaV1);
+      exec(db->h, "INSERT INTO schema_version(version) VALUES (1)");
+    }
+    tx.commit();
+  }
+
+  bool createUser(const std::string& nameKey, const std::string& name, const std::string& hash) override {
+    std::lock_guard writer(writeLock_);
+    auto db = pool_.borrow();
+    Stmt s(db->h,
+           "INSERT INTO users(name_key, name, password_hash, created_at)"
+           " VALUES (?1, ?2, ?3, CAST(strftime('%s','now') AS INTEGER))");
+    return s.text(1, nameKey).text(2, name).text(3, hash).run() == SQLITE_DONE;
+  }
+
+  std::optional<UserRow> findUser(const std::string& nameKey) override {
+    auto db = pool_.borrow();
+    Stmt s(db->h, "SELECT id, name, password_hash FROM users WHERE name_key = ?1");
+    if (!s.text(1, nameKey).step()) return std::nullopt;
+    return readUser(s);
+  }
+
+  void createSession(const std::string& tokenHash, int64_t userId, int64_t expiresAt) override {
+    std::lock_guard writer(writeLock_);
+    auto db = pool_.borrow();
+    Stmt s(db->h, "INSERT INTO sessions(token_hash, user_id, expires_at) VALUES (?1, ?2, ?3)");
+    if (s.text(1, tokenHash).integer(2, userId).integer(3, expiresAt).run() != SQLITE_DONE)
+      fail(db->h, "session");
+  }
+
+  std::optional<UserRow> sessionUser(const std::string& tokenHash, int64_t now) override {
+    auto db = pool_.borrow();
+    Stmt s(db->h,
+           "SELECT u.id, u.name, u.password_hash FROM sessions s JOIN users u ON u.id = s.user_id"
+           " WHERE s.token_hash = ?1 AND s.expires_at > ?2");
+    if (!s.text(1, tokenHash).integer(2, now).step()) return std::nullopt;
+    return readUser(s);
+  }
+
+  bool deleteSession(const std::string& tokenHash) override {
+    std::lock_guard writer(writeLock_);
+    auto db = pool_.borrow();
+    Stmt s(db->h, "DELETE FROM sessions WHERE token_hash = ?1");
+    s.text(1, tokenHash).run();
+    return sqlite3_changes(db->h) > 0;
+  }
+
+  void deleteExpiredSessions(int64_t now) override {
+    std::lock_guard writer(writeLock_);
+    auto db = pool_.borrow();
+    Stmt s(db->h, "DELETE FROM sessions WHERE expires_at <= ?1");
+    s.integer(1, now).run();
+  }
+
+  std::vector<ScoreRecord> findScores(const ScoreQuery& q) override {
+    // Only fixed column names and keywords are spliced in; every value is bound.
+    std::string text = "SELECT object_id, name, score FROM hiscore";
+    if (q.whereField) text += std::string(" WHERE ") + column(*q.whereField) + " = ?1";
+    if (q.orderField)
+      text += std::string(" ORDER BY ") + column(*q.orderField) + (q.descending ? " DESC" : " ASC") + ",";
+    else
+      text += " ORDER BY";
+    text += " seq ASC LIMIT ?2";
+    auto db = pool_.borrow();
+    Stmt s(db->h, text.c_str());
+    if (q.whereField == ScoreField::Score)
+      s.real(1, q.whereNumber);
+    else if (q.whereField)
+      s.text(1, q.whereText);
+    s.integer(2, q.limit);
+    std::vector<ScoreRecord> out;
+    while (s.step()) out.push_back({s.col(0), s.col(1), s.colReal(2)});
+    return out;
+  }
+
+  void createScore(const ScoreRecord& r, const std::string& keyHash, int64_t now) override {
+    std::lock_guard writer(writeLock_);
+    auto db = pool_.borrow();
+    Stmt s(db->h,
+           "INSERT INTO hiscore(object_id, name, score, write_key_hash, created_at, updated_at)"
+           " VALUES (?1, ?2, ?3, ?4, ?5, ?5)");
+    if (s.text(1, r.objectId).text(2, r.name).real(3, r.score).text(4, keyHash).integer(5, now).run() !=
+        SQLITE_DONE)
+      fail(db->h, "record id clash");
+  }
+
+  UpdateResult updateScore(const ScoreRecord& r, const std::string& keyHash, int64_t now) override {
+    std::lock_guard writer(writeLock_);
+    auto db = pool_.borrow();
+    Transaction tx(db->h, true);
+    Stmt find(db->h, "SELECT write_key_hash FROM hiscore WHERE object_id = ?1");
+    if (!find.text(1, r.objectId).step()) return UpdateResult::NotFound;
+    if (!sameHash(find.col(0), keyHash)) return UpdateResult::WrongKey;
+    Stmt up(db->h, "UPDATE hiscore SET name = ?2, score = ?3, updated_at = ?4 WHERE object_id = ?1");
+    up.text(1, r.objectId).text(2, r.name).real(3, r.score).integer(4, now).run();
+    tx.commit();
+    return UpdateResult::Updated;
+  }
+
+ private:
+  ConnectionPool<Db> pool_;
+  // SQLite has one writer at a time; queueing here instead of in its busy
+  // handler (which sleeps and retries) keeps write latency even under load.
+  std::mutex writeLock_;
+};
+
+}  // namespace
+
+std::unique_ptr<Storage> openSqliteStorage(const std::string& path, int connections) {
+  return std::make_unique<SqliteStorage>(path, connections);
+}
+
+}  // namespace qserver

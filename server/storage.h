@@ -1,0 +1,75 @@
+#pragma once
+// The server's storage: one interface, two backends (SQLite file, PostgreSQL).
+// Every call is one transaction; a failure throws StorageError and leaves
+// nothing half-written. Values reach the database only as bound parameters.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace qserver {
+
+struct StorageError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+struct UserRow {
+  int64_t id = 0;
+  std::string name;          // as the player typed it at sign-up
+  std::string passwordHash;  // argon2id string from libsodium
+};
+
+/// One record of the high-score class.
+struct ScoreRecord {
+  std::string objectId;
+  std::string name;
+  double score = 0;
+};
+
+/// A field a query may compare or order by; the column names behind them are
+/// fixed in each backend, so no outside text ever becomes SQL.
+enum class ScoreField { ObjectId, Name, Score };
+
+struct ScoreQuery {
+  std::optional<ScoreField> whereField;
+  std::string whereText;   // for ObjectId and Name
+  double whereNumber = 0;  // for Score
+  std::optional<ScoreField> orderField;
+  bool descending = false;
+  int limit = 100;
+};
+
+enum class UpdateResult { Updated, NotFound, WrongKey };
+
+class Storage {
+ public:
+  virtual ~Storage() = default;
+
+  /// False when the folded name is already taken (in any letter case).
+  virtual bool createUser(const std::string& nameKey, const std::string& name,
+                          const std::string& passwordHash) = 0;
+  virtual std::optional<UserRow> findUser(const std::string& nameKey) = 0;
+
+  /// Sessions are kept by the hash of their token only.
+  virtual void createSession(const std::string& tokenHash, int64_t userId, int64_t expiresAt) = 0;
+  /// The user of a live session (expiresAt > now), or none.
+  virtual std::optional<UserRow> sessionUser(const std::string& tokenHash, int64_t now) = 0;
+  /// True when a session was removed.
+  virtual bool deleteSession(const std::string& tokenHash) = 0;
+  /// Drops sessions that ended before `now`.
+  virtual void deleteExpiredSessions(int64_t now) = 0;
+
+  virtual std::vector<ScoreRecord> findScores(const ScoreQuery& q) = 0;
+  /// The record gets the id in `r`; only the hash of its write key is kept.
+  virtual void createScore(const ScoreRecord& r, const std::string& writeKeyHash, int64_t now) = 0;
+  /// Updates name and score when the write key's hash matches the stored one.
+  virtual UpdateResult updateScore(const ScoreRecord& r, const std::string& writeKeyHash, int64_t now) = 0;
+};
+
+/// Opens "postgresql://..." / "postgres://..." through libpq, anything else as
+/// an SQLite file; creates or migrates the schema. `connections` bounds the pool.
+std::unique_ptr<Storage> openStorage(const std::string& target, int connections);
+
+}  // namespace qserver

@@ -1,0 +1,34 @@
+#pragma once
+// Starts a real quiver-server for a test on a free loopback port and stops it
+// when the test ends (SIGTERM, or SIGKILL when the test asks for a crash).
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+namespace qtest {
+
+class ServerProcess {
+ public:
+  /// Starts the server on `db` with extra options; fails the test when it does not come up.
+  ServerProcess(const std::string& db, std::vector<std::string> options = {});
+  ~ServerProcess();
+  ServerProcess(const ServerProcess&) = delete;
+  ServerProcess& operator=(const ServerProcess&) = delete;
+
+  bool running() const { return pid_ > 0; }
+  int port() const { return port_; }
+  /// Everything the server wrote to stdout and stderr so far.
+  std::string output();
+  /// Kills without warning, as a crash or power cut would.
+  void kill();
+  void stop();
+
+ private:
+  pid_t pid_ = -1;
+  int port_ = 0;
+  int out_ = -1;
+  std::string seen_;
+};
+
+}  // namespace qtest
