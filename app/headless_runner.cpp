@@ -14,7 +14,9 @@
 #include "engine/ui/ui_button.h"
 #include "game/arrows/arrow_stats.h"
 #include "game/run/hp_manager.h"
+#include "game/run/run_names.h"
 #include "game/run/world_manager.h"
+#include "game/scenes/process_state.h"
 #include "game/scenes/scene_registry.h"
 #include "game/title/player_options.h"
 
@@ -46,8 +48,8 @@ std::string HeadlessResult::toJson() const {
   o << "],\"near_misses_total\":" << nearMissesTotal;
   o << ",\"game_over\":" << (gameOver ? "true" : "false") << ",\"hearts\":" << hearts
     << ",\"game_over_at\":" << number(gameOverAt);
-  o << ",\"title_visits\":" << titleVisits << ",\"ads_opened\":" << adsOpened << ",\"ads_closed\":" << adsClosed
-    << ",\"rewards_earned\":" << rewardsEarned;
+  o << ",\"title_visits\":" << titleVisits << ",\"ads_opened\":" << adsOpened
+    << ",\"ads_closed\":" << adsClosed << ",\"rewards_earned\":" << rewardsEarned;
   o << "}";
   return o.str();
 }
@@ -81,9 +83,7 @@ bool runHeadless(const HeadlessOptions& opt, HeadlessResult& out, std::string& e
     error = "unknown scene: " + qv::quoted(scene);
     return false;
   }
-  WorldManager::resetForProcessStart();
-  qv::MainThread::clear();
-  qv::MobileAds::resetSession();
+  scenes::resetProcessState();
 
   // Keys go to the script's key routing, which holds the buttons that list them.
   playInputScript(engine, script);
@@ -95,8 +95,10 @@ bool runHeadless(const HeadlessOptions& opt, HeadlessResult& out, std::string& e
   auto countTitle = [&] {
     const qv::Scene* s = engine.activeScene();
     if (s && s->name() == title && s != lastTitle) out.titleVisits++;
-    if (s && s->name() == title) lastTitle = s;
-    else lastTitle = nullptr;
+    if (s && s->name() == title)
+      lastTitle = s;
+    else
+      lastTitle = nullptr;
   };
   countTitle();
   const long frames = static_cast<long>(opt.seconds / opt.dt + 0.5);
@@ -131,12 +133,12 @@ bool runHeadless(const HeadlessOptions& opt, HeadlessResult& out, std::string& e
   out.adsOpened = ads.opened;
   out.adsClosed = ads.closed;
   out.rewardsEarned = ads.rewardsEarned;
-  if (qv::GameObject* p = engine.findWithTag("Player")) {
+  if (qv::GameObject* p = engine.findWithTag(tag::Player)) {
     out.hasCharacter = true;
     out.x = p->transform().position().x;
     out.y = p->transform().position().y;
   }
-  if (qv::GameObject* h = engine.findWithTag("HPmanage")) {
+  if (qv::GameObject* h = engine.findWithTag(tag::HPmanage)) {
     if (auto* hp = h->getComponent<HPmanager>()) {
       out.hearts = static_cast<int>(hp->HPnum);
       out.gameOver = hp->gameOverStarted();

@@ -38,7 +38,7 @@ struct HeadlessResult {
   int hearts = -1;           // hearts left; -1 outside a run scene
   double gameOverAt = -1;    // run seconds at the game over, or -1
   std::string scene;
-  int titleVisits = 0;       // times the title scene was entered (the first scene counts)
+  int titleVisits = 0;  // times the title scene was entered (the first scene counts)
   int adsOpened = 0, adsClosed = 0, rewardsEarned = 0;  // advertisements over the session
 
   std::string toJson() const;

@@ -5,6 +5,7 @@
 #include "engine/store/device_storage.h"
 #include "game/online/ad_units.h"
 #include "game/online/online_names.h"
+#include "game/run/run_names.h"
 #include "game/run/world_manager.h"
 #include "game/title/button_manager.h"
 #include "game/title/money_manager.h"
@@ -24,9 +25,9 @@ void BannerManager::awake() {
   adUnitId = ad_units::rewarded();
   bannerUnitId = ad_units::banner();
   qv::SaveStore& store = qv::DeviceStorage::saves();
-  if (auto v = store.loadInt("day")) day = *v;
+  if (auto v = store.loadInt(key::day)) day = *v;
   if (auto v = store.loadInt(key::month)) month = *v;
-  if (auto v = store.loadInt("year")) year = *v;
+  if (auto v = store.loadInt(key::year)) year = *v;
   // The whole date: a reward on the 3rd does not lock the 3rd of later months.
   if (dayLocked() && buttonManager) setActive(buttonManager->rewButton, false);
   setActive(NoAdNotice, false);
@@ -77,9 +78,9 @@ void BannerManager::HandleUserEarnedReward(const qv::AdReward&) {
   month = today.month;
   year = today.year;
   qv::SaveStore& store = qv::DeviceStorage::saves();
-  store.saveInt("day", day);
+  store.saveInt(key::day, day);
   store.saveInt(key::month, month);
-  store.saveInt("year", year);
+  store.saveInt(key::year, year);
   if (auto* bm = buttonManager.get()) setActive(bm->rewButton, false);
 }
 

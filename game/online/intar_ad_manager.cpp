@@ -5,13 +5,14 @@
 #include "engine/store/device_storage.h"
 #include "game/online/ad_units.h"
 #include "game/run/hp_manager.h"
+#include "game/run/run_names.h"
 #include "game/run/title_return.h"
 
 void IntarAdManager::SaveAdPlayNum() {
   qv::SaveStore& store = qv::DeviceStorage::saves();
-  if (auto v = store.loadInt("AdPlayNum")) AdPlayNum = *v;
+  if (auto v = store.loadInt(key::AdPlayNum)) AdPlayNum = *v;
   AdPlayNum += 1;
-  store.saveInt("AdPlayNum", AdPlayNum);
+  store.saveInt(key::AdPlayNum, AdPlayNum);
   const int threshold = qv::engine().random().range(4, 6);  // 4 or 5
   if (HPmanager* hp = hPmanager.get()) hp->ad = threshold;
   if (AdPlayNum > threshold) {
@@ -51,9 +52,9 @@ void IntarAdManager::HandleOnAdClosed() {
   qv::Log::write("HandleAdClosed event received");
   DestroyInterstitialAd();
   AdPlayNum = 0;
-  qv::DeviceStorage::saves().saveInt("AdPlayNum", 0);
+  qv::DeviceStorage::saves().saveInt(key::AdPlayNum, 0);
   HPmanager* hp = hPmanager.get();
-  returnToTitle(hp ? hp->titleScene : "StartScene");
+  returnToTitle(hp ? hp->titleScene : scene::StartScene);
 }
 
 void IntarAdManager::DestroyInterstitialAd() {

@@ -5,7 +5,7 @@
 // Countdown lengths: ads.interstitial_seconds and ads.rewarded_seconds (1..60).
 #include <vector>
 
-#include "engine/platform/house_ads.h"
+#include "engine/ui/house_ads.h"
 
 namespace scenes {
 

@@ -39,7 +39,8 @@ void buildRewardPanels(GameObject& ui, BannerManager& banner) {
   label(okBox, "OKText", std::to_string(BannerManager::kRewardPoints) + "ポイント ゲット！", kCentre, {0, 30},
         64, {900, 120})
       .color = kInk;
-  button(okBox, object::OKB, "btn_wide", "OK", kBottom, {0, 60}, {360, 120}, call(banner, &BannerManager::OK), 52)
+  button(okBox, object::OKB, "btn_wide", "OK", kBottom, {0, 60}, {360, 120}, call(banner, &BannerManager::OK),
+         52)
       .keys = kCloseKeys;
   ok.setActive(false);
   banner.OKPanel = ok;
@@ -47,7 +48,8 @@ void buildRewardPanels(GameObject& ui, BannerManager& banner) {
   // A dark strip, not a button: it only says so, between the logo and the bar.
   UIImage& notice = image(ui, object::NoAdNotice, "solid", kCentre, {0, -300}, {680, 100});
   notice.color = {0.12f, 0.14f, 0.22f, 0.88f};
-  label(notice.gameObject(), "NoAdNoticeText", "いま見られる動画がありません", kCentre, {0, 0}, 40, {660, 90});
+  label(notice.gameObject(), "NoAdNoticeText", "いま見られる動画がありません", kCentre, {0, 0}, 40,
+        {660, 90});
   notice.gameObject().setActive(false);
   banner.NoAdNotice = notice.gameObject();
 }

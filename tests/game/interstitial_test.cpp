@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "engine/core/main_thread.h"
-#include "engine/platform/house_ads.h"
 #include "engine/platform/scripted_ads.h"
+#include "engine/ui/house_ads.h"
 #include "game/online/intar_ad_manager.h"
 #include "game/run/hp_manager.h"
 #include "game/scenes/house_ads.h"

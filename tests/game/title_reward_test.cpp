@@ -5,9 +5,9 @@
 
 #include "engine/core/main_thread.h"
 #include "engine/platform/calendar.h"
-#include "engine/platform/house_ads.h"
 #include "engine/platform/scripted_ads.h"
 #include "engine/present/audio_source.h"
+#include "engine/ui/house_ads.h"
 #include "engine/ui/ui_button.h"
 #include "engine/ui/ui_text.h"
 #include "game/online/banner_manager.h"

@@ -35,7 +35,7 @@ struct HouseAdLook {
   std::string rewardReady;      // rewarded, once the count ran out
   float interstitialSeconds = 5;
   float rewardedSeconds = 8;
-  int sortingOrder = 1000;  // above every canvas of the game
+  int sortingOrder = 1000;             // above every canvas of the game
   std::vector<std::string> closeKeys;  // keys that press the skip or close button on show
 };
 

@@ -1,7 +1,7 @@
-#include "engine/platform/house_ads.h"
+#include "engine/ui/house_ads.h"
 
 #include "engine/core/engine.h"
-#include "engine/platform/house_ad_panel.h"
+#include "engine/ui/house_ad_panel.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_button.h"
 #include "engine/ui/ui_image.h"

@@ -1,11 +1,11 @@
-#include "engine/platform/house_ad_panel.h"
+#include "engine/ui/house_ad_panel.h"
 
 #include <cmath>
 
 #include "engine/core/engine.h"
 #include "engine/core/time.h"
 #include "engine/platform/advertising_provider.h"
-#include "engine/platform/house_ads.h"
+#include "engine/ui/house_ads.h"
 
 namespace qv {
 
