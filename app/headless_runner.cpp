@@ -6,6 +6,8 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/main_thread.h"
+#include "engine/platform/advertising.h"
 #include "engine/platform/browser.h"
 #include "engine/platform/quote.h"
 #include "engine/store/device_storage.h"
@@ -52,6 +54,8 @@ std::string HeadlessResult::toJson() const {
     o << (i ? "," : "") << "{\"name\":\"" << events[i].name << "\",\"at\":" << number(events[i].at) << "}";
   o << "],\"items_spawned\":" << itemsSpawned << ",\"items_picked\":" << itemsPicked
     << ",\"bonus_spawned\":" << bonusSpawned << ",\"bonus_paid\":" << bonusPaid;
+  o << ",\"title_visits\":" << titleVisits << ",\"ads_opened\":" << adsOpened
+    << ",\"ads_closed\":" << adsClosed << ",\"rewards_earned\":" << rewardsEarned;
   o << "}";
   return o.str();
 }
@@ -92,6 +96,17 @@ bool runHeadless(const HeadlessOptions& opt, HeadlessResult& out, std::string& e
 
   const auto wallStart = std::chrono::steady_clock::now();
   engine.loadNow(scene);
+  const std::string title = scenes::firstScene();
+  const qv::Scene* lastTitle = nullptr;  // a fresh title scene is a new visit
+  auto countTitle = [&] {
+    const qv::Scene* s = engine.activeScene();
+    if (s && s->name() == title && s != lastTitle) out.titleVisits++;
+    if (s && s->name() == title)
+      lastTitle = s;
+    else
+      lastTitle = nullptr;
+  };
+  countTitle();
   const long frames = static_cast<long>(opt.seconds / opt.dt + 0.5);
   size_t peak = engine.objectCount();
   // A session may hold several runs: note each run's score when its game over
@@ -100,6 +115,7 @@ bool runHeadless(const HeadlessOptions& opt, HeadlessResult& out, std::string& e
   int lastNear = WorldManager::KamikaihiNum;
   for (long i = 0; i < frames; ++i) {
     engine.frame(static_cast<float>(opt.dt));
+    countTitle();
     peak = std::max(peak, engine.objectCount());
     if (WorldManager::isGameOver && !wasOver) out.runScores.push_back(WorldManager::score);
     wasOver = WorldManager::isGameOver;
@@ -124,6 +140,10 @@ bool runHeadless(const HeadlessOptions& opt, HeadlessResult& out, std::string& e
   out.itemsPicked = EventStats::itemsPicked;
   out.bonusSpawned = EventStats::bonusSpawned;
   out.bonusPaid = EventStats::bonusPaid;
+  const qv::AdStats& ads = qv::MobileAds::stats();
+  out.adsOpened = ads.opened;
+  out.adsClosed = ads.closed;
+  out.rewardsEarned = ads.rewardsEarned;
   if (qv::GameObject* p = engine.findWithTag(tag::Player)) {
     out.hasCharacter = true;
     out.x = p->transform().position().x;

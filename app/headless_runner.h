@@ -47,6 +47,8 @@ struct HeadlessResult {
   long itemsPicked = 0;
   long bonusSpawned = 0;
   long bonusPaid = 0;  // score from bonus objects
+  int titleVisits = 0;  // times the title scene was entered (the first scene counts)
+  int adsOpened = 0, adsClosed = 0, rewardsEarned = 0;  // advertisements over the session
 
   std::string toJson() const;
 };

@@ -2,14 +2,18 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "app/headless_runner.h"
 #include "engine/core/log.h"
+#include "engine/platform/calendar.h"
 #include "engine/platform/http_client.h"
 #include "engine/platform/quote.h"
 #include "engine/platform/settings.h"
 #include "engine/store/device_storage.h"
+#include "game/scenes/house_ads.h"
 #include "game/scenes/run_debug.h"
 #include "game/scenes/run_events.h"
 #ifdef QUIVER_HAS_SDL
@@ -27,7 +31,8 @@ constexpr const char* kUsage =
     " [--data-dir DIR] [--verbose]\n"
     "       quiver --list-events\n"
     "run switches for every mode: --event N (always event N), --events-all [FROM] (every event in\n"
-    "turn from FROM, default 0), --invulnerable (zero hearts do not end the run)";
+    "turn from FROM, default 0), --invulnerable (zero hearts do not end the run), --date YYYY-MM-DD\n"
+    "(the calendar date the game sees, default: today)";
 
 int fail(const std::string& msg) {
   std::fprintf(stderr, "quiver: %s\n", msg.c_str());
@@ -91,6 +96,7 @@ int main(int argc, char** argv) {
   bool headless = false;
   std::string screenshot, assets;
   bool secondsGiven = false;
+  std::optional<qv::CalendarDate> date;
   int width = 1280, height = 720;
   bool sizeGiven = false;
   for (int i = 1; i < argc; ++i) {
@@ -114,6 +120,10 @@ int main(int argc, char** argv) {
       double d = 0;
       if (!v || !parseDouble(v, d)) return fail(a + " needs a number");
       (a == "--seconds" ? opt.seconds : opt.dt) = d;
+    } else if (a == "--date") {
+      const char* v = value();
+      date = v ? qv::CalendarClock::parse(v) : std::nullopt;
+      if (!date) return fail("--date needs a calendar date as YYYY-MM-DD");
     } else if (a == "--size") {
       if (!parseSize(value(), width, height))
         return fail("--size needs WIDTHxHEIGHT, from 480x270 to 8192x8192");
@@ -160,6 +170,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "quiver: settings file %s ignored: %s\n", qv::quoted(settingsPath, 200).c_str(),
                  qv::quoted(why, 200).c_str());
   }
+  scenes::installAdvertising();
+  if (date) qv::CalendarClock::replace(std::make_unique<qv::FixedCalendar>(*date));
   if (!headless) {
 #ifdef QUIVER_HAS_SDL
     if (secondsGiven && !(opt.seconds > 0 && opt.seconds <= 86400)) {

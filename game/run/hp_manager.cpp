@@ -8,7 +8,9 @@
 #include "engine/present/animator.h"
 #include "engine/tween/transform_tweens.h"
 #include "engine/ui/ui_tweens.h"
+#include "game/online/intar_ad_manager.h"
 #include "game/run/run_names.h"
+#include "game/run/title_return.h"
 #include "game/run/world_manager.h"
 
 void HPmanager::awake() {
@@ -93,15 +95,11 @@ qv::Routine HPmanager::GameOver() {
 }
 
 void HPmanager::ToTitleB() {
-  // No interstitial is due while the run scene has no advertising manager, so the
-  // title is always reachable from here; a run scene alone restarts itself.
-  qv::Engine& e = qv::engine();
-  if (e.hasScene(titleScene)) {
-    e.load(titleScene);
-  } else if (qv::Scene* s = e.activeScene()) {
-    qv::Time::setTimeScale(1);  // the title would reset it; a restart must too
-    e.load(s->name());
-  }
+  IntarAdManager* ads = intarAdManager.get();
+  // An interstitial is due: its close handler goes to the title. One that has not
+  // loaded (slow network, no fill) must not keep the player on the results.
+  if (ads && ad < ads->GetAdPlayNum() && ads->ShowInterstitialAd()) return;
+  returnToTitle(titleScene);
 }
 
 int HPmanager::ran() {

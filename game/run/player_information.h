@@ -10,6 +10,7 @@ class SetSkillManager;
 class ArrowGenerator;
 class LevelManager;
 class baloon;
+class IntarAdManager;
 
 class PlayerInformation : public qv::Behaviour {
  public:
@@ -32,6 +33,7 @@ class PlayerInformation : public qv::Behaviour {
   qv::Ref<qv::GameObject> LeftWall;
   qv::Ref<qv::GameObject> ExLoad;
   qv::Ref<qv::GameObject> KamikaihiColl;
+  qv::Ref<IntarAdManager> intarAdManager;
 
   /// Copies the current position of `Player` into `PlayerPos`; keeps the last
   /// value when the target is gone.

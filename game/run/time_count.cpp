@@ -3,12 +3,13 @@
 #include <string>
 
 #include "engine/core/time.h"
+#include "game/online/intar_ad_manager.h"
 #include "game/run/world_manager.h"
 
 void TimeCount::awake() {
   // Reset in the creation callbacks, before any tick of the new run.
   WorldManager::score = 0;
-  // The interstitial run counter joins here once advertising exists in the run scene.
+  if (IntarAdManager* ads = intarAdManager.get()) ads->SaveAdPlayNum();
 }
 
 void TimeCount::update() {

@@ -1,5 +1,7 @@
 #include "game/scenes/process_state.h"
 
+#include "engine/core/main_thread.h"
+#include "engine/platform/advertising.h"
 #include "game/arrows/arrow_stats.h"
 #include "game/events/event.h"
 #include "game/events/event_stats.h"
@@ -20,6 +22,8 @@ void resetProcessState() {
   ShopManager::BackGroundNum = 0;
   ArrowStats::spawned = 0;
   EventStats::reset();
+  qv::MainThread::clear();
+  qv::MobileAds::resetSession();
 }
 
 void resetRunState() {

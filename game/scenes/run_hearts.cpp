@@ -46,7 +46,7 @@ GameObject& effect(GameObject& parent, const char* name, const char* sprite, boo
 
 }  // namespace
 
-void addHearts(Scene& scene, CharactorController& c, PlayerInformation& info) {
+HPmanager& addHearts(Scene& scene, CharactorController& c, PlayerInformation& info) {
   const HeartValues v;
   GameObject& chara = c.gameObject();
 
@@ -160,6 +160,7 @@ void addHearts(Scene& scene, CharactorController& c, PlayerInformation& info) {
   toTitleLabel.addComponent<UIText>().text = "タイトルへ";
   results.setActive(false);
   hp.Results = results;
+  return hp;
 }
 
 }  // namespace scenes

@@ -4,8 +4,9 @@
 #include "engine/core/scene.h"
 
 class CharactorController;
+class HPmanager;
 class PlayerInformation;
 
 namespace scenes {
-void addHearts(qv::Scene& scene, CharactorController& chara, PlayerInformation& info);
+HPmanager& addHearts(qv::Scene& scene, CharactorController& chara, PlayerInformation& info);
 }

@@ -14,6 +14,8 @@
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_text.h"
 #include "game/events/event_stats.h"
+#include "game/online/intar_ad_manager.h"
+#include "game/online/online_names.h"
 #include "game/run/camera_size.h"
 #include "game/run/charactor_controller.h"
 #include "game/run/charactor_values.h"
@@ -351,10 +353,17 @@ void buildSampleScene(Scene& scene, const std::vector<EventEntry>& events) {
   clock.count = 1;  // run time is counted in seconds throughout
 
   buildInterface(scene, *chara.getComponent<CharactorController>(), clock);
-  addHearts(scene, *chara.getComponent<CharactorController>(), info);
+  HPmanager& hp = addHearts(scene, *chara.getComponent<CharactorController>(), info);
+
+  // The interstitial: the score clock counts the run in, the to-title button asks it.
+  GameObject& adObj = scene.create(object::IntarAdManager);
+  auto& ads = adObj.addComponent<IntarAdManager>();
+  ads.hPmanager = hp;
+  hp.intarAdManager = ads;
+  clock.intarAdManager = ads;
+  info.intarAdManager = ads;
   addArrows(scene, info);
-  if (HPmanager* hp = chara.getComponent<CharactorController>()->hpM.get())
-    hp->isDebug = RunDebug::invulnerable;
+  hp.isDebug = RunDebug::invulnerable;
   addItems(scene, info);
   addEvents(scene, info, events);
   addPause(scene);

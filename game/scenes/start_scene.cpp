@@ -5,12 +5,15 @@
 #include "engine/present/camera.h"
 #include "engine/present/pose_animator.h"
 #include "engine/present/sprite_renderer.h"
+#include "game/online/banner_manager.h"
+#include "game/online/online_names.h"
 #include "game/run/camera_size.h"
 #include "game/run/game_over_manager.h"
 #include "game/run/run_names.h"
 #include "game/scenes/scene_build.h"
 #include "game/scenes/settings_page.h"
 #include "game/scenes/stage_layout.h"
+#include "game/scenes/title_reward.h"
 #include "game/scenes/title_shop.h"
 #include "game/scenes/title_texts.h"
 #include "game/scenes/ui_build.h"
@@ -181,11 +184,12 @@ void buildStartScene(Scene& scene) {
   SettingsMenu& settings = buildSettingsPage(ui, SettingsPlace::Title);
   barButtons[3]->getComponent<UIButton>()->onClick.push_back(call(settings, &SettingsMenu::OpenSettings));
 
-  // The reward dialog (the advertisement itself plays through the advertising manager).
+  // The reward dialog; Yes plays the advertisement through the banner manager.
+  BannerManager& banner = addBannerManager(scene, bm, money, music, audio);
   GameObject& reward = image(ui, "RewardPanel", "panel", kCentre, {0, 0}, {1100, 620}).gameObject();
   label(reward, "RewardText", "動画を見て 2000ポイント もらう？", kCentre, {0, 60}, 50, {1000, 120}).color = kInk;
-  UIButton& yes = button(reward, "YesB", "btn_wide", "はい", kCentre, {230, -140}, {360, 120},
-                         call(bm, &ButtonManager::YesReward));
+  UIButton& yes = button(reward, object::YesB, "btn_wide", "はい", kCentre, {230, -140}, {360, 120},
+                         call(banner, &BannerManager::ShowReawrd));
   UIButton& no = button(reward, "NoB", "btn_wide", "いいえ", kCentre, {-230, -140}, {360, 120},
                         call(bm, &ButtonManager::NoReward));
   yes.onPress.push_back(call(bm, &ButtonManager::Ysizeup));
@@ -198,6 +202,7 @@ void buildStartScene(Scene& scene) {
   reward.setActive(false);
 
   buildLoadoutPage(ui, bm);
+  buildRewardPanels(ui, banner);
 }
 
 }  // namespace scenes

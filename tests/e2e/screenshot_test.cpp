@@ -226,6 +226,28 @@ TEST_F(ScreenshotTest, TitleAfterItsIntroShopPageAndHowToPlayPage) {
   EXPECT_GT(page.count(200, 300, 1080, 410, ink), 5000);  // the page's text
 }
 
+TEST_F(ScreenshotTest, RewardDialogHousePanelWithItsCountAndTheConfirmation) {
+  Shot dialog, panel, done;
+  ASSERT_TRUE(takeAll({{&dialog, {"--seconds 4", "3.5 tap RewardB\n"}},
+                       {&panel, {"--seconds 6", "3.5 tap RewardB\n3.8 tap YesB\n"}},
+                       {&done, {"--seconds 12.6", "3.5 tap RewardB\n3.8 tap YesB\n12.2 tap AdCloseB\n"}}}));
+  EXPECT_GT(dialog.count(300, 240, 970, 520, cream), 120000);  // the dialog
+  EXPECT_GT(dialog.count(380, 420, 900, 480, orange), 9000);   // its two buttons
+
+  // Mid-count: the screen is shaded, the panel shows a picture, the count plate is up.
+  EXPECT_GT(panel.count(0, 680, 1280, 720, dark), 40000);     // the shade below the panel
+  EXPECT_GT(panel.count(160, 95, 1110, 185, orange), 50000);  // the panel's headline band
+  EXPECT_GT(panel.count(360, 230, 920, 540, [](SDL_Color c) { return !cream(c); }), 150000);  // the picture
+  EXPECT_GT(panel.count(630, 25, 1020, 75, orange), 4500);   // the count plate
+  EXPECT_GT(panel.count(1060, 25, 1245, 75, orange), 5000);  // the skip button
+  EXPECT_GT(panel.count(260, 590, 1020, 625, ink), 3000);    // the body line
+
+  // Watched to the end, closed: the confirmation over a shaded title.
+  EXPECT_GT(done.count(330, 250, 940, 520, cream), 100000);
+  EXPECT_GT(done.count(530, 435, 750, 495, orange), 8000);  // OK
+  EXPECT_LT(done.count(0, 120, 300, 400, sky), 2000);       // the sky is shaded
+}
+
 TEST_F(ScreenshotTest, SettingsPageOpensTheLogInScreen) {
   Shot login;
   ASSERT_TRUE(take(login, {"--seconds 4.3", "3.5 tap SettingB\n3.8 tap AccountB\n"}));
