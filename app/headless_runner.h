@@ -46,7 +46,7 @@ struct HeadlessResult {
   long itemsSpawned = 0;
   long itemsPicked = 0;
   long bonusSpawned = 0;
-  long bonusPaid = 0;  // score from bonus objects
+  long bonusPaid = 0;   // score from bonus objects
   int titleVisits = 0;  // times the title scene was entered (the first scene counts)
   int adsOpened = 0, adsClosed = 0, rewardsEarned = 0;  // advertisements over the session
 
