@@ -14,6 +14,8 @@
 #include "game/scenes/ui_build.h"
 #include "game/title/button_manager.h"
 #include "game/title/money_manager.h"
+#include "game/title/rank_manager.h"
+#include "game/scenes/scene_names.h"
 #include "game/title/settings_menu.h"
 
 using namespace qv;
@@ -107,14 +109,14 @@ void buildStartScene(Scene& scene) {
   label(bestPlate, "BestCaption", "ベスト", kCentre, {v.captionX, 0}, 32, {140, 60});
   UIText& best = label(bestPlate, "BestScoreText", "0", kCentre, {v.numberX, 0}, 44, {v.numberWidth, 70});
   best.align = UIText::Align::Right;
-  GameObject& gomObj = scene.create("GameOverManager");
+  GameObject& gomObj = scene.create(names::kGameOverManager);
   auto& records = gomObj.addComponent<GameOverManager>();
   records.BestScore = best;
   records.moneyManager = money;
   records.MainCamera = mainCamera;
   records.GameOverCamera = overCamera;
 
-  GameObject& bmObj = scene.create("ButtonManager");
+  GameObject& bmObj = scene.create(names::kButtonManager);
   auto& bm = bmObj.addComponent<ButtonManager>();
   bm.moveX = v.moveX;
   bm.movex = v.movex;
@@ -160,6 +162,18 @@ void buildStartScene(Scene& scene) {
   moneyText.align = UIText::Align::Right;
   money.moneyText = moneyText;
   bm.points = points;
+
+  // The ranking button: records and the online board, over the title.
+  GameObject& rankObj = scene.create("RankManagerTitle");
+  auto& rank = rankObj.addComponent<RankManager>();
+  rank.gameOverManager = records;
+  rank.Titles = panel;
+  rank.buttonManager = bm;
+  rank.movex = v.movex;
+  rank.pointText = points;
+  rank.movemenu = bm.movemenu;
+  button(panel, names::kRankButton, "btn_wide", "ランキング", kCentre, {-560, -300}, {440, 120},
+         call(rank, &RankManager::RankOpen));
 
   // How-to-play pages and credits.
   std::function<void()> nexts[] = {call(bm, &ButtonManager::OpenAsobikata2), call(bm, &ButtonManager::OpenAsobikata3),

@@ -1,0 +1,243 @@
+#include "game/online/ranking_scene_manager.h"
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/store/device_storage.h"
+#include "engine/tween/tween_system.h"
+#include "engine/tween/ui_tweens.h"
+#include "game/online/ranking_loader.h"
+#include "game/scenes/scene_names.h"
+#include "game/title/button_manager.h"
+#include "server/shared/hiscore_schema.h"
+#include "server/shared/record_rules.h"
+
+namespace {
+
+constexpr const char* kReading = "取得中...";
+constexpr const char* kNoEntry = "-----";
+constexpr const char* kUnreadable = "エラー";
+constexpr const char* kSending = "送信中...";
+constexpr const char* kSendFailed = "送信失敗";
+
+/// A backend reply that a waiting sequence polls for.
+struct Found {
+  bool arrived = false;
+  std::optional<std::string> error;
+  std::vector<online::ScoreRecord> records;
+};
+struct Saved {
+  bool arrived = false;
+  std::optional<std::string> error;
+  online::ScoreRecord record;
+  std::string writeKey;
+  bool gone = false;
+};
+
+std::shared_ptr<Found> find(const online::ScoreQuery& q) {
+  auto out = std::make_shared<Found>();
+  online::Backend::instance().findScores(q, [out](const std::optional<std::string>& e,
+                                                  const std::vector<online::ScoreRecord>& r) {
+    *out = {true, e, r};
+  });
+  return out;
+}
+
+std::shared_ptr<Saved> save(const online::ScoreRecord& r, const std::string& key) {
+  auto out = std::make_shared<Saved>();
+  online::Backend::instance().saveScore(
+      r, key, [out](const std::optional<std::string>& e, const online::ScoreRecord& s, const std::string& k, bool g) {
+        *out = {true, e, s, k, g};
+      });
+  return out;
+}
+
+void setText(const qv::Ref<qv::UIText>& t, const std::string& s) {
+  if (auto* p = t.get()) p->text = s;
+}
+
+}  // namespace
+
+std::string RankingSceneManager::ObjectID() {
+  if (!objectId_) objectId_ = qv::DeviceStorage::saves().loadString(board_.objectIdKey()).value_or("");
+  return *objectId_;
+}
+
+void RankingSceneManager::setObjectID(const std::string& id) {
+  if (ObjectID() == id) return;
+  objectId_ = id;
+  qv::DeviceStorage::saves().saveString(board_.objectIdKey(), id);
+}
+
+std::string RankingSceneManager::InputtedNameForSave() const {
+  const auto* f = nameInputField.get();
+  return records::cleanName(f ? f->text : "");
+}
+
+void RankingSceneManager::setInteractable(bool on) {
+  if (auto* b = sendScoreButton.get()) b->interactable = on;
+}
+
+void RankingSceneManager::start() {
+  setInteractable(false);
+  board_ = online::RankingLoader::board();
+  lastScore_ = online::RankingLoader::lastScore();
+  qv::Log::write(board_.objectIdKey() + "=" + ObjectID());
+  startRoutine(GetHighScoreAndRankingBoard());
+}
+
+qv::Routine RankingSceneManager::GetHighScoreAndRankingBoard() {
+  ++busy_;
+  setText(scoreLabel, lastScore_->TextForDisplay());
+  setText(captionLabel, "");
+  setText(highScoreLabel, kReading);
+  std::shared_ptr<Found> mine;
+  if (!ObjectID().empty()) {
+    online::ScoreQuery q;
+    q.whereField = records::kObjectId;
+    q.whereText = ObjectID();
+    q.limit = 1;
+    mine = find(q);
+    co_await qv::waitUntil([mine] { return mine->arrived; });
+  }
+  std::unique_ptr<online::IScore> stored;
+  if (!mine || mine->records.empty()) {
+    // No id yet, or the server no longer has the record: sending makes one.
+    setText(highScoreLabel, mine && mine->error ? std::string(kUnreadable) : std::string(kNoEntry));
+  } else {
+    record_ = mine->records.front();
+    stored = board_.BuildScore(online::plainNumberText(record_->score));
+    setText(highScoreLabel, stored ? stored->TextForDisplay() : std::string(kUnreadable));
+    if (auto* f = nameInputField.get()) f->text = record_->name;
+  }
+  co_await LoadRankingBoard();
+  if (mine && mine->error) {
+    // The entry could not be read: sending now might make a second record.
+    setInteractable(false);
+  } else if (!record_) {
+    setInteractable(true);
+  } else {
+    const double was = stored ? stored->Value() : 0;
+    const bool better = stored && (board_.Order == online::ScoreOrder::OrderByDescending
+                                       ? was < lastScore_->Value()
+                                       : lastScore_->Value() < was);
+    setInteractable(better);
+    qv::Log::write("登録済みスコア:" + online::plainNumberText(was) + " 今回スコア:" +
+                   online::plainNumberText(lastScore_->Value()) + " ハイスコア更新:" + (better ? "True" : "False"));
+  }
+  --busy_;
+}
+
+void RankingSceneManager::SendScore() {
+  if (busy_) return;
+  startRoutine(SendScoreEnumerator());
+}
+
+qv::Routine RankingSceneManager::SendScoreEnumerator() {
+  ++busy_;
+  setInteractable(false);
+  setText(highScoreLabel, kSending);
+  setText(captionLabel, "");
+  auto& store = qv::DeviceStorage::saves();
+  online::ScoreRecord rec = record_.value_or(online::ScoreRecord{ObjectID(), "", 0});
+  rec.name = InputtedNameForSave();
+  rec.score = lastScore_->Value();
+  const std::string key = rec.objectId.empty() ? "" : store.loadString(board_.writeKeyKey()).value_or("");
+  auto sent = save(rec, key);
+  co_await qv::waitUntil([sent] { return sent->arrived; });
+  if (sent->error && sent->gone) {
+    // Only the server's word that the record is gone makes a new one safe;
+    // after a lost reply the first save may well have been stored.
+    rec.objectId.clear();
+    sent = save(rec, "");
+    co_await qv::waitUntil([sent] { return sent->arrived; });
+  }
+  if (sent->error) {
+    setText(highScoreLabel, kSendFailed);
+    setText(captionLabel, "送信できませんでした: " + *sent->error);
+    setInteractable(true);  // the player may try again
+    --busy_;
+    co_return;
+  }
+  // The key first: an id without its key could never be updated again.
+  if (!store.saveString(board_.writeKeyKey(), sent->writeKey))
+    setText(captionLabel, "この端末に記録のかぎを保存できませんでした。");
+  setObjectID(sent->record.objectId);
+  record_ = sent->record;
+  if (auto* f = nameInputField.get()) f->text = rec.name;
+  setText(highScoreLabel, lastScore_->TextForDisplay());
+  co_await LoadRankingBoard();
+  --busy_;
+}
+
+void RankingSceneManager::clearRows() {
+  auto* content = scrollViewContent.get();
+  if (!content) return;
+  const auto& kids = content->transform().children();
+  for (size_t i = kids.size(); i-- > 0;) qv::engine().destroy(&kids[i]->gameObject());
+}
+
+qv::Routine RankingSceneManager::LoadRankingBoard() {
+  ++busy_;
+  clearRows();
+  setText(ownRankLabel, "");
+  auto* content = scrollViewContent.get();
+  if (content && readingNodePrefab) readingNodePrefab(*content);
+  online::ScoreQuery q;
+  q.order = board_.Order == online::ScoreOrder::OrderByDescending ? "-score" : "score";
+  q.limit = kRows;
+  auto list = find(q);
+  co_await qv::waitUntil([list] { return list->arrived; });
+  qv::Log::write("データ取得 : " + std::to_string(list->records.size()) + "件");
+  clearRows();
+  content = scrollViewContent.get();
+  if (!content) {
+    --busy_;
+    co_return;
+  }
+  if (list->error && unavailableNodePrefab) unavailableNodePrefab(*content);
+  bool listed = false;
+  int index = 0;
+  for (const auto& r : list->records) {
+    auto score = board_.BuildScore(online::plainNumberText(r.score));
+    const bool mine = record_ && r.objectId == record_->objectId;
+    listed = listed || mine;
+    if (rankingNodePrefab)
+      rankingNodePrefab(*content, {index + 1, r.name, score ? score->TextForDisplay() : kUnreadable, mine}, index);
+    ++index;
+  }
+  if (!list->error && list->records.empty() && notFoundNodePrefab) notFoundNodePrefab(*content);
+  if (record_ && !listed && !list->error) co_await LoadOwnRank();
+  --busy_;
+}
+
+qv::Routine RankingSceneManager::LoadOwnRank() {
+  // The place counts every entry above this one; equal scores reached
+  // earlier stand above it too.
+  online::ScoreQuery q;
+  q.order = board_.Order == online::ScoreOrder::OrderByDescending ? "-score" : "score";
+  q.limit = records::kMaxQueryLimit;
+  auto wide = find(q);
+  co_await qv::waitUntil([wide] { return wide->arrived; });
+  if (wide->error || !record_) co_return;
+  for (size_t i = 0; i < wide->records.size(); ++i) {
+    if (wide->records[i].objectId == record_->objectId) {
+      setText(ownRankLabel, "あなたの順位: " + std::to_string(i + 1) + "位");
+      co_return;
+    }
+  }
+  setText(ownRankLabel, "あなたの順位: " + std::to_string(records::kMaxQueryLimit) + "位より下");
+}
+
+void RankingSceneManager::OnCloseButtonClick() {
+  if (auto* o = qv::engine().find(scenes::names::kButtonManager))
+    if (auto* bm = o->getComponent<ButtonManager>()) bm->Back2();
+  qv::Ref<qv::UIButton> close = closeButton;
+  auto unload = [close] {
+    if (auto* b = close.get()) b->interactable = false;
+    qv::engine().unload(scenes::names::kRankingScene);
+  };
+  if (auto* r = ranks.get())
+    qv::Tweens::anchorPosX(*r, -2500, 0.3f).onComplete(unload);
+  else
+    unload();
+}
