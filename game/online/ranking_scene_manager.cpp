@@ -51,6 +51,38 @@ std::shared_ptr<Saved> save(const online::ScoreRecord& r, const std::string& key
   return out;
 }
 
+online::ScoreQuery byId(const std::string& id) {
+  online::ScoreQuery q;
+  q.whereField = records::kObjectId;
+  q.whereText = id;
+  q.limit = 1;
+  return q;
+}
+
+online::ScoreQuery topOf(const online::RankingInfo& board, int limit) {
+  online::ScoreQuery q;
+  q.order = board.Order == online::ScoreOrder::OrderByDescending ? "-score" : "score";
+  q.limit = limit;
+  return q;
+}
+
+online::ScoreRecord fresh(online::ScoreRecord r) {
+  r.objectId.clear();
+  return r;
+}
+
+/// Built outside the sequences, so no lambda lives in a coroutine frame.
+template <class Reply>
+qv::WaitAwaiter arrival(std::shared_ptr<Reply> reply) {
+  return qv::waitUntil([reply] { return reply->arrived; });
+}
+
+std::shared_ptr<Found> nothingToFind() {
+  auto out = std::make_shared<Found>();
+  out->arrived = true;
+  return out;
+}
+
 void setText(const qv::Ref<qv::UIText>& t, const std::string& s) {
   if (auto* p = t.get()) p->text = s;
 }
@@ -82,27 +114,21 @@ void RankingSceneManager::start() {
   board_ = online::RankingLoader::board();
   lastScore_ = online::RankingLoader::lastScore();
   qv::Log::write(board_.objectIdKey() + "=" + ObjectID());
+  ++busy_;  // counted from the tap, before the sequence's first step
   startRoutine(GetHighScoreAndRankingBoard());
 }
 
 qv::Routine RankingSceneManager::GetHighScoreAndRankingBoard() {
-  ++busy_;
   setText(scoreLabel, lastScore_->TextForDisplay());
   setText(captionLabel, "");
   setText(highScoreLabel, kReading);
-  std::shared_ptr<Found> mine;
-  if (!ObjectID().empty()) {
-    online::ScoreQuery q;
-    q.whereField = records::kObjectId;
-    q.whereText = ObjectID();
-    q.limit = 1;
-    mine = find(q);
-    co_await qv::waitUntil([mine] { return mine->arrived; });
-  }
+  // Locals live at the top of the sequence: they must outlast every wait.
+  std::shared_ptr<Found> mine = ObjectID().empty() ? nothingToFind() : find(byId(ObjectID()));
+  co_await arrival(mine);
   std::unique_ptr<online::IScore> stored;
-  if (!mine || mine->records.empty()) {
+  if (mine->records.empty()) {
     // No id yet, or the server no longer has the record: sending makes one.
-    setText(highScoreLabel, mine && mine->error ? std::string(kUnreadable) : std::string(kNoEntry));
+    setText(highScoreLabel, mine->error ? std::string(kUnreadable) : std::string(kNoEntry));
   } else {
     record_ = mine->records.front();
     stored = board_.BuildScore(online::plainNumberText(record_->score));
@@ -110,7 +136,7 @@ qv::Routine RankingSceneManager::GetHighScoreAndRankingBoard() {
     if (auto* f = nameInputField.get()) f->text = record_->name;
   }
   co_await LoadRankingBoard();
-  if (mine && mine->error) {
+  if (mine->error) {
     // The entry could not be read: sending now might make a second record.
     setInteractable(false);
   } else if (!record_) {
@@ -124,16 +150,17 @@ qv::Routine RankingSceneManager::GetHighScoreAndRankingBoard() {
     qv::Log::write("登録済みスコア:" + online::plainNumberText(was) + " 今回スコア:" +
                    online::plainNumberText(lastScore_->Value()) + " ハイスコア更新:" + (better ? "True" : "False"));
   }
+  opened_ = true;
   --busy_;
 }
 
 void RankingSceneManager::SendScore() {
   if (busy_) return;
+  ++busy_;
   startRoutine(SendScoreEnumerator());
 }
 
 qv::Routine RankingSceneManager::SendScoreEnumerator() {
-  ++busy_;
   setInteractable(false);
   setText(highScoreLabel, kSending);
   setText(captionLabel, "");
@@ -143,14 +170,11 @@ qv::Routine RankingSceneManager::SendScoreEnumerator() {
   rec.score = lastScore_->Value();
   const std::string key = rec.objectId.empty() ? "" : store.loadString(board_.writeKeyKey()).value_or("");
   auto sent = save(rec, key);
-  co_await qv::waitUntil([sent] { return sent->arrived; });
-  if (sent->error && sent->gone) {
-    // Only the server's word that the record is gone makes a new one safe;
-    // after a lost reply the first save may well have been stored.
-    rec.objectId.clear();
-    sent = save(rec, "");
-    co_await qv::waitUntil([sent] { return sent->arrived; });
-  }
+  co_await arrival(sent);
+  // Only the server's word that the record is gone makes a new one safe;
+  // after a lost reply the first save may well have been stored.
+  if (sent->error && sent->gone) sent = save(fresh(rec), "");
+  co_await arrival(sent);
   if (sent->error) {
     setText(highScoreLabel, kSendFailed);
     setText(captionLabel, "送信できませんでした: " + *sent->error);
@@ -177,23 +201,16 @@ void RankingSceneManager::clearRows() {
 }
 
 qv::Routine RankingSceneManager::LoadRankingBoard() {
-  ++busy_;
   clearRows();
   setText(ownRankLabel, "");
   auto* content = scrollViewContent.get();
   if (content && readingNodePrefab) readingNodePrefab(*content);
-  online::ScoreQuery q;
-  q.order = board_.Order == online::ScoreOrder::OrderByDescending ? "-score" : "score";
-  q.limit = kRows;
-  auto list = find(q);
-  co_await qv::waitUntil([list] { return list->arrived; });
+  auto list = find(topOf(board_, kRows));
+  co_await arrival(list);
   qv::Log::write("データ取得 : " + std::to_string(list->records.size()) + "件");
   clearRows();
   content = scrollViewContent.get();
-  if (!content) {
-    --busy_;
-    co_return;
-  }
+  if (!content) co_return;
   if (list->error && unavailableNodePrefab) unavailableNodePrefab(*content);
   bool listed = false;
   int index = 0;
@@ -207,17 +224,13 @@ qv::Routine RankingSceneManager::LoadRankingBoard() {
   }
   if (!list->error && list->records.empty() && notFoundNodePrefab) notFoundNodePrefab(*content);
   if (record_ && !listed && !list->error) co_await LoadOwnRank();
-  --busy_;
 }
 
 qv::Routine RankingSceneManager::LoadOwnRank() {
   // The place counts every entry above this one; equal scores reached
   // earlier stand above it too.
-  online::ScoreQuery q;
-  q.order = board_.Order == online::ScoreOrder::OrderByDescending ? "-score" : "score";
-  q.limit = records::kMaxQueryLimit;
-  auto wide = find(q);
-  co_await qv::waitUntil([wide] { return wide->arrived; });
+  auto wide = find(topOf(board_, records::kMaxQueryLimit));
+  co_await arrival(wide);
   if (wide->error || !record_) co_return;
   for (size_t i = 0; i < wide->records.size(); ++i) {
     if (wide->records[i].objectId == record_->objectId) {

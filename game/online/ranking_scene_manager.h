@@ -50,6 +50,8 @@ class RankingSceneManager : public qv::Behaviour {
   bool hasRecord() const { return record_.has_value(); }
   /// True between the start of a send or a load and its end.
   bool busy() const { return busy_ > 0; }
+  /// The opening sequence has run to its end (entry, list and button settled).
+  bool opened() const { return opened_; }
 
  private:
   qv::Routine GetHighScoreAndRankingBoard();
@@ -64,4 +66,5 @@ class RankingSceneManager : public qv::Behaviour {
   std::optional<online::ScoreRecord> record_;
   std::optional<std::string> objectId_;  // cached after the first read
   int busy_ = 0;
+  bool opened_ = false;
 };

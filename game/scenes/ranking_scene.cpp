@@ -54,8 +54,7 @@ void buildRankingScene(Scene& scene) {
   panelHeading(panel, "BoardName", "ハイスコアランキング", v.panelSize).color = kInk;
 
   // Left column: this device's records, the score to send and the stored entry.
-  GameObject& left = rect(panel, "RecordsPanel", kTopLeft, {40 + v.recordsSize.x / 2, -130 - v.recordsSize.y / 2},
-                          v.recordsSize);
+  GameObject& left = rect(panel, "RecordsPanel", kTopLeft, {50, -130}, v.recordsSize);
   GameObject& recordsObj = scene.create("RankManager");
   auto& records = recordsObj.addComponent<RankManager>();
   records.isRankBord = true;
@@ -84,17 +83,16 @@ void buildRankingScene(Scene& scene) {
   board.captionLabel = caption;
 
   // Right column: the list in a scrolling viewport.
-  GameObject& view = rect(panel, "RankingView", kTopRight, {-40 - v.listSize.x / 2, -130 - v.listSize.y / 2},
-                          v.listSize);
+  GameObject& view = rect(panel, "RankingView", kTopRight, {-40, -130}, v.listSize);
   view.addComponent<UIImage>().sprite = "solid";
   view.getComponent<UIImage>()->color = {1, 1, 1, 0.25f};
   auto& scroll = view.addComponent<UIScrollView>();
-  GameObject& content = rect(view, "Content", kTop, {0, -v.listSize.y / 2}, v.listSize);
+  GameObject& content = rect(view, "Content", kTop, {0, 0}, v.listSize);
   scroll.content = content;
   board.scrollViewContent = content;
   Ref<UIScrollView> scrollRef(scroll);
   board.rankingNodePrefab = [v, scrollRef](GameObject& parent, const RankingSceneManager::Row& row, int index) {
-    const float y = -v.rowHeight * (index + 0.5f) - 4;
+    const float y = -v.rowHeight * index - 6;  // the row's top edge
     auto& bg = image(parent, "RankingNode" + std::to_string(row.no), "solid", kTop, {0, y},
                      {v.listSize.x - 20, v.rowHeight - 6});
     bg.color = row.mine ? v.ownRowTint : v.rowTint;
@@ -114,13 +112,13 @@ void buildRankingScene(Scene& scene) {
   board.unavailableNodePrefab = [v](GameObject& c) {
     notice(c, "UnavailableNode", "ランキングを取得できませんでした", v);
   };
-  UIText& own = label(panel, "OwnRankLabel", "", kBottomRight, {-40 - v.listSize.x / 2, 45}, 32,
+  UIText& own = label(panel, "OwnRankLabel", "", kBottomRight, {-40, 14}, 32,
                       {v.listSize.x, 50});
   own.color = kInk;
   board.ownRankLabel = own;
 
   UIButton& close = button(panel, names::kRankCloseButton, "btn_wide", "とじる", kBottomLeft,
-                           {40 + v.recordsSize.x / 2, 60}, {300, 100},
+                           {110, 40}, {300, 100},
                            call(board, &RankingSceneManager::OnCloseButtonClick));
   close.keys = kCloseKeys;
   board.closeButton = close;

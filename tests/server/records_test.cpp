@@ -93,6 +93,15 @@ TEST_P(Records, OtherClassesFieldsAndConditionsAreRefused) {
       {"/classes/HiScore", {{"name", "a"}, {"score", "1"}}, 400, "bad_value"},
       {"/classes/HiScore", {{"name", "a"}, {"score", 1}, {"objectId", "mine"}}, 400, "unknown_field"},
       {"/classes/HiScore", {{"score", 1}}, 400, "bad_value"},
+      // Names the game would have cleaned, and scores no run can earn.
+      {"/classes/HiScore", record("", 1), 400, "bad_name"},
+      {"/classes/HiScore", record(" ひかり", 1), 400, "bad_name"},
+      {"/classes/HiScore", record("a\u200bb", 1), 400, "bad_name"},
+      {"/classes/HiScore", record("a\nb", 1), 400, "bad_name"},
+      {"/classes/HiScore", record("abcdefghijklm", 1), 400, "bad_name"},
+      {"/classes/HiScore", record("a", -1), 400, "bad_score"},
+      {"/classes/HiScore", record("a", 1.5), 400, "bad_score"},
+      {"/classes/HiScore", record("a", 1e12), 400, "bad_score"},
   };
   for (const auto& c : cases) {
     auto r = post(p, c.path, c.body);
