@@ -19,12 +19,13 @@ struct RankingValues {
   int sortingOrder = 20;          // above the title's canvas
   float startX = 2500;            // the panel waits off to the right, slides to 300
   glm::vec2 panelSize{1240, 1000};
-  glm::vec2 recordsSize{420, 760};  // left column: records, scores, name, send
-  glm::vec2 listSize{760, 800};     // right column: the 30 rows
+  glm::vec2 recordsSize{420, 700};  // left column: records, scores, name, send
+  glm::vec2 listSize{720, 680};     // right column: the 30 rows
   float rowHeight = 62;
   float rowFont = 34;
   glm::vec4 rowTint{1, 1, 1, 0.55f};
   glm::vec4 ownRowTint{1.0f, 0.85f, 0.35f, 0.9f};  // this device's entry stands out
+  float top = -185;  // below the heading band of the panel art
   glm::vec4 noticeInk{0.45f, 0.2f, 0.15f, 1};
 };
 
@@ -54,7 +55,7 @@ void buildRankingScene(Scene& scene) {
   panelHeading(panel, "BoardName", "ハイスコアランキング", v.panelSize).color = kInk;
 
   // Left column: this device's records, the score to send and the stored entry.
-  GameObject& left = rect(panel, "RecordsPanel", kTopLeft, {50, -130}, v.recordsSize);
+  GameObject& left = rect(panel, "RecordsPanel", kTopLeft, {50, v.top}, v.recordsSize);
   GameObject& recordsObj = scene.create("RankManager");
   auto& records = recordsObj.addComponent<RankManager>();
   records.isRankBord = true;
@@ -83,7 +84,7 @@ void buildRankingScene(Scene& scene) {
   board.captionLabel = caption;
 
   // Right column: the list in a scrolling viewport.
-  GameObject& view = rect(panel, "RankingView", kTopRight, {-40, -130}, v.listSize);
+  GameObject& view = rect(panel, "RankingView", kTopRight, {-60, v.top}, v.listSize);
   view.addComponent<UIImage>().sprite = "solid";
   view.getComponent<UIImage>()->color = {1, 1, 1, 0.25f};
   auto& scroll = view.addComponent<UIScrollView>();
@@ -104,8 +105,10 @@ void buildRankingScene(Scene& scene) {
     UIText& s = label(node, "ScoreText", row.score, kCentre, {260, 0}, v.rowFont, {200, v.rowHeight});
     s.color = kInk;
     s.align = UIText::Align::Right;
-    if (auto* sv = scrollRef.get())
-      sv->scrollRange.y = std::max(0.0f, v.rowHeight * (index + 1) + 8 - v.listSize.y);
+    // The content grows with its rows, so every row lies inside it and can be scrolled to.
+    const float height = std::max(v.listSize.y, v.rowHeight * (index + 1) + 12);
+    if (auto* rt = parent.getComponent<RectTransform>()) rt->sizeDelta.y = height;
+    if (auto* sv = scrollRef.get()) sv->scrollRange.y = height - v.listSize.y;
   };
   board.readingNodePrefab = [v](GameObject& c) { notice(c, "ReadingNode", "読み込み中...", v); };
   board.notFoundNodePrefab = [v](GameObject& c) { notice(c, "NotFoundNode", "まだ記録がありません", v); };
