@@ -27,6 +27,7 @@ namespace {
 struct TitleValues {
   int moveX = 0;        // the loadout page slides to the centre
   int movex = -1700;    // the main panel slides off to the left meanwhile
+  int rankMovex = -2600;  // menu and points plate both leave the screen for the board
   glm::vec2 BigSize{1.3f, 1.3f};  // the start button swells while the run loads
   std::vector<float> AllSkillPositionsX{0, -1200, -2400};  // three pages of icons
   const char* titleMusic = "music_title";
@@ -169,7 +170,7 @@ void buildStartScene(Scene& scene) {
   rank.gameOverManager = records;
   rank.Titles = panel;
   rank.buttonManager = bm;
-  rank.movex = v.movex;
+  rank.movex = v.rankMovex;
   rank.pointText = points;
   rank.movemenu = bm.movemenu;
   button(panel, names::kRankButton, "btn_wide", "ランキング", kCentre, {-560, -300}, {440, 120},
