@@ -4,7 +4,7 @@ ASAN_BUILD ?= build-asan
 JOBS       ?= $(shell nproc)
 CMAKE_GEN  := -G Ninja
 
-.PHONY: all deps build build-asan test test-asan test-memcheck play bench bench-server clean
+.PHONY: all deps build build-asan test test-asan test-memcheck lint play bench bench-server clean
 
 all: build
 
@@ -35,8 +35,13 @@ test-asan: build-asan
 test-memcheck: build
 	bash scripts/memcheck.sh $(BUILD)/app/quiver
 
+# Style: changed lines follow .clang-format; engine names follow .clang-tidy.
+lint: deps $(BUILD)/build.ninja
+	bash scripts/check-format.sh
+	JOBS=$(JOBS) bash scripts/check-naming.sh $(BUILD)
+
 # The server suites also run on PostgreSQL: a throwaway cluster lives for the run.
-test: build test-asan
+test: build test-asan lint
 	bash scripts/with-postgres.sh ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 	bash scripts/memcheck.sh $(BUILD)/app/quiver
 

@@ -9,6 +9,7 @@
 #include "engine/sdl/window_loop.h"
 #include "engine/ui/ui_button.h"
 #include "game/run/world_manager.h"
+#include "game/scenes/process_state.h"
 #include "game/scenes/scene_registry.h"
 #include "game/title/player_options.h"
 
@@ -46,7 +47,7 @@ int runGameWindow(const WindowRunOptions& opt, std::string& error) {
     error = "unknown scene: " + qv::quoted(scene);
     return 2;
   }
-  WorldManager::resetForProcessStart();
+  scenes::resetProcessState();
 
   // A scripted key is queued as a real key event, so it goes wherever one goes.
   playInputScript(engine, script, [](const std::string& key) { qv::sdl::pushKey(key); });

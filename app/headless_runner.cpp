@@ -12,7 +12,9 @@
 #include "engine/ui/ui_button.h"
 #include "game/arrows/arrow_stats.h"
 #include "game/run/hp_manager.h"
+#include "game/run/run_names.h"
 #include "game/run/world_manager.h"
+#include "game/scenes/process_state.h"
 #include "game/scenes/scene_registry.h"
 #include "game/title/player_options.h"
 
@@ -77,7 +79,7 @@ bool runHeadless(const HeadlessOptions& opt, HeadlessResult& out, std::string& e
     error = "unknown scene: " + qv::quoted(scene);
     return false;
   }
-  WorldManager::resetForProcessStart();
+  scenes::resetProcessState();
 
   // Keys go to the script's key routing, which holds the buttons that list them.
   playInputScript(engine, script);
@@ -111,12 +113,12 @@ bool runHeadless(const HeadlessOptions& opt, HeadlessResult& out, std::string& e
   out.peakObjects = peak;
   out.arrowsSpawned = ArrowStats::spawned;
   out.nearMisses = WorldManager::KamikaihiNum;
-  if (qv::GameObject* p = engine.findWithTag("Player")) {
+  if (qv::GameObject* p = engine.findWithTag(tag::Player)) {
     out.hasCharacter = true;
     out.x = p->transform().position().x;
     out.y = p->transform().position().y;
   }
-  if (qv::GameObject* h = engine.findWithTag("HPmanage")) {
+  if (qv::GameObject* h = engine.findWithTag(tag::HPmanage)) {
     if (auto* hp = h->getComponent<HPmanager>()) {
       out.hearts = static_cast<int>(hp->HPnum);
       out.gameOver = hp->gameOverStarted();

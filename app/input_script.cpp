@@ -13,14 +13,15 @@
 #include "engine/ui/pointer_router.h"
 #include "engine/ui/rect_layout.h"
 #include "engine/ui/ui_button.h"
+#include "game/run/run_names.h"
 
 namespace app {
 
 std::string buttonObjectFor(const std::string& target) {
-  if (target == "right") return "RightButton";
-  if (target == "left") return "LeftButton";
-  if (target == "jump") return "JumpButton";
-  if (target == "down") return "DownButton";
+  if (target == "right") return object::RightButton;
+  if (target == "left") return object::LeftButton;
+  if (target == "jump") return object::JumpButton;
+  if (target == "down") return object::DownButton;
   return "";
 }
 

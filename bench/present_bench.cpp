@@ -15,7 +15,9 @@
 #include "engine/core/engine.h"
 #include "engine/present/sprite_renderer.h"
 #include "engine/sdl/window_loop.h"
+#include "game/run/run_names.h"
 #include "game/run/world_manager.h"
+#include "game/scenes/process_state.h"
 #include "game/scenes/scene_registry.h"
 
 namespace {
@@ -42,8 +44,8 @@ void BM_DrawRunScene300Sprites(benchmark::State& state) {
   for (auto _ : state) {
     qv::Engine engine(1);
     scenes::registerAll(engine);
-    WorldManager::resetForProcessStart();
-    engine.loadNow("SampleScene");
+    scenes::resetProcessState();
+    engine.loadNow(scene::SampleScene);
     const char* looks[] = {"item_star", "item_balloon", "fx_spark", "arrow_red", "heart_full", "item_life"};
     for (int i = 0; i < 300; ++i) {
       engine.spawn("BenchSprite" + std::to_string(i), [&](qv::GameObject& o) {

@@ -9,7 +9,9 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "game/run/hp_manager.h"
+#include "game/run/run_names.h"
 #include "game/run/world_manager.h"
+#include "game/scenes/process_state.h"
 #include "game/scenes/scene_registry.h"
 
 namespace {
@@ -24,12 +26,13 @@ void BM_RunSceneHeadless(benchmark::State& state) {
   qv::Log::setEcho(false);
   for (auto _ : state) {
     state.PauseTiming();
-    WorldManager::resetForProcessStart();
+    scenes::resetProcessState();
     auto engine = std::make_unique<qv::Engine>(1);
     scenes::registerAll(*engine);
-    engine->loadNow("SampleScene");
+    engine->loadNow(scene::SampleScene);
     if (state.range(0) == 1) {
-      if (qv::GameObject* h = engine->findWithTag("HPmanage")) h->getComponent<HPmanager>()->isDebug = true;
+      if (qv::GameObject* h = engine->findWithTag(tag::HPmanage))
+        h->getComponent<HPmanager>()->isDebug = true;
     }
     state.ResumeTiming();
     for (int i = 0; i < kFramesPerIteration; ++i) engine->frame(kDt);

@@ -6,6 +6,8 @@
 //   quiver_step_ratio [--seconds S] [--repeat R] [--n 10,30,...]
 // engine_ms: whole frames of the run scene; physics_ms: the part spent in the
 // physics system's step (push, Step, overlaps, contact hooks, pull); ratio: engine_ms / box2d_ms.
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -13,7 +15,6 @@
 #include <memory>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "bench/alloc_counter.h"
@@ -25,6 +26,7 @@
 #include "game/arrows/arrow_generator.h"
 #include "game/arrows/arrow_stats.h"
 #include "game/run/hp_manager.h"
+#include "game/run/run_names.h"
 #include "game/run/world_manager.h"
 #include "game/scenes/run_arrows.h"
 #include "game/scenes/scene_registry.h"
@@ -81,8 +83,8 @@ RealRun runScene(int n, double seconds, bool timeUnload) {
   auto engine = std::make_unique<qv::Engine>(1);
   scenes::registerAll(*engine);
   engine->registerScene("BenchEmpty", [](qv::Scene&) {});
-  engine->loadNow("SampleScene");
-  engine->findWithTag("HPmanage")->getComponent<HPmanager>()->isDebug = true;
+  engine->loadNow(scene::SampleScene);
+  engine->findWithTag(tag::HPmanage)->getComponent<HPmanager>()->isDebug = true;
   std::vector<ArrowGenerator*> launchers;
   for (const char* name : {"ArrowGenerator", "ArrowGeneratorRight", "ArrowGeneratorLeft"})
     launchers.push_back(engine->find(name)->getComponent<ArrowGenerator>());
@@ -105,7 +107,7 @@ RealRun runScene(int n, double seconds, bool timeUnload) {
   auto countLive = [&] {
     size_t k = 0;
     engine->forEachObject([&](qv::GameObject& o) {
-      if (!o.isDestroying() && o.compareTag("Damage")) ++k;
+      if (!o.isDestroying() && o.compareTag(tag::Damage)) ++k;
     });
     return k;
   };

@@ -11,6 +11,7 @@
 #include "engine/core/log.h"
 #include "engine/store/save_store.h"
 #include "game/run/run_booking.h"
+#include "game/run/run_names.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ void BM_SaveOneKey(benchmark::State& state) {
   Folder f("save");
   qv::SaveStore s(f.db());
   int v = 0;
-  for (auto _ : state) benchmark::DoNotOptimize(s.saveInt("playnum", ++v));
+  for (auto _ : state) benchmark::DoNotOptimize(s.saveInt(key::playnum, ++v));
 }
 BENCHMARK(BM_SaveOneKey)->Unit(benchmark::kMillisecond);
 
@@ -49,7 +50,7 @@ BENCHMARK(BM_BookOneRun)->Unit(benchmark::kMillisecond);
 
 void BM_SaveUnderAnotherWritersLock(benchmark::State& state) {
   Folder f("locked");
-  { qv::SaveStore(f.db()).saveInt("playnum", 1); }
+  { qv::SaveStore(f.db()).saveInt(key::playnum, 1); }
   sqlite3* holder = nullptr;
   sqlite3_open(f.db().c_str(), &holder);
   sqlite3_exec(holder, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
@@ -57,7 +58,7 @@ void BM_SaveUnderAnotherWritersLock(benchmark::State& state) {
     qv::SaveStore::Options o;
     o.closeTimeoutMs = 0;  // the holder never lets go here
     qv::SaveStore s(f.db(), o);
-    for (auto _ : state) benchmark::DoNotOptimize(s.saveInt("playnum", 2));
+    for (auto _ : state) benchmark::DoNotOptimize(s.saveInt(key::playnum, 2));
     state.counters["waiting"] = static_cast<double>(s.pending());
   }
   sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);

@@ -13,6 +13,7 @@ packages=(
   libboost-dev libpq-dev postgresql libsodium-dev libcurl4-openssl-dev nlohmann-json3-dev wrk python3 curl
   xvfb xauth
   valgrind
+  clang-format clang-tidy
 )
 
 missing=()

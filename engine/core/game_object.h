@@ -18,6 +18,9 @@ class Engine;
 
 class GameObject : public Object {
  public:
+  /// The tag of an object nobody tagged.
+  static constexpr char kUntagged[] = "Untagged";
+
   GameObject(Scene& scene, std::string name);
   ~GameObject() override;
 
@@ -107,7 +110,7 @@ class GameObject : public Object {
 
   Scene* scene_;
   std::string name_;
-  std::string tag_ = "Untagged";
+  std::string tag_ = kUntagged;
   int layer_ = 0;
   bool active_ = true;
   bool live_ = false;

@@ -6,9 +6,10 @@
 #include "engine/physics/rigidbody_2d.h"
 #include "engine/present/particle_system.h"
 #include "engine/tween/tween_system.h"
+#include "game/skills/skill_names.h"
 
 void ArrowEffects::onTriggerEnter(qv::Collider2D& other) {
-  if (!other.gameObject().compareTag("Ball")) return;
+  if (!other.gameObject().compareTag(tag::Ball)) return;
   if (auto* s = sprite.get()) s->setEnabled(false);
   if (auto* e = ExposeEffect.get()) e->play();
   if (auto* c = collid.get()) c->setEnabled(false);

@@ -4,7 +4,7 @@
 
 class ArrowFire : public qv::Behaviour {
  public:
-  float lifeTime = 3;  // seconds the fire burns
+  float lifeTime = 0;  // seconds the fire burns (template value)
 
   void start() override;
 };

@@ -31,7 +31,7 @@ class ArrowGenerator : public qv::Behaviour {
   int number = 0;
   qv::Ref<qv::GameObject> go, goMany;
   float arrowStartPosXMany = 0, arrowStartPosYMany = 0;
-  float spanMin = 0.5f, spanMax = 0.9f;
+  float spanMin = 0, spanMax = 0;  // range of span in seconds: set by LevelManager
   int random = 1;            // a force-field attack happens one roll in `random`
   bool isEventGene = false;  // volley-only: never fires on its own
   float delta2 = 30;         // seconds between force-field rolls

@@ -5,22 +5,21 @@
 #include "engine/core/engine.h"
 #include "engine/physics/collider_2d.h"
 #include "engine/physics/rigidbody_2d.h"
-#include "game/events/event.h"
-#include "game/run/kaihi_check.h"
+#include "game/arrows/arrow_rules.h"
 
 void BlueArrow::start() {
-  if (Event::ArrowSD) speed = SD;
-  auto& rnd = qv::engine().random();
+  arrows::slowAtLaunch(speed, SD);
   glm::vec3 aim;
   switch (arrowType) {
     case ArrowType::top:
-      aim = {static_cast<float>(rnd.range(RandomMin, RandomMax)), y, 0};
+      aim = arrows::aimFromTop(RandomMin, RandomMax, y);
       break;
     case ArrowType::right:
     case ArrowType::left:
-      aim = {static_cast<float>(x), static_cast<float>(rnd.range(RandomMin, RandomMax)), 0};
+      aim = arrows::aimFromSide(x, RandomMin, RandomMax);
       break;
     case ArrowType::ForceField: {
+      auto& rnd = qv::engine().random();
       const int ax = rnd.range(RandomMin, RandomMax);
       const int ay = rnd.range(RandomMin, RandomMax);
       aim = {static_cast<float>(ax), static_cast<float>(ay), 0};
@@ -52,11 +51,8 @@ void BlueArrow::update() {
   if (std::abs(p.x) > 9 || std::abs(p.y) > 9) end();
 }
 
-void BlueArrow::end() {
-  if (auto* k = kaihiCheck.get()) k->isDestroy = true;
-  qv::engine().destroy(&gameObject());
-}
+void BlueArrow::end() { arrows::endClosed(gameObject(), kaihiCheck); }
 
 void BlueArrow::onTriggerEnter(qv::Collider2D& other) {
-  if (other.gameObject().compareTag("Character")) end();
+  if (arrows::hitsCharacter(other)) end();
 }

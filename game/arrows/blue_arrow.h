@@ -18,10 +18,11 @@ class BlueArrow : public qv::Behaviour {
   enum class ArrowType { top = 0, right = 1, left = 2, ForceField = 3 };
 
   qv::Ref<qv::Rigidbody2D> rg2d;
-  int RandomMin = 0, RandomMax = 1;  // aim range of the free coordinate(s)
+  // Template values: 0 until the template sets them.
+  int RandomMin = 0, RandomMax = 0;  // aim range of the free coordinate(s), upper bound excluded
   int x = 0, y = 0;                  // fixed aim coordinate
-  float speed = 8;                   // velocity
-  float SD = 4;                      // velocity while arrows are slowed
+  float speed = 0;                   // a velocity: units/s after the warning
+  float SD = 0;                      // units/s while arrows are slowed
   qv::Template blueLine;             // the warning line
   qv::Ref<qv::AudioSource> audioSource;
   ArrowType arrowType = ArrowType::top;

@@ -11,10 +11,11 @@ class BrackArrow : public qv::Behaviour {
  public:
   enum class ArrowType { top = 0, right = 1, left = 2 };
 
-  int RandomMin = 0, RandomMax = 1;  // aim x range of a top arrow, upper bound excluded
+  // Template values: 0 until the template sets them.
+  int RandomMin = 0, RandomMax = 0;  // aim x range of a top arrow, upper bound excluded
   int x = 0, y = 0;                  // fixed aim coordinate: y for top, x for a side arrow
-  float speed = 1;                   // flight time in seconds
-  float SD = 2;                      // flight time while arrows are slowed
+  float speed = 0;                   // a time, not a velocity: seconds of the glide
+  float SD = 0;                      // seconds of the glide while arrows are slowed
   ArrowType arrowType = ArrowType::top;
   qv::Ref<KaihiCheck> kaihiCheck;
 

@@ -4,16 +4,13 @@
 #include "engine/physics/collider_2d.h"
 #include "engine/tween/transform_tweens.h"
 #include "game/arrows/arrow_motion.h"
-#include "game/events/event.h"
+#include "game/arrows/arrow_rules.h"
+#include "game/run/run_names.h"
 
 void FireArrow::start() {
-  if (Event::ArrowSD) speed = SD;
-  auto& rnd = qv::engine().random();
-  glm::vec3 aim;
-  if (fireType == FIreType::top)
-    aim = {static_cast<float>(rnd.range(RandomMin, RandomMax)), y, 0};
-  else
-    aim = {static_cast<float>(x), static_cast<float>(rnd.range(RandomMin, RandomMax)), 0};
+  arrows::slowAtLaunch(speed, SD);
+  const glm::vec3 aim = fireType == FIreType::top ? arrows::aimFromTop(RandomMin, RandomMax, y)
+                                                  : arrows::aimFromSide(x, RandomMin, RandomMax);
   arrows::turnAlong(gameObject(), arrows::towards(transform().position(), aim));
   qv::GameObject* self = &gameObject();
   qv::Tweens::move(gameObject(), aim, speed).onComplete([self] { qv::engine().destroy(self); });
@@ -31,14 +28,14 @@ void FireArrow::leaveFire(float rotation) {
 
 void FireArrow::onTriggerEnter(qv::Collider2D& other) {
   const qv::GameObject& o = other.gameObject();
-  if (o.compareTag("Character")) {
+  if (arrows::hitsCharacter(other)) {
     done_ = true;
     qv::engine().destroy(&gameObject());
-  } else if (o.compareTag("Ground") && fireType == FIreType::top) {
+  } else if (o.compareTag(tag::Ground) && fireType == FIreType::top) {
     leaveFire(0);
-  } else if (o.compareTag("RightWall") && fireType == FIreType::left) {
+  } else if (o.compareTag(tag::RightWall) && fireType == FIreType::left) {
     leaveFire(90);
-  } else if (o.compareTag("LeftWall") && fireType == FIreType::right) {
+  } else if (o.compareTag(tag::LeftWall) && fireType == FIreType::right) {
     leaveFire(-90);
   }
 }

@@ -8,10 +8,11 @@ class FireArrow : public qv::Behaviour {
  public:
   enum class FIreType { top = 0, right = 1, left = 2 };
 
-  int RandomMin = 0, RandomMax = 1;  // aim range of the free coordinate
+  // Template values: 0 until the template sets them.
+  int RandomMin = 0, RandomMax = 0;  // aim range of the free coordinate, upper bound excluded
   int x = 0, y = 0;                  // fixed aim coordinate
-  float speed = 1.5f;                // flight time in seconds
-  float SD = 3;                      // flight time while arrows are slowed
+  float speed = 0;                   // a time, not a velocity: seconds of the flight
+  float SD = 0;                      // seconds of the flight while arrows are slowed
   FIreType fireType = FIreType::top;
 
   void setFirePrefab(qv::Template t) { firePrefab = std::move(t); }

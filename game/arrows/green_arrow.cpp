@@ -5,11 +5,10 @@
 #include "engine/core/engine.h"
 #include "engine/physics/collider_2d.h"
 #include "engine/tween/transform_tweens.h"
-#include "game/events/event.h"
-#include "game/run/kaihi_check.h"
+#include "game/arrows/arrow_rules.h"
 
 void GreenArrow::start() {
-  if (Event::ArrowSD) speed = SD;
+  arrows::slowAtLaunch(speed, SD);
   startRoutine(Fly());
 }
 
@@ -36,7 +35,5 @@ void GreenArrow::update() {
 }
 
 void GreenArrow::onTriggerEnter(qv::Collider2D& other) {
-  if (!other.gameObject().compareTag("Character")) return;
-  if (auto* k = kaihiCheck.get()) k->isDestroy = true;
-  qv::engine().destroy(&gameObject());
+  if (arrows::hitsCharacter(other)) arrows::endClosed(gameObject(), kaihiCheck);
 }

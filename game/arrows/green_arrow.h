@@ -14,9 +14,10 @@ class GreenArrow : public qv::Behaviour {
  public:
   enum class ArrowType { top = 0, right = 1, left = 2 };
 
-  glm::vec3 bendR{1, -1, 0}, bendL{-1, -1, 0};  // the two legs
-  float speed = 0.6f;                           // seconds per leg
-  float SD = 1.2f;                              // seconds per leg while arrows are slowed
+  // Template values: 0 until the template sets them.
+  glm::vec3 bendR{0.0f}, bendL{0.0f};  // the two legs, world units
+  float speed = 0;                     // a time, not a velocity: seconds per leg
+  float SD = 0;                        // seconds per leg while arrows are slowed
   ArrowType arrowType = ArrowType::top;
   qv::Ref<KaihiCheck> kaihiCheck;
   qv::Ref<qv::SpriteRenderer> spriteRenderer;

@@ -3,7 +3,8 @@
 #include "engine/core/engine.h"
 #include "engine/physics/collider_2d.h"
 #include "engine/physics/rigidbody_2d.h"
-#include "game/run/kaihi_check.h"
+#include "game/arrows/arrow_rules.h"
+#include "game/run/run_names.h"
 
 void RareArrow::start() { startRoutine(Fly()); }
 
@@ -30,10 +31,9 @@ qv::Routine RareArrow::Fly() {
 
 void RareArrow::onTriggerEnter(qv::Collider2D& other) {
   qv::GameObject& o = other.gameObject();
-  if (o.compareTag("Character")) {
-    if (auto* k = kaihiCheck.get()) k->isDestroy = true;
-    qv::engine().destroy(&gameObject());
-  } else if (o.compareTag("Ground") || o.compareTag("RightWall") || o.compareTag("LeftWall")) {
+  if (arrows::hitsCharacter(other)) {
+    arrows::endClosed(gameObject(), kaihiCheck);
+  } else if (o.compareTag(tag::Ground) || o.compareTag(tag::RightWall) || o.compareTag(tag::LeftWall)) {
     transform().setParent(&o.transform(), true);
     if (auto* b = rg2d.get()) b->setVelocity({0, 0});
     stuck_ = true;

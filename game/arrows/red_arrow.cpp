@@ -7,12 +7,12 @@
 #include "engine/physics/collider_2d.h"
 #include "engine/physics/rigidbody_2d.h"
 #include "engine/tween/shake_tweens.h"
-#include "game/events/event.h"
-#include "game/run/kaihi_check.h"
+#include "game/arrows/arrow_rules.h"
 #include "game/run/player_information.h"
+#include "game/run/run_names.h"
 
 void RedArrow::start() {
-  if (Event::ArrowSD) speed = SD;
+  arrows::slowAtLaunch(speed, SD);
   startRoutine(Begin());
 }
 
@@ -61,7 +61,5 @@ qv::Routine RedArrow::tossin() {
 }
 
 void RedArrow::onTriggerEnter(qv::Collider2D& other) {
-  if (!other.gameObject().compareTag("Character")) return;
-  if (auto* k = kaihiCheck.get()) k->isDestroy = true;
-  qv::engine().destroy(&gameObject());
+  if (arrows::hitsCharacter(other)) arrows::endClosed(gameObject(), kaihiCheck);
 }

@@ -19,11 +19,12 @@ class RedArrow : public qv::Behaviour {
   enum class ArrowType { top = 0, right = 1, left = 2 };
 
   qv::Ref<qv::Rigidbody2D> rg2d;
-  float speed = 4;  // velocity; a dash goes three times as fast
-  float SD = 2;     // velocity while arrows are slowed
-  int homing = 0;   // re-aims done
-  int homingLimit = 2;
-  float homingtime = 1.5f;  // seconds between re-aims
+  // Template values: 0 until the template sets them.
+  float speed = 0;       // a velocity: units/s; a dash goes three times as fast
+  float SD = 0;          // units/s while arrows are slowed
+  int homing = 0;        // re-aims done
+  int homingLimit = 0;   // re-aims allowed
+  float homingtime = 0;  // seconds of flight between re-aims
   qv::Ref<qv::AudioSource> syun;
   ArrowType arrowType = ArrowType::top;
   qv::Ref<KaihiCheck> kaihiCheck;

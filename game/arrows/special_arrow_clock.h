@@ -11,18 +11,18 @@
 
 class SpecialArrowClock : public qv::Behaviour {
  public:
+  // Scene values: 0 or empty until the scene sets them.
   std::vector<qv::Template> fireArrows;  // top, right, left
   std::vector<qv::Template> rareArrows;  // top, right, left
-  float spanMin = 8, spanMax = 14;       // seconds between special arrows
-  int rareOneIn = 4;                     // a special arrow is rare one time in this many
-  int maxRare = 3;                       // rare arrows stick; no new one while this many stand
-  float topY = 5, sideRightX = 9, sideLeftX = -8.4f;
-  int topMinX = -7, topMaxX = 8;  // start x of a top arrow, upper excluded
-  float sideMinY = -2.5f, sideMaxY = 2.5f;
-  // Rare side arrows start inside the room: from outside they would stick in their own wall.
-  float rareRightX = 7.2f, rareLeftX = -6.6f;
-  float span = 10;
-  float delta = 0;
+  float spanMin = 0, spanMax = 0;        // seconds between special arrows
+  int rareOneIn = 0;                     // a special arrow is rare one time in this many
+  int maxRare = 0;                       // rare arrows stick; no new one while this many stand
+  float topY = 0, sideRightX = 0, sideLeftX = 0;  // start lines, world units
+  int topMinX = 0, topMaxX = 0;                   // start x of a top arrow, upper excluded
+  float sideMinY = 0, sideMaxY = 0;               // start heights of a side arrow
+  float rareRightX = 0, rareLeftX = 0;            // start x of rare side arrows
+  float span = 0;                                 // seconds to the next special arrow
+  float delta = 0;                                // seconds counted toward span
 
   void update() override;
   bool validate() const;

@@ -6,12 +6,13 @@
 #include "engine/core/log.h"
 #include "engine/physics/collider_2d.h"
 #include "engine/physics/rigidbody_2d.h"
-#include "game/events/event.h"
+#include "game/arrows/arrow_rules.h"
+#include "game/run/run_names.h"
 
 namespace {
 bool isSurface(const qv::GameObject& o) {
-  return o.compareTag("Ground") || o.compareTag("RightWall") || o.compareTag("LeftWall") ||
-         o.compareTag("Ceil");
+  return o.compareTag(tag::Ground) || o.compareTag(tag::RightWall) || o.compareTag(tag::LeftWall) ||
+         o.compareTag(tag::Ceil);
 }
 }  // namespace
 
@@ -45,7 +46,7 @@ qv::Routine YellowArrows::Launch() {
   arrows::turnAlong(gameObject(), {dx_, dy_});
   co_await qv::wait(1.0f);
   if (auto* b = rg2d.get()) b->setVelocity(speed * glm::vec2(dx_, dy_));
-  if (Event::ArrowSD) speed = SD;
+  arrows::slowAtLaunch(speed, SD);  // read at launch; it takes effect from the first bounce
 }
 
 void YellowArrows::onTriggerEnter(qv::Collider2D& other) {
@@ -58,13 +59,13 @@ void YellowArrows::onTriggerEnter(qv::Collider2D& other) {
     return;
   }
   if (auto* f = reflectFeel.get()) f->play();
-  if (o.compareTag("Ground"))
+  if (o.compareTag(tag::Ground))
     dy_ = 1;
-  else if (o.compareTag("RightWall"))
+  else if (o.compareTag(tag::RightWall))
     dx_ = -1;
-  else if (o.compareTag("LeftWall"))
+  else if (o.compareTag(tag::LeftWall))
     dx_ = 1;
-  else if (o.compareTag("Ceil")) {
+  else if (o.compareTag(tag::Ceil)) {
     dy_ = -1;
     qv::Log::write(dx_ == 1 ? "ceil1" : "ceil2");
   }

@@ -22,8 +22,8 @@ class YellowArrows : public qv::Behaviour {
   enum class ArrowType { top = 0, right = 1, left = 2 };
 
   qv::Ref<qv::Rigidbody2D> rg2d;
-  float speed = 6;                      // velocity
-  float SD = 3;                         // velocity from the first bounce on while arrows are slowed
+  float speed = 0;                      // a velocity: units/s along each axis (template value)
+  float SD = 0;                         // units/s from the first bounce on while arrows are slowed
   qv::Ref<qv::GameObject> YellowArrow;  // the container, destroyed at the end
   qv::Ref<qv::Collider2D> coll;         // the bounce collider
   int reflectCount = 0;

@@ -3,6 +3,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "game/online/backend.h"
+#include "game/run/run_names.h"
 
 std::string Loginsignin::entered(const qv::Ref<qv::UIInputField>& field) const {
   const auto* f = field.get();
@@ -39,6 +40,6 @@ void Loginsignin::Login() {
     qv::Log::write("ログインに成功！");
     if (auto* s = self.get()) s->show("ログインに成功");
     // The session is remembered either way; only a screen still showing moves on.
-    if (self.get()) qv::engine().load("LogOut");
+    if (self.get()) qv::engine().load(scene::LogOut);
   });
 }

@@ -4,6 +4,7 @@
 #include "engine/core/log.h"
 #include "engine/core/ref.h"
 #include "game/online/backend.h"
+#include "game/run/run_names.h"
 
 void Logout::awake() {
   currentUser = online::Backend::instance().currentUser();
@@ -23,6 +24,6 @@ void Logout::Logout_user() {
       return;
     }
     qv::Log::write("ログアウトに成功");
-    if (self.get()) qv::engine().load("Loginsignin");
+    if (self.get()) qv::engine().load(scene::Loginsignin);
   });
 }

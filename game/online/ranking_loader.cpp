@@ -2,7 +2,9 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
-#include "game/scenes/scene_names.h"
+#include "game/online/ranking_names.h"
+#include "game/run/run_names.h"
+#include "game/title/title_names.h"
 
 namespace online {
 namespace {
@@ -31,10 +33,10 @@ bool RankingLoader::prepare(int boardIndex, std::shared_ptr<IScore> score) {
 
 bool RankingLoader::open(int boardIndex, double score) {
   // A second tap while the board is up opens nothing more.
-  if (qv::engine().sceneNamed(scenes::names::kRankingScene)) return false;
+  if (qv::engine().sceneNamed(scene::Ranking)) return false;
   const RankingInfo& info = rankingBoard(boardIndex);
   if (!prepare(boardIndex, std::make_shared<NumberScore>(score, info.CustomFormat))) return false;
-  return qv::engine().loadAdditive(scenes::names::kRankingScene);
+  return qv::engine().loadAdditive(scene::Ranking);
 }
 
 const RankingInfo& RankingLoader::board() { return rankingBoard(opened().board); }

@@ -4,9 +4,11 @@
 #include "engine/core/log.h"
 #include "engine/store/device_storage.h"
 #include "engine/tween/tween_system.h"
-#include "engine/tween/ui_tweens.h"
+#include "engine/ui/ui_tweens.h"
 #include "game/online/ranking_loader.h"
-#include "game/scenes/scene_names.h"
+#include "game/online/ranking_names.h"
+#include "game/run/run_names.h"
+#include "game/title/title_names.h"
 #include "game/title/button_manager.h"
 #include "server/shared/hiscore_schema.h"
 #include "server/shared/record_rules.h"
@@ -242,12 +244,12 @@ qv::Routine RankingSceneManager::LoadOwnRank() {
 }
 
 void RankingSceneManager::OnCloseButtonClick() {
-  if (auto* o = qv::engine().find(scenes::names::kButtonManager))
+  if (auto* o = qv::engine().find(object::ButtonManager))
     if (auto* bm = o->getComponent<ButtonManager>()) bm->Back2();
   qv::Ref<qv::UIButton> close = closeButton;
   auto unload = [close] {
     if (auto* b = close.get()) b->interactable = false;
-    qv::engine().unload(scenes::names::kRankingScene);
+    qv::engine().unload(scene::Ranking);
   };
   if (auto* r = ranks.get())
     qv::Tweens::anchorPosX(*r, -2500, 0.3f).onComplete(unload);

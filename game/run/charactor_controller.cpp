@@ -4,11 +4,14 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
-#include "game/events/event.h"
-#include "game/run/hp_manager.h"
-#include "game/skills/set_skill_manager.h"
 #include "engine/physics/colliders_2d.h"
 #include "engine/physics/rigidbody_2d.h"
+#include "game/events/event.h"
+#include "game/events/event_names.h"
+#include "game/run/charactor_values.h"
+#include "game/run/hp_manager.h"
+#include "game/run/run_names.h"
+#include "game/skills/set_skill_manager.h"
 
 using qv::ForceMode2D;
 
@@ -64,18 +67,18 @@ void CharactorController::JumpTouch() {
   if (isRightWall && !isGround && !isWallJump) {
     placeAt(WallEffectR, {p.x - 0.4f, p.y, 0.0f});
     playFeedback(wallJumpEffectR);
-    setParam("isDown", false);
+    setParam(param::isDown, false);
     rb->setVelocity({0.0f, rb->velocity().y});
     rb->addForce(WallJumpForce * forceDirectionL, ForceMode2D::Impulse);
-    if (rb->velocity().y < 6) setParam("isWallJump", true);
+    if (rb->velocity().y < 6) setParam(param::isWallJump, true);
   }
   if (isLeftWall && !isGround && !isWallJump) {
     placeAt(WallEffectL, {p.x + 0.4f, p.y, 0.0f});
     playFeedback(wallJumpEffectL);
-    setParam("isDown", false);
+    setParam(param::isDown, false);
     rb->setVelocity({0.0f, rb->velocity().y});
     rb->addForce(WallJumpForce * forceDirectionR, ForceMode2D::Impulse);
-    if (rb->velocity().y < 6) setParam("isWallJump", true);
+    if (rb->velocity().y < 6) setParam(param::isWallJump, true);
   }
   if (!isGround && !isCeil && !isRightWall && !isLeftWall && JumpCount < JumpLimit) {
     placeAt(jumpE, {p.x, p.y + 0.2f, 0.0f});
@@ -89,8 +92,8 @@ void CharactorController::JumpExit() {
   scaleButton(Jbutton, OriginButton);
   if (!isGround) return;
   qv::Rigidbody2D* rb = rg2d.get();
-  setParam("isDown", false);
-  setParam("isTame", false);
+  setParam(param::isDown, false);
+  setParam(param::isTame, false);
   const glm::vec3 p = transform().position();
   placeAt(jumpE, {p.x, p.y + 0.2f, 0.0f});
   playFeedback(jumpEffect);
@@ -105,58 +108,58 @@ void CharactorController::BigJump() {
 
 void CharactorController::onTriggerEnter(qv::Collider2D& other) {
   const qv::GameObject& o = other.gameObject();
-  if (o.compareTag("Ground")) {
+  if (o.compareTag(tag::Ground)) {
     qv::Log::write("tyakuti");
     playFeedback(tyakuti);
   }
   // Bonus presents ("score") are paid by the bonus objects' own behaviour.
-  if (o.compareTag("speed")) EnterSpeed();
-  if (o.compareTag("ItemStar")) startRoutine(MutekiTime(30));
-  if (o.compareTag("Jump")) EnterJumpFever();
-  if (o.compareTag("time")) Event::ArrowSD = true;
-  if (o.compareTag("Damage")) {
+  if (o.compareTag(tag::speed)) EnterSpeed();
+  if (o.compareTag(tag::ItemStar)) startRoutine(MutekiTime(chara::kMutekiSeconds));
+  if (o.compareTag(tag::Jump)) EnterJumpFever();
+  if (o.compareTag(tag::time)) Event::ArrowSD = true;
+  if (o.compareTag(tag::Damage)) {
     HPmanager* hp = hpM.get();
     if (hp && hp->isNoDam) return;  // the no-damage window ends this contact's handling
     takeDamage();
   }
-  if (o.compareTag("life")) playFeedback(ItemGetEffectHart);
-  if (o.compareTag("kakasi") && kakasi) qv::engine().spawn(kakasi, kakasi.position, kakasi.rotation);
+  if (o.compareTag(tag::life)) playFeedback(ItemGetEffectHart);
+  if (o.compareTag(tag::kakasi) && kakasi) qv::engine().spawn(kakasi, kakasi.position, kakasi.rotation);
 }
 
 void CharactorController::onTriggerStay(qv::Collider2D& other) {
   const qv::GameObject& o = other.gameObject();
-  if (o.compareTag("Ceil")) isCeil = true;
-  if (o.compareTag("RightWall")) isRightWall = true;
-  if (o.compareTag("LeftWall")) isLeftWall = true;
-  if (o.compareTag("Ground")) isGround = true;
-  if (o.compareTag("water")) {
+  if (o.compareTag(tag::Ceil)) isCeil = true;
+  if (o.compareTag(tag::RightWall)) isRightWall = true;
+  if (o.compareTag(tag::LeftWall)) isLeftWall = true;
+  if (o.compareTag(tag::Ground)) isGround = true;
+  if (o.compareTag(tag::water)) {
     isWater = true;
     if (isSpeed) {
-      jumpForce = 500;
-      WallJumpForce = 20;
-      NowGravity = 3;
+      jumpForce = chara::kNormalJumpForce;
+      WallJumpForce = chara::kNormalWallJumpForce;
+      NowGravity = chara::kNormalGravity;
       velLimit = UsualLimit;
     } else {
-      jumpForce = 300;
-      WallJumpForce = 12;
-      NowGravity = 0.5f;
-      velLimit = 3;
+      jumpForce = chara::kWaterJumpForce;
+      WallJumpForce = chara::kWaterWallJumpForce;
+      NowGravity = chara::kWaterGravity;
+      velLimit = chara::kWaterLimit;
     }
   }
 }
 
 void CharactorController::onTriggerExit(qv::Collider2D& other) {
   const qv::GameObject& o = other.gameObject();
-  if (o.compareTag("Ceil")) isCeil = false;
-  if (o.compareTag("RightWall")) isRightWall = false;
-  if (o.compareTag("LeftWall")) isLeftWall = false;
-  if (o.compareTag("Ground")) isGround = false;
-  if (o.compareTag("water")) {
+  if (o.compareTag(tag::Ceil)) isCeil = false;
+  if (o.compareTag(tag::RightWall)) isRightWall = false;
+  if (o.compareTag(tag::LeftWall)) isLeftWall = false;
+  if (o.compareTag(tag::Ground)) isGround = false;
+  if (o.compareTag(tag::water)) {
     isWater = false;
-    NowGravity = 3;
-    jumpForce = 500;
-    WallJumpForce = 20;
-    velLimit = isSpeed ? 5.0f : UsualLimit;
+    NowGravity = chara::kNormalGravity;
+    jumpForce = chara::kNormalJumpForce;
+    WallJumpForce = chara::kNormalWallJumpForce;
+    velLimit = isSpeed ? chara::kSpeedStateLimit : UsualLimit;
   }
 }
 
@@ -182,9 +185,10 @@ void CharactorController::EnterSpeed() {
   isSpeed = true;
   setMaterial(1);
   playFeedback(ItemGetEffectSpeed);
-  velLimit = 5;
+  velLimit = chara::kSpeedStateLimit;
   speed = UpSpeed;
-  if (auto* k = KamikaihiColl.get()) k->transform().setLocalScale({3.2f, 1.7f, 0.0f});
+  if (auto* k = KamikaihiColl.get())
+    k->transform().setLocalScale({chara::kSpeedZoneScaleX, chara::kSpeedZoneScaleY, 0.0f});
   if (auto* z = zanzou.get()) z->setActive(true);
 }
 
@@ -193,13 +197,13 @@ void CharactorController::EnterJumpFever() {
   playFeedback(JumpFeverFeel);
   setMaterial(2);
   isJumpFever = true;
-  JumpLimit = 120;
+  JumpLimit = chara::kJumpFeverLimit;
 }
 
 void CharactorController::powerTimers() {
   if (isJumpFever) {
     Jtime += qv::Time::deltaTime();
-    if (Jtime > 20) {
+    if (Jtime > chara::kJumpFeverSeconds) {
       isJumpFever = false;
       Jtime = 0;
       setMaterial(0);
@@ -208,13 +212,13 @@ void CharactorController::powerTimers() {
   }
   if (isSpeed) {
     Stime += qv::Time::deltaTime();
-    if (Stime > 20) {
+    if (Stime > chara::kSpeedStateSeconds) {
       if (auto* k = KamikaihiColl.get()) k->transform().setLocalScale({1.0f, 1.0f, 0.0f});
       setMaterial(0);
       if (auto* z = zanzou.get()) z->setActive(false);
       Stime = 0;
       isSpeed = false;
-      speed = 60;
+      speed = chara::kNormalSpeed;
       velLimit = UsualLimit;
     }
   }
@@ -318,19 +322,19 @@ void CharactorController::movementStep() {
   }
   // 4: climbing
   if (!isGround && !isCeil && ((isRightWall && x > 0) || (isLeftWall && x < 0))) {
-    setParam("isClimb", true);
-    setParam("isWallJump", false);
+    setParam(param::isClimb, true);
+    setParam(param::isWallJump, false);
   } else {
-    setParam("isClimb", false);
+    setParam(param::isClimb, false);
   }
   // 5-7
-  if (auto* a = anim.get()) a->setFloat("speed", std::fabs(x * speed));
+  if (auto* a = anim.get()) a->setFloat(param::speed, std::fabs(x * speed));
   rb->setGravityScale(NowGravity);
-  setParam("isWarp", isWarp);
-  setParam("isTyakuti", isTyakuti);
+  setParam(param::isWarp, isWarp);
+  setParam(param::isTyakuti, isTyakuti);
   // 8
   if (!isGround) {
-    setParam("isTame", false);
+    setParam(param::isTame, false);
     if (auto* s = RunSmoke.get(); s && s->activeSelf()) s->setActive(false);
   }
   // 9: fall-speed cap
@@ -342,28 +346,28 @@ void CharactorController::movementStep() {
   const float vy = rb->velocity().y;
   // 12: ceiling
   if (isCeil) {
-    setParam("isBigJump", false);
-    setParam("isWallJump", false);
-    setParam("isCeil", true);
-    NowGravity = isDownButton ? UsualGravity : -3.0f;
-    setParam("CeilWalk", std::fabs(velX) > 1.5f);
+    setParam(param::isBigJump, false);
+    setParam(param::isWallJump, false);
+    setParam(param::isCeil, true);
+    NowGravity = isDownButton ? UsualGravity : chara::kCeilGravity;
+    setParam(param::CeilWalk, std::fabs(velX) > 1.5f);
   } else if (!isWater) {
     NowGravity = UsualGravity;
   }
   // 13: down button
   auto clearLowPoses = [this] {
-    setParam("CeilWalk", false);
-    setParam("isCeil", false);
-    setParam("isSliding", false);
-    setParam("isDown", false);
+    setParam(param::CeilWalk, false);
+    setParam(param::isCeil, false);
+    setParam(param::isSliding, false);
+    setParam(param::isDown, false);
   };
   if (isDownButton && isGround) {
     if (std::fabs(velX) > 0.1f) {
       if (!isWater) velLimit = SlidingLimit;
-      setParam("isSliding", true);
+      setParam(param::isSliding, true);
       rb->addForce({x * SlidingForce, 0.0f}, ForceMode2D::Force);
     } else {
-      setParam("isDown", true);
+      setParam(param::isDown, true);
     }
   } else if (isDownButton && !isCeil && !isWater) {
     clearLowPoses();
@@ -373,18 +377,18 @@ void CharactorController::movementStep() {
   }
   // 14: on ground
   if (isGround) {
-    setParam("isJump", false);
-    setParam("isFall", false);
-    setParam("isWallJump", false);
+    setParam(param::isJump, false);
+    setParam(param::isFall, false);
+    setParam(param::isWallJump, false);
     isWallJump = false;
     NowGravity = UsualGravity;
     if (auto* s = RunSmoke.get(); s && !s->activeSelf()) s->setActive(true);
   }
   // 15-16
-  if (vy > TameTime) setParam("isJump", true);
+  if (vy > TameTime) setParam(param::isJump, true);
   if (vy < -0.1f && !isGround) {
-    setParam("isBigJump", false);
-    setParam("isFall", true);
+    setParam(param::isBigJump, false);
+    setParam(param::isFall, true);
   }
   // 17: horizontal limit
   if (std::fabs(velX) > velLimit) rb->setVelocity({velLimit * sign(velX), vy});

@@ -2,19 +2,19 @@
 // The player's stick figure: four buttons, drive, jumps, contact flags, ceiling
 // walk, slide, fast fall, water and speed limits, with animator parameters that
 // mirror it all. Pickups, power states and damage reactions share these fields.
+#include <array>
 #include <glm/glm.hpp>
+#include <string>
 
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
+#include "engine/core/scene.h"
 #include "engine/present/animator.h"
 #include "engine/present/feedback_set.h"
 #include "engine/present/sprite_renderer.h"
 #include "engine/routine/routine.h"
-#include <array>
-#include <string>
-
-#include "engine/core/scene.h"
+#include "game/run/run_names.h"
 
 namespace qv {
 class Rigidbody2D;
@@ -28,24 +28,25 @@ class CharactorController : public qv::Behaviour {
  public:
   // --- movement configuration and state (in declaration order) ---
   bool isRightWall = false, isLeftWall = false, isGround = false, isCeil = false;
-  float speed = 60;           // drive force per physics step
-  float WallJumpForce = 20;   // impulse of a wall jump
+  // Scene values start at 0 here; the normal ones are in charactor_values.h.
+  float speed = 0;            // drive force per physics step (a force, not a speed)
+  float WallJumpForce = 0;    // impulse of a wall jump
   float SlidingForce = 0;     // extra horizontal force while sliding
-  float jumpForce = 500;      // standing and air jump force
-  float BigJumpForce = 0;
+  float jumpForce = 0;        // standing and air jump: force over one physics step
+  float BigJumpForce = 0;     // the fist's launch: force over one physics step
   bool isWallJump = false;    // refuses wall jumps while set
   glm::vec2 forceDirectionR{1.0f, 0.5f};   // wall jump off a left wall
   glm::vec2 forceDirectionL{-1.0f, 0.5f};  // wall jump off a right wall
   qv::Ref<qv::Rigidbody2D> rg2d;
   qv::Ref<qv::Animator> anim;
-  float velLimit = 0;         // current horizontal speed limit
-  float UsualLimit = 0;       // normal horizontal speed limit
-  float SlidingLimit = 0;
+  float velLimit = 0;         // current horizontal speed limit, units/s (absolute)
+  float UsualLimit = 0;       // normal horizontal speed limit, units/s
+  float SlidingLimit = 0;     // horizontal speed limit while sliding, units/s
   float x = 0;                // drive direction: -1, 0 or 1
   float velX = 0;
-  float NowGravity = 3;
-  float UsualGravity = 3;
-  float DownVelocity = 0;     // gravity scale of a fast fall
+  float NowGravity = 3;    // gravity scale to apply (the design's initial value)
+  float UsualGravity = 0;  // normal gravity scale
+  float DownVelocity = 0;  // a gravity scale, not a velocity: that of a fast fall
   bool isDownButton = false, isRightButton = false, isLeftButton = false;
   qv::Ref<qv::GameObject> WallEffectR, WallEffectL;
   qv::Ref<qv::FeedbackSet> wallJumpEffectR, wallJumpEffectL;
@@ -56,10 +57,10 @@ class CharactorController : public qv::Behaviour {
   qv::Ref<qv::GameObject> jumpE;
   qv::Ref<qv::FeedbackSet> jumpEffect;
   bool isWater = false;
-  float velLimitY = -8;       // fall-speed cap (a negative velocity)
+  float velLimitY = 0;  // fall-speed cap: the lowest vertical velocity, units/s (negative)
   bool isWarp = false;
   bool isTyakuti = false;
-  float TameTime = 0.5f;      // upward speed above which the rising pose shows
+  float TameTime = 0.5f;  // a speed, not a time: upward units/s above which the rising pose shows
   glm::vec2 UpButton{1.2f, 1.2f}, OriginButton{1.0f, 1.0f};
   qv::Ref<qv::GameObject> Rbuttton, Lbutton, Jbutton, Dbutton;
   int JumpCount = 0;
@@ -69,7 +70,7 @@ class CharactorController : public qv::Behaviour {
   // --- pickups, power states and damage reactions (in declaration order) ---
   float Stime = 0;            // seconds in the speed state
   float Jtime = 0;            // seconds in jump fever
-  float UpSpeed = 28;         // drive force during the speed state
+  float UpSpeed = 28;         // drive force per physics step during the speed state
   qv::Ref<HPmanager> hpM;
   qv::Ref<qv::FeedbackSet> damageFeel;
   qv::Ref<qv::GameObject> KamikaihiColl;  // the near-miss zone, widened by the speed state
@@ -84,7 +85,8 @@ class CharactorController : public qv::Behaviour {
   qv::Ref<qv::FeedbackSet> JumpFeverFeel;
   qv::Ref<qv::GameObject> zanzou;              // after-image, active in the speed state
   qv::Template kakasi;                         // the scarecrow decoy
-  std::array<std::string, 4> ma{"normal", "speed", "jumpfever", "muteki"};  // state looks
+  std::array<std::string, 4> ma{material::normal, material::speed, material::jumpfever,
+                                material::muteki};  // state looks
   bool OnceGameOver = false;
   float hpN = 0;
   float delta = 0;            // seconds wedged between floor and ceiling

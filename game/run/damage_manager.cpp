@@ -2,10 +2,10 @@
 
 #include "engine/core/engine.h"
 #include "engine/physics/collider_2d.h"
-#include "game/run/kaihi_check.h"
+#include "game/arrows/arrow_rules.h"
+#include "game/run/run_names.h"
 
 void DamageManager::onTriggerEnter(qv::Collider2D& other) {
-  if (!other.gameObject().compareTag("Character")) return;
-  if (auto* k = kaihiCheck.get()) k->isDestroy = true;
-  qv::engine().destroy(YellowArrow.get());
+  if (!arrows::hitsCharacter(other)) return;
+  if (qv::GameObject* arrow = YellowArrow.get()) arrows::endClosed(*arrow, kaihiCheck);
 }

@@ -4,9 +4,10 @@
 
 #include "engine/core/engine.h"
 #include "engine/physics/collider_2d.h"
+#include "game/run/run_names.h"
 
 void DestroyObj::onTriggerEnter(qv::Collider2D& other) {
-  if (other.gameObject().compareTag("Character")) qv::engine().destroy(&gameObject());
+  if (other.gameObject().compareTag(tag::Character)) qv::engine().destroy(&gameObject());
 }
 
 void DestroyObj::update() {

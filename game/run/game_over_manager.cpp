@@ -6,6 +6,7 @@
 #include "engine/present/camera.h"
 #include "engine/store/device_storage.h"
 #include "game/run/run_booking.h"
+#include "game/run/run_names.h"
 #include "game/run/world_manager.h"
 #include "game/title/money_manager.h"
 

@@ -7,7 +7,8 @@
 #include "engine/physics/rigidbody_2d.h"
 #include "engine/present/animator.h"
 #include "engine/tween/transform_tweens.h"
-#include "engine/tween/ui_tweens.h"
+#include "engine/ui/ui_tweens.h"
+#include "game/run/run_names.h"
 #include "game/run/world_manager.h"
 
 void HPmanager::awake() {
@@ -69,7 +70,7 @@ qv::Routine HPmanager::GameOver() {
   }
   qv::GameObject* chara = Charactor.get();
   if (chara) {
-    if (auto* a = chara->getComponent<qv::Animator>()) a->setBool("isGameOver", true);
+    if (auto* a = chara->getComponent<qv::Animator>()) a->setBool(param::isGameOver, true);
   }
   if (auto* f = LastDamage.get()) f->play();
   if (chara) {

@@ -12,6 +12,7 @@
 #include "engine/routine/routine.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_text.h"
+#include "game/run/run_names.h"
 
 class IntarAdManager;
 
@@ -23,7 +24,7 @@ class HPmanager : public qv::Behaviour {
   bool isNoDam = false;
   std::vector<qv::Ref<qv::UIImage>> Harts;  // index 0 first
   float HPnum = 0;
-  float MaxHpNum = 3;
+  float MaxHpNum = 0;  // hearts at run start (scene value)
   bool isDebug = false;
   qv::Ref<qv::FeedbackSet> LastDamage, gameover, gameover2;
   qv::Ref<qv::GameObject> bgm;
@@ -34,7 +35,7 @@ class HPmanager : public qv::Behaviour {
   qv::Ref<qv::AudioSource> biribiri;
   int ad = 4;  // interstitial threshold of this run
   /// Where the to-title button goes when no interstitial is due.
-  std::string titleScene = "StartScene";
+  std::string titleScene = scene::StartScene;
 
   void awake() override;
 

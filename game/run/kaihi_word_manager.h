@@ -9,8 +9,8 @@
 
 class KaihiWordManager : public qv::Behaviour {
  public:
-  float scale = 1.5f;  // growth factor
-  float time = 0.6f;   // seconds of growth
+  float scale = 0;  // growth factor (template value)
+  float time = 0;   // seconds of growth (template value)
   std::vector<std::string> sprites;
   qv::Ref<qv::SpriteRenderer> spriteRenderer;
 

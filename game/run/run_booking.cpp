@@ -3,15 +3,16 @@
 #include <algorithm>
 #include <memory>
 
+#include "game/run/run_names.h"
 #include "game/title/money_manager.h"
 
 BookedRecords recordsAfter(const qv::SaveStore& store, const RunValues& run) {
   BookedRecords r;
-  r.playnum = store.loadInt("playnum").value_or(0);
-  r.bestScore = store.loadFloat("BestScore").value_or(0);
-  r.playTime = std::max(store.loadInt("playTime").value_or(0), run.playTime);
-  r.kamikaihiNum = store.loadInt("KamikaihiNum").value_or(0) + run.kamikaihiNum;
-  r.totalMoney = store.loadInt("TotalMoney").value_or(0);
+  r.playnum = store.loadInt(key::playnum).value_or(0);
+  r.bestScore = store.loadFloat(key::BestScore).value_or(0);
+  r.playTime = std::max(store.loadInt(key::playTime).value_or(0), run.playTime);
+  r.kamikaihiNum = store.loadInt(key::KamikaihiNum).value_or(0) + run.kamikaihiNum;
+  r.totalMoney = store.loadInt(key::TotalMoney).value_or(0);
   if (!run.gameOver) return r;
   r.playnum += 1;
   const long long money = static_cast<long long>(r.totalMoney) + run.score;
@@ -24,14 +25,14 @@ BookedRecords bookRun(qv::SaveStore& store, const RunValues& run) {
   auto booked = std::make_shared<BookedRecords>();
   const bool now = store.update([run, booked](qv::SaveStore& s) {
     // Read inside the transaction: another process may have booked since.
-    const float oldBest = s.loadFloat("BestScore").value_or(0);
+    const float oldBest = s.loadFloat(key::BestScore).value_or(0);
     *booked = recordsAfter(s, run);
-    s.saveInt("playTime", booked->playTime);
-    s.saveInt("KamikaihiNum", booked->kamikaihiNum);
+    s.saveInt(key::playTime, booked->playTime);
+    s.saveInt(key::KamikaihiNum, booked->kamikaihiNum);
     if (!run.gameOver) return;
-    s.saveInt("playnum", booked->playnum);
-    s.saveInt("TotalMoney", booked->totalMoney);
-    if (booked->bestScore > oldBest) s.saveFloat("BestScore", booked->bestScore);
+    s.saveInt(key::playnum, booked->playnum);
+    s.saveInt(key::TotalMoney, booked->totalMoney);
+    if (booked->bestScore > oldBest) s.saveFloat(key::BestScore, booked->bestScore);
   });
   return now ? *booked : recordsAfter(store, run);
 }

@@ -11,7 +11,7 @@ class TimeCount : public qv::Behaviour {
  public:
   qv::Ref<qv::UIText> timerText;
   float time = 0;
-  int count = 1;  // tick period in seconds (scene value)
+  int count = 0;  // tick period in seconds (scene value)
   qv::Ref<IntarAdManager> intarAdManager;
 
   void awake() override;

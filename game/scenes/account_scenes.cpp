@@ -6,6 +6,7 @@
 #include "game/online/get_current_user.h"
 #include "game/online/loginsignin.h"
 #include "game/online/logout.h"
+#include "game/run/run_names.h"
 #include "game/scenes/scene_build.h"
 #include "game/scenes/ui_build.h"
 
@@ -55,7 +56,7 @@ UIInputField& field(GameObject& panel, const AccountValues& v, const std::string
 
 void backToTitle(GameObject& panel) {
   button(panel, "BackB", "btn_wide", "もどる", kBottomLeft, {60, 50}, {320, 110},
-         [] { engine().load("StartScene"); });
+         [] { engine().load(scene::StartScene); });
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "engine/present/sprite_renderer.h"
 #include "game/arrows/arrow_effects.h"
 #include "game/arrows/arrow_fire.h"
+#include "game/arrows/arrow_names.h"
 #include "game/arrows/blue_arrow.h"
 #include "game/arrows/brack_arrow.h"
 #include "game/arrows/fire_arrow.h"
@@ -20,7 +21,9 @@
 #include "game/run/damage_manager.h"
 #include "game/run/kaihi_check.h"
 #include "game/run/kaihi_word_manager.h"
+#include "game/run/run_names.h"
 #include "game/scenes/run_layers.h"
+#include "game/scenes/stage_layout.h"
 
 using namespace qv;
 
@@ -32,13 +35,14 @@ constexpr glm::vec2 kSpriteSize{1.6f, 0.4f};  // the art: 160 x 40 px, pointing 
 constexpr glm::vec2 kHitSize{0.3f, 1.4f};     // damage box, nose-up in local space, a bit inside the art
 constexpr int kArrowOrder = 40;               // above the stage (5) and the character (20)
 
-// Stage reach used by the aims (world units; the stage's inner room is x -7.7..8.3, y -3.2..4.6).
-constexpr float kTopStartY = 5.0f;          // where top arrows wait (documented at the launcher too)
-constexpr int kAimMinX = -7, kAimMaxX = 9;  // top aims: x -7..8, across the whole floor
+// Top aims span the whole floor (the stage's inner room is x -7.7..8.3, y -3.2..4.6).
+constexpr int kAimMinX = stage::kFloorMinX, kAimMaxX = stage::kFloorMaxX;
 
 struct Parts {
   Rigidbody2D* rb = nullptr;
-  BoxCollider2D* hit = nullptr;
+  BoxCollider2D* body = nullptr;  // the root's collider: the damage box, or the yellow arrow's bounce box
+  BoxCollider2D* hit = nullptr;   // the damage box, switched off by a burst
+  GameObject* damageObj = nullptr;
   SpriteRenderer* look = nullptr;
   GameObject* lookObj = nullptr;
   KaihiCheck* sensor = nullptr;
@@ -47,8 +51,8 @@ struct Parts {
 // A body-less kinematic arrow whose colliders follow it: the sprite child is
 // turned so the art's nose lies along the arrow's up axis.
 KaihiCheck& addSensor(GameObject& arrow) {
-  GameObject& s = arrow.createChild("KaihiCheck");
-  s.setLayer(qv::layerNamed(scenes::layers::kKaihiSensor));  // also meets the pickup trigger
+  GameObject& s = arrow.createChild(object::KaihiCheck);
+  s.setLayer(qv::layerNamed(layer::KaihiSensor));  // also meets the pickup trigger
   // Its own body keeps the sensor's contacts apart from the arrow's.
   s.addComponent<Rigidbody2D>().setBodyType(BodyType2D::Kinematic);
   auto& box = s.addComponent<BoxCollider2D>();
@@ -74,23 +78,44 @@ void addBurst(GameObject& arrow, GameObject& holder, Parts& p, ArrowEffects::Eff
   fx.effectType = type;
 }
 
-Parts arrowBody(GameObject& o, const char* sprite, bool sensor, bool glide) {
+struct BodyOptions {
+  bool sensor = true;       // carries a near-miss sensor
+  bool glide = false;       // tween-driven: a burst kills its tweens instead of stopping its body
+  bool damagePart = false;  // the damage box is a child with a body of its own; the root's box only bounces
+};
+
+BoxCollider2D& triggerBox(GameObject& o) {
+  auto& box = o.addComponent<BoxCollider2D>();
+  box.setSize(kHitSize);
+  box.setTrigger(true);
+  return box;
+}
+
+// Every arrow's parts: a kinematic body with a trigger box, the drawn child, the
+// sensor and the burst a special move's ball sets off.
+Parts arrowBody(GameObject& o, const char* sprite, BodyOptions opt) {
   Parts p;
-  o.setTag("Damage");
+  if (!opt.damagePart) o.setTag(tag::Damage);
   p.rb = &o.addComponent<Rigidbody2D>();
   p.rb->setBodyType(BodyType2D::Kinematic);
-  p.hit = &o.addComponent<BoxCollider2D>();
-  p.hit->setSize(kHitSize);
-  p.hit->setTrigger(true);
-  GameObject& lookObj = o.createChild("Look");
+  p.body = &triggerBox(o);
+  p.hit = p.body;
+  GameObject& lookObj = o.createChild(object::Look);
   lookObj.transform().setLocalRotation(90);
   p.lookObj = &lookObj;
   p.look = &lookObj.addComponent<SpriteRenderer>();
   p.look->sprite = sprite;
   p.look->size = kSpriteSize;
   p.look->sortingOrder = kArrowOrder;
-  if (sensor) p.sensor = &addSensor(o);
-  addBurst(o, o, p, glide ? ArrowEffects::EffectType::isGlide : ArrowEffects::EffectType::isRigid);
+  if (opt.sensor) p.sensor = &addSensor(o);
+  if (opt.damagePart) {
+    GameObject& dmg = o.createChild(object::DamagePart);
+    dmg.setTag(tag::Damage);
+    dmg.addComponent<Rigidbody2D>().setBodyType(BodyType2D::Kinematic);
+    p.hit = &triggerBox(dmg);
+    p.damageObj = &dmg;
+  }
+  addBurst(o, o, p, opt.glide ? ArrowEffects::EffectType::isGlide : ArrowEffects::EffectType::isRigid);
   return p;
 }
 
@@ -98,7 +123,7 @@ const char* edgeName(Edge e) { return e == Edge::Top ? "Top" : e == Edge::Right 
 
 Template warningLine() {
   return {"BlueLine", [](GameObject& o) {
-            GameObject& l = o.createChild("Look");
+            GameObject& l = o.createChild(object::Look);
             l.transform().setLocalRotation(90);  // the art runs along x; the arrow flies along its up axis
             auto& r = l.addComponent<SpriteRenderer>();
             r.sprite = "warning_line";
@@ -113,7 +138,7 @@ Template warningLine() {
 
 Template blackArrow(Edge e) {
   return {std::string("BlackArrow") + edgeName(e), [e](GameObject& o) {
-            Parts p = arrowBody(o, "arrow_black", true, true);
+            Parts p = arrowBody(o, "arrow_black", {.glide = true});
             auto& a = o.addComponent<BrackArrow>();
             a.arrowType = static_cast<BrackArrow::ArrowType>(e);
             a.kaihiCheck = p.sensor;
@@ -128,7 +153,7 @@ Template blackArrow(Edge e) {
 
 Template blueArrow(Edge e) {
   return {std::string("BlueArrow") + edgeName(e), [e](GameObject& o) {
-            Parts p = arrowBody(o, "arrow_blue", true, false);
+            Parts p = arrowBody(o, "arrow_blue", {});
             auto& a = o.addComponent<BlueArrow>();
             a.arrowType = static_cast<BlueArrow::ArrowType>(e);
             a.rg2d = p.rb;
@@ -154,7 +179,7 @@ Template blueArrow(Edge e) {
 
 Template forceBlueArrow() {
   return {"ForceBlueArrow", [](GameObject& o) {
-            Parts p = arrowBody(o, "arrow_blue", true, false);
+            Parts p = arrowBody(o, "arrow_blue", {});
             auto& a = o.addComponent<BlueArrow>();
             a.arrowType = BlueArrow::ArrowType::ForceField;
             a.rg2d = p.rb;
@@ -174,7 +199,7 @@ Template forceBlueArrow() {
 
 Template greenArrow(Edge e) {
   return {std::string("GreenArrow") + edgeName(e), [e](GameObject& o) {
-            Parts p = arrowBody(o, "arrow_green", true, true);
+            Parts p = arrowBody(o, "arrow_green", {.glide = true});
             auto& a = o.addComponent<GreenArrow>();
             a.arrowType = static_cast<GreenArrow::ArrowType>(e);
             a.kaihiCheck = p.sensor;
@@ -194,7 +219,7 @@ Template greenArrow(Edge e) {
 
 Template redArrow(Edge e) {
   return {std::string("RedArrow") + edgeName(e), [e](GameObject& o) {
-            Parts p = arrowBody(o, "arrow_red", true, false);
+            Parts p = arrowBody(o, "arrow_red", {});
             auto& a = o.addComponent<RedArrow>();
             a.arrowType = static_cast<RedArrow::ArrowType>(e);
             a.rg2d = p.rb;
@@ -214,53 +239,29 @@ Template redArrow(Edge e) {
 Template yellowArrow(Edge e) {
   return {std::string("YellowArrow") + edgeName(e), [e](GameObject& o) {
             // The container bounces; a child with its own body does the damage.
-            auto& rb = o.addComponent<Rigidbody2D>();
-            rb.setBodyType(BodyType2D::Kinematic);
-            auto& bounce = o.addComponent<BoxCollider2D>();
-            bounce.setSize(kHitSize);
-            bounce.setTrigger(true);
-            GameObject& lookObj = o.createChild("Look");
-            lookObj.transform().setLocalRotation(90);
-            auto& look = lookObj.addComponent<SpriteRenderer>();
-            look.sprite = "arrow_yellow";
-            look.size = kSpriteSize;
-            look.sortingOrder = kArrowOrder;
-            KaihiCheck& sensor = addSensor(o);
-
-            GameObject& dmg = o.createChild("DamagePart");
-            dmg.setTag("Damage");
-            dmg.addComponent<Rigidbody2D>().setBodyType(BodyType2D::Kinematic);
-            auto& dmgBox = dmg.addComponent<BoxCollider2D>();
-            dmgBox.setSize(kHitSize);
-            dmgBox.setTrigger(true);
-            auto& dm = dmg.addComponent<DamageManager>();
+            Parts p = arrowBody(o, "arrow_yellow", {.damagePart = true});
+            auto& dm = p.damageObj->addComponent<DamageManager>();
             dm.YellowArrow = o;
-            dm.kaihiCheck = sensor;
+            dm.kaihiCheck = p.sensor;
 
             auto& feel = o.addComponent<FeedbackSet>();
             feel.sounds = {"bounce"};
             auto& a = o.addComponent<YellowArrows>();
             a.arrowType = static_cast<YellowArrows::ArrowType>(e);
-            a.rg2d = rb;
-            a.coll = bounce;
+            a.rg2d = p.rb;
+            a.coll = p.body;
             a.YellowArrow = o;
             a.reflectFeel = feel;
-            a.kaihiCheck = sensor;
-            a.spriteRenderer = look;
-            a.speed = 6;  // units per second along each axis
+            a.kaihiCheck = p.sensor;
+            a.spriteRenderer = p.look;
+            a.speed = 6;  // velocity, units/s along each axis
             a.SD = 3;
-
-            Parts p;
-            p.rb = &rb;
-            p.hit = &dmgBox;
-            p.look = &look;
-            addBurst(o, o, p, ArrowEffects::EffectType::isRigid);
           }};
 }
 
 Template fireArrow(Edge e) {
   return {std::string("FireArrow") + edgeName(e), [e](GameObject& o) {
-            arrowBody(o, "arrow_fire", false, true);
+            arrowBody(o, "arrow_fire", {.sensor = false, .glide = true});
             auto& a = o.addComponent<FireArrow>();
             a.fireType = static_cast<FireArrow::FIreType>(e);
             if (e == Edge::Top) {
@@ -275,7 +276,7 @@ Template fireArrow(Edge e) {
             a.speed = 1.5f;  // flight time, seconds
             a.SD = 3;
             a.setFirePrefab({"ArrowFire", [](GameObject& f) {
-                               f.setTag("Damage");
+                               f.setTag(tag::Damage);
                                f.addComponent<Rigidbody2D>().setBodyType(BodyType2D::Kinematic);
                                auto& box = f.addComponent<BoxCollider2D>();
                                box.setSize({0.8f, 0.6f});  // a small patch the character must jump
@@ -296,7 +297,7 @@ Template fireArrow(Edge e) {
 
 Template rareArrow(Edge e) {
   return {std::string("RareArrow") + edgeName(e), [e](GameObject& o) {
-            Parts p = arrowBody(o, "arrow_rare", true, false);
+            Parts p = arrowBody(o, "arrow_rare", {});
             auto& a = o.addComponent<RareArrow>();
             a.arrowType = static_cast<RareArrow::ArrowType>(e);
             a.rg2d = p.rb;

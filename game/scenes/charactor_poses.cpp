@@ -4,6 +4,7 @@
 #include "engine/present/animator.h"
 #include "engine/present/material_looks.h"
 #include "engine/present/sprite_renderer.h"
+#include "game/run/run_names.h"
 
 using namespace qv;
 
@@ -16,21 +17,23 @@ PoseCondition faster(const char* p, float v) { return {PoseCondition::Greater, p
 std::vector<PoseRule> charactorPoseRules() {
   // Order matters: skill and surface states first, then air, then ground.
   return {
-      {{on("isGameOver")}, {"chara_gameover"}, 1, false},
-      {{on("isWarp")}, {"chara_warp"}},
-      {{on("isTyakuti")}, {"chara_dive"}},
-      {{on("isCeil"), on("CeilWalk")}, {"chara_ceilwalk1", "chara_ceilwalk2"}, 8},  // upside down on the ceiling
-      {{on("isCeil")}, {"chara_ceil"}},
-      {{on("isClimb")}, {"chara_climb1", "chara_climb2"}, 6},
-      {{on("isWallJump")}, {"chara_walljump"}},
-      {{on("isSliding")}, {"chara_slide"}},
-      {{on("isDown")}, {"chara_crouch"}},
-      {{on("isBigJump")}, {"chara_rising"}},
-      {{on("isFall")}, {"chara_fall"}},
-      {{on("isJump")}, {"chara_jump"}},
-      {{on("isTame")}, {"chara_crouch"}},
+      {{on(param::isGameOver)}, {"chara_gameover"}, 1, false},
+      {{on(param::isWarp)}, {"chara_warp"}},
+      {{on(param::isTyakuti)}, {"chara_dive"}},
+      {{on(param::isCeil), on(param::CeilWalk)},
+       {"chara_ceilwalk1", "chara_ceilwalk2"},
+       8},  // upside down on the ceiling
+      {{on(param::isCeil)}, {"chara_ceil"}},
+      {{on(param::isClimb)}, {"chara_climb1", "chara_climb2"}, 6},
+      {{on(param::isWallJump)}, {"chara_walljump"}},
+      {{on(param::isSliding)}, {"chara_slide"}},
+      {{on(param::isDown)}, {"chara_crouch"}},
+      {{on(param::isBigJump)}, {"chara_rising"}},
+      {{on(param::isFall)}, {"chara_fall"}},
+      {{on(param::isJump)}, {"chara_jump"}},
+      {{on(param::isTame)}, {"chara_crouch"}},
       // "speed" is |drive direction x drive force|: 60 while a direction is held.
-      {{faster("speed", 1)}, {"chara_run1", "chara_run2", "chara_run3", "chara_run4"}, 12},
+      {{faster(param::speed, 1)}, {"chara_run1", "chara_run2", "chara_run3", "chara_run4"}, 12},
       {{}, {"chara_idle", "chara_idle2"}, 1.5f},
   };
 }
@@ -41,9 +44,9 @@ void addCharactorPoses(GameObject& chara) {
   poses.target = chara.getComponent<SpriteRenderer>();
   poses.rules = charactorPoseRules();
   // The controller's state materials: speed glows cyan, jump fever lime, invincibility gold.
-  MaterialLooks::define("speed", {{0.6f, 0.95f, 1.0f, 1}, 3, true});
-  MaterialLooks::define("jumpfever", {{0.75f, 1.0f, 0.45f, 1}, 3, true});
-  MaterialLooks::define("muteki", {{1.0f, 0.85f, 0.3f, 1}, 6, true});
+  MaterialLooks::define(material::speed, {{0.6f, 0.95f, 1.0f, 1}, 3, true});
+  MaterialLooks::define(material::jumpfever, {{0.75f, 1.0f, 0.45f, 1}, 3, true});
+  MaterialLooks::define(material::muteki, {{1.0f, 0.85f, 0.3f, 1}, 6, true});
 }
 
 }  // namespace scenes

@@ -4,7 +4,9 @@
 
 #include "engine/ui/ui_input_field.h"
 #include "game/online/ranking_scene_manager.h"
-#include "game/scenes/scene_names.h"
+#include "game/online/ranking_names.h"
+#include "game/run/run_names.h"
+#include "game/title/title_names.h"
 #include "game/scenes/ui_build.h"
 #include "game/title/rank_manager.h"
 #include "server/shared/hiscore_schema.h"
@@ -65,19 +67,19 @@ void buildRankingScene(Scene& scene) {
   records.kamikaihiNum = value(left, "KamikaihiNum", "ぎりぎり回避", -130);
   records.LongTime = value(left, "LongTime", "最長(秒)", -185);
 
-  GameObject& boardObj = scene.create("RankingSceneManager");
+  GameObject& boardObj = scene.create(object::RankingSceneManager);
   auto& board = boardObj.addComponent<RankingSceneManager>();
   board.ranks = ranks;
   board.scoreLabel = value(left, "ScoreLabel", "今回送るスコア", -270);
   board.highScoreLabel = value(left, "HighScoreLabel", "登録済み", -325);
   board.highScoreLabel->text = "";
   label(left, "NameCaption", "なまえ（12文字まで）", kTop, {0, -395}, 30, {400, 50}).color = kInk;
-  auto& name = rect(left, names::kNameField, kTop, {0, -455}, {400, 80}).addComponent<UIInputField>();
+  auto& name = rect(left, object::NameField, kTop, {0, -455}, {400, 80}).addComponent<UIInputField>();
   name.fontSize = 38;
   name.characterLimit = static_cast<int>(records::kMaxNameChars);
   name.placeholder = "名無し";
   board.nameInputField = name;
-  board.sendScoreButton = button(left, names::kSendScoreButton, "btn_wide", "スコアを送る", kTop, {0, -570},
+  board.sendScoreButton = button(left, object::SendScoreB, "btn_wide", "スコアを送る", kTop, {0, -570},
                                  {360, 110}, call(board, &RankingSceneManager::SendScore), 40);
   UIText& caption = label(left, "CaptionLabel", "", kTop, {0, -680}, 26, {410, 90});
   caption.color = v.noticeInk;
@@ -120,7 +122,7 @@ void buildRankingScene(Scene& scene) {
   own.color = kInk;
   board.ownRankLabel = own;
 
-  UIButton& close = button(panel, names::kRankCloseButton, "btn_wide", "とじる", kBottomLeft,
+  UIButton& close = button(panel, object::RankCloseB, "btn_wide", "とじる", kBottomLeft,
                            {110, 40}, {300, 100},
                            call(board, &RankingSceneManager::OnCloseButtonClick));
   close.keys = kCloseKeys;

@@ -9,13 +9,16 @@
 #include "engine/present/particle_system.h"
 #include "engine/present/sprite_renderer.h"
 #include "game/arrows/arrow_generator.h"
+#include "game/arrows/arrow_names.h"
 #include "game/arrows/arrow_stats.h"
 #include "game/arrows/level_manager.h"
 #include "game/arrows/special_arrow_clock.h"
 #include "game/run/charactor_controller.h"
 #include "game/run/kaihi_manager.h"
 #include "game/run/player_information.h"
+#include "game/run/run_names.h"
 #include "game/scenes/arrow_templates.h"
+#include "game/scenes/stage_layout.h"
 
 using namespace qv;
 using scenes::arrows::Edge;
@@ -24,9 +27,9 @@ namespace scenes {
 namespace {
 
 // --- launcher values ------------------------------------------------------------
-constexpr float kTopPxy = 5.0f;   // top arrows wait at the view's top edge, over the ceiling
-constexpr int kTopRangeMin = -7;  // top start x -7..8: the whole stage width
-constexpr int kTopRangeMax = 9;
+constexpr float kTopPxy = stage::kTopLineY;      // top arrows wait at the view's top edge
+constexpr int kTopRangeMin = stage::kFloorMinX;  // top start x -7..8: the whole stage width
+constexpr int kTopRangeMax = stage::kFloorMaxX;
 constexpr float kRightPxy = 9.0f;  // right arrows wait just inside the view's right edge
 constexpr float kLeftPxy = -8.4f;  // left arrows the same on the left (the stage sits 0.3 right)
 constexpr int kSideRangeMin = -3;  // side volleys start at height -3..3
@@ -70,7 +73,7 @@ void checkLauncher(ArrowGenerator& g, const std::string& name) {
 }
 
 void buildForceField(Scene& scene) {
-  GameObject& o = scene.create("ForceFieldGenerator");
+  GameObject& o = scene.create(object::ForceFieldGenerator);
   auto& g = o.addComponent<ArrowGenerator>();
   g.generatorType = ArrowGenerator::GeneratorType::ForceField;
   g.random = kFieldOneIn;
@@ -96,7 +99,7 @@ void buildForceField(Scene& scene) {
   g.ForcrFieldobj = field;
   g.particleSytem = ps;
   g.biribiri = hum;
-  checkLauncher(g, "ForceFieldGenerator");
+  checkLauncher(g, object::ForceFieldGenerator);
 }
 
 void buildZone(Scene& scene, PlayerInformation& info) {
@@ -105,9 +108,9 @@ void buildZone(Scene& scene, PlayerInformation& info) {
     Log::write("addArrows: no character, near-miss zone not built");
     return;
   }
-  GameObject& zone = chara->createChild("KamikaihiColl");
-  zone.setTag("KamikaihiCollider");
-  zone.setLayer(layerNamed("PlayerZones"));  // kept off the stage, like the damage body
+  GameObject& zone = chara->createChild(object::KamikaihiColl);
+  zone.setTag(tag::KamikaihiCollider);
+  zone.setLayer(layerNamed(layer::PlayerZones));  // kept off the stage, like the damage body
   zone.transform().setLocalPosition({0, kZoneCentreY, 0});
   // Its own body: the character must not hear the zone's contacts as its own.
   zone.addComponent<Rigidbody2D>().setBodyType(BodyType2D::Kinematic);
@@ -118,7 +121,7 @@ void buildZone(Scene& scene, PlayerInformation& info) {
   if (auto* c = chara->getComponent<CharactorController>()) c->KamikaihiColl = zone;
 
   GameObject& mgr = scene.create("KaihiManager");
-  mgr.setTag("Kamikaihi");
+  mgr.setTag(tag::Kamikaihi);
   auto& k = mgr.addComponent<KaihiManager>();
   k.charactor = *chara;
   k.kamikaihiPrefab = scenes::arrows::kamikaihiWord();
@@ -133,31 +136,30 @@ void buildZone(Scene& scene, PlayerInformation& info) {
 
 void addArrows(Scene& scene, PlayerInformation& info) {
   using GT = ArrowGenerator::GeneratorType;
-  ArrowStats::spawned = 0;
   buildZone(scene, info);
 
-  auto& top = launcher(scene, "ArrowGenerator", "ArrowGenerator", GT::Top, kTopPxy, kTopRangeMin,
+  auto& top = launcher(scene, object::ArrowGenerator, tag::ArrowGenerator, GT::Top, kTopPxy, kTopRangeMin,
                        kTopRangeMax, Edge::Top);
-  auto& right = launcher(scene, "ArrowGeneratorRight", "ArrowGeneratorRight", GT::Right, kRightPxy,
+  auto& right = launcher(scene, object::ArrowGeneratorRight, tag::ArrowGeneratorRight, GT::Right, kRightPxy,
                          kSideRangeMin, kSideRangeMax, Edge::Right);
-  auto& left = launcher(scene, "ArrowGeneratorLeft", "ArrowGeneratorLeft", GT::Left, kLeftPxy, kSideRangeMin,
-                        kSideRangeMax, Edge::Left);
-  checkLauncher(top, "ArrowGenerator");
-  checkLauncher(right, "ArrowGeneratorRight");
-  checkLauncher(left, "ArrowGeneratorLeft");
+  auto& left = launcher(scene, object::ArrowGeneratorLeft, tag::ArrowGeneratorLeft, GT::Left, kLeftPxy,
+                        kSideRangeMin, kSideRangeMax, Edge::Left);
+  checkLauncher(top, object::ArrowGenerator);
+  checkLauncher(right, object::ArrowGeneratorRight);
+  checkLauncher(left, object::ArrowGeneratorLeft);
   info.TopGenerator = top;
   info.RightGenerator = right;
   info.LeftGenerator = left;
 
   // Volley-only: events fire storms through it without touching the edge launchers.
-  auto& volley = launcher(scene, "ArrowGeneratorEvent", "Untagged", GT::Top, kTopPxy, kTopRangeMin,
-                          kTopRangeMax, Edge::Top);
+  auto& volley = launcher(scene, object::ArrowGeneratorEvent, GameObject::kUntagged, GT::Top, kTopPxy,
+                          kTopRangeMin, kTopRangeMax, Edge::Top);
   volley.isEventGene = true;
-  checkLauncher(volley, "ArrowGeneratorEvent");
+  checkLauncher(volley, object::ArrowGeneratorEvent);
 
   buildForceField(scene);
 
-  GameObject& sched = scene.create("LevelManager");
+  GameObject& sched = scene.create(object::LevelManager);
   auto& lm = sched.addComponent<LevelManager>();
   lm.TopGenerator = top.gameObject();
   lm.RightGenerator = right.gameObject();
@@ -168,7 +170,7 @@ void addArrows(Scene& scene, PlayerInformation& info) {
   info.levelManager = lm;
 
   // Fire and rare arrows: not in the five-kind tables, so a clock of their own.
-  GameObject& special = scene.create("SpecialArrowClock");
+  GameObject& special = scene.create(object::SpecialArrowClock);
   auto& sc = special.addComponent<SpecialArrowClock>();
   sc.fireArrows = {arrows::fireArrow(Edge::Top), arrows::fireArrow(Edge::Right),
                    arrows::fireArrow(Edge::Left)};
@@ -186,6 +188,9 @@ void addArrows(Scene& scene, PlayerInformation& info) {
   sc.sideLeftX = kLeftPxy;
   sc.sideMinY = -2.5f;  // within reach of a standing or jumping character
   sc.sideMaxY = 2.5f;
+  // Rare side arrows start inside the room: from outside they would stick in their own wall.
+  sc.rareRightX = 7.2f;
+  sc.rareLeftX = -6.6f;
   if (!sc.validate()) {
     Log::write("SpecialArrowClock: switched off");
     sc.setEnabled(false);
@@ -194,13 +199,13 @@ void addArrows(Scene& scene, PlayerInformation& info) {
 
 void quietArrows() {
   auto& e = engine();
-  for (const char* n : {"ArrowGenerator", "ArrowGeneratorRight", "ArrowGeneratorLeft"}) {
+  for (const char* n : {object::ArrowGenerator, object::ArrowGeneratorRight, object::ArrowGeneratorLeft}) {
     if (GameObject* o = e.find(n))
       if (auto* g = o->getComponent<ArrowGenerator>()) g->setEnabled(false);
   }
-  if (GameObject* o = e.find("ForceFieldGenerator"))
+  if (GameObject* o = e.find(object::ForceFieldGenerator))
     if (auto* g = o->getComponent<ArrowGenerator>()) g->delta2 = 1e9f;  // a started attack still runs
-  if (GameObject* o = e.find("SpecialArrowClock"))
+  if (GameObject* o = e.find(object::SpecialArrowClock))
     if (auto* c = o->getComponent<SpecialArrowClock>()) c->setEnabled(false);
 }
 

@@ -12,9 +12,11 @@
 #include "game/run/charactor_controller.h"
 #include "game/run/hp_manager.h"
 #include "game/run/player_information.h"
+#include "game/run/run_names.h"
 #include "game/scenes/backgrounds.h"
 #include "game/scenes/scene_build.h"
 #include "game/skills/set_skill_manager.h"
+#include "game/skills/skill_names.h"
 
 using namespace qv;
 
@@ -56,8 +58,8 @@ void addHearts(Scene& scene, CharactorController& c, PlayerInformation& info) {
   music.volume = v.musicVolume;
   music.music = true;
   music.playOnAwake = true;
-  GameObject& skillObj = scene.create("SetSkillManager");
-  skillObj.setTag("SkillManager");
+  GameObject& skillObj = scene.create(object::SetSkillManager);
+  skillObj.setTag(tag::SkillManager);
   auto& skills = skillObj.addComponent<SetSkillManager>();
   skills.NowAudio = music;
   skills.Backs = backgroundSprites();
@@ -78,7 +80,7 @@ void addHearts(Scene& scene, CharactorController& c, PlayerInformation& info) {
   c.setSkillManager = skills;
   c._renderer = chara.getComponent<SpriteRenderer>();
   c.spriteRenderer = chara.getComponent<SpriteRenderer>();
-  if (Transform* body = chara.transform().find("CharaBody")) {
+  if (Transform* body = chara.transform().find(object::CharaBody)) {
     c.DamageCollider = body->gameObject().getComponent<Collider2D>();
   }
   c.damageFeel = feedbackSet(chara, "DamageFeel", {"damage"}, {0.25f, 0.15f}, {0.15f, {1, 0.2f, 0.2f, 0.45f}});
@@ -93,7 +95,7 @@ void addHearts(Scene& scene, CharactorController& c, PlayerInformation& info) {
   hudCanvas.sortingOrder = 10;  // over the buttons: the results panel must win
   hudCanvas.fitInside = true;
   GameObject& hpObj = scene.create("HPmanager");
-  hpObj.setTag("HPmanage");
+  hpObj.setTag(tag::HPmanage);
   auto& hp = hpObj.addComponent<HPmanager>();
   hp.MaxHpNum = v.MaxHpNum;
   for (int i = 0; i < static_cast<int>(v.MaxHpNum); ++i) {
@@ -107,8 +109,8 @@ void addHearts(Scene& scene, CharactorController& c, PlayerInformation& info) {
     hp.Harts.emplace_back(full.getComponent<UIImage>());
   }
   hp.Charactor = chara;
-  if (Transform* smoke = chara.transform().find("RunSmoke")) hp.runSmoke = smoke->gameObject();
-  if (Transform* run = chara.transform().find("RunEffect")) hp.CharacterEffects = run->gameObject();
+  if (Transform* smoke = chara.transform().find(object::RunSmoke)) hp.runSmoke = smoke->gameObject();
+  if (Transform* run = chara.transform().find(object::RunEffect)) hp.CharacterEffects = run->gameObject();
   hp.powerUp = muteki;
   hp.CharaEffe2 = preCol;
   hp.bgm = bgm;
@@ -143,7 +145,7 @@ void addHearts(Scene& scene, CharactorController& c, PlayerInformation& info) {
   scoreText.fontSize = 120;
   scoreText.color = ink;
   hp.text = scoreText;
-  GameObject& toTitle = results.createChild("ToTitleB");
+  GameObject& toTitle = results.createChild(object::ToTitleB);
   auto& toTitleRect = toTitle.addComponent<RectTransform>();
   toTitleRect.setAnchors({0.5f, 0.5f});
   toTitleRect.anchoredPosition = {0, -200};

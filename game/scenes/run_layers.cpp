@@ -2,6 +2,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/physics/physics_world.h"
+#include "game/run/run_names.h"
 
 using namespace qv;
 
@@ -9,12 +10,12 @@ namespace scenes::layers {
 
 void setupRunLayers() {
   auto& w = engine().system<PhysicsWorld>();
-  const int stage = layerNamed(kStage);
-  const int player = layerNamed(kPlayer);
-  const int zones = layerNamed(kPlayerZones);
-  const int pickup = layerNamed(kPlayerPickup);
-  const int items = layerNamed(kItems);
-  const int sensors = layerNamed(kKaihiSensor);
+  const int stage = layerNamed(layer::Stage);
+  const int player = layerNamed(layer::Player);
+  const int zones = layerNamed(layer::PlayerZones);
+  const int pickup = layerNamed(layer::PlayerPickup);
+  const int items = layerNamed(layer::Items);
+  const int sensors = layerNamed(layer::KaihiSensor);
   // The near-miss and damage zones are kept off the stage so they never raise
   // contact flags, and off the items, which the pickup trigger alone takes.
   w.setLayerCollision(stage, zones, false);

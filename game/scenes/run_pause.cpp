@@ -3,6 +3,7 @@
 #include "engine/ui/rect_transform.h"
 #include "game/run/hp_manager.h"
 #include "game/run/pause_manager.h"
+#include "game/run/run_names.h"
 #include "game/scenes/scene_build.h"
 #include "game/scenes/settings_page.h"
 #include "game/scenes/ui_build.h"
@@ -39,7 +40,7 @@ void addPause(Scene& scene) {
   pm.countInSeconds = v.countIn;
   for (const auto& o : scene.objects()) {
     if (auto* hp = o->getComponent<HPmanager>()) pm.hpManager = *hp;
-    if (Transform* c = o->transform().find("LeftButton"); c && o->name() == "Canvas") {
+    if (Transform* c = o->transform().find(object::LeftButton); c && o->name() == "Canvas") {
       for (const char* name : kControls) {
         if (Transform* b = o->transform().find(name))
           pm.controls.emplace_back(b->gameObject().getComponent<UIButton>());

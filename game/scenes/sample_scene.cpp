@@ -15,9 +15,12 @@
 #include "engine/ui/ui_text.h"
 #include "game/run/camera_size.h"
 #include "game/run/charactor_controller.h"
+#include "game/run/charactor_values.h"
 #include "game/run/player_information.h"
+#include "game/run/run_names.h"
 #include "game/run/time_count.h"
 #include "game/scenes/charactor_poses.h"
+#include "game/scenes/process_state.h"
 #include "game/scenes/run_arrows.h"
 #include "game/scenes/run_hearts.h"
 #include "game/scenes/run_layers.h"
@@ -33,19 +36,20 @@ namespace {
 
 // --- character values -------------------------------------------------------
 struct CharaValues {
-  float speed = 60;            // drive force: reaches the limit in well under 0.1 s
+  // The normal values are the ones the behaviour writes back (charactor_values.h).
+  float speed = chara::kNormalSpeed;  // drive force: reaches the limit in well under 0.1 s
   // Drive in the speed state: half again the normal drive, so the figure gets
   // off the mark faster as well as running faster (limit 5 instead of 4).
   float UpSpeed = 90;
-  float jumpForce = 500;       // over one 0.02 s step: 10 u/s, a jump of about 1.7 units
-  float WallJumpForce = 20;    // impulse off a wall; the horizontal part is clamped to the limit
+  float jumpForce = chara::kNormalJumpForce;  // over one 0.02 s step: 10 u/s, a jump of about 1.7 units
+  float WallJumpForce = chara::kNormalWallJumpForce;  // impulse off a wall; the horizontal part is clamped
   float SlidingForce = 40;     // extra push while sliding
   float BigJumpForce = 1500;   // the fist's launch: about three times a normal jump
-  float UsualLimit = 4;        // normal top speed; the speed state raises it to 5
-  float SlidingLimit = 6;      // a slide outruns a run
-  float UsualGravity = 3;
+  float UsualLimit = 4;        // normal top speed, units/s; the speed state raises it to 5
+  float SlidingLimit = 6;      // units/s: a slide outruns a run
+  float UsualGravity = chara::kNormalGravity;
   float DownVelocity = 8;      // fast fall gravity scale
-  float velLimitY = -8;        // fall-speed cap, the value the landing skill restores
+  float velLimitY = chara::kFallSpeedCap;  // fall-speed cap, units/s, the value the landing skill restores
   int JumpLimit = 0;           // no air jump without the double-jump ability
   glm::vec2 UpButton{1.2f, 1.2f};     // a held button grows by a fifth
   glm::vec2 OriginButton{1.0f, 1.0f};
@@ -58,10 +62,10 @@ struct CharaValues {
 
 // Collision layers by name (the matrix lives in run_layers).
 struct Layers {
-  int stage = layerNamed(layers::kStage);
-  int player = layerNamed(layers::kPlayer);
-  int playerZones = layerNamed(layers::kPlayerZones);
-  int pickup = layerNamed(layers::kPlayerPickup);
+  int stage = layerNamed(layer::Stage);
+  int player = layerNamed(layer::Player);
+  int playerZones = layerNamed(layer::PlayerZones);
+  int pickup = layerNamed(layer::PlayerPickup);
 };
 
 // --- stage --------------------------------------------------------------------
@@ -85,8 +89,8 @@ GameObject& stagePiece(GameObject& stage, const char* name, const char* tag, glm
 }
 
 GameObject& buildStage(Scene& scene, const Layers& l, PlayerInformation& info) {
-  GameObject& stage = scene.create("Stage");
-  stage.setTag("Stage");
+  GameObject& stage = scene.create(tag::Stage);
+  stage.setTag(tag::Stage);
   stage.setLayer(l.stage);
   stage.transform().setLocalPosition(st::kRestPosition);
   stage.transform().setLocalScale({st::kRestScaleX, 1.0f, 1.0f});
@@ -101,25 +105,31 @@ GameObject& buildStage(Scene& scene, const Layers& l, PlayerInformation& info) {
   const float strip = st::kStripDepth + st::kStripOverlap;
   const float stripMid = (st::kStripDepth - st::kStripOverlap) * 0.5f;
 
-  stagePiece(stage, "Floor", "Untagged", {0, floorY - slab / 2}, {fullW, slab}, false, l.stage, "stage_floor");
-  stagePiece(stage, "Ceiling", "Untagged", {0, ceilY + slab / 2}, {fullW, slab}, false, l.stage,
+  stagePiece(stage, "Floor", GameObject::kUntagged, {0, floorY - slab / 2}, {fullW, slab}, false, l.stage,
+             "stage_floor");
+  stagePiece(stage, "Ceiling", GameObject::kUntagged, {0, ceilY + slab / 2}, {fullW, slab}, false, l.stage,
              "stage_ceiling");
   const float wallH = ceilY - floorY;
-  GameObject& right = stagePiece(stage, "RightWallBody", "Untagged", {innerX + wallX / 2, (ceilY + floorY) / 2},
-                                 {wallX, wallH}, false, l.stage, "stage_wall");
-  GameObject& left = stagePiece(stage, "LeftWallBody", "Untagged", {-innerX - wallX / 2, (ceilY + floorY) / 2},
-                                {wallX, wallH}, false, l.stage, "stage_wall");
+  GameObject& right =
+      stagePiece(stage, "RightWallBody", GameObject::kUntagged, {innerX + wallX / 2, (ceilY + floorY) / 2},
+                 {wallX, wallH}, false, l.stage, "stage_wall");
+  GameObject& left =
+      stagePiece(stage, "LeftWallBody", GameObject::kUntagged, {-innerX - wallX / 2, (ceilY + floorY) / 2},
+                 {wallX, wallH}, false, l.stage, "stage_wall");
 
-  stagePiece(stage, "GroundArea", "Ground", {0, floorY + stripMid}, {innerW, strip}, true, l.stage, nullptr);
-  stagePiece(stage, "CeilArea", "Ceil", {0, ceilY - stripMid}, {innerW, strip}, true, l.stage, nullptr);
+  stagePiece(stage, "GroundArea", tag::Ground, {0, floorY + stripMid}, {innerW, strip}, true, l.stage,
+             nullptr);
+  stagePiece(stage, "CeilArea", tag::Ceil, {0, ceilY - stripMid}, {innerW, strip}, true, l.stage, nullptr);
   // Wall strips stop short of floor and ceiling so a corner reads as ground or ceiling.
   const float wallStripH = wallH - 2 * st::kStripDepth;
   const float stripX = st::localX(strip);
   const float stripMidX = st::localX(stripMid);
-  GameObject& rightArea = stagePiece(stage, "RightWallArea", "RightWall", {innerX - stripMidX, (ceilY + floorY) / 2},
-                                     {stripX, wallStripH}, true, l.stage, nullptr);
-  GameObject& leftArea = stagePiece(stage, "LeftWallArea", "LeftWall", {-innerX + stripMidX, (ceilY + floorY) / 2},
-                                    {stripX, wallStripH}, true, l.stage, nullptr);
+  GameObject& rightArea =
+      stagePiece(stage, "RightWallArea", tag::RightWall, {innerX - stripMidX, (ceilY + floorY) / 2},
+                 {stripX, wallStripH}, true, l.stage, nullptr);
+  GameObject& leftArea =
+      stagePiece(stage, "LeftWallArea", tag::LeftWall, {-innerX + stripMidX, (ceilY + floorY) / 2},
+                 {stripX, wallStripH}, true, l.stage, nullptr);
   // The wall-removing event takes the solid wall and its contact strip together.
   rightArea.transform().setParent(&right.transform(), true);
   leftArea.transform().setParent(&left.transform(), true);
@@ -140,7 +150,7 @@ GameObject& effectObject(Scene& scene, const char* name, const char* sprite, boo
 
 GameObject& buildCharacter(Scene& scene, const Layers& l, const CharaValues& v) {
   GameObject& chara = scene.create("Charactor");
-  chara.setTag("Player");
+  chara.setTag(tag::Player);
   chara.setLayer(l.player);
   chara.transform().setLocalPosition(v.start);
 
@@ -161,8 +171,8 @@ GameObject& buildCharacter(Scene& scene, const Layers& l, const CharaValues& v) 
   look.sortingOrder = 20;
 
   // The damage-receiving body: arrows and hazards look for the "Character" tag.
-  GameObject& hit = chara.createChild("CharaBody");
-  hit.setTag("Character");
+  GameObject& hit = chara.createChild(object::CharaBody);
+  hit.setTag(tag::Character);
   hit.setLayer(l.playerZones);
   hit.transform().setLocalPosition({0, v.bodySize.y / 2, 0});
   auto& hitBox = hit.addComponent<BoxCollider2D>();
@@ -172,7 +182,7 @@ GameObject& buildCharacter(Scene& scene, const Layers& l, const CharaValues& v) 
   // It rides with the damage body, so whatever takes the character out of
   // play (deactivating "CharaBody") takes its pickups out too.
   GameObject& pickup = hit.createChild("CharaPickup");
-  pickup.setTag("Character");
+  pickup.setTag(tag::Character);
   pickup.setLayer(l.pickup);
   auto& pickupBox = pickup.addComponent<BoxCollider2D>();
   pickupBox.setSize(v.bodySize * v.hitScale);
@@ -206,11 +216,11 @@ GameObject& buildCharacter(Scene& scene, const Layers& l, const CharaValues& v) 
   c.jumpE = effectObject(scene, "JumpDust", "fx_dust", true);
   c.WallEffectR = effectObject(scene, "WallDustR", "fx_dust", true);
   c.WallEffectL = effectObject(scene, "WallDustL", "fx_dust", true);
-  GameObject& runFel = chara.createChild("RunEffect");
+  GameObject& runFel = chara.createChild(object::RunEffect);
   runFel.addComponent<ParticleSystem>().sprite = "fx_dust";
   runFel.setActive(false);
   c.RunFel = runFel;
-  GameObject& smoke = chara.createChild("RunSmoke");
+  GameObject& smoke = chara.createChild(object::RunSmoke);
   smoke.addComponent<ParticleSystem>().sprite = "fx_dust";
   c.RunSmoke = smoke;
   return chara;
@@ -236,7 +246,7 @@ GameObject& button(GameObject& canvas, const char* name, const char* sprite, glm
 void buildInterface(Scene& scene, CharactorController& c, TimeCount& clock) {
   GameObject& canvas = scene.create("Canvas");
   auto& ui = canvas.addComponent<Canvas>();
-  ui.referenceResolution = {1920, 1080};
+  ui.referenceResolution = st::kViewPixels;
   ui.fitInside = true;  // any aspect: the buttons and the score stay whole
   // Thumb positions of a phone held in landscape: move on the left, jump and down
   // on the right. The buttons stay below the floor's top, so they never hide the
@@ -245,14 +255,14 @@ void buildInterface(Scene& scene, CharactorController& c, TimeCount& clock) {
   const float y = 110;     // top edge 195 above the screen's bottom; the floor's top is 220
   const glm::vec2 bottomLeft{0, 0}, bottomRight{1, 0};
   // A controller's d-pad and left stick hold the same buttons (A jumps, B or down slides).
-  GameObject& left = button(canvas, "LeftButton", "btn_left", bottomLeft, {120, y}, size,
+  GameObject& left = button(canvas, object::LeftButton, "btn_left", bottomLeft, {120, y}, size,
                             {"Left", "A", "PadLeft", "StickLeft"});
-  GameObject& right = button(canvas, "RightButton", "btn_right", bottomLeft, {330, y}, size,
+  GameObject& right = button(canvas, object::RightButton, "btn_right", bottomLeft, {330, y}, size,
                              {"Right", "D", "PadRight", "StickRight"});
-  GameObject& down = button(canvas, "DownButton", "btn_down", bottomRight, {-330, y}, size,
+  GameObject& down = button(canvas, object::DownButton, "btn_down", bottomRight, {-330, y}, size,
                             {"Down", "S", "PadDown", "StickDown", "PadB"});
-  GameObject& jump =
-      button(canvas, "JumpButton", "btn_jump", bottomRight, {-120, y}, size, {"Space", "Up", "W", "PadA"});
+  GameObject& jump = button(canvas, object::JumpButton, "btn_jump", bottomRight, {-120, y}, size,
+                            {"Space", "Up", "W", "PadA"});
   Ref<CharactorController> ctl(c);
   auto bind = [&ctl](GameObject& b, void (CharactorController::*onPress)(),
                      void (CharactorController::*onRelease)()) {
@@ -292,8 +302,8 @@ void buildInterface(Scene& scene, CharactorController& c, TimeCount& clock) {
 
 Template waterAreaTemplate(glm::vec2 size) {
   return {"WaterArea", [size](GameObject& o) {
-            o.setTag("water");
-            o.setLayer(layerNamed("Stage"));
+            o.setTag(tag::water);
+            o.setLayer(layerNamed(layer::Stage));
             auto& box = o.addComponent<BoxCollider2D>();
             box.setSize(size);
             box.setTrigger(true);
@@ -306,18 +316,19 @@ Template waterAreaTemplate(glm::vec2 size) {
 }
 
 void buildSampleScene(Scene& scene) {
+  resetRunState();
   layers::setupRunLayers();
   const Layers layers;
   const CharaValues values;
 
-  GameObject& registry = scene.create("PlayerInformation");
-  registry.setTag("PlayerInformation");
+  GameObject& registry = scene.create(tag::PlayerInformation);
+  registry.setTag(tag::PlayerInformation);
   auto& info = registry.addComponent<PlayerInformation>();
 
   GameObject& back = scene.create("BackGround");
   auto& backLook = back.addComponent<SpriteRenderer>();
   backLook.sprite = "bg_00";
-  backLook.size = {19.2f, 10.8f};
+  backLook.size = st::kViewSize;
   backLook.sortingOrder = -100;
   info.BackGround = back;
 

@@ -3,6 +3,8 @@
 #include "engine/core/scene.h"
 #include "engine/present/camera.h"
 #include "game/run/camera_size.h"
+#include "game/run/run_names.h"
+#include "game/scenes/stage_layout.h"
 
 using namespace qv;
 
@@ -27,13 +29,13 @@ AudioSource& soundSource(GameObject& parent, const std::string& name, const std:
 
 GameObject& fittedCamera(Scene& scene, const std::string& name, bool active) {
   GameObject& cam = scene.create(name);
-  cam.setTag(active ? "MainCamera" : "Untagged");
+  cam.setTag(active ? tag::MainCamera : GameObject::kUntagged);
   cam.transform().setLocalPosition({0, 0, -10});
   cam.addComponent<Camera>();
   auto& fit = cam.addComponent<CameraSize>();
-  fit._baseWidth = 1920;
-  fit._baseHeight = 1080;
-  fit._pixelPerUnit = 100;
+  fit._baseWidth = stage::kViewPixels.x;
+  fit._baseHeight = stage::kViewPixels.y;
+  fit._pixelPerUnit = stage::kPixelsPerUnit;
   fit._baseType = CameraSize::BaseType::Both;
   fit._isAlwaysUpdate = true;
   cam.setActive(active);

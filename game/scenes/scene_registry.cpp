@@ -1,7 +1,7 @@
 #include "game/scenes/scene_registry.h"
 
+#include "game/run/run_names.h"
 #include "game/scenes/account_scenes.h"
-#include "game/scenes/scene_names.h"
 #include "game/scenes/ranking_scene.h"
 #include "game/scenes/sample_scene.h"
 #include "game/scenes/start_scene.h"
@@ -9,14 +9,14 @@
 namespace scenes {
 
 void registerAll(qv::Engine& engine) {
-  engine.registerScene("StartScene", buildStartScene);
-  engine.registerScene("SampleScene", buildSampleScene);
-  engine.registerScene("Loginsignin", buildLoginsigninScene);
-  engine.registerScene("LogOut", buildLogOutScene);
-  engine.registerScene(names::kRankingScene, buildRankingScene);
+  engine.registerScene(scene::StartScene, buildStartScene);
+  engine.registerScene(scene::SampleScene, buildSampleScene);
+  engine.registerScene(scene::Loginsignin, buildLoginsigninScene);
+  engine.registerScene(scene::LogOut, buildLogOutScene);
+  engine.registerScene(scene::Ranking, buildRankingScene);
 }
 
 // Every run starts from the title: records, money and the shop live there.
-const char* firstScene() { return "StartScene"; }
+const char* firstScene() { return scene::StartScene; }
 
 }  // namespace scenes

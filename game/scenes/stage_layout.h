@@ -7,6 +7,12 @@
 
 namespace scenes::stage {
 
+// The view: 1920 x 1080 reference pixels at 100 pixels a unit, 19.2 x 10.8 units
+// around the origin. Cameras fit it, canvases lay out in it, backdrops fill it.
+constexpr glm::vec2 kViewPixels{1920, 1080};
+constexpr float kPixelsPerUnit = 100;
+constexpr glm::vec2 kViewSize{19.2f, 10.8f};
+
 constexpr glm::vec3 kRestPosition{0.3f, 1.33f, 0.0f};
 constexpr float kRestScaleX = 0.42f;
 
@@ -20,6 +26,10 @@ constexpr float kWallThickness = 0.6f;
 // a resting character always overlaps them, thin enough that a jump leaves them.
 constexpr float kStripDepth = 0.15f;    // inside the room
 constexpr float kStripOverlap = 0.1f;   // into the solid piece
+
+// Where arrows start and aim (world units): the launchers and the arrow templates share these.
+constexpr float kTopLineY = 5.0f;               // top arrows wait at the view's top edge, over the ceiling
+constexpr int kFloorMinX = -7, kFloorMaxX = 9;  // whole x across the floor, -7..8 (upper excluded)
 
 // Converters from world offsets to the stage's local space.
 constexpr float localX(float worldOffset) { return worldOffset / kRestScaleX; }

@@ -7,16 +7,19 @@
 #include "engine/present/sprite_renderer.h"
 #include "game/run/camera_size.h"
 #include "game/run/game_over_manager.h"
+#include "game/run/run_names.h"
 #include "game/scenes/scene_build.h"
 #include "game/scenes/settings_page.h"
+#include "game/scenes/stage_layout.h"
 #include "game/scenes/title_shop.h"
 #include "game/scenes/title_texts.h"
 #include "game/scenes/ui_build.h"
 #include "game/title/button_manager.h"
 #include "game/title/money_manager.h"
+#include "game/online/ranking_names.h"
 #include "game/title/rank_manager.h"
-#include "game/scenes/scene_names.h"
 #include "game/title/settings_menu.h"
+#include "game/title/title_names.h"
 
 using namespace qv;
 using namespace scenes::ui;
@@ -56,7 +59,7 @@ GameObject& mascot(Scene& scene, float pivotY) {
   poses.animator = anim;
   poses.target = look;
   poses.rules = {
-      {{{PoseCondition::IsTrue, "isRun"}}, {"chara_run1", "chara_run2", "chara_run3", "chara_run4"}, 12},
+      {{{PoseCondition::IsTrue, param::isRun}}, {"chara_run1", "chara_run2", "chara_run3", "chara_run4"}, 12},
       {{}, {"chara_idle", "chara_idle2"}, 2},
   };
   return m;
@@ -89,7 +92,7 @@ void buildStartScene(Scene& scene) {
   GameObject& back = scene.create("StartBack");
   auto& backLook = back.addComponent<SpriteRenderer>();
   backLook.sprite = "bg_00";
-  backLook.size = {19.2f, 10.8f};
+  backLook.size = stage::kViewSize;
   backLook.sortingOrder = -100;
 
   GameObject& chara = mascot(scene, v.mascotPivotY);
@@ -104,20 +107,20 @@ void buildStartScene(Scene& scene) {
   // Money (top right) and the records label (top left): the number ends well
   // inside the plate's border, right-aligned, so 999999 or a best score of eight
   // digits fits; the caption stands right of the plate's star.
-  GameObject& moneyObj = scene.create("MoneyManager");
+  GameObject& moneyObj = scene.create(object::MoneyManager);
   auto& money = moneyObj.addComponent<MoneyManager>();
   GameObject& bestPlate = image(ui, "BestPlate", "score_plate", kTopLeft, v.bestAt, v.plateSize).gameObject();
   label(bestPlate, "BestCaption", "ベスト", kCentre, {v.captionX, 0}, 32, {140, 60});
   UIText& best = label(bestPlate, "BestScoreText", "0", kCentre, {v.numberX, 0}, 44, {v.numberWidth, 70});
   best.align = UIText::Align::Right;
-  GameObject& gomObj = scene.create(names::kGameOverManager);
+  GameObject& gomObj = scene.create(object::GameOverManager);
   auto& records = gomObj.addComponent<GameOverManager>();
   records.BestScore = best;
   records.moneyManager = money;
   records.MainCamera = mainCamera;
   records.GameOverCamera = overCamera;
 
-  GameObject& bmObj = scene.create(names::kButtonManager);
+  GameObject& bmObj = scene.create(object::ButtonManager);
   auto& bm = bmObj.addComponent<ButtonManager>();
   bm.moveX = v.moveX;
   bm.movex = v.movex;
@@ -130,18 +133,19 @@ void buildStartScene(Scene& scene) {
 
   // Logo and the main panel with the start button.
   bm.Title = image(ui, "Title", "logo", kCentre, {0, 67}, {900, 300}).gameObject();
-  GameObject& panel = rect(ui, "Panel", kCentre, {0, 0}, {1920, 1080});
+  GameObject& panel = rect(ui, "Panel", kCentre, {0, 0}, stage::kViewPixels);
   bm.Panel = panel;
-  UIButton& start = button(panel, "StartB", "btn_wide", "スタート", kCentre, {560, -150}, {440, 140},
+  UIButton& start = button(panel, object::StartB, "btn_wide", "スタート", kCentre, {560, -150}, {440, 140},
                            call(bm, &ButtonManager::StartButton), 60);
   bm.StartB = start.gameObject();
-  button(panel, "SkillB", "btn_wide", "スキル", kCentre, {560, -300}, {440, 120},
+  button(panel, object::SkillB, "btn_wide", "スキル", kCentre, {560, -300}, {440, 120},
          call(bm, &ButtonManager::SkillButton));
 
   // The bar along the bottom: reading matter, shop, links, reward.
   GameObject& bar = rect(ui, "Bar", kCentre, {0, -475}, {1900, 150});
   bm.Bar = bar;
-  const char* barNames[] = {"AsobikataB", "CreditB", "ShopB", "SettingB", "RewardB"};
+  const char* barNames[] = {object::AsobikataB, object::CreditB, object::ShopB, object::SettingB,
+                            object::RewardB};
   const char* barCaptions[] = {"あそびかた", "クレジット", "ショップ", "せってい", "ポイントGET"};
   std::function<void()> barActions[] = {call(bm, &ButtonManager::OpenAsobikata), call(bm, &ButtonManager::OpenCredit),
                                         nullptr, nullptr, call(bm, &ButtonManager::ClickReward)};
@@ -173,7 +177,7 @@ void buildStartScene(Scene& scene) {
   rank.movex = v.rankMovex;
   rank.pointText = points;
   rank.movemenu = bm.movemenu;
-  button(panel, names::kRankButton, "btn_wide", "ランキング", kCentre, {-560, -300}, {440, 120},
+  button(panel, object::RankB, "btn_wide", "ランキング", kCentre, {-560, -300}, {440, 120},
          call(rank, &RankManager::RankOpen));
 
   // How-to-play pages and credits.

@@ -7,6 +7,7 @@
 #include "game/scenes/ui_build.h"
 #include "game/title/button_manager.h"
 #include "game/title/money_manager.h"
+#include "game/title/title_names.h"
 #include "game/title/waku_manager.h"
 
 using namespace qv;
@@ -33,8 +34,8 @@ struct ShopValues {
 
 ShopManager& buildShop(Scene& scene, GameObject& canvas, MoneyManager& money, SpriteRenderer& startBack) {
   const ShopValues v;
-  GameObject& shopObj = scene.create("Shop");
-  shopObj.setTag("shop");
+  GameObject& shopObj = scene.create(object::Shop);
+  shopObj.setTag(tag::shop);
   auto& shop = shopObj.addComponent<ShopManager>();
   for (const auto& b : backgrounds()) {
     shop.Backs.push_back(b.sprite);
@@ -63,7 +64,7 @@ ShopManager& buildShop(Scene& scene, GameObject& canvas, MoneyManager& money, Sp
   for (int i = 0; i < ShopManager::kFrames; ++i) {
     const glm::vec2 at = v.gridOrigin + glm::vec2((i % 6) * v.gridStep.x, (i / 6) * v.gridStep.y);
     UIButton& frame =
-        button(panel, "Waku" + std::to_string(i), "thumb_frame", "", kCentre, at, v.frameSize, nullptr);
+        button(panel, object::Waku + std::to_string(i), "thumb_frame", "", kCentre, at, v.frameSize, nullptr);
     auto& waku = frame.gameObject().addComponent<WakuManager>();
     waku.BackNum = i;  // frame i starts on background i
     waku.thumbnail = image(frame.gameObject(), "Thumb", "", kCentre, {0, 0}, v.frameSize - glm::vec2(18, 18));
@@ -84,15 +85,15 @@ ShopManager& buildShop(Scene& scene, GameObject& canvas, MoneyManager& money, Sp
   word1.color = word2.color = kInk;
   shop.Word1 = word1;
   shop.Word2 = word2;
-  UIButton& action = button(panel, "BuyOrUseB", v.BuyButton, "かう", kCentre, {520, -285}, {400, 110},
+  UIButton& action = button(panel, object::BuyOrUseB, v.BuyButton, "かう", kCentre, {520, -285}, {400, 110},
                             call(shop, &ShopManager::BuyOrUse));
   shop.Button = action.gameObject();
   action.gameObject().setActive(false);
-  button(panel, "PageLeftB", "btn_left", "", kCentre, {-820, -280}, {110, 110},
+  button(panel, object::PageLeftB, "btn_left", "", kCentre, {-820, -280}, {110, 110},
          call(shop, &ShopManager::PageMoveLeft));
-  button(panel, "PageRightB", "btn_right", "", kCentre, {-100, -280}, {110, 110},
+  button(panel, object::PageRightB, "btn_right", "", kCentre, {-100, -280}, {110, 110},
          call(shop, &ShopManager::PageMoveRight));
-  button(panel, "ShopClose", "btn_wide", "とじる", kCentre, {-460, -280}, {320, 110},
+  button(panel, object::ShopClose, "btn_wide", "とじる", kCentre, {-460, -280}, {320, 110},
          call(shop, &ShopManager::CloseShop))
       .keys = kCloseKeys;
 

@@ -8,9 +8,11 @@
 #include "engine/tween/shake_tweens.h"
 #include "engine/tween/transform_tweens.h"
 #include "engine/tween/tween_system.h"
-#include "engine/tween/ui_tweens.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_image.h"
+#include "engine/ui/ui_tweens.h"
+#include "game/run/run_names.h"
+#include "game/title/title_names.h"
 
 namespace {
 constexpr float kSlide = 0.3f;  // every menu slide
@@ -54,12 +56,12 @@ void ButtonManager::CharaRun(float x, float runTime, bool isFlip) {
   qv::TweenSystem::current().complete(*m);  // snap an earlier run to its end first
   auto* anim = m->getComponent<qv::Animator>();
   auto* look = m->getComponent<qv::SpriteRenderer>();
-  if (anim) anim->setBool("isRun", true);
+  if (anim) anim->setBool(param::isRun, true);
   if (isFlip && look) look->flipX = true;
   qv::Ref<qv::Animator> animRef(anim);
   qv::Ref<qv::SpriteRenderer> lookRef(look);
   qv::Tweens::moveX(*m, x, runTime).onComplete([animRef, lookRef, isFlip] {
-    if (auto* a = animRef.get()) a->setBool("isRun", false);
+    if (auto* a = animRef.get()) a->setBool(param::isRun, false);
     if (isFlip) {
       if (auto* l = lookRef.get()) l->flipX = false;
     }
@@ -69,7 +71,7 @@ void ButtonManager::CharaRun(float x, float runTime, bool isFlip) {
 void ButtonManager::StartButton() {
   play(StartSound);
   setScale(StartB, {BigSize.x, BigSize.y, 0.0f});
-  qv::engine().load("SampleScene");
+  qv::engine().load(scene::SampleScene);
 }
 
 void ButtonManager::SkillButton() {

@@ -8,6 +8,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
 #include "engine/present/audio_source.h"
+#include "game/title/title_names.h"
 
 class SkillManager;
 
@@ -18,10 +19,11 @@ class ButtonManager : public qv::Behaviour {
   qv::Ref<qv::GameObject> Panel;
   qv::Ref<qv::GameObject> SkillPage;
   qv::Ref<SkillManager> skillManager;
-  static inline int skill1Num = 999;
-  static inline int skill2Num = 999;
-  static inline int SKill1Color = 999;
-  static inline int SKill2Color = 999;
+  static constexpr int kNoSkill = 999;  // `NoSkill`: nothing equipped
+  static inline int skill1Num = kNoSkill;
+  static inline int skill2Num = kNoSkill;
+  static inline int SKill1Color = kNoSkill;
+  static inline int SKill2Color = kNoSkill;
   qv::Ref<qv::GameObject> Bar;
   qv::Ref<qv::GameObject> Title;
   qv::Ref<qv::GameObject> Bouningen;  // the mascot, in world space
@@ -30,7 +32,7 @@ class ButtonManager : public qv::Behaviour {
   qv::Ref<qv::GameObject> Skills, Abillitys;
   qv::Ref<qv::GameObject> HissatuwazaIcon, AbilityIcon;
   qv::Ref<qv::GameObject> StartB;
-  glm::vec2 BigSize{1.3f, 1.3f};
+  glm::vec2 BigSize{1.0f, 1.0f};  // scale of the pressed start button (scene value)
   qv::Ref<qv::AudioSource> StartSound;
   qv::Ref<qv::GameObject> credit;
   qv::Ref<qv::GameObject> asobikata, asobikata2, asobikata3, asobikata4;
@@ -82,9 +84,9 @@ class ButtonManager : public qv::Behaviour {
     const char* settingKey;
     const char* fallback;
   };
-  static constexpr Link kSurvey{"links.survey", "https://quiver-game.example/survey"};
-  static constexpr Link kSocial{"links.social", "https://quiver-game.example/social"};
-  static constexpr Link kVideo{"links.video", "https://quiver-game.example/video"};
+  static constexpr Link kSurvey{setting::survey, "https://quiver-game.example/survey"};
+  static constexpr Link kSocial{setting::social, "https://quiver-game.example/social"};
+  static constexpr Link kVideo{setting::video, "https://quiver-game.example/video"};
   static void openLink(const Link& link);
 
  private:

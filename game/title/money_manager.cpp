@@ -6,6 +6,7 @@
 
 #include "engine/store/device_storage.h"
 #include "engine/tween/tweens.h"
+#include "game/run/run_names.h"
 
 namespace {
 // Adds without overflowing int: the cap applies whatever the operands.
@@ -16,7 +17,7 @@ int cappedSum(int total, int x) {
 }  // namespace
 
 void MoneyManager::awake() {
-  if (auto v = qv::DeviceStorage::saves().loadInt("TotalMoney")) TotalMoney = *v;
+  if (auto v = qv::DeviceStorage::saves().loadInt(key::TotalMoney)) TotalMoney = *v;
   stored_ = TotalMoney;
   show(TotalMoney);
 }
@@ -27,9 +28,9 @@ void MoneyManager::save() {
   const int delta = TotalMoney - stored_;
   auto result = std::make_shared<int>(TotalMoney);
   const bool now = qv::DeviceStorage::saves().update([delta, result](qv::SaveStore& s) {
-    const int stored = s.loadInt("TotalMoney").value_or(0);
+    const int stored = s.loadInt(key::TotalMoney).value_or(0);
     *result = delta >= 0 ? cappedSum(stored, delta) : stored + delta;
-    s.saveInt("TotalMoney", *result);
+    s.saveInt(key::TotalMoney, *result);
   });
   if (now) TotalMoney = *result;
   stored_ = TotalMoney;

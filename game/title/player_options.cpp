@@ -27,17 +27,17 @@ bool g_loaded = false;
 PlayerOptions PlayerOptions::load() {
   PlayerOptions o;
   auto& s = qv::DeviceStorage::saves();
-  if (auto v = s.loadFloat(kMusicVolume); v && std::isfinite(*v)) o.musicVolume = level(*v);
-  if (auto v = s.loadFloat(kSoundVolume); v && std::isfinite(*v)) o.soundVolume = level(*v);
-  if (auto v = s.loadInt(kShake)) o.shake = *v != 0;
-  if (auto v = s.loadInt(kFullscreen)) o.fullscreen = *v != 0;
-  auto w = s.loadInt(kWindowW), h = s.loadInt(kWindowH);
+  if (auto v = s.loadFloat(key::MusicVolume); v && std::isfinite(*v)) o.musicVolume = level(*v);
+  if (auto v = s.loadFloat(key::SoundVolume); v && std::isfinite(*v)) o.soundVolume = level(*v);
+  if (auto v = s.loadInt(key::ScreenShake)) o.shake = *v != 0;
+  if (auto v = s.loadInt(key::Fullscreen)) o.fullscreen = *v != 0;
+  auto w = s.loadInt(key::WindowW), h = s.loadInt(key::WindowH);
   // A size below the window's minimum or beyond any screen is not used.
   if (w && h && *w >= 480 && *h >= 270 && *w <= 16384 && *h <= 16384) {
     o.windowW = *w;
     o.windowH = *h;
   }
-  if (auto x = s.loadInt(kWindowX), y = s.loadInt(kWindowY); x && y) {
+  if (auto x = s.loadInt(key::WindowX), y = s.loadInt(key::WindowY); x && y) {
     o.windowX = *x;
     o.windowY = *y;
   }
@@ -53,16 +53,16 @@ void PlayerOptions::apply() const {
 
 void PlayerOptions::save() const {
   auto& s = qv::DeviceStorage::saves();
-  s.saveFloat(kMusicVolume, musicVolume);
-  s.saveFloat(kSoundVolume, soundVolume);
-  s.saveInt(kShake, shake ? 1 : 0);
-  s.saveInt(kFullscreen, fullscreen ? 1 : 0);
+  s.saveFloat(key::MusicVolume, musicVolume);
+  s.saveFloat(key::SoundVolume, soundVolume);
+  s.saveInt(key::ScreenShake, shake ? 1 : 0);
+  s.saveInt(key::Fullscreen, fullscreen ? 1 : 0);
   if (windowX != INT_MIN && windowY != INT_MIN) {
-    s.saveInt(kWindowX, windowX);
-    s.saveInt(kWindowY, windowY);
+    s.saveInt(key::WindowX, windowX);
+    s.saveInt(key::WindowY, windowY);
   }
-  s.saveInt(kWindowW, windowW);
-  s.saveInt(kWindowH, windowH);
+  s.saveInt(key::WindowW, windowW);
+  s.saveInt(key::WindowH, windowH);
 }
 
 PlayerOptions& current() {
@@ -80,28 +80,28 @@ void setMusicVolume(float v) {
   PlayerOptions& o = current();
   o.musicVolume = level(v);
   o.apply();
-  qv::DeviceStorage::saves().saveFloat(kMusicVolume, o.musicVolume);
+  qv::DeviceStorage::saves().saveFloat(key::MusicVolume, o.musicVolume);
 }
 
 void setSoundVolume(float v) {
   PlayerOptions& o = current();
   o.soundVolume = level(v);
   o.apply();
-  qv::DeviceStorage::saves().saveFloat(kSoundVolume, o.soundVolume);
+  qv::DeviceStorage::saves().saveFloat(key::SoundVolume, o.soundVolume);
 }
 
 void setShake(bool on) {
   PlayerOptions& o = current();
   o.shake = on;
   o.apply();
-  qv::DeviceStorage::saves().saveInt(kShake, on ? 1 : 0);
+  qv::DeviceStorage::saves().saveInt(key::ScreenShake, on ? 1 : 0);
 }
 
 void setFullscreen(bool on) {
   PlayerOptions& o = current();
   o.fullscreen = on;
   o.apply();
-  qv::DeviceStorage::saves().saveInt(kFullscreen, on ? 1 : 0);
+  qv::DeviceStorage::saves().saveInt(key::Fullscreen, on ? 1 : 0);
 }
 
 void setWindowPlacement(int x, int y, int w, int h) {

@@ -4,17 +4,11 @@
 // when changed and at every start.
 #include <climits>
 
+#include "game/title/title_names.h"
+
 namespace options {
 
-/// Save-store keys, spelled as stored.
-inline constexpr const char* kMusicVolume = "MusicVolume";
-inline constexpr const char* kSoundVolume = "SoundVolume";
-inline constexpr const char* kShake = "ScreenShake";
-inline constexpr const char* kFullscreen = "Fullscreen";
-inline constexpr const char* kWindowX = "WindowX";
-inline constexpr const char* kWindowY = "WindowY";
-inline constexpr const char* kWindowW = "WindowW";
-inline constexpr const char* kWindowH = "WindowH";
+// Its save-store keys are in title/title_names.h (key::MusicVolume, ...).
 
 /// A level moves in tenths, so the settings page shows 0 to 10.
 inline constexpr float kLevelStep = 0.1f;

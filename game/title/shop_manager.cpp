@@ -4,6 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/store/device_storage.h"
+#include "game/run/run_names.h"
 #include "game/title/money_manager.h"
 #include "game/title/waku_manager.h"
 
@@ -31,12 +32,12 @@ WakuManager* ShopManager::frame(int slot) const {
 
 void ShopManager::awake() {
   qv::SaveStore& store = qv::DeviceStorage::saves();
-  if (auto v = store.loadInt("SelectedPage")) SelectedPage = std::clamp(*v, 0, MaxPage);
-  if (auto v = store.loadBoolArray("isBuyBacks")) {
+  if (auto v = store.loadInt(key::SelectedPage)) SelectedPage = std::clamp(*v, 0, MaxPage);
+  if (auto v = store.loadBoolArray(key::isBuyBacks)) {
     // A shorter saved array (an older or damaged save) keeps the scene's flags past its end.
     for (size_t i = 0; i < v->size() && i < isBuyBacks.size(); ++i) isBuyBacks[i] = (*v)[i];
   }
-  if (auto v = store.loadInt("BackGroundNum")) BackGroundNum = *v;
+  if (auto v = store.loadInt(key::BackGroundNum)) BackGroundNum = *v;
   if (BackGroundNum < 0 || BackGroundNum >= static_cast<int>(Backs.size())) BackGroundNum = 0;
   // The page of the background in use follows from its number; a page saved
   // from another page's view (older saves) would put the highlight elsewhere.
@@ -139,7 +140,7 @@ void ShopManager::BuyBackGround() {
     if (WakuManager* w = frame(i)) w->ColorBack();
   }
   isBuyBacks[n] = true;
-  qv::DeviceStorage::saves().saveBoolArray("isBuyBacks", isBuyBacks);
+  qv::DeviceStorage::saves().saveBoolArray(key::isBuyBacks, isBuyBacks);
   AllBuyTransParent(PageNum);
   money->ReduceTotalMoney(BackMoney[n]);
   money->SaveTotalMoney();
@@ -154,8 +155,8 @@ void ShopManager::UseBackGround() {
   // The background and its page are saved together.
   const int back = BackGroundNum, page = SelectedPage;
   qv::DeviceStorage::saves().update([back, page](qv::SaveStore& s) {
-    s.saveInt("BackGroundNum", back);
-    s.saveInt("SelectedPage", page);
+    s.saveInt(key::BackGroundNum, back);
+    s.saveInt(key::SelectedPage, page);
   });
   if (auto* r = startBack.get()) r->sprite = Backs[BackGroundNum];
   for (int i = 0; i < kFrames; ++i) {

@@ -31,7 +31,7 @@ class ShopManager : public qv::Behaviour {
   qv::Ref<qv::UIText> Word, Word1, Word2;
   qv::Ref<WakuManager> ClickedIcon;
   int ClickedIconNum = 0;
-  glm::vec2 OriginSize{1, 1}, BigSize{1.15f, 1.15f};
+  glm::vec2 OriginSize{1, 1}, BigSize{1, 1};  // frame scales at rest and tapped (scene values)
   static inline int BackGroundNum = 0;
   std::string UseButton, BuyButton;      // the action button's two faces
   qv::Ref<qv::GameObject> Button;

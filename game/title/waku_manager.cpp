@@ -2,6 +2,7 @@
 
 #include "engine/core/engine.h"
 #include "game/title/shop_manager.h"
+#include "game/title/title_names.h"
 
 void WakuManager::awake() { resolve(); }
 
@@ -9,7 +10,8 @@ void WakuManager::resolve() {
   // The shop may wake after its frames (or hide them before they wake): look
   // both up again whenever they are still missing.
   if (!shopManager_) {
-    if (qv::GameObject* shop = qv::engine().findWithTag("shop")) shopManager_ = shop->getComponent<ShopManager>();
+    if (qv::GameObject* shop = qv::engine().findWithTag(tag::shop))
+      shopManager_ = shop->getComponent<ShopManager>();
   }
   if (!image_) image_ = gameObject().getComponent<qv::UIImage>();
 }

@@ -12,6 +12,7 @@
 
 #include "e2e_support.h"
 #include "engine/store/save_store.h"
+#include "game/run/run_names.h"
 
 namespace {
 
@@ -194,7 +195,7 @@ TEST(HeadlessRun, APausedRunLeftForTheTitleIsBookedLikeAGameOver) {
   EXPECT_GE(score, 5);
   // The title booked it: points, best score and play count are saved.
   qv::SaveStore saves(data + "/save.db");
-  EXPECT_EQ(saves.loadInt("TotalMoney").value_or(-1), score);
-  EXPECT_EQ(saves.loadFloat("BestScore").value_or(-1), score);
-  EXPECT_EQ(saves.loadInt("playnum").value_or(-1), 1);
+  EXPECT_EQ(saves.loadInt(key::TotalMoney).value_or(-1), score);
+  EXPECT_EQ(saves.loadFloat(key::BestScore).value_or(-1), score);
+  EXPECT_EQ(saves.loadInt(key::playnum).value_or(-1), 1);
 }

@@ -2,14 +2,20 @@
 // Every check needs drawn art (white figure and glyphs on a blue sky, dark
 // stone and plate), so an empty or black frame cannot pass.
 #include <SDL_image.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
-
-#include "e2e_support.h"
+#include <thread>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -42,24 +48,92 @@ bool orange(SDL_Color c) { return c.r > 220 && c.g > 120 && c.g < 190 && c.b < 8
 bool dark(SDL_Color c) { return c.r + c.g + c.b < 300; }
 bool sky(SDL_Color c) { return c.b > 200 && c.b > c.r + 40; }
 
-// Runs the game into a PNG (by default 3 s of the run scene) and loads it
-// converted to 32-bit pixels. Each shot saves into a fresh folder of its own,
-// removed with the picture when the shot is loaded.
-bool take(Shot& shot, const std::string& name, const std::string& input,
-          const std::string& run = "--seconds 3 --scene SampleScene --seed 1") {
-  e2e::Scratch scratch;
-  const std::string png = scratch.path(name + ".png");
-  std::string cmd =
-      std::string("xvfb-run -a ") + QUIVER_BIN + " --screenshot " + png + " " + run + scratch.dataArg();
-  if (!input.empty()) cmd += " --input " + scratch.file(name + ".txt", input);
-  cmd += " >/dev/null 2>&1";
-  if (std::system(cmd.c_str()) != 0) return false;
+// One screenshot run: the command-line options after --screenshot and the
+// scripted input (empty for none). Tests that need the same run share it.
+struct Run {
+  std::string options = "--seconds 3 --scene SampleScene --seed 1";
+  std::string input;
+};
+
+// Where shared shots are kept: a folder ctest empties at the start of every
+// test run (so no run outlives the binary that drew it), or a folder of this
+// process's own when the tests run outside ctest.
+std::string cacheDir() {
+  static const std::string dir = [] {
+    const char* shared = std::getenv("QUIVER_SHOT_CACHE");
+    if (shared && *shared) {
+      std::filesystem::create_directories(shared);
+      return std::string(shared);
+    }
+    static const std::string own =
+        std::string(::testing::TempDir()) + "quiver_shots_" + std::to_string(getpid());
+    std::filesystem::create_directories(own);
+    std::atexit([] { std::filesystem::remove_all(own); });
+    return own;
+  }();
+  return dir;
+}
+
+std::string keyOf(const Run& r) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%016zx", std::hash<std::string>{}(r.options + "\n" + r.input));
+  return buf;
+}
+
+// Renders the run into a PNG once per test run and returns its path ("" when the
+// game failed). Processes that ask for the same run wait on its lock file for the
+// first one to finish, then read its picture.
+std::string render(const Run& r) {
+  const std::string base = cacheDir() + "/" + keyOf(r);
+  const std::string png = base + ".png", done = base + ".done";
+  const int lock = ::open((base + ".lock").c_str(), O_CREAT | O_RDWR, 0644);
+  if (lock < 0) return "";
+  ::flock(lock, LOCK_EX);
+  if (!std::filesystem::exists(done)) {
+    const std::string data = base + "_data";
+    std::filesystem::remove_all(data);
+    std::string cmd = std::string("xvfb-run -a ") + QUIVER_BIN + " --screenshot " + png + " " + r.options +
+                      " --data-dir " + data;
+    if (!r.input.empty()) {
+      const std::string in = base + ".txt";
+      std::ofstream(in) << r.input;
+      cmd += " --input " + in;
+    }
+    cmd += " >/dev/null 2>&1";
+    if (std::system(cmd.c_str()) == 0 && std::filesystem::exists(png)) std::ofstream(done) << "ok";
+  }
+  const bool ok = std::filesystem::exists(done);
+  ::flock(lock, LOCK_UN);
+  ::close(lock);
+  return ok ? png : "";
+}
+
+// Loads a rendered run converted to 32-bit pixels.
+bool load(Shot& shot, const std::string& png) {
+  if (png.empty()) return false;
   SDL_Surface* raw = IMG_Load(png.c_str());
   if (!raw) return false;
   shot.s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
   SDL_FreeSurface(raw);
   return shot.s != nullptr;
 }
+
+bool take(Shot& shot, const Run& run) { return load(shot, render(run)); }
+
+// Renders several runs side by side (each is its own process) and loads them in order.
+bool takeAll(std::vector<std::pair<Shot*, Run>> shots) {
+  std::vector<std::string> pngs(shots.size());
+  std::vector<std::thread> workers;
+  for (size_t i = 0; i < shots.size(); ++i)
+    workers.emplace_back([&, i] { pngs[i] = render(shots[i].second); });
+  for (auto& w : workers) w.join();
+  bool ok = true;
+  for (size_t i = 0; i < shots.size(); ++i) ok = load(*shots[i].first, pngs[i]) && ok;
+  return ok;
+}
+
+// The run scene after 3 s of standing still: two tests read it.
+const Run kIdleRun{};
 
 // Mean x of near-white pixels in the band just above the floor, inside the walls.
 double figureX(const Shot& s, int& pixels) {
@@ -84,7 +158,7 @@ class ScreenshotTest : public ::testing::Test {
 
 TEST_F(ScreenshotTest, RunSceneShowsStageFigureButtonsAndScore) {
   Shot a;
-  ASSERT_TRUE(take(a, "run_idle", ""));
+  ASSERT_TRUE(take(a, kIdleRun));
   ASSERT_EQ(a.s->w, 1280);
   ASSERT_EQ(a.s->h, 720);
   // Background: open sky above the figure.
@@ -110,8 +184,7 @@ TEST_F(ScreenshotTest, RunSceneShowsStageFigureButtonsAndScore) {
 
 TEST_F(ScreenshotTest, HoldingRightRunsTheFigureRight) {
   Shot a, b;
-  ASSERT_TRUE(take(a, "run_still", ""));
-  ASSERT_TRUE(take(b, "run_right", "0.2 press right\n"));
+  ASSERT_TRUE(takeAll({{&a, kIdleRun}, {&b, {kIdleRun.options, "0.2 press right\n"}}}));
   int pa = 0, pb = 0;
   const double xa = figureX(a, pa), xb = figureX(b, pb);
   ASSERT_GT(pa, 300);
@@ -125,7 +198,7 @@ TEST_F(ScreenshotTest, HoldingRightRunsTheFigureRight) {
 TEST_F(ScreenshotTest, ResultsPanelAfterAGameOverShowsTheScore) {
   Shot a;
   // Standing still, seed 5 loses the last heart within seconds; the panel follows 3.3 s later.
-  ASSERT_TRUE(take(a, "results", "", "--seconds 9 --scene SampleScene --seed 5"));
+  ASSERT_TRUE(take(a, {"--seconds 9 --scene SampleScene --seed 5"}));
   EXPECT_GT(a.count(360, 250, 920, 520, cream), 100000);         // the panel
   EXPECT_GT(a.count(360, 165, 920, 230, orange), 10000);         // its header
   EXPECT_GT(a.count(560, 320, 720, 410, ink), 800);              // the score's digits
@@ -134,26 +207,26 @@ TEST_F(ScreenshotTest, ResultsPanelAfterAGameOverShowsTheScore) {
 
 TEST_F(ScreenshotTest, TitleAfterItsIntroShopPageAndHowToPlayPage) {
   Shot title, shop, page;
-  ASSERT_TRUE(take(title, "title", "", "--seconds 3"));
+  ASSERT_TRUE(takeAll({{&title, {"--seconds 3"}},
+                       {&shop, {"--seconds 4.2", "3.5 tap ShopB\n3.8 tap Waku3\n"}},
+                       {&page, {"--seconds 4", "3.5 tap AsobikataB\n"}}}));
   // Logo in the middle (coloured letters over the sky), start button at the right.
   EXPECT_GT(title.count(420, 250, 860, 400, [](SDL_Color c) { return !sky(c) && !whiteish(c); }), 15000);
   EXPECT_GT(title.count(880, 420, 1150, 500, orange), 8000);
   EXPECT_GT(title.count(300, 260, 380, 440, whiteish), 1500);  // the mascot has run in
   EXPECT_LT(title.count(0, 0, 1280, 720, cream), 2000);        // no panel open yet
 
-  ASSERT_TRUE(take(shop, "shop", "3.5 tap ShopB\n3.8 tap Waku3\n", "--seconds 4.2"));
   EXPECT_GT(shop.count(60, 200, 1220, 590, cream), 200000);
   EXPECT_GT(shop.count(830, 210, 1145, 385, [](SDL_Color c) { return !cream(c); }), 50000);  // the preview
   EXPECT_GT(shop.count(760, 380, 1200, 510, ink), 2000);  // description and price
 
-  ASSERT_TRUE(take(page, "asobikata", "3.5 tap AsobikataB\n", "--seconds 4"));
   EXPECT_GT(page.count(150, 180, 1110, 620, cream), 250000);
   EXPECT_GT(page.count(200, 300, 1080, 410, ink), 5000);  // the page's text
 }
 
 TEST_F(ScreenshotTest, SettingsPageOpensTheLogInScreen) {
   Shot login;
-  ASSERT_TRUE(take(login, "login", "3.5 tap SettingB\n3.8 tap AccountB\n", "--seconds 4.3"));
+  ASSERT_TRUE(take(login, {"--seconds 4.3", "3.5 tap SettingB\n3.8 tap AccountB\n"}));
   EXPECT_GT(login.count(220, 180, 1050, 540, cream), 150000);   // the panel
   EXPECT_GT(login.count(220, 80, 1050, 165, orange), 30000);    // its header
   EXPECT_GT(login.count(450, 255, 945, 395, whiteish), 40000);  // the two input fields
@@ -165,7 +238,7 @@ TEST_F(ScreenshotTest, ATouchOpensTheShopAndTheStartButtonUnderItIsOutOfReach) {
   Shot shop;
   // The shop button's centre on the 1280 x 720 window: the bar lies 475 reference
   // pixels below the middle, at a canvas scale of 2/3.
-  ASSERT_TRUE(take(shop, "shop_touch", "3.5 point 640 676\n3.8 tap StartB\n", "--seconds 4.2"));
+  ASSERT_TRUE(take(shop, {"--seconds 4.2", "3.5 point 640 676\n3.8 tap StartB\n"}));
   EXPECT_GT(shop.count(60, 200, 1220, 590, cream), 200000);  // still the shop, not the run
 }
 
@@ -173,7 +246,7 @@ bool yellow(SDL_Color c) { return c.r > 230 && c.g > 190 && c.b < 110; }  // the
 
 TEST_F(ScreenshotTest, PausePanelDimsTheFrozenRunAndOffersItsThreeChoices) {
   Shot a;
-  ASSERT_TRUE(take(a, "pause", "2 key P\n", "--seconds 2.6 --scene SampleScene --seed 1"));
+  ASSERT_TRUE(take(a, {"--seconds 2.6 --scene SampleScene --seed 1", "2 key P\n"}));
   EXPECT_GT(a.count(440, 200, 840, 560, cream), 60000);   // the panel
   EXPECT_GT(a.count(440, 110, 840, 190, orange), 15000);  // its header band
   for (int y : {268, 360, 455})
@@ -188,7 +261,7 @@ TEST_F(ScreenshotTest, PausePanelDimsTheFrozenRunAndOffersItsThreeChoices) {
 
 TEST_F(ScreenshotTest, SettingsPageShowsLevelsSwitchesAndLinks) {
   Shot a;
-  ASSERT_TRUE(take(a, "settings", "3.5 tap SettingB\n3.7 tap MusicDownB\n", "--seconds 4"));
+  ASSERT_TRUE(take(a, {"--seconds 4", "3.5 tap SettingB\n3.7 tap MusicDownB\n"}));
   EXPECT_GT(a.count(160, 210, 1120, 590, cream), 150000);  // the page
   EXPECT_GT(a.count(160, 120, 1120, 200, orange), 40000);  // the header band holds the heading...
   EXPECT_GT(a.count(520, 130, 760, 190, whiteish), 700);   // ...whole
@@ -203,10 +276,9 @@ TEST_F(ScreenshotTest, SettingsPageShowsLevelsSwitchesAndLinks) {
 TEST_F(ScreenshotTest, ShopKeepsTheBalanceInFullView) {
   Shot a;
   // A run left from the pause panel is booked: the title shows its points, then the shop opens.
-  ASSERT_TRUE(take(a, "shop_balance",
-                   "0.508 press right\n2.508 release right\n5.5 key P\n6 tap PauseToTitleB\n9.5 tap "
-                   "ShopB\n9.8 tap Waku3\n",
-                   "--seconds 10.2 --scene SampleScene --seed 3"));
+  ASSERT_TRUE(take(a, {"--seconds 10.2 --scene SampleScene --seed 3",
+                       "0.508 press right\n2.508 release right\n5.5 key P\n6 tap PauseToTitleB\n9.5 tap "
+                       "ShopB\n9.8 tap Waku3\n"}));
   EXPECT_GT(a.count(60, 200, 1220, 590, cream), 200000);  // the shop is open
   EXPECT_GT(a.count(940, 35, 995, 85, yellow), 600);      // the points plate's star, not dimmed
   EXPECT_LT(a.count(45, 35, 100, 85, yellow), 50);        // the best plate under the shade

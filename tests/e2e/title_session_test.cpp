@@ -12,6 +12,7 @@
 
 #include "e2e_support.h"
 #include "engine/store/save_store.h"
+#include "game/run/run_names.h"
 
 namespace {
 
@@ -58,9 +59,9 @@ TEST(TitleSession, TwoRunsAreBookedWithTheirScoresMoneyAndNearMisses) {
     ASSERT_GE(scores[i], 0) << "run " << i << " did not end: " << out;
   }
   qv::SaveStore store((dir / "save.db").string());
-  EXPECT_EQ(store.loadInt("playnum"), 2);
-  EXPECT_EQ(store.loadFloat("BestScore"), static_cast<float>(std::max(scores[0], scores[1])));
-  EXPECT_EQ(store.loadInt("TotalMoney"), scores[0] + scores[1]);
-  EXPECT_EQ(store.loadInt("KamikaihiNum"), near[0] + near[1]);
-  EXPECT_GE(store.loadInt("playTime").value_or(-1), 1);
+  EXPECT_EQ(store.loadInt(key::playnum), 2);
+  EXPECT_EQ(store.loadFloat(key::BestScore), static_cast<float>(std::max(scores[0], scores[1])));
+  EXPECT_EQ(store.loadInt(key::TotalMoney), scores[0] + scores[1]);
+  EXPECT_EQ(store.loadInt(key::KamikaihiNum), near[0] + near[1]);
+  EXPECT_GE(store.loadInt(key::playTime).value_or(-1), 1);
 }

@@ -62,6 +62,19 @@ TEST_F(LifecycleTest, DestroyTakesEffectAtFrameEndAndRefsReadEmpty) {
   EXPECT_EQ(engine_.objectCount(), 0u);
 }
 
+TEST_F(LifecycleTest, DereferencingARefWhoseTargetDiedAborts) {
+  GameObject& o = engine_.spawn(recorderTemplate("a"));
+  Ref<Recorder> comp(o.getComponent<Recorder>());
+  comp->field = 3;  // alive: reads through
+  EXPECT_EQ((*comp).field, 3);
+  engine_.destroy(&o);
+  engine_.frame(0.016f);
+  ASSERT_EQ(comp.get(), nullptr);  // the checked read stays quiet
+  EXPECT_DEATH(comp->field = 4, "dereferenced after its target was destroyed");
+  Ref<Recorder> empty;
+  EXPECT_DEATH((*empty).field = 4, "dereferenced while empty");
+}
+
 TEST_F(LifecycleTest, DelayedDestroyCountsGameTime) {
   GameObject& o = engine_.spawn(recorderTemplate("a"));
   Ref<GameObject> ref(o);

@@ -12,6 +12,7 @@
 #include "game/arrows/rare_arrow.h"
 #include "game/arrows/red_arrow.h"
 #include "game/arrows/yellow_arrows.h"
+#include "game/run/run_names.h"
 
 using scenes::arrows::Edge;
 
@@ -155,7 +156,7 @@ TEST_F(ArrowDrawTest, ARareArrowSticksInTheStagePartItHitsAndRidesWithIt) {
   const glm::vec3 stuckAt = a.transform().position();
 
   // The stage moves: the arrow goes with it.
-  qv::GameObject* stage = engine.findWithTag("Stage");
+  qv::GameObject* stage = engine.findWithTag(tag::Stage);
   stage->transform().setPosition(stage->transform().position() + glm::vec3(1.5f, 0.5f, 0));
   step(0.5f);
   EXPECT_NEAR(a.transform().position().x, stuckAt.x + 1.5f, 1e-3);

@@ -7,26 +7,20 @@
 #include "engine/physics/colliders_2d.h"
 #include "engine/physics/rigidbody_2d.h"
 #include "game/arrows/arrow_generator.h"
+#include "game/arrows/arrow_names.h"
 #include "game/arrows/arrow_stats.h"
 #include "game/arrows/level_manager.h"
 #include "game/arrows/special_arrow_clock.h"
 #include "game/events/event.h"
 #include "game/run/kaihi_check.h"
+#include "game/run/run_names.h"
 #include "game/scenes/arrow_templates.h"
 #include "game/scenes/run_arrows.h"
 #include "run_fixture.h"
 
+// The run fixture resets every process-wide static (Event::ArrowSD among them).
 class ArrowSceneTest : public RunSceneTest {
  protected:
-  void SetUp() override {
-    RunSceneTest::SetUp();
-    Event::ArrowSD = false;
-  }
-  void TearDown() override {
-    Event::ArrowSD = false;
-    RunSceneTest::TearDown();  // closes the store and removes the test's data folder
-  }
-
   ArrowGenerator* launcher(const std::string& name) {
     qv::GameObject* o = engine.find(name);
     return o ? o->getComponent<ArrowGenerator>() : nullptr;
@@ -36,7 +30,7 @@ class ArrowSceneTest : public RunSceneTest {
   /// The character can no longer be hit (arrows fly through it).
   void untouchable() { setTouchable(false); }
   void setTouchable(bool on) {
-    if (!charaBody) charaBody = engine.find("CharaBody");  // found while active
+    if (!charaBody) charaBody = engine.find(object::CharaBody);  // found while active
     charaBody->setActive(on);
   }
   qv::Ref<qv::GameObject> charaBody;
@@ -60,7 +54,7 @@ class SensorWitness : public qv::Behaviour {
 };
 
 inline std::shared_ptr<int> witness(qv::GameObject& arrow) {
-  qv::Transform* s = arrow.transform().find("KaihiCheck");
+  qv::Transform* s = arrow.transform().find(object::KaihiCheck);
   if (!s) return nullptr;
   auto& w = s->gameObject().addComponent<SensorWitness>();
   w.check = s->gameObject().getComponent<KaihiCheck>();

@@ -8,6 +8,7 @@
 #include "game/arrows/green_arrow.h"
 #include "game/arrows/red_arrow.h"
 #include "game/arrows/yellow_arrows.h"
+#include "game/skills/skill_names.h"
 
 using scenes::arrows::Edge;
 
@@ -186,7 +187,7 @@ TEST_F(ArrowKindTest, BallBurstsAnArrowThenTheBurstRemovesIt) {
   engine.spawn(
       "Ball",
       [](qv::GameObject& o) {
-        o.setTag("Ball");
+        o.setTag(tag::Ball);
         o.addComponent<qv::Rigidbody2D>().setBodyType(qv::BodyType2D::Kinematic);
         auto& c = o.addComponent<qv::CircleCollider2D>();
         c.setRadius(1.5f);

@@ -1,6 +1,8 @@
 #include <cmath>
 
 #include "engine/core/log.h"
+#include "game/run/charactor_values.h"
+#include "game/run/run_names.h"
 #include "game/scenes/sample_scene.h"
 #include "run_fixture.h"
 
@@ -18,15 +20,15 @@ TEST_F(CalmRunSceneTest, StartsStandingOnTheFloorAndLogsTheLanding) {
 
 TEST_F(CalmRunSceneTest, StandingJumpLeavesOnReleaseNotOnPress) {
   step(0.5f);
-  press("JumpButton");
+  press(object::JumpButton);
   EXPECT_EQ(c->Jbutton->transform().localScale().x, c->UpButton.x);
   step(0.3f);
   EXPECT_NEAR(pos().y, st::kFloorTop, 0.05f);  // pressing alone does not jump
-  release("JumpButton");
+  release(object::JumpButton);
   EXPECT_EQ(c->Jbutton->transform().localScale().x, c->OriginButton.x);
   step(0.2f);
   EXPECT_GT(pos().y, st::kFloorTop + 0.8f);
-  EXPECT_TRUE(param("isJump"));
+  EXPECT_TRUE(param(param::isJump));
   step(1.5f);
   EXPECT_TRUE(c->isGround);
 }
@@ -51,33 +53,33 @@ TEST_F(CalmRunSceneTest, JumpLimitOneGivesOneAirJumpInTheWholeRun) {
   c->JumpLimit = 1;
   step(0.5f);
   auto airJump = [&] {
-    release("JumpButton");  // leave the ground
+    release(object::JumpButton);  // leave the ground
     step(0.25f);
     EXPECT_FALSE(c->isGround);
     const float vy = rb->velocity().y;
-    press("JumpButton");
+    press(object::JumpButton);
     step(0.05f);
     const float gained = rb->velocity().y - vy;
-    release("JumpButton");
+    release(object::JumpButton);
     step(2.0f);
     EXPECT_TRUE(c->isGround);
     return gained;
   };
-  press("JumpButton");
+  press(object::JumpButton);
   EXPECT_GT(airJump(), 5.0f);
   EXPECT_EQ(c->JumpCount, 1);
-  press("JumpButton");
+  press(object::JumpButton);
   EXPECT_LT(airJump(), 0.0f);  // refused after landing: only gravity acts
   EXPECT_EQ(c->JumpCount, 1);
 }
 
 TEST_F(CalmRunSceneTest, LeftWinsOverRightAndReleasingRightClearsDriveForAFrame) {
   step(0.3f);
-  press("RightButton");
-  press("LeftButton");
+  press(object::RightButton);
+  press(object::LeftButton);
   frames(1);
   EXPECT_EQ(c->x, -1);
-  release("RightButton");
+  release(object::RightButton);
   EXPECT_EQ(c->x, 0);
   frames(1);
   EXPECT_EQ(c->x, -1);
@@ -101,10 +103,10 @@ TEST_F(CalmRunSceneTest, CeilingWalkThresholdAndDroppingOffWithDown) {
   for (Case k : {Case{2.0f, true}, Case{1.5f, false}, Case{-2.0f, true}}) {
     rb->setVelocity({k.vx, 0.0f});
     c->update();  // the per-frame step reads the speed just set
-    EXPECT_EQ(param("CeilWalk"), k.walk) << k.vx;
-    EXPECT_TRUE(param("isCeil"));
+    EXPECT_EQ(param(param::CeilWalk), k.walk) << k.vx;
+    EXPECT_TRUE(param(param::isCeil));
   }
-  press("DownButton");
+  press(object::DownButton);
   step(1.0f);
   EXPECT_FALSE(c->isCeil);
   EXPECT_TRUE(c->isGround);
@@ -112,14 +114,14 @@ TEST_F(CalmRunSceneTest, CeilingWalkThresholdAndDroppingOffWithDown) {
 
 TEST_F(CalmRunSceneTest, DownOnGroundSlidesAbovePointOneAndCrouchesBelow) {
   step(0.5f);
-  press("DownButton");
+  press(object::DownButton);
   struct Case {
     float vx;
     const char* param;
   };
   for (Case k : {Case{0.2f, "isSliding"}, Case{0.05f, "isDown"}}) {
-    c->anim->setBool("isSliding", false);
-    c->anim->setBool("isDown", false);
+    c->anim->setBool(param::isSliding, false);
+    c->anim->setBool(param::isDown, false);
     rb->setVelocity({k.vx, 0.0f});
     c->update();
     EXPECT_TRUE(param(k.param)) << k.vx;
@@ -136,24 +138,24 @@ TEST_F(CalmRunSceneTest, WaterValuesInsideLeavingAndInTheSpeedState) {
   teleport(pos() + glm::vec3(0, 3, 0), 12);  // floating mid-water
   ASSERT_TRUE(c->isWater);
   ASSERT_FALSE(c->isGround);
-  EXPECT_FLOAT_EQ(rb->gravityScale(), 0.5f);
-  EXPECT_FLOAT_EQ(c->jumpForce, 300);
-  EXPECT_FLOAT_EQ(c->WallJumpForce, 12);
-  EXPECT_FLOAT_EQ(c->NowGravity, 0.5f);
-  EXPECT_FLOAT_EQ(c->velLimit, 3);
+  EXPECT_FLOAT_EQ(rb->gravityScale(), chara::kWaterGravity);
+  EXPECT_FLOAT_EQ(c->jumpForce, chara::kWaterJumpForce);
+  EXPECT_FLOAT_EQ(c->WallJumpForce, chara::kWaterWallJumpForce);
+  EXPECT_FLOAT_EQ(c->NowGravity, chara::kWaterGravity);
+  EXPECT_FLOAT_EQ(c->velLimit, chara::kWaterLimit);
 
   c->isSpeed = true;
   step(0.1f);
-  EXPECT_FLOAT_EQ(c->jumpForce, 500);
-  EXPECT_FLOAT_EQ(c->NowGravity, 3);
+  EXPECT_FLOAT_EQ(c->jumpForce, chara::kNormalJumpForce);
+  EXPECT_FLOAT_EQ(c->NowGravity, chara::kNormalGravity);
   EXPECT_FLOAT_EQ(c->velLimit, c->UsualLimit);
 
   engine.destroy(&water);
   step(0.1f);
   EXPECT_FALSE(c->isWater);
-  EXPECT_FLOAT_EQ(c->jumpForce, 500);
-  EXPECT_FLOAT_EQ(c->WallJumpForce, 20);
-  EXPECT_FLOAT_EQ(c->velLimit, 5);  // speed state out of water
+  EXPECT_FLOAT_EQ(c->jumpForce, chara::kNormalJumpForce);
+  EXPECT_FLOAT_EQ(c->WallJumpForce, chara::kNormalWallJumpForce);
+  EXPECT_FLOAT_EQ(c->velLimit, chara::kSpeedStateLimit);  // speed state out of water
 }
 
 TEST_F(CalmRunSceneTest, FallSpeedIsCappedEveryFrame) {
@@ -161,7 +163,7 @@ TEST_F(CalmRunSceneTest, FallSpeedIsCappedEveryFrame) {
   rb->setVelocity({0.0f, -20.0f});
   frames(1);
   EXPECT_FLOAT_EQ(rb->velocity().y, c->velLimitY);
-  press("DownButton");  // a fast fall is capped too
+  press(object::DownButton);  // a fast fall is capped too
   for (int i = 0; i < 10 && !c->isGround; ++i) {
     frames(1);
     EXPECT_GE(rb->velocity().y, c->velLimitY - 1e-4);

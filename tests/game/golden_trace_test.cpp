@@ -12,6 +12,7 @@
 
 #include "game/arrows/arrow_stats.h"
 #include "game/run/hp_manager.h"
+#include "game/run/run_names.h"
 #include "run_fixture.h"
 
 namespace {
@@ -31,7 +32,7 @@ std::string line(qv::Engine& e, int second) {
     sr += o.transform().rotation();
   });
   float hearts = -1;
-  if (qv::GameObject* h = e.findWithTag("HPmanage")) hearts = h->getComponent<HPmanager>()->HPnum;
+  if (qv::GameObject* h = e.findWithTag(tag::HPmanage)) hearts = h->getComponent<HPmanager>()->HPnum;
   char buf[256];
   std::snprintf(buf, sizeof buf, "t=%d score=%d near=%d arrows=%ld objects=%zu hearts=%g x=%.9g y=%.9g r=%.9g",
                 second, WorldManager::score, WorldManager::KamikaihiNum, ArrowStats::spawned, n, hearts, sx, sy,
@@ -52,17 +53,17 @@ TEST_F(GoldenTrace, UnlosableRunsReplayExactly) {
       WorldManager::resetForProcessStart();
       local = std::make_unique<qv::Engine>(seed);
       scenes::registerAll(*local);
-      ASSERT_TRUE(local->loadNow("SampleScene"));
+      ASSERT_TRUE(local->loadNow(scene::SampleScene));
     }
     qv::Engine& e = local ? *local : engine;
     e.makeCurrent();
-    e.findWithTag("HPmanage")->getComponent<HPmanager>()->isDebug = true;
+    e.findWithTag(tag::HPmanage)->getComponent<HPmanager>()->isDebug = true;
     got.push_back("seed " + std::to_string(seed));
     const char* moves[] = {"RightButton", "LeftButton"};
     for (int s = 1; s <= 75; ++s) {
       // Run one way for most of a second, hop every third second.
       auto* move = e.find(moves[s % 2])->getComponent<qv::UIButton>();
-      auto* jump = e.find("JumpButton")->getComponent<qv::UIButton>();
+      auto* jump = e.find(object::JumpButton)->getComponent<qv::UIButton>();
       move->press();
       if (s % 3 == 0) jump->press();
       for (int f = 0; f < 10; ++f) e.frame(kDt);

@@ -4,7 +4,10 @@
 #include "engine/physics/colliders_2d.h"
 #include "engine/ui/ui_text.h"
 #include "game/events/event.h"
+#include "game/events/event_names.h"
+#include "game/run/charactor_values.h"
 #include "game/run/hp_manager.h"
+#include "game/run/run_names.h"
 #include "run_fixture.h"
 
 namespace {
@@ -23,7 +26,7 @@ class HeartsTest : public CalmRunSceneTest {
  protected:
   void SetUp() override {
     CalmRunSceneTest::SetUp();
-    hp = engine.findWithTag("HPmanage")->getComponent<HPmanager>();
+    hp = engine.findWithTag(tag::HPmanage)->getComponent<HPmanager>();
     step(0.5f);
   }
   /// Drops a tagged trigger on the character for two physics steps.
@@ -42,7 +45,7 @@ TEST_F(HeartsTest, ThreeHitsEmptyHeartsTwoOneZeroAndTheThirdEndsTheRun) {
   EXPECT_FALSE(WorldManager::isGameOver);
   const int expectEmpty[] = {2, 1, 0};
   for (int hit = 0; hit < 3; ++hit) {
-    touch("Damage");
+    touch(tag::Damage);
     step(0.6f);
     EXPECT_FLOAT_EQ(hp->HPnum, 2 - hit);
     EXPECT_FLOAT_EQ(fill(expectEmpty[hit]), 0.0f) << hit;
@@ -54,20 +57,20 @@ TEST_F(HeartsTest, ThreeHitsEmptyHeartsTwoOneZeroAndTheThirdEndsTheRun) {
 }
 
 TEST_F(HeartsTest, NoDamageWindowIgnoresAHitAfterPointFourButNotPointSix) {
-  touch("Damage");
+  touch(tag::Damage);
   EXPECT_TRUE(hp->isNoDam);
   step(0.4f - 4 * kDt);  // the touch itself took four frames
-  touch("Damage");
+  touch(tag::Damage);
   EXPECT_FLOAT_EQ(hp->HPnum, 2);
   step(0.3f);
-  touch("Damage");
+  touch(tag::Damage);
   EXPECT_FLOAT_EQ(hp->HPnum, 1);
 }
 
 TEST_F(HeartsTest, HpUpFillsTheNextHeartBelowTheMaximumOnly) {
   hp->HpUp();
   EXPECT_FLOAT_EQ(hp->HPnum, 3);  // full: nothing
-  touch("Damage");
+  touch(tag::Damage);
   step(0.6f);
   ASSERT_FLOAT_EQ(fill(2), 0.0f);
   hp->HpUp();
@@ -79,7 +82,7 @@ TEST_F(HeartsTest, HpUpFillsTheNextHeartBelowTheMaximumOnly) {
 TEST_F(HeartsTest, DebugModeKeepsTheRunGoingAtZeroHeartsWithinTheImages) {
   hp->isDebug = true;
   for (int i = 0; i < 5; ++i) {
-    touch("Damage");
+    touch(tag::Damage);
     step(0.6f);
   }
   EXPECT_FLOAT_EQ(hp->HPnum, 0);
@@ -90,7 +93,7 @@ TEST_F(HeartsTest, DebugModeKeepsTheRunGoingAtZeroHeartsWithinTheImages) {
 TEST_F(HeartsTest, ResultsShowTheScoreOfTheLastHitAfterThreePointThreeRealSeconds) {
   hp->HPnum = 1;
   step(2.0f);
-  touch("Damage");
+  touch(tag::Damage);
   const int scoreAtHit = WorldManager::score;
   qv::GameObject* results = hp->Results.get();
   ASSERT_NE(results, nullptr);
@@ -105,18 +108,18 @@ TEST_F(HeartsTest, ResultsShowTheScoreOfTheLastHitAfterThreePointThreeRealSecond
   EXPECT_TRUE(qv::Log::contains("gameOver"));
   EXPECT_NEAR(pos().y, -5.0f, 1e-4);  // the character sank on real time
   // The to-title button goes back to the title, which books the run.
-  engine.find("ToTitleB")->getComponent<qv::UIButton>()->tap();
+  engine.find(object::ToTitleB)->getComponent<qv::UIButton>()->tap();
   frames(2);
   ASSERT_NE(engine.activeScene(), nullptr);
   EXPECT_EQ(engine.activeScene()->name(), "StartScene");
   EXPECT_FLOAT_EQ(qv::Time::timeScale(), 1.0f);
-  EXPECT_EQ(qv::DeviceStorage::saves().loadInt("playnum"), 1);
-  EXPECT_EQ(qv::DeviceStorage::saves().loadInt("TotalMoney"), scoreAtHit);
+  EXPECT_EQ(qv::DeviceStorage::saves().loadInt(key::playnum), 1);
+  EXPECT_EQ(qv::DeviceStorage::saves().loadInt(key::TotalMoney), scoreAtHit);
 }
 
 TEST_F(HeartsTest, BlinkAtTwoHeartsNoneAtOne) {
   auto blinks = [&] {
-    touch("Damage");
+    touch(tag::Damage);
     bool hidden = false;
     for (int i = 0; i < 30; ++i) {
       frames(1);
@@ -132,23 +135,23 @@ TEST_F(HeartsTest, BlinkAtTwoHeartsNoneAtOne) {
 }
 
 TEST_F(HeartsTest, SpeedStateIsExtendedByASecondItemAndJumpFeverEndsWithNoAirJumps) {
-  touch("speed");
+  touch(tag::speed);
   ASSERT_TRUE(c->isSpeed);
-  EXPECT_FLOAT_EQ(c->velLimit, 5);
+  EXPECT_FLOAT_EQ(c->velLimit, chara::kSpeedStateLimit);
   EXPECT_FLOAT_EQ(c->speed, c->UpSpeed);
   EXPECT_TRUE(c->zanzou->activeSelf());
   step(15.0f);
-  touch("speed");
+  touch(tag::speed);
   step(19.0f);
   EXPECT_TRUE(c->isSpeed);  // 34 s in
   step(1.5f);
   EXPECT_FALSE(c->isSpeed);  // ended near 35 s
-  EXPECT_FLOAT_EQ(c->speed, 60);
+  EXPECT_FLOAT_EQ(c->speed, chara::kNormalSpeed);
   EXPECT_EQ(c->spriteRenderer->material, "normal");
 
   c->JumpLimit = 1;  // as the double-jump ability sets it
-  touch("Jump");
-  EXPECT_EQ(c->JumpLimit, 120);
+  touch(tag::Jump);
+  EXPECT_EQ(c->JumpLimit, chara::kJumpFeverLimit);
   EXPECT_EQ(c->spriteRenderer->material, "jumpfever");
   step(20.5f);
   EXPECT_FALSE(c->isJumpFever);
@@ -157,9 +160,9 @@ TEST_F(HeartsTest, SpeedStateIsExtendedByASecondItemAndJumpFeverEndsWithNoAirJum
 
 TEST_F(HeartsTest, TimeItemSetsSlowArrowsAndStarMakesInvincibleButFallingStillEnds) {
   Event::ArrowSD = false;
-  touch("time");
+  touch(tag::time);
   EXPECT_TRUE(Event::ArrowSD);
-  touch("ItemStar");
+  touch(tag::ItemStar);
   EXPECT_FALSE(c->DamageCollider->enabled());
   EXPECT_EQ(c->spriteRenderer->material, "muteki");
   EXPECT_EQ(c->setSkillManager.get() ? "set" : "", std::string("set"));

@@ -2,11 +2,13 @@
 // moved by hand past the standing character.
 #include "arrow_fixture.h"
 #include "engine/physics/collision_2d.h"
+#include "game/arrows/arrow_names.h"
 #include "game/arrows/brack_arrow.h"
 #include "game/run/arrow_kaihi_manager.h"
 #include "game/run/character_event_controller.h"
 #include "game/run/destroy_obj.h"
 #include "game/run/kaihi_manager.h"
+#include "game/run/run_names.h"
 
 namespace {
 
@@ -22,7 +24,7 @@ class KaihiTest : public ArrowSceneTest {
     ArrowSceneTest::SetUp();
     quiet();
     frames(2);
-    bonus = engine.findWithTag("Kamikaihi")->getComponent<KaihiManager>()->thisScore;
+    bonus = engine.findWithTag(tag::Kamikaihi)->getComponent<KaihiManager>()->thisScore;
   }
 
   /// A sensor-carrying probe like an arrow's, moved frame by frame along a line.
@@ -126,7 +128,7 @@ TEST_F(KaihiTest, HazardAndRidingContactRules) {
   qv::GameObject& arrow =
       engine.spawn("RideArrow",
                    [](qv::GameObject& o) {
-                     o.setTag("Arrow");
+                     o.setTag(tag::Arrow);
                      o.addComponent<qv::Rigidbody2D>().setBodyType(qv::BodyType2D::Kinematic);
                      auto& box = o.addComponent<qv::BoxCollider2D>();
                      box.setTrigger(true);

@@ -10,6 +10,7 @@
 #include "engine/ui/pointer_router.h"
 #include "game/run/hp_manager.h"
 #include "game/run/pause_manager.h"
+#include "game/run/run_names.h"
 #include "game/run/time_count.h"
 #include "game/title/player_options.h"
 #include "run_fixture.h"
@@ -45,7 +46,7 @@ TEST_F(PauseTest, EachPauseKeyStopsTheRunAndTheCountInResumesIt) {
     EXPECT_TRUE(panelShown());
     const double t = engine.clock().time;
     const glm::vec3 at = pos();
-    press("RightButton");  // the run's buttons take no new press while paused
+    press(object::RightButton);  // the run's buttons take no new press while paused
     step(2);
     EXPECT_EQ(engine.clock().time, t);
     EXPECT_EQ(pos(), at);
@@ -114,7 +115,7 @@ TEST_F(PauseTest, OnThePanelAResumesAndTheRunsButtonsTakeNoKeys) {
 }
 
 TEST_F(PauseTest, NoPauseOnceTheGameOverHasStarted) {
-  auto* hp = engine.findWithTag("HPmanage")->getComponent<HPmanager>();
+  auto* hp = engine.findWithTag(tag::HPmanage)->getComponent<HPmanager>();
   for (int i = 0; i < 3; ++i) {
     hp->Damage();
     step(0.6f);
@@ -210,8 +211,8 @@ TEST_F(SettingsTest, LevelsAreInForceAtOnceSavedAndInForceAtTheNextStart) {
   EXPECT_FLOAT_EQ(qv::AudioMix::music(), 0.5f);
   EXPECT_FLOAT_EQ(music->effectiveVolume(), full * 0.5f);
   EXPECT_FLOAT_EQ(qv::AudioMix::sound(), 1.0f);
-  EXPECT_FLOAT_EQ(store().loadFloat(options::kMusicVolume).value_or(-1), 0.5f);
-  EXPECT_FLOAT_EQ(store().loadFloat(options::kSoundVolume).value_or(-1), 1.0f);
+  EXPECT_FLOAT_EQ(store().loadFloat(key::MusicVolume).value_or(-1), 0.5f);
+  EXPECT_FLOAT_EQ(store().loadFloat(key::SoundVolume).value_or(-1), 1.0f);
   for (int i = 0; i < 12; ++i) tap("MusicDownB");
   EXPECT_EQ(text("MusicValue"), "0");
   EXPECT_FLOAT_EQ(music->effectiveVolume(), 0.0f);
@@ -237,8 +238,8 @@ TEST_F(SettingsTest, ShakeAndFullscreenSwitchAndAreRemembered) {
   qv::EffectBus::clear();
   qv::EffectBus::shake(0.5f, 0.2f);
   EXPECT_TRUE(qv::EffectBus::shakes().empty());
-  EXPECT_EQ(store().loadInt(options::kShake).value_or(-1), 0);
-  EXPECT_EQ(store().loadInt(options::kFullscreen).value_or(-1), 1);
+  EXPECT_EQ(store().loadInt(key::ScreenShake).value_or(-1), 0);
+  EXPECT_EQ(store().loadInt(key::Fullscreen).value_or(-1), 1);
 
   qv::Screen::setFullscreen(false);  // F11 in the window
   step(0.1f);
@@ -252,10 +253,10 @@ TEST_F(SettingsTest, ShakeAndFullscreenSwitchAndAreRemembered) {
 }
 
 TEST_F(SettingsTest, DamagedOrOutOfRangeSavedValuesFallBackToUsableOnes) {
-  store().saveFloat(options::kMusicVolume, 7.5f);
-  store().saveFloat(options::kSoundVolume, -2.0f);
-  store().saveInt(options::kWindowW, 100);
-  store().saveInt(options::kWindowH, 100000);
+  store().saveFloat(key::MusicVolume, 7.5f);
+  store().saveFloat(key::SoundVolume, -2.0f);
+  store().saveInt(key::WindowW, 100);
+  store().saveInt(key::WindowH, 100000);
   const options::PlayerOptions o = options::PlayerOptions::load();
   EXPECT_FLOAT_EQ(o.musicVolume, 1.0f);
   EXPECT_FLOAT_EQ(o.soundVolume, 0.0f);

@@ -8,6 +8,7 @@
 #include "engine/present/audio_source.h"
 #include "game/arrows/blue_arrow.h"
 #include "game/run/hp_manager.h"
+#include "game/run/run_names.h"
 #include "game/scenes/run_layers.h"
 #include "game/skills/set_skill_manager.h"
 
@@ -19,7 +20,7 @@ class TouchCounter : public qv::Behaviour {
  public:
   std::shared_ptr<int> touches = std::make_shared<int>(0);
   void onTriggerEnter(qv::Collider2D& other) override {
-    if (other.gameObject().compareTag("Character")) ++*touches;
+    if (other.gameObject().compareTag(tag::Character)) ++*touches;
   }
 };
 
@@ -27,7 +28,7 @@ class TouchCounter : public qv::Behaviour {
 qv::Template itemTemplate(const std::string& tag, std::shared_ptr<int>* touches) {
   return {tag, [tag, touches](qv::GameObject& o) {
             o.setTag(tag);
-            o.setLayer(qv::layerNamed(scenes::layers::kItems));
+            o.setLayer(qv::layerNamed(layer::Items));
             o.addComponent<qv::Rigidbody2D>().setBodyType(qv::BodyType2D::Kinematic);
             auto& box = o.addComponent<qv::BoxCollider2D>();
             box.setSize({0.4f, 0.4f});
@@ -44,7 +45,7 @@ class PowerStateTest : public ArrowSceneTest {
   void SetUp() override {
     ArrowSceneTest::SetUp();
     quiet();
-    hp = engine.findWithTag("HPmanage")->getComponent<HPmanager>();
+    hp = engine.findWithTag(tag::HPmanage)->getComponent<HPmanager>();
     music = c->setSkillManager->NowAudio.get();
     runClip = music->clip;
     step(0.5f);
@@ -141,13 +142,13 @@ TEST_F(PowerStateTest, TheSpeedStateIsQuickerOffTheMarkThanTheNormalDrive) {
   // Seconds from standing to 3.9 u/s on the floor under the right button.
   auto offTheMark = [this] {
     teleport({-3, scenes::stage::kFloorTop, 0}, 10);
-    press("RightButton");
+    press(object::RightButton);
     int n = 0;
     while (rb->velocity().x < 3.9f && n < 120) {
       engine.frame(kDt);
       ++n;
     }
-    release("RightButton");
+    release(object::RightButton);
     frames(20);
     return n * kDt;
   };

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "game/run/run_names.h"
 
 namespace fs = std::filesystem;
 
@@ -37,12 +38,12 @@ class RunBookingTest : public ::testing::Test {
     return r;
   }
   void expectWholeRuns(qv::SaveStore& s, const char* what) {
-    const int runs = s.loadInt("playnum").value_or(0);
-    EXPECT_EQ(s.loadInt("TotalMoney").value_or(0), runs * 10) << what;
-    EXPECT_EQ(s.loadInt("KamikaihiNum").value_or(0), runs * 3) << what;
+    const int runs = s.loadInt(key::playnum).value_or(0);
+    EXPECT_EQ(s.loadInt(key::TotalMoney).value_or(0), runs * 10) << what;
+    EXPECT_EQ(s.loadInt(key::KamikaihiNum).value_or(0), runs * 3) << what;
     if (runs > 0) {
-      EXPECT_EQ(s.loadInt("playTime"), 42) << what;
-      EXPECT_EQ(s.loadFloat("BestScore"), 10.0f) << what;
+      EXPECT_EQ(s.loadInt(key::playTime), 42) << what;
+      EXPECT_EQ(s.loadFloat(key::BestScore), 10.0f) << what;
     }
   }
   fs::path dir;
@@ -74,7 +75,7 @@ TEST_F(RunBookingTest, AKilledBookingLeavesAllOfTheRunOrNone) {
     waitpid(child, nullptr, 0);
     close(pipefd[0]);
     qv::SaveStore s(path);
-    EXPECT_GT(s.loadInt("playnum").value_or(0), 0);
+    EXPECT_GT(s.loadInt(key::playnum).value_or(0), 0);
     expectWholeRuns(s, ("round " + std::to_string(round)).c_str());
   }
 }
@@ -97,7 +98,7 @@ TEST_F(RunBookingTest, TwoCopiesBookingAtOnceLoseNoRun) {
   }
   for (pid_t c : children) waitpid(c, nullptr, 0);
   qv::SaveStore s(path);
-  EXPECT_EQ(s.loadInt("playnum"), 2 * kEach);
+  EXPECT_EQ(s.loadInt(key::playnum), 2 * kEach);
   expectWholeRuns(s, "two copies");
 }
 
@@ -110,5 +111,5 @@ TEST_F(RunBookingTest, ATitleWithoutARunOnlyKeepsTheTotals) {
   EXPECT_EQ(r.totalMoney, 10);
   EXPECT_EQ(r.playTime, 42);
   EXPECT_EQ(r.kamikaihiNum, 3);
-  EXPECT_EQ(s.loadInt("playnum"), 1);
+  EXPECT_EQ(s.loadInt(key::playnum), 1);
 }

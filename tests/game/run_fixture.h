@@ -1,20 +1,20 @@
 #pragma once
 // A real run scene stepped with a fixed frame step: what the game tests drive.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <filesystem>
 #include <string>
 
-#include "engine/store/device_storage.h"
-
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/physics/rigidbody_2d.h"
+#include "engine/store/device_storage.h"
 #include "engine/ui/ui_button.h"
 #include "game/run/charactor_controller.h"
+#include "game/run/run_names.h"
 #include "game/run/world_manager.h"
+#include "game/scenes/process_state.h"
 #include "game/scenes/run_arrows.h"
 #include "game/scenes/scene_registry.h"
 #include "game/scenes/stage_layout.h"
@@ -32,10 +32,10 @@ class RunSceneTest : public ::testing::Test {
     qv::DeviceStorage::setDataDir(dataDir.string());
     qv::Log::setEcho(false);
     qv::Log::clear();
-    WorldManager::resetForProcessStart();
+    scenes::resetProcessState();
     scenes::registerAll(engine);
-    ASSERT_TRUE(engine.loadNow("SampleScene"));
-    chara = engine.findWithTag("Player");
+    ASSERT_TRUE(engine.loadNow(scene::SampleScene));
+    chara = engine.findWithTag(tag::Player);
     ASSERT_NE(chara, nullptr);
     c = chara->getComponent<CharactorController>();
     rb = chara->getComponent<qv::Rigidbody2D>();

@@ -1,12 +1,12 @@
 // What the run scene shows, read headlessly: the buttons' places, keys and
 // pressed scale, the score label, and the character's pose for its states.
-#include "run_fixture.h"
-
 #include "engine/present/camera.h"
 #include "engine/present/sprite_renderer.h"
 #include "engine/ui/pointer_router.h"
 #include "engine/ui/rect_layout.h"
 #include "engine/ui/ui_text.h"
+#include "game/run/run_names.h"
+#include "run_fixture.h"
 
 namespace {
 
@@ -71,12 +71,12 @@ TEST_F(RunPresentationTest, ScoreLabelShowsTheRunClock) {
 TEST_F(RunPresentationTest, PosesFollowTheMovementStates) {
   step(1.0f);
   EXPECT_EQ(pose().rfind("chara_idle", 0), 0u) << pose();
-  press("DownButton");
+  press(object::DownButton);
   step(0.2f);
   EXPECT_EQ(pose(), "chara_crouch");
-  release("DownButton");
-  press("JumpButton");
-  release("JumpButton");
+  release(object::DownButton);
+  press(object::JumpButton);
+  release(object::JumpButton);
   step(0.1f);
   EXPECT_EQ(pose(), "chara_jump");
   for (int i = 0; i < 60 && rb->velocity().y > -0.5f; ++i) frames(1);  // over the top of the jump

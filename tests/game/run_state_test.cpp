@@ -3,9 +3,13 @@
 #include "engine/core/engine.h"
 #include "engine/present/camera.h"
 #include "engine/ui/ui_text.h"
+#include "game/arrows/arrow_stats.h"
+#include "game/events/event.h"
 #include "game/run/camera_size.h"
+#include "game/run/run_names.h"
 #include "game/run/time_count.h"
 #include "game/run/world_manager.h"
+#include "game/scenes/process_state.h"
 #include "run_fixture.h"
 
 namespace {
@@ -14,7 +18,7 @@ struct ClockFixture {
   TimeCount* clock = nullptr;
   qv::UIText* label = nullptr;
   ClockFixture() {
-    WorldManager::resetForProcessStart();
+    scenes::resetProcessState();
     WorldManager::score = 42;  // the last run's score, reset on creation
     qv::GameObject& o = engine.spawn("clock", [](qv::GameObject& g) {
       g.addComponent<qv::UIText>();
@@ -85,6 +89,20 @@ TEST_F(CalmRunSceneTest, RunSceneResetsScoreAndCountsAPointPerSecond) {
   step(30.0f);
   EXPECT_EQ(WorldManager::score, 29);  // a tick on the first frame past each full second
   EXPECT_EQ(WorldManager::PlayTime, 29);
-  qv::GameObject* registry = engine.findWithTag("PlayerInformation");
+  qv::GameObject* registry = engine.findWithTag(tag::PlayerInformation);
   ASSERT_NE(registry, nullptr);
+}
+
+TEST_F(RunSceneTest, ANewRunStartsUnslowedUndecoyedWithItsOwnArrowCount) {
+  step(3.0f);
+  ASSERT_GT(ArrowStats::spawned, 0);
+  // What the last run left behind: a time item's slow-down, a standing scarecrow.
+  Event::ArrowSD = true;
+  Event::isKakasi = true;
+  WorldManager::isGameOver = true;
+  ASSERT_TRUE(engine.loadNow(scene::SampleScene));
+  EXPECT_FALSE(Event::ArrowSD);
+  EXPECT_FALSE(Event::isKakasi);
+  EXPECT_EQ(ArrowStats::spawned, 0);
+  EXPECT_FALSE(WorldManager::isGameOver);  // the hearts' own creation step clears it
 }

@@ -10,7 +10,9 @@
 #include "engine/platform/browser.h"
 #include "engine/platform/settings.h"
 #include "engine/store/device_storage.h"
+#include "game/run/run_names.h"
 #include "game/run/world_manager.h"
+#include "game/scenes/process_state.h"
 #include "game/scenes/scene_registry.h"
 #include "game/title/shop_manager.h"
 
@@ -18,8 +20,7 @@ class TitleSceneTest : public ::testing::Test {
  protected:
   void SetUp() override {
     qv::Log::setEcho(false);
-    WorldManager::resetForProcessStart();
-    ShopManager::BackGroundNum = 0;
+    scenes::resetProcessState();
     dir = std::filesystem::temp_directory_path() /
           ("quiver_title_" + std::to_string(getpid()) + "_" +
            ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -38,7 +39,7 @@ class TitleSceneTest : public ::testing::Test {
   }
   /// Creates (or re-creates) the title scene, as a return from a run does.
   void openTitle() {
-    ASSERT_TRUE(engine.loadNow("StartScene"));
+    ASSERT_TRUE(engine.loadNow(scene::StartScene));
     engine.frame(1.0f / 60);
   }
   void step(float seconds) {

@@ -4,6 +4,7 @@
 #include "engine/ui/ui_button.h"
 #include "engine/ui/ui_image.h"
 #include "game/title/button_manager.h"
+#include "game/title/title_names.h"
 #include "title_fixture.h"
 
 class TitleMenuTest : public TitleSceneTest {
@@ -11,7 +12,7 @@ class TitleMenuTest : public TitleSceneTest {
   void SetUp() override {
     TitleSceneTest::SetUp();
     openTitle();
-    bm = engine.find("ButtonManager")->getComponent<ButtonManager>();
+    bm = engine.find(object::ButtonManager)->getComponent<ButtonManager>();
   }
   static float stripX(const qv::Ref<qv::GameObject>& o) {
     return o->getComponent<qv::RectTransform>()->anchoredPosition.x;
@@ -40,10 +41,10 @@ TEST_F(TitleMenuTest, IconStripPagesWrapAndShareOnePageNumberBetweenLists) {
 TEST_F(TitleMenuTest, IntroRunsTheMascotInAndASecondRunSnapsTheFirstToItsEnd) {
   qv::GameObject* mascot = bm->Bouningen.get();
   auto* anim = mascot->getComponent<qv::Animator>();
-  EXPECT_TRUE(anim->getBool("isRun"));
+  EXPECT_TRUE(anim->getBool(param::isRun));
   step(2.1f);
   EXPECT_NEAR(mascot->transform().position().x, -4.5f, 1e-4);
-  EXPECT_FALSE(anim->getBool("isRun"));
+  EXPECT_FALSE(anim->getBool(param::isRun));
 
   bm->CharaRun(3.0f, 1.0f, true);
   step(0.3f);
@@ -68,7 +69,7 @@ TEST_F(TitleMenuTest, LoadoutPageHidesOnlyAfterItsSlideAndStartLoadsTheRun) {
   EXPECT_FALSE(bm->SkillPage->activeSelf());
   EXPECT_FLOAT_EQ(stripX(bm->Panel), 0.0f);
 
-  engine.find("StartB")->getComponent<qv::UIButton>()->tap();
+  engine.find(object::StartB)->getComponent<qv::UIButton>()->tap();
   EXPECT_FLOAT_EQ(bm->StartB->transform().localScale().x, bm->BigSize.x);
   engine.frame(1.0f / 60);
   EXPECT_EQ(engine.activeScene()->name(), "SampleScene");

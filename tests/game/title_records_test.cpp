@@ -1,15 +1,17 @@
 #include "engine/present/camera.h"
 #include "engine/ui/ui_text.h"
 #include "game/run/game_over_manager.h"
+#include "game/run/run_names.h"
 #include "game/title/money_manager.h"
+#include "game/title/title_names.h"
 #include "title_fixture.h"
 
 TEST_F(TitleSceneTest, FirstStartWritesOnlyTheRunTotalsAndRestoresTheTimeScale) {
   qv::Time::setTimeScale(0);  // as a game over leaves it
   openTitle();
   EXPECT_FLOAT_EQ(qv::Time::timeScale(), 1.0f);
-  EXPECT_EQ(store().loadInt("playTime"), 0);
-  EXPECT_EQ(store().loadInt("KamikaihiNum"), 0);
+  EXPECT_EQ(store().loadInt(key::playTime), 0);
+  EXPECT_EQ(store().loadInt(key::KamikaihiNum), 0);
   EXPECT_FALSE(store().hasKey("playnum"));
   EXPECT_FALSE(store().hasKey("BestScore"));
   EXPECT_FALSE(store().hasKey("TotalMoney"));
@@ -37,28 +39,28 @@ TEST_F(TitleSceneTest, BookingKeepsTheLongestRunAndTheBestScoreAndCountsEachRunO
     WorldManager::isGameOver = true;
     nearTotal += r.nearMisses;
     openTitle();
-    EXPECT_EQ(store().loadInt("playTime"), r.longest);
-    EXPECT_EQ(store().loadFloat("BestScore"), static_cast<float>(r.best));
-    EXPECT_EQ(store().loadInt("playnum"), r.plays);
-    EXPECT_EQ(store().loadInt("TotalMoney"), r.money);
-    EXPECT_EQ(store().loadInt("KamikaihiNum"), nearTotal);
+    EXPECT_EQ(store().loadInt(key::playTime), r.longest);
+    EXPECT_EQ(store().loadFloat(key::BestScore), static_cast<float>(r.best));
+    EXPECT_EQ(store().loadInt(key::playnum), r.plays);
+    EXPECT_EQ(store().loadInt(key::TotalMoney), r.money);
+    EXPECT_EQ(store().loadInt(key::KamikaihiNum), nearTotal);
     EXPECT_EQ(WorldManager::PlayTime, 0);
     EXPECT_EQ(WorldManager::KamikaihiNum, 0);
     EXPECT_EQ(find<qv::UIText>("BestScoreText")->text, std::to_string(r.best));
   }
   openTitle();  // back to the title once more without a run: nothing is booked twice
-  EXPECT_EQ(store().loadInt("playnum"), 3);
-  EXPECT_EQ(store().loadInt("TotalMoney"), 180);
+  EXPECT_EQ(store().loadInt(key::playnum), 3);
+  EXPECT_EQ(store().loadInt(key::TotalMoney), 180);
 }
 
 TEST_F(TitleSceneTest, MoneyStopsAtTheCapOnAddition) {
-  store().saveInt("TotalMoney", 999990);
+  store().saveInt(key::TotalMoney, 999990);
   WorldManager::score = 30;
   WorldManager::isGameOver = true;
   openTitle();
-  EXPECT_EQ(store().loadInt("TotalMoney"), 999999);
+  EXPECT_EQ(store().loadInt(key::TotalMoney), 999999);
   EXPECT_EQ(find<qv::UIText>("PointsText")->text, "999999");
-  auto* money = engine.find("MoneyManager")->getComponent<MoneyManager>();
+  auto* money = engine.find(object::MoneyManager)->getComponent<MoneyManager>();
   money->AddMoney(2147483647);  // no overflow past the cap either
   EXPECT_FLOAT_EQ(money->GetTotalMoney(), 999999.0f);
 }
@@ -77,12 +79,12 @@ TEST(GameOverManagerText, WholeScoresShowWithoutDecimals) {
 }
 
 TEST_F(TitleSceneTest, ABestScoreOfTenMillionShowsWholeAndLongerOnesShrinkToFitThePlate) {
-  store().saveFloat("BestScore", 12345678.0f);
+  store().saveFloat(key::BestScore, 12345678.0f);
   openTitle();
   auto* best = find<qv::UIText>("BestScoreText");
   EXPECT_EQ(best->text, "12345678");
   const float full = best->fontSize;
-  store().saveFloat("BestScore", 1234567936.0f);
+  store().saveFloat(key::BestScore, 1234567936.0f);
   openTitle();
   best = find<qv::UIText>("BestScoreText");
   EXPECT_EQ(best->text, "1234567936");

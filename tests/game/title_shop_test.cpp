@@ -2,8 +2,10 @@
 #include "engine/present/sprite_renderer.h"
 #include "engine/ui/ui_button.h"
 #include "engine/ui/ui_text.h"
+#include "game/run/run_names.h"
 #include "game/title/money_manager.h"
 #include "game/title/shop_manager.h"
+#include "game/title/title_names.h"
 #include "game/title/waku_manager.h"
 #include "title_fixture.h"
 
@@ -12,8 +14,8 @@ class ShopTest : public TitleSceneTest {
   void SetUp() override {
     TitleSceneTest::SetUp();
     openTitle();
-    shop = engine.findWithTag("shop")->getComponent<ShopManager>();
-    money = engine.find("MoneyManager")->getComponent<MoneyManager>();
+    shop = engine.findWithTag(tag::shop)->getComponent<ShopManager>();
+    money = engine.find(object::MoneyManager)->getComponent<MoneyManager>();
     shop->OpenShop();
   }
   WakuManager& frame(int i) { return *shop->wakuManagers[static_cast<size_t>(i)].get(); }
@@ -65,15 +67,15 @@ TEST_F(ShopTest, ExactPriceBuysOneLessIsRefusedAndBuyingDoesNotUse) {
   shop->BuyOrUse();
   EXPECT_TRUE(shop->owned(5));
   EXPECT_FLOAT_EQ(money->GetTotalMoney(), 0);
-  EXPECT_EQ(store().loadInt("TotalMoney"), 0);
-  EXPECT_EQ(store().loadBoolArray("isBuyBacks").value_or(std::vector<bool>{}).at(5), true);
+  EXPECT_EQ(store().loadInt(key::TotalMoney), 0);
+  EXPECT_EQ(store().loadBoolArray(key::isBuyBacks).value_or(std::vector<bool>{}).at(5), true);
   EXPECT_EQ(ShopManager::BackGroundNum, 0);  // bought, not yet in use
   step(1.1f);
   EXPECT_EQ(find<qv::UIText>("PointsText")->text, "0");  // the counter ran down
 
   shop->BuyOrUse();  // the next press uses it
   EXPECT_EQ(ShopManager::BackGroundNum, 5);
-  EXPECT_EQ(store().loadInt("BackGroundNum"), 5);
+  EXPECT_EQ(store().loadInt(key::BackGroundNum), 5);
   EXPECT_TRUE(highlighted(5));
   EXPECT_FALSE(highlighted(0));
   EXPECT_EQ(shop->startBack->sprite, "bg_05");
@@ -110,7 +112,7 @@ TEST_F(ShopTest, ChoicesSurviveTheNextTitleScene) {
   ShopManager::BackGroundNum = 0;  // as a new process starts
   openTitle();
   EXPECT_EQ(ShopManager::BackGroundNum, 7);
-  shop = engine.findWithTag("shop")->getComponent<ShopManager>();
+  shop = engine.findWithTag(tag::shop)->getComponent<ShopManager>();
   EXPECT_TRUE(shop->owned(7));
   EXPECT_TRUE(highlighted(7));
 }
@@ -120,7 +122,7 @@ TEST_F(ShopTest, TheRunDrawsTheBackgroundInUse) {
   frame(9).OnClick();
   shop->BuyOrUse();
   shop->BuyOrUse();
-  engine.find("StartB")->getComponent<qv::UIButton>()->tap();
+  engine.find(object::StartB)->getComponent<qv::UIButton>()->tap();
   engine.frame(1.0f / 60);
   ASSERT_EQ(engine.activeScene()->name(), "SampleScene");
   EXPECT_EQ(engine.find("BackGround")->getComponent<qv::SpriteRenderer>()->sprite, "bg_09");
@@ -135,7 +137,7 @@ TEST_F(ShopTest, UsingAfterAPageChangeHighlightsAndSavesTheBackgroundsOwnPage) {
   shop->BuyOrUse();       // put to use from page 2
   EXPECT_EQ(ShopManager::BackGroundNum, 20);
   EXPECT_EQ(shop->selectedPage(), 1);
-  EXPECT_EQ(store().loadInt("SelectedPage"), 1);
+  EXPECT_EQ(store().loadInt(key::SelectedPage), 1);
   for (int i = 0; i < 18; ++i) EXPECT_FALSE(highlighted(i)) << "page 2, slot " << i;
   shop->PageMoveLeft();  // page 1
   EXPECT_TRUE(highlighted(2));
@@ -143,9 +145,9 @@ TEST_F(ShopTest, UsingAfterAPageChangeHighlightsAndSavesTheBackgroundsOwnPage) {
   // After a restart the highlight is still on background 20's frame only.
   for (int page : {1, 2}) {
     ShopManager::BackGroundNum = 0;
-    if (page == 2) store().saveInt("SelectedPage", 2);  // a page saved by an older build
+    if (page == 2) store().saveInt(key::SelectedPage, 2);  // a page saved by an older build
     openTitle();
-    shop = engine.findWithTag("shop")->getComponent<ShopManager>();
+    shop = engine.findWithTag(tag::shop)->getComponent<ShopManager>();
     for (int i = 0; i < 18; ++i) EXPECT_FALSE(highlighted(i)) << "page 0, slot " << i;
     shop->PageMoveRight();
     EXPECT_TRUE(highlighted(2)) << "saved page " << page;
@@ -158,10 +160,10 @@ TEST_F(ShopTest, APurchaseKeepsPointsAnotherCopyOfTheGameSavedMeanwhile) {
   const int price = shop->BackMoney[6];
   give(price + 100);
   // Another copy of the game books a run of 500 points while this shop is open.
-  store().saveInt("TotalMoney", store().loadInt("TotalMoney").value_or(0) + 500);
+  store().saveInt(key::TotalMoney, store().loadInt(key::TotalMoney).value_or(0) + 500);
   frame(6).OnClick();
   shop->BuyOrUse();
   EXPECT_TRUE(shop->owned(6));
-  EXPECT_EQ(store().loadInt("TotalMoney"), 100 + 500);
+  EXPECT_EQ(store().loadInt(key::TotalMoney), 100 + 500);
   EXPECT_FLOAT_EQ(money->GetTotalMoney(), 600);
 }

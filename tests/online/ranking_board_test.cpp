@@ -19,7 +19,9 @@
 #include "game/online/ranking_scene_manager.h"
 #include "game/run/game_over_manager.h"
 #include "game/run/world_manager.h"
-#include "game/scenes/scene_names.h"
+#include "game/online/ranking_names.h"
+#include "game/run/run_names.h"
+#include "game/title/title_names.h"
 #include "game/scenes/scene_registry.h"
 #include "game/title/shop_manager.h"
 #include "server/shared/record_rules.h"
@@ -29,7 +31,6 @@
 
 namespace {
 
-namespace names = scenes::names;
 using nlohmann::json;
 
 constexpr const char* kIdKey = "board_HiScore_objectId";
@@ -98,9 +99,9 @@ class RankingBoard : public ::testing::Test {
   }
   /// The title with `best` as the loaded best score, settled so taps land.
   void openTitle(float best) {
-    engine_->loadNow(names::kTitleScene);
+    engine_->loadNow(scene::StartScene);
     frame();
-    engine_->find(names::kGameOverManager)->getComponent<GameOverManager>()->BestScoreNum = best;
+    engine_->find(object::GameOverManager)->getComponent<GameOverManager>()->BestScoreNum = best;
     frames(150);
   }
   RankingSceneManager* board() {
@@ -109,12 +110,12 @@ class RankingBoard : public ::testing::Test {
   }
   /// Opens the board from the title's button and waits until it has loaded.
   void openBoard() {
-    tap(names::kRankButton);
+    tap(object::RankB);
     ASSERT_TRUE(frameUntil([&] { return board() && board()->opened() && !board()->busy(); }));
     frames(30);  // the panel slides in
   }
   void send() {
-    tap(names::kSendScoreButton);
+    tap(object::SendScoreB);
     frame();
     ASSERT_TRUE(frameUntil([&] { return !board()->busy(); }));
   }
@@ -122,7 +123,7 @@ class RankingBoard : public ::testing::Test {
     auto* o = engine_->find(name);
     return o ? o->getComponent<qv::UIText>()->text : "<missing " + name + ">";
   }
-  bool sendEnabled() { return engine_->find(names::kSendScoreButton)->getComponent<qv::UIButton>()->interactable; }
+  bool sendEnabled() { return engine_->find(object::SendScoreB)->getComponent<qv::UIButton>()->interactable; }
   /// The list's rows as "no name score", in screen order.
   std::vector<std::string> rows() {
     std::vector<std::string> out;
@@ -179,8 +180,8 @@ TEST_F(RankingBoard, RecordsPanelShowsZerosWithNothingSavedAndAWholeBestWithoutA
   EXPECT_EQ(text("KamikaihiNum"), "0");
   EXPECT_EQ(text("LongTime"), "0");
   EXPECT_EQ(text("BestScoreNum"), "0");
-  tap(names::kRankCloseButton);
-  ASSERT_TRUE(frameUntil([&] { return !engine_->sceneNamed(names::kRankingScene); }));
+  tap(object::RankCloseB);
+  ASSERT_TRUE(frameUntil([&] { return !engine_->sceneNamed(scene::Ranking); }));
 
   openTitle(123);
   openBoard();
@@ -198,7 +199,7 @@ TEST_F(RankingBoard, FirstOpeningSendsUnderTheNamelessNameAndRemembersIdAndKey) 
   EXPECT_TRUE(sendEnabled());
   EXPECT_TRUE(hasNotice("NotFoundNode"));
 
-  engine_->find(names::kNameField)->getComponent<qv::UIInputField>()->text = " \u200b　";  // looks empty
+  engine_->find(object::NameField)->getComponent<qv::UIInputField>()->text = " \u200b　";  // looks empty
   send();
   const json all = allRecords();
   ASSERT_EQ(all.size(), 1u);
@@ -213,12 +214,12 @@ TEST_F(RankingBoard, FirstOpeningSendsUnderTheNamelessNameAndRemembersIdAndKey) 
             glm::vec4(1, 1, 1, 0.55f)) << "this device's row is marked";
 
   // The next opening finds the record, with its name in the field.
-  tap(names::kRankCloseButton);
-  ASSERT_TRUE(frameUntil([&] { return !engine_->sceneNamed(names::kRankingScene); }));
+  tap(object::RankCloseB);
+  ASSERT_TRUE(frameUntil([&] { return !engine_->sceneNamed(scene::Ranking); }));
   openTitle(120);
   openBoard();
   EXPECT_EQ(text("HighScoreLabel"), "120");
-  EXPECT_EQ(engine_->find(names::kNameField)->getComponent<qv::UIInputField>()->text, "名無し");
+  EXPECT_EQ(engine_->find(object::NameField)->getComponent<qv::UIInputField>()->text, "名無し");
   EXPECT_FALSE(sendEnabled()) << "an equal score cannot be sent";
   EXPECT_TRUE(qv::Log::contains("登録済みスコア:120 今回スコア:120 ハイスコア更新:False"));
 }
@@ -237,7 +238,7 @@ TEST_F(RankingBoard, ThirtyRowsFromOneABetterScoreUpdatesTheSameRecordAndTheOwnR
   EXPECT_EQ(list.back(), "30 p29 710");
   EXPECT_EQ(text("OwnRankLabel"), "あなたの順位: 36位");
 
-  engine_->find(names::kNameField)->getComponent<qv::UIInputField>()->text = "  ながいなまえはじゅうにもじまでです ";
+  engine_->find(object::NameField)->getComponent<qv::UIInputField>()->text = "  ながいなまえはじゅうにもじまでです ";
   send();
   const json all = allRecords();
   EXPECT_EQ(all.size(), 36u) << "an update, not a new record";
@@ -304,8 +305,8 @@ TEST_F(RankingBoard, WithTheServerDownTheBoardSaysSoAndTheTitleStillWorks) {
   EXPECT_TRUE(hasNotice("UnavailableNode"));
   EXPECT_EQ(text("HighScoreLabel"), "エラー");
   EXPECT_FALSE(sendEnabled()) << "the entry could not be read, so a send might duplicate it";
-  tap(names::kRankCloseButton);
-  ASSERT_TRUE(frameUntil([&] { return !engine_->sceneNamed(names::kRankingScene); }));
+  tap(object::RankCloseB);
+  ASSERT_TRUE(frameUntil([&] { return !engine_->sceneNamed(scene::Ranking); }));
   frames(40);
   tap("StartB");
   frames(2);

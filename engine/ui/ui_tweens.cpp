@@ -1,4 +1,4 @@
-#include "engine/tween/ui_tweens.h"
+#include "engine/ui/ui_tweens.h"
 
 #include "engine/ui/rect_transform.h"
 

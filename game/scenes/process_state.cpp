@@ -1,0 +1,31 @@
+#include "game/scenes/process_state.h"
+
+#include "game/arrows/arrow_stats.h"
+#include "game/events/event.h"
+#include "game/run/world_manager.h"
+#include "game/title/button_manager.h"
+#include "game/title/shop_manager.h"
+
+namespace scenes {
+
+void resetProcessState() {
+  WorldManager::resetForProcessStart();
+  Event::ArrowSD = false;
+  Event::isKakasi = false;
+  ButtonManager::skill1Num = ButtonManager::kNoSkill;
+  ButtonManager::skill2Num = ButtonManager::kNoSkill;
+  ButtonManager::SKill1Color = ButtonManager::kNoSkill;
+  ButtonManager::SKill2Color = ButtonManager::kNoSkill;
+  ShopManager::BackGroundNum = 0;
+  ArrowStats::spawned = 0;
+}
+
+void resetRunState() {
+  // The director clears the event flags at its own start as well; the run scene
+  // clears them first so no run starts slowed or decoyed by the last one.
+  Event::ArrowSD = false;
+  Event::isKakasi = false;
+  ArrowStats::spawned = 0;
+}
+
+}  // namespace scenes

@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# Checks the include rules between the source folders (a ctest test):
+#   app -> game -> engine, never back; game never reaches the SDL back end;
+#   server/ includes nothing of engine/, game/ or app/;
+#   inside engine/, each folder includes only the folders below it:
+#
+#             sdl            (may use every folder below)
+#              |
+#              ui
+#            /    \
+#     present      tween    physics    store    platform
+#            \      |         |          |         |
+#             `-- core + routine --------'---------'
+#
+# (core and routine form one layer: a behaviour owns its routines.)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+declare -A allowed=(
+  [core]="core routine"
+  [routine]="core routine"
+  [tween]="core routine tween"
+  [physics]="core routine physics"
+  [present]="core routine present"
+  [ui]="core routine present tween ui"
+  [store]="core store"
+  [platform]="core platform"
+  [sdl]="core routine tween physics present ui store platform sdl"
+)
+
+bad=0
+report() {
+  echo "check-layers: $1" >&2
+  bad=1
+}
+
+while IFS= read -r line; do
+  file=${line%%:*}
+  inc=${line#*\"}
+  inc=${inc%%\"*}
+  folder=$(echo "$file" | cut -d/ -f2)
+  case "$inc" in
+    engine/*)
+      target=$(echo "$inc" | cut -d/ -f2)
+      [[ " ${allowed[$folder]:-} " == *" $target "* ]] || report "$file includes $inc ($folder may use: ${allowed[$folder]:-none})"
+      ;;
+    game/* | app/* | tests/* | bench/* | server/*) report "$file includes $inc (the engine knows nothing above it)" ;;
+  esac
+done < <(grep -rn --include='*.h' --include='*.cpp' '^#include "' engine || true)
+
+while IFS= read -r line; do
+  file=${line%%:*}
+  report "$file: ${line#*:*:} (game talks to the engine, not to app/ or the SDL back end)"
+done < <(grep -rn -E --include='*.h' --include='*.cpp' '^#include "(app/|engine/sdl/)' game || true)
+
+while IFS= read -r line; do
+  file=${line%%:*}
+  report "$file: ${line#*:*:} (the backend shares only server/shared with the game)"
+done < <(grep -rn -E --include='*.h' --include='*.cpp' '^#include "(engine|game|app)/' server 2>/dev/null || true)
+
+if [ "$bad" -ne 0 ]; then
+  echo "check-layers: fix the includes above or state a new layer in scripts/check-layers.sh and engine/README.md" >&2
+  exit 1
+fi
+echo "check-layers: ok"
