@@ -223,8 +223,9 @@ class SqliteStorage final : public Storage {
     Stmt find(db->h, "SELECT write_key_hash FROM hiscore WHERE object_id = ?1");
     if (!find.text(1, r.objectId).step()) return UpdateResult::NotFound;
     if (!sameHash(find.col(0), keyHash)) return UpdateResult::WrongKey;
-    Stmt up(db->h, "UPDATE hiscore SET name = ?2, score = ?3,"
-                 " updated_at = CASE WHEN score = ?3 THEN updated_at ELSE ?4 END WHERE object_id = ?1");
+    Stmt up(db->h,
+            "UPDATE hiscore SET name = ?2, score = ?3,"
+            " updated_at = CASE WHEN score = ?3 THEN updated_at ELSE ?4 END WHERE object_id = ?1");
     up.text(1, r.objectId).text(2, r.name).real(3, r.score).integer(4, now).run();
     tx.commit();
     return UpdateResult::Updated;

@@ -75,15 +75,24 @@ std::string formatTime(int64_t ticks, const std::string& pattern) {
       i += n;
       return true;
     };
-    if (take("yyyy")) pad(y, 4);
-    else if (take("MM")) pad(mo, 2);
-    else if (take("dd")) pad(d, 2);
-    else if (take("HH")) pad(h, 2);
-    else if (take("H")) out += std::to_string(h);
-    else if (take("mm")) pad(mi, 2);
-    else if (take("ss")) pad(s, 2);
-    else if (take("fff")) pad(ms, 3);
-    else out += p[i++];
+    if (take("yyyy"))
+      pad(y, 4);
+    else if (take("MM"))
+      pad(mo, 2);
+    else if (take("dd"))
+      pad(d, 2);
+    else if (take("HH"))
+      pad(h, 2);
+    else if (take("H"))
+      out += std::to_string(h);
+    else if (take("mm"))
+      pad(mi, 2);
+    else if (take("ss"))
+      pad(s, 2);
+    else if (take("fff"))
+      pad(ms, 3);
+    else
+      out += p[i++];
   }
   return out;
 }
@@ -116,7 +125,8 @@ std::unique_ptr<IScore> RankingInfo::BuildScore(const std::string& scoreText) co
   if (Type == ScoreType::Time) {
     int64_t ticks = 0;
     auto [end, ec] = std::from_chars(first, last, ticks);
-    if (ec == std::errc() && end == last && !scoreText.empty()) return std::make_unique<TimeScore>(ticks, CustomFormat);
+    if (ec == std::errc() && end == last && !scoreText.empty())
+      return std::make_unique<TimeScore>(ticks, CustomFormat);
   } else if (Type == ScoreType::Number) {
     double v = 0;
     auto [end, ec] = std::from_chars(first, last, v);
@@ -130,9 +140,13 @@ std::unique_ptr<IScore> RankingInfo::BuildScore(const std::string& scoreText) co
 }
 
 // The key's pattern is "{0}_{1}_{2}": "board", the class, the field.
-std::string RankingInfo::objectIdKey() const { return std::string("board") + "_" + ClassName + "_" + "objectId"; }
+std::string RankingInfo::objectIdKey() const {
+  return std::string("board") + "_" + ClassName + "_" + "objectId";
+}
 
-std::string RankingInfo::writeKeyKey() const { return std::string("board") + "_" + ClassName + "_" + "writeKey"; }
+std::string RankingInfo::writeKeyKey() const {
+  return std::string("board") + "_" + ClassName + "_" + "writeKey";
+}
 
 const RankingInfo& rankingBoard(int index) {
   static const RankingInfo boards[] = {[] {

@@ -8,8 +8,8 @@
 #include "game/online/ranking_loader.h"
 #include "game/online/ranking_names.h"
 #include "game/run/run_names.h"
-#include "game/title/title_names.h"
 #include "game/title/button_manager.h"
+#include "game/title/title_names.h"
 #include "server/shared/hiscore_schema.h"
 #include "server/shared/record_rules.h"
 
@@ -37,17 +37,18 @@ struct Saved {
 
 std::shared_ptr<Found> find(const online::ScoreQuery& q) {
   auto out = std::make_shared<Found>();
-  online::Backend::instance().findScores(q, [out](const std::optional<std::string>& e,
-                                                  const std::vector<online::ScoreRecord>& r) {
-    *out = {true, e, r};
-  });
+  online::Backend::instance().findScores(
+      q, [out](const std::optional<std::string>& e, const std::vector<online::ScoreRecord>& r) {
+        *out = {true, e, r};
+      });
   return out;
 }
 
 std::shared_ptr<Saved> save(const online::ScoreRecord& r, const std::string& key) {
   auto out = std::make_shared<Saved>();
   online::Backend::instance().saveScore(
-      r, key, [out](const std::optional<std::string>& e, const online::ScoreRecord& s, const std::string& k, bool g) {
+      r, key,
+      [out](const std::optional<std::string>& e, const online::ScoreRecord& s, const std::string& k, bool g) {
         *out = {true, e, s, k, g};
       });
   return out;
@@ -145,12 +146,13 @@ qv::Routine RankingSceneManager::GetHighScoreAndRankingBoard() {
     setInteractable(true);
   } else {
     const double was = stored ? stored->Value() : 0;
-    const bool better = stored && (board_.Order == online::ScoreOrder::OrderByDescending
-                                       ? was < lastScore_->Value()
-                                       : lastScore_->Value() < was);
+    const bool better =
+        stored && (board_.Order == online::ScoreOrder::OrderByDescending ? was < lastScore_->Value()
+                                                                         : lastScore_->Value() < was);
     setInteractable(better);
-    qv::Log::write("登録済みスコア:" + online::plainNumberText(was) + " 今回スコア:" +
-                   online::plainNumberText(lastScore_->Value()) + " ハイスコア更新:" + (better ? "True" : "False"));
+    qv::Log::write("登録済みスコア:" + online::plainNumberText(was) +
+                   " 今回スコア:" + online::plainNumberText(lastScore_->Value()) +
+                   " ハイスコア更新:" + (better ? "True" : "False"));
   }
   opened_ = true;
   --busy_;
@@ -221,7 +223,8 @@ qv::Routine RankingSceneManager::LoadRankingBoard() {
     const bool mine = record_ && r.objectId == record_->objectId;
     listed = listed || mine;
     if (rankingNodePrefab)
-      rankingNodePrefab(*content, {index + 1, r.name, score ? score->TextForDisplay() : kUnreadable, mine}, index);
+      rankingNodePrefab(*content, {index + 1, r.name, score ? score->TextForDisplay() : kUnreadable, mine},
+                        index);
     ++index;
   }
   if (!list->error && list->records.empty() && notFoundNodePrefab) notFoundNodePrefab(*content);

@@ -30,7 +30,7 @@ class RankingSceneManager : public qv::Behaviour {
     bool mine;  // this device's own entry
   };
   std::function<void(qv::GameObject& parent, const Row& row, int index)> rankingNodePrefab;
-  std::function<void(qv::GameObject& parent)> readingNodePrefab, notFoundNodePrefab, unavailableNodePrefab;
+  std::function<void(qv::GameObject&parent)> readingNodePrefab, notFoundNodePrefab, unavailableNodePrefab;
   /// "あなたの順位": this device's place when it is not among the rows.
   qv::Ref<qv::UIText> ownRankLabel;
   qv::Ref<qv::GameObject> ranks;

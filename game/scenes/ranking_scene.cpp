@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "engine/ui/ui_input_field.h"
-#include "game/online/ranking_scene_manager.h"
 #include "game/online/ranking_names.h"
+#include "game/online/ranking_scene_manager.h"
 #include "game/run/run_names.h"
-#include "game/title/title_names.h"
 #include "game/scenes/ui_build.h"
 #include "game/title/rank_manager.h"
+#include "game/title/title_names.h"
 #include "server/shared/hiscore_schema.h"
 
 using namespace qv;
@@ -18,8 +18,8 @@ namespace scenes {
 namespace {
 
 struct RankingValues {
-  int sortingOrder = 20;          // above the title's canvas
-  float startX = 2500;            // the panel waits off to the right, slides to 300
+  int sortingOrder = 20;  // above the title's canvas
+  float startX = 2500;    // the panel waits off to the right, slides to 300
   glm::vec2 panelSize{1240, 1000};
   glm::vec2 recordsSize{420, 700};  // left column: records, scores, name, send
   glm::vec2 listSize{720, 680};     // right column: the 30 rows
@@ -27,7 +27,7 @@ struct RankingValues {
   float rowFont = 34;
   glm::vec4 rowTint{1, 1, 1, 0.55f};
   glm::vec4 ownRowTint{1.0f, 0.85f, 0.35f, 0.9f};  // this device's entry stands out
-  float top = -185;  // below the heading band of the panel art
+  float top = -185;                                // below the heading band of the panel art
   glm::vec4 noticeInk{0.45f, 0.2f, 0.15f, 1};
 };
 
@@ -94,13 +94,15 @@ void buildRankingScene(Scene& scene) {
   scroll.content = content;
   board.scrollViewContent = content;
   Ref<UIScrollView> scrollRef(scroll);
-  board.rankingNodePrefab = [v, scrollRef](GameObject& parent, const RankingSceneManager::Row& row, int index) {
+  board.rankingNodePrefab = [v, scrollRef](GameObject& parent, const RankingSceneManager::Row& row,
+                                           int index) {
     const float y = -v.rowHeight * index - 6;  // the row's top edge
     auto& bg = image(parent, "RankingNode" + std::to_string(row.no), "solid", kTop, {0, y},
                      {v.listSize.x - 20, v.rowHeight - 6});
     bg.color = row.mine ? v.ownRowTint : v.rowTint;
     GameObject& node = bg.gameObject();
-    label(node, "NoText", std::to_string(row.no), kCentre, {-320, 0}, v.rowFont, {90, v.rowHeight}).color = kInk;
+    label(node, "NoText", std::to_string(row.no), kCentre, {-320, 0}, v.rowFont, {90, v.rowHeight}).color =
+        kInk;
     UIText& n = label(node, "NameText", row.name, kCentre, {-40, 0}, v.rowFont, {420, v.rowHeight});
     n.color = kInk;
     n.align = UIText::Align::Left;
@@ -117,14 +119,12 @@ void buildRankingScene(Scene& scene) {
   board.unavailableNodePrefab = [v](GameObject& c) {
     notice(c, "UnavailableNode", "ランキングを取得できませんでした", v);
   };
-  UIText& own = label(panel, "OwnRankLabel", "", kBottomRight, {-40, 14}, 32,
-                      {v.listSize.x, 50});
+  UIText& own = label(panel, "OwnRankLabel", "", kBottomRight, {-40, 14}, 32, {v.listSize.x, 50});
   own.color = kInk;
   board.ownRankLabel = own;
 
-  UIButton& close = button(panel, object::RankCloseB, "btn_wide", "とじる", kBottomLeft,
-                           {110, 40}, {300, 100},
-                           call(board, &RankingSceneManager::OnCloseButtonClick));
+  UIButton& close = button(panel, object::RankCloseB, "btn_wide", "とじる", kBottomLeft, {110, 40},
+                           {300, 100}, call(board, &RankingSceneManager::OnCloseButtonClick));
   close.keys = kCloseKeys;
   board.closeButton = close;
 }

@@ -5,6 +5,7 @@
 #include "engine/present/camera.h"
 #include "engine/present/pose_animator.h"
 #include "engine/present/sprite_renderer.h"
+#include "game/online/ranking_names.h"
 #include "game/run/camera_size.h"
 #include "game/run/game_over_manager.h"
 #include "game/run/run_names.h"
@@ -16,7 +17,6 @@
 #include "game/scenes/ui_build.h"
 #include "game/title/button_manager.h"
 #include "game/title/money_manager.h"
-#include "game/online/ranking_names.h"
 #include "game/title/rank_manager.h"
 #include "game/title/settings_menu.h"
 #include "game/title/title_names.h"
@@ -30,7 +30,7 @@ namespace {
 struct TitleValues {
   int moveX = 0;        // the loadout page slides to the centre
   int movex = -1700;    // the main panel slides off to the left meanwhile
-  int rankMovex = -2600;  // menu and points plate both leave the screen for the board
+  int rankMovex = -2600;          // menu and points plate both leave the screen for the board
   glm::vec2 BigSize{1.3f, 1.3f};  // the start button swells while the run loads
   std::vector<float> AllSkillPositionsX{0, -1200, -2400};  // three pages of icons
   const char* titleMusic = "music_title";

@@ -4,11 +4,11 @@
 #include "engine/ui/ui_tweens.h"
 #include "game/online/ranking_info.h"
 #include "game/online/ranking_loader.h"
-#include "game/run/game_over_manager.h"
 #include "game/online/ranking_names.h"
+#include "game/run/game_over_manager.h"
 #include "game/run/run_names.h"
-#include "game/title/title_names.h"
 #include "game/title/button_manager.h"
+#include "game/title/title_names.h"
 
 namespace {
 constexpr float kSlide = 0.4f;
@@ -17,7 +17,8 @@ constexpr float kPanelX = 300;
 
 void RankManager::start() {
   if (!isRankBord) return;
-  if (auto* o = qv::engine().find(object::GameOverManager)) gameOverManager = o->getComponent<GameOverManager>();
+  if (auto* o = qv::engine().find(object::GameOverManager))
+    gameOverManager = o->getComponent<GameOverManager>();
   const GameOverManager* g = gameOverManager.get();
   if (auto* t = kamikaihiNum.get()) t->text = std::to_string(g ? g->GetKamikaihiNum() : 0);
   if (auto* t = playNum.get()) t->text = std::to_string(g ? g->GetPlayNum() : 0);

@@ -16,14 +16,14 @@
 #include "engine/ui/ui_input_field.h"
 #include "engine/ui/ui_text.h"
 #include "game/online/online_keys.h"
+#include "game/online/ranking_names.h"
 #include "game/online/ranking_scene_manager.h"
 #include "game/run/game_over_manager.h"
-#include "game/run/world_manager.h"
-#include "game/online/ranking_names.h"
 #include "game/run/run_names.h"
-#include "game/title/title_names.h"
+#include "game/run/world_manager.h"
 #include "game/scenes/scene_registry.h"
 #include "game/title/shop_manager.h"
+#include "game/title/title_names.h"
 #include "server/shared/record_rules.h"
 #include "tests/server/http_call.h"
 #include "tests/server/server_process.h"
@@ -42,8 +42,9 @@ class LosingFirstSaveReply : public qv::HttpClient {
  public:
   explicit LosingFirstSaveReply(std::unique_ptr<qv::HttpClient> real) : real_(std::move(real)) {}
   void send(qv::HttpRequest r, Callback done) override {
-    const bool isSave = r.method == "PUT" || (r.method == "POST" && r.url.find("/query") == std::string::npos &&
-                                              r.url.find("/classes/") != std::string::npos);
+    const bool isSave =
+        r.method == "PUT" || (r.method == "POST" && r.url.find("/query") == std::string::npos &&
+                              r.url.find("/classes/") != std::string::npos);
     if (isSave && !lost_) {
       lost_ = true;
       real_->send(std::move(r), [done](const qv::HttpResponse&) {
@@ -84,7 +85,8 @@ class RankingBoard : public ::testing::Test {
     qv::DeviceStorage::setDataDir("");
   }
   static void pointAt(int port) {
-    qv::Settings::setForTesting({{online::keys::kBackendUrlSetting, "http://127.0.0.1:" + std::to_string(port)}});
+    qv::Settings::setForTesting(
+        {{online::keys::kBackendUrlSetting, "http://127.0.0.1:" + std::to_string(port)}});
   }
   void frame() { engine_->frame(1.0f / 60); }
   void frames(int n) {
@@ -165,7 +167,9 @@ class RankingBoard : public ::testing::Test {
     qv::DeviceStorage::saves().saveString(kIdKey, id);
     qv::DeviceStorage::saves().saveString(kWriteKey, key);
   }
-  std::string stored(const char* key) { return qv::DeviceStorage::saves().loadString(key).value_or("<none>"); }
+  std::string stored(const char* key) {
+    return qv::DeviceStorage::saves().loadString(key).value_or("<none>");
+  }
 
   qtest::TempDir data_;
   std::unique_ptr<qtest::ServerProcess> server_;
@@ -210,8 +214,8 @@ TEST_F(RankingBoard, FirstOpeningSendsUnderTheNamelessNameAndRemembersIdAndKey) 
   EXPECT_EQ(text("HighScoreLabel"), "120");
   EXPECT_FALSE(sendEnabled()) << "a send does not re-arm the button";
   EXPECT_EQ(rows(), std::vector<std::string>{"1 名無し 120"});
-  EXPECT_NE(engine_->find("RankingNode1")->getComponent<qv::UIImage>()->color,
-            glm::vec4(1, 1, 1, 0.55f)) << "this device's row is marked";
+  EXPECT_NE(engine_->find("RankingNode1")->getComponent<qv::UIImage>()->color, glm::vec4(1, 1, 1, 0.55f))
+      << "this device's row is marked";
 
   // The next opening finds the record, with its name in the field.
   tap(object::RankCloseB);
@@ -238,7 +242,8 @@ TEST_F(RankingBoard, ThirtyRowsFromOneABetterScoreUpdatesTheSameRecordAndTheOwnR
   EXPECT_EQ(list.back(), "30 p29 710");
   EXPECT_EQ(text("OwnRankLabel"), "あなたの順位: 36位");
 
-  engine_->find(object::NameField)->getComponent<qv::UIInputField>()->text = "  ながいなまえはじゅうにもじまでです ";
+  engine_->find(object::NameField)->getComponent<qv::UIInputField>()->text =
+      "  ながいなまえはじゅうにもじまでです ";
   send();
   const json all = allRecords();
   EXPECT_EQ(all.size(), 36u) << "an update, not a new record";

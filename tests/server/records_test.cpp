@@ -82,12 +82,14 @@ TEST_P(Records, EqualScoresStandInTheOrderTheyWereReached) {
   std::this_thread::sleep_for(std::chrono::milliseconds(1100));
   json raise = record("early", 10);
   raise["writeKey"] = early.json()["writeKey"];
-  ASSERT_EQ(call(p, "PUT", "/classes/HiScore/" + early.json()["objectId"].get<std::string>(), raise.dump()).status,
-            200);
+  ASSERT_EQ(
+      call(p, "PUT", "/classes/HiScore/" + early.json()["objectId"].get<std::string>(), raise.dump()).status,
+      200);
   std::this_thread::sleep_for(std::chrono::milliseconds(1100));
   raise["name"] = "early2";
-  ASSERT_EQ(call(p, "PUT", "/classes/HiScore/" + early.json()["objectId"].get<std::string>(), raise.dump()).status,
-            200);
+  ASSERT_EQ(
+      call(p, "PUT", "/classes/HiScore/" + early.json()["objectId"].get<std::string>(), raise.dump()).status,
+      200);
   auto r = post(p, "/classes/HiScore/query", {{"order", "-score"}});
   ASSERT_EQ(r.json()["results"].size(), 2u);
   EXPECT_EQ(r.json()["results"][0]["name"], "first");
