@@ -165,12 +165,15 @@ void Engine::unloadScene(Scene& s) {
   for (auto& o : s.objects_) o->destroying_ = true;
   for (EngineSystem* sys : std::vector<EngineSystem*>(systemOrder_)) sys->sceneUnloading(s);
   routines_->holdSweeps();
+  routines_->stopAllIn(s);
   // Index loop: an onDestroy or exit hook may still spawn into this scene.
   for (size_t i = 0; i < s.objects_.size(); ++i) {
     GameObject& o = *s.objects_[i];
     if (!o.parentObject() && o.live_) destroyNow(o);
   }
   routines_->releaseSweeps();
+  ++s.freed_;
+  s.usersChanged();
   s.objects_.clear();
 }
 
@@ -350,7 +353,8 @@ void Engine::flushDestroys() {
     std::vector<Ref<GameObject>> batch;
     batch.swap(pendingDestroys_);
     for (auto& r : batch) {
-      if (GameObject* o = r.get(); o && o->live_) destroyNow(*o);
+      if (GameObject* o = r.get(); o && o->live_)
+        destroyNow(*o);
       else if (GameObject* o2 = r.get()) {
         // Never went live (built but not spawned): still unhook it.
         o2->transform().setParent(nullptr, false);
@@ -359,7 +363,12 @@ void Engine::flushDestroys() {
   }
   for (auto& s : scenes_) {
     auto& v = s->objects_;
+    const size_t before = v.size();
     v.erase(std::remove_if(v.begin(), v.end(), [](const auto& o) { return o->destroying_; }), v.end());
+    if (v.size() != before) {
+      ++s->freed_;
+      s->usersChanged();
+    }
   }
 }
 
@@ -420,21 +429,54 @@ void Engine::pausedFrame() {
 }
 
 void Engine::callAll(void (Component::*hook)(), Component::Hook which) {
+  const int kind = which == Component::Hook::FixedUpdate ? 0 : which == Component::Hook::Update ? 1 : 2;
   for (size_t si = 0; si < scenes_.size(); ++si) {
     Scene& s = *scenes_[si];
-    const size_t n = s.objects_.size();  // objects spawned during the pass wait
-    for (size_t i = 0; i < n && i < s.objects_.size(); ++i) {
-      GameObject& o = *s.objects_[i];
-      if (!o.mayUse(which) || !o.live_ || o.destroying_ || !o.activeInHierarchy()) continue;
-      const size_t cn = o.components_.size();
-      for (size_t ci = 0; ci < cn && ci < o.components_.size(); ++ci) {
-        Component& c = *o.components_[ci];
-        if (!c.started_ || !c.enabled_ || c.destroyed_ || c.skips(which)) continue;
-        if (clock_.paused && !c.updatesWhilePaused) continue;
-        (c.*hook)();
-        if (!o.activeInHierarchy()) break;
-      }
+    // The list is not rebuilt while it is walked; objects spawned during the
+    // pass wait for the next one.
+    const std::vector<GameObject*>& users = s.hookUsers(kind, which);
+    const size_t n = users.size();
+    const uint64_t freed = s.freed_;
+    const uint64_t seqEnd = s.nextSeq_;
+    const bool outerWoke = s.woke_;
+    const uint64_t outerEnd = s.passSeqEnd_;
+    s.woke_ = false;
+    s.passSeqEnd_ = seqEnd;
+    ++s.passing_;
+    uint64_t lastSeq = 0;
+    bool any = false;
+    for (size_t i = 0; i < n && s.freed_ == freed && !s.woke_; ++i) {
+      GameObject& o = *users[i];
+      lastSeq = o.seq_;
+      any = true;
+      callHooksOf(o, hook, which);
     }
+    if (s.woke_ && s.freed_ == freed) {
+      // Something was activated (or re-parented) mid-pass: the rest of the pass
+      // walks every object, as an object that just woke may come later.
+      auto& all = s.objects_;
+      auto j = any ? std::upper_bound(all.begin(), all.end(), lastSeq,
+                                      [](uint64_t q, const auto& p) { return q < p->seq_; })
+                   : all.begin();
+      for (size_t k = static_cast<size_t>(j - all.begin());
+           k < all.size() && all[k]->seq_ < seqEnd && s.freed_ == freed; ++k)
+        callHooksOf(*all[k], hook, which);
+    }
+    --s.passing_;
+    s.passSeqEnd_ = outerEnd;
+    s.woke_ = s.woke_ || outerWoke;
+  }
+}
+
+void Engine::callHooksOf(GameObject& o, void (Component::*hook)(), Component::Hook which) {
+  if (!o.mayUse(which) || !o.live_ || o.destroying_ || !o.activeInHierarchy()) return;
+  const size_t cn = o.components_.size();
+  for (size_t ci = 0; ci < cn && ci < o.components_.size(); ++ci) {
+    Component& c = *o.components_[ci];
+    if (!c.started_ || !c.enabled_ || c.destroyed_ || c.skips(which)) continue;
+    if (clock_.paused && !c.updatesWhilePaused) continue;
+    (c.*hook)();
+    if (!o.activeInHierarchy()) break;
   }
 }
 
@@ -495,7 +537,8 @@ void Engine::frame(float dt) {
   // 4. frame steps
   callAll(&Component::update, Component::Hook::Update);
   routines_->tick();
-  for (EngineSystem* s : std::vector<EngineSystem*>(systemOrder_)) s->frameStep(clock_.deltaTime, clock_.unscaledDeltaTime);
+  for (EngineSystem* s : std::vector<EngineSystem*>(systemOrder_))
+    s->frameStep(clock_.deltaTime, clock_.unscaledDeltaTime);
   callAll(&Component::lateUpdate, Component::Hook::LateUpdate);
   // 5. deferred destruction
   flushDestroys();

@@ -73,8 +73,7 @@ class Engine {
                     GameObject* parent = nullptr);
   /// Builds an object with a one-off builder (for scene code that needs no template).
   GameObject& spawn(const std::string& name, const std::function<void(GameObject&)>& build,
-                    glm::vec3 position = glm::vec3(0), float rotation = 0,
-                    GameObject* parent = nullptr);
+                    glm::vec3 position = glm::vec3(0), float rotation = 0, GameObject* parent = nullptr);
   /// Destroys at the end of the frame (or after delay seconds of game time).
   void destroy(GameObject* obj, float delay = 0);
   void destroy(Component* c);
@@ -147,6 +146,7 @@ class Engine {
   void applyPendingLoads();
   void runPendingStarts();
   void callAll(void (Component::*hook)(), Component::Hook which);
+  void callHooksOf(GameObject& o, void (Component::*hook)(), Component::Hook which);
   void flushDestroys();
   void destroyNow(GameObject& obj);
   void unloadScene(Scene& s);

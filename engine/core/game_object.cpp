@@ -32,12 +32,14 @@ void GameObject::setActive(bool on) {
   const bool wasActive = activeInHierarchy();
   active_ = on;
   const bool nowActive = activeInHierarchy();
+  if (wasActive != nowActive) scene_->activityChanged(*this);
   if (live_ && wasActive != nowActive) Engine::current().activationChanged(*this, nowActive);
 }
 
 void GameObject::attach(std::unique_ptr<Component> c) {
   c->owner_ = this;
   usedHooks_ = 0xFFFF;  // a new component may use any hook until it shows otherwise
+  scene_->usersChanged();
   Component::hierarchyChanged();
   Component& ref = *c;
   components_.push_back(std::move(c));
@@ -51,9 +53,12 @@ GameObject& GameObject::createChild(const std::string& name) {
   return child;
 }
 
+void GameObject::hierarchyMoved() { scene_->activityChanged(*this); }
+
 void GameObject::hooksChanged() {
   uint16_t used = 0;
   for (const auto& c : components_) used = static_cast<uint16_t>(used | ~c->unusedHooks_);
+  if (used != usedHooks_) scene_->usersChanged();
   usedHooks_ = used;
 }
 
@@ -82,6 +87,7 @@ void Component::stopAllRoutines() { Engine::current().routines().stopOwnedBy(thi
 
 Scene::~Scene() {
   // Children first would be nicer but links are unhooked in ~GameObject either way.
+  ++freed_;
   objects_.clear();
 }
 
@@ -90,8 +96,22 @@ GameObject& Scene::create(const std::string& name) {
 }
 
 GameObject& Scene::adopt(std::unique_ptr<GameObject> obj) {
+  obj->seq_ = nextSeq_++;
   objects_.push_back(std::move(obj));
+  usersChanged();
   return *objects_.back();
+}
+
+const std::vector<GameObject*>& Scene::hookUsers(int kind, Component::Hook which) {
+  std::vector<GameObject*>& list = users_[kind];
+  if (usersStale_ & (1u << kind)) {
+    usersStale_ = static_cast<uint8_t>(usersStale_ & ~(1u << kind));
+    list.clear();
+    for (const auto& o : objects_) {
+      if (o->mayUse(which) && o->activeInHierarchy()) list.push_back(o.get());
+    }
+  }
+  return list;
 }
 
 }  // namespace qv

@@ -105,8 +105,10 @@ class GameObject : public Object {
   friend class Engine;
   friend class Scene;
   friend class Component;
+  friend class Transform;
   void attach(std::unique_ptr<Component> c);
   void hooksChanged();
+  void hierarchyMoved();  // re-parented: what is active below may have changed
 
   Scene* scene_;
   std::string name_;
@@ -116,6 +118,7 @@ class GameObject : public Object {
   bool live_ = false;
   bool destroying_ = false;
   uint16_t usedHooks_ = 0;  // union of the hooks its components have not shown to be empty
+  uint64_t seq_ = 0;        // creation number within its scene (the order of objects_)
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;
 };

@@ -25,8 +25,28 @@ class Scene {
   friend class Engine;
   friend class GameObject;
   GameObject& adopt(std::unique_ptr<GameObject> obj);
+  /// The active objects that may use a per-frame hook (0 fixed, 1 update, 2 late),
+  /// in creation order; rebuilt only after objects, their hooks or their activity
+  /// changed, so a frame does not walk every object (hidden panels among them)
+  /// of the scene three times.
+  const std::vector<GameObject*>& hookUsers(int kind, Component::Hook which);
+  /// Objects, their hooks or what is active changed: the lists are built again.
+  /// An object woken during a pass is not in that pass's list, so the pass goes
+  /// on over all objects from where it stands.
+  void usersChanged() { usersStale_ = 0x7; }
+  void activityChanged(const GameObject& o) {
+    usersStale_ = 0x7;
+    if (passing_ && o.seq_ < passSeqEnd_) woke_ = true;
+  }
   std::string name_;
   std::vector<std::unique_ptr<GameObject>> objects_;
+  std::vector<GameObject*> users_[3];  // active objects whose components may use the hook
+  uint64_t nextSeq_ = 0;               // creation number of the next object adopted
+  uint64_t freed_ = 0;                 // moves whenever objects are freed: a pass over a list must stop
+  int passing_ = 0;                    // hook passes under way over this scene
+  uint64_t passSeqEnd_ = 0;            // objects from this creation number on wait for the next pass
+  bool woke_ = false;
+  uint8_t usersStale_ = 0x7;  // one bit per list
 };
 
 using SceneBuilder = std::function<void(Scene&)>;

@@ -65,6 +65,7 @@ void Transform::setParent(Transform* parent, bool keepWorld) {
   if (parent == parent_) return;
   touch();
   Component::hierarchyChanged();
+  owner_.hierarchyMoved();
   const glm::vec3 wp = position();
   const float wr = rotation();
   const glm::vec3 ws = lossyScale();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/physics/pair_link.h"
 
 class b2Body;
 class b2Fixture;
@@ -18,13 +19,6 @@ namespace qv {
 class FixtureBuilder;
 class PhysicsWorld;
 class Rigidbody2D;
-
-/// One of a collider's contact pairs: the other side's serial and kind
-/// (serial << 1 | trigger) and the pair's slot in the contact tracker.
-struct PairLink {
-  uint64_t other;
-  uint32_t slot;
-};
 
 class Collider2D : public Component {
  public:
@@ -98,8 +92,8 @@ class Collider2D : public Component {
   int layer_ = 0;
   glm::vec2 syncedPos_{0.0f};  // internal body: last pose pushed
   float syncedRot_ = 0;
-  uint64_t syncedAt_ = 0;      // Transform::changeClock() when pose and key were last checked
-  uint64_t bodySeenAt_ = 0;    // Component::hierarchyEpoch() when findBody() last agreed with rb_
+  uint64_t syncedAt_ = 0;    // Transform::changeClock() when pose and key were last checked
+  uint64_t bodySeenAt_ = 0;  // Component::hierarchyEpoch() when findBody() last agreed with rb_
 
   bool trigger_ = false;
   glm::vec2 offset_{0.0f};

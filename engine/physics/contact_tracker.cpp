@@ -79,6 +79,8 @@ uint32_t ContactTracker::newSlot(Collider2D& lo, Collider2D& hi, bool trigger) {
   p.bornStep = step_;
   p.touchedStep = 0;
   p.bodiesAt = UINT64_MAX;
+  if (lo.pairSlots_.size() == lo.pairSlots_.capacity()) growLinks(lo.pairSlots_);
+  if (hi.pairSlots_.size() == hi.pairSlots_.capacity()) growLinks(hi.pairSlots_);
   p.loAt = static_cast<uint32_t>(lo.pairSlots_.size());
   lo.pairSlots_.push_back({hi.serial() << 1 | (trigger ? 1 : 0), s});
   p.hiAt = static_cast<uint32_t>(hi.pairSlots_.size());
@@ -246,17 +248,42 @@ void ContactTracker::dispatch() {
   drain();
 }
 
+void ContactTracker::keepLinks(Collider2D& c) {
+  constexpr size_t kFirstRoom = 8, kKept = 256;
+  if (!c.gameObject().isDestroying() || !c.pairSlots_.empty() || c.pairSlots_.capacity() <= kFirstRoom ||
+      spareLinks_.size() >= kKept)
+    return;
+  spareLinks_.emplace_back();
+  spareLinks_.back().swap(c.pairSlots_);
+}
+
+void ContactTracker::growLinks(std::vector<PairLink>& list) {
+  if (spareLinks_.empty() || spareLinks_.back().capacity() <= list.size()) return;  // grows as usual
+  std::vector<PairLink>& spare = spareLinks_.back();
+  spare.assign(list.begin(), list.end());
+  list.swap(spare);
+  spareLinks_.pop_back();
+}
+
 void ContactTracker::endPairsOf(Collider2D& c) {
-  if (c.pairSlots_.empty()) return;
+  if (c.pairSlots_.empty()) {
+    keepLinks(c);
+    return;
+  }
   // Most pairs end unheard (both sides on their way out): free those at once
   // and order only the ones that still owe an exit.
   std::vector<uint32_t> heard;
   for (size_t i = c.pairSlots_.size(); i-- > 0;) {
     const uint32_t slot = c.pairSlots_[i].slot;
-    if (exitHeard(slots_[slot])) heard.push_back(slot);
-    else freeSlot(slot);
+    if (exitHeard(slots_[slot]))
+      heard.push_back(slot);
+    else
+      freeSlot(slot);
   }
-  if (heard.empty()) return;
+  if (heard.empty()) {
+    keepLinks(c);
+    return;
+  }
   sortByKey(heard);
   const uint64_t s = c.serial();
   std::vector<Event> exits;
@@ -273,6 +300,7 @@ void ContactTracker::endPairsOf(Collider2D& c) {
     queue_.push_back(std::move(ev));
     drain();
   }
+  keepLinks(c);
 }
 
 void ContactTracker::dropUnheard() {
@@ -373,8 +401,10 @@ void ContactTracker::deliverSide(Phase phase, bool trigger, const PairData& p, b
     col.relativeVelocity = loSide ? s.relativeVelocity : -s.relativeVelocity;
   }
   using H = Component::Hook;
-  const H hook = trigger ? (phase == Phase::Enter ? H::TriggerEnter : phase == Phase::Stay ? H::TriggerStay : H::TriggerExit)
-                         : (phase == Phase::Enter   ? H::CollisionEnter
+  const H hook = trigger ? (phase == Phase::Enter  ? H::TriggerEnter
+                            : phase == Phase::Stay ? H::TriggerStay
+                                                   : H::TriggerExit)
+                         : (phase == Phase::Enter  ? H::CollisionEnter
                             : phase == Phase::Stay ? H::CollisionStay
                                                    : H::CollisionExit);
   // `alive` guards the visited object: its components go before it does.
@@ -385,12 +415,24 @@ void ContactTracker::deliverSide(Phase phase, bool trigger, const PairData& p, b
       Component& c = *obj.components()[i];
       if (c.skips(hook)) continue;
       switch (hook) {
-        case H::TriggerEnter: c.onTriggerEnter(*other); break;
-        case H::TriggerStay: c.onTriggerStay(*other); break;
-        case H::TriggerExit: c.onTriggerExit(*other); break;
-        case H::CollisionEnter: c.onCollisionEnter(col); break;
-        case H::CollisionStay: c.onCollisionStay(col); break;
-        default: c.onCollisionExit(col); break;
+        case H::TriggerEnter:
+          c.onTriggerEnter(*other);
+          break;
+        case H::TriggerStay:
+          c.onTriggerStay(*other);
+          break;
+        case H::TriggerExit:
+          c.onTriggerExit(*other);
+          break;
+        case H::CollisionEnter:
+          c.onCollisionEnter(col);
+          break;
+        case H::CollisionStay:
+          c.onCollisionStay(col);
+          break;
+        default:
+          c.onCollisionExit(col);
+          break;
       }
     }
   };

@@ -8,16 +8,17 @@
 // slots it is part of, so finding a pair or ending a collider's pairs costs the
 // collider's own contacts, never a search of all pairs. A steady step allocates
 // nothing: the table, the lists and the event queue keep their capacity.
+#include <box2d/box2d.h>
+
 #include <array>
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <vector>
 
-#include <box2d/box2d.h>
-
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
 #include "engine/physics/collision_2d.h"
+#include "engine/physics/pair_link.h"
 
 namespace qv {
 
@@ -68,9 +69,9 @@ class ContactTracker : public b2ContactListener {
     PairData data;
     uint64_t loSerial = 0, hiSerial = 0;
     uint32_t loAt = 0, hiAt = 0;  // where the pair sits in each collider's list
-    bool trigger = false;  // a switch of kind is a different pair: exit of one, enter of the other
-    bool entered = false;  // Enter delivered: only then does an Exit follow
-    uint64_t id = 0;       // 0: free; a fresh id per pair, so a queued event can tell its pair ended
+    bool trigger = false;         // a switch of kind is a different pair: exit of one, enter of the other
+    bool entered = false;         // Enter delivered: only then does an Exit follow
+    uint64_t id = 0;              // 0: free; a fresh id per pair, so a queued event can tell its pair ended
     uint64_t bornStep = 0;
     uint64_t touchedStep = 0;
     uint64_t bodiesAt = UINT64_MAX;  // Component::hierarchyEpoch() when rbLo / rbHi were last refreshed
@@ -103,6 +104,10 @@ class ContactTracker : public b2ContactListener {
   void drain();
   void deliver(const Event& ev);
   void deliverSide(Phase phase, bool trigger, const PairData& p, bool loSide);
+  /// Pair lists that outgrew a collider's first room are kept when it goes and
+  /// handed to the next list that fills up, so crowded steps reuse them.
+  void keepLinks(Collider2D& c);
+  void growLinks(std::vector<PairLink>& list);
 
   bool inStep_ = false;
   uint64_t step_ = 0;
@@ -121,6 +126,7 @@ class ContactTracker : public b2ContactListener {
   bool draining_ = false;
   uint64_t nextId_ = 1;
   Collision2D collision_;  // reused: its contact list keeps its capacity
+  std::vector<std::vector<PairLink>> spareLinks_;
 };
 
 }  // namespace qv

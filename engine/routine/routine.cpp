@@ -116,6 +116,16 @@ void RoutineScheduler::stopOwnedBy(const Component* owner) {
   if (depth_ == 0) sweep();
 }
 
+void RoutineScheduler::stopAllIn(const Scene& scene) {
+  for (auto& e : entries_) {
+    Component* o = e.owner.get();
+    if (!o || &o->gameObject().scene() != &scene) continue;
+    e.cancelled = true;
+    o->liveRoutines_ = 0;  // all of them are stopped; its component goes with the scene
+  }
+  if (depth_ == 0) sweep();
+}
+
 void RoutineScheduler::sweep() {
   size_t w = 0;
   for (size_t r = 0; r < entries_.size(); ++r) {

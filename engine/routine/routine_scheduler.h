@@ -8,6 +8,7 @@
 namespace qv {
 
 class Component;
+class Scene;
 struct Clock;
 
 class RoutineScheduler {
@@ -21,6 +22,9 @@ class RoutineScheduler {
   void tick();
   /// Stops the owner's routines (safe from inside one of them).
   void stopOwnedBy(const Component* owner);
+  /// Stops, in one pass, every routine owned in a scene that is being unloaded,
+  /// so its components' own stops need no search each.
+  void stopAllIn(const Scene& scene);
   size_t running() const;
   /// While held, stopped routines are only marked; they are freed in one pass at
   /// the release (a scene unload stops thousands at once).

@@ -129,6 +129,47 @@ TEST_F(LifecycleTest, SceneLoadReplacesAtFrameBoundaryAndFindsByTagAndName) {
   EXPECT_EQ(engine_.findWithTag("First"), nullptr);
 }
 
+// Objects woken by an earlier object's hook still get that hook in the same
+// pass (by activation or by moving under an active parent); objects spawned
+// during the pass wait for the next frame.
+TEST_F(LifecycleTest, ObjectsWokenMidPassRunInItSpawnedOnesWait) {
+  struct Waker : Behaviour {
+    GameObject* wake = nullptr;
+    GameObject* move = nullptr;
+    bool go = false;
+    void update() override {
+      if (!go) return;
+      go = false;
+      journal.push_back("waker.update");
+      wake->setActive(true);
+      move->transform().setParent(nullptr, false);
+      Engine::current().spawn(recorderTemplate("late"));
+    }
+  };
+  GameObject& a = engine_.spawn("a", [](GameObject& o) { o.addComponent<Waker>(); });
+  GameObject& b = engine_.spawn(recorderTemplate("b"));
+  GameObject& holder = engine_.spawn("holder", [](GameObject&) {});
+  GameObject& c = engine_.spawn(recorderTemplate("c"));
+  engine_.frame(0.016f);  // b and c start
+  b.setActive(false);
+  c.transform().setParent(&holder.transform(), false);
+  holder.setActive(false);
+  engine_.frame(0.016f);
+  auto* w = a.getComponent<Waker>();
+  w->wake = &b;
+  w->move = &c;
+  w->go = true;
+  journal.clear();
+  engine_.frame(0.016f);
+  const std::vector<std::string> want{"waker.update", "b.enable", "late.awake",
+                                      "late.enable",  "b.update", "c.update"};
+  EXPECT_EQ(journal, want);
+  journal.clear();
+  engine_.frame(0.016f);
+  const std::vector<std::string> next{"late.start field=0", "b.update", "c.update", "late.update"};
+  EXPECT_EQ(journal, next);
+}
+
 TEST(RandomTest, RangesFollowTheGameConventions) {
   Random r(42);
   bool sawLow = false;

@@ -1,10 +1,11 @@
+#include "engine/routine/routine.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "engine/core/engine.h"
-#include "engine/routine/routine.h"
 #include "engine/routine/routine_scheduler.h"
 
 using namespace qv;
@@ -98,4 +99,33 @@ TEST_F(RoutineTest, StopsWithItsOwnerOnDestroyAndDeactivation) {
   b.setEnabled(false);
   for (int i = 0; i < 5; ++i) engine_.frame(0.02f);
   EXPECT_EQ(b.steps.size(), 3u);
+}
+
+// An unloaded scene takes its routines with it; another scene's keep running.
+TEST_F(RoutineTest, SceneUnloadStopsOnlyItsOwnRoutines) {
+  for (const char* name : {"Main", "Extra"}) {
+    engine_.registerScene(name, [](Scene& s) {
+      s.create("seq").addComponent<Sequencer>();
+      s.create("seq2").addComponent<Sequencer>();
+    });
+  }
+  engine_.loadNow("Main");
+  engine_.loadAdditive("Extra");
+  engine_.frame(0.02f);
+  std::vector<Sequencer*> kept;
+  for (Scene* s : {engine_.sceneNamed("Main"), engine_.sceneNamed("Extra")}) {
+    for (const auto& o : s->objects()) {
+      auto* q = o->getComponent<Sequencer>();
+      q->startRoutine(q->gameWait(0.05f));
+      q->startRoutine(q->realWait(0.05f));
+      if (s->name() == "Main") kept.push_back(q);
+    }
+  }
+  EXPECT_EQ(engine_.routines().running(), 8u);
+  engine_.unload("Extra");
+  engine_.frame(0.02f);
+  EXPECT_EQ(engine_.routines().running(), 4u);
+  for (int i = 0; i < 5; ++i) engine_.frame(0.02f);
+  EXPECT_EQ(engine_.routines().running(), 0u);
+  for (Sequencer* q : kept) EXPECT_EQ(q->steps.size(), 3u);
 }
