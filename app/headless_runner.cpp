@@ -11,6 +11,7 @@
 #include "engine/store/device_storage.h"
 #include "engine/ui/ui_button.h"
 #include "game/arrows/arrow_stats.h"
+#include "game/events/event_stats.h"
 #include "game/run/hp_manager.h"
 #include "game/run/run_names.h"
 #include "game/run/world_manager.h"
@@ -46,6 +47,11 @@ std::string HeadlessResult::toJson() const {
   o << "],\"near_misses_total\":" << nearMissesTotal;
   o << ",\"game_over\":" << (gameOver ? "true" : "false") << ",\"hearts\":" << hearts
     << ",\"game_over_at\":" << number(gameOverAt);
+  o << ",\"events\":[";
+  for (size_t i = 0; i < events.size(); ++i)
+    o << (i ? "," : "") << "{\"name\":\"" << events[i].name << "\",\"at\":" << number(events[i].at) << "}";
+  o << "],\"items_spawned\":" << itemsSpawned << ",\"items_picked\":" << itemsPicked
+    << ",\"bonus_spawned\":" << bonusSpawned << ",\"bonus_paid\":" << bonusPaid;
   o << "}";
   return o.str();
 }
@@ -113,6 +119,11 @@ bool runHeadless(const HeadlessOptions& opt, HeadlessResult& out, std::string& e
   out.peakObjects = peak;
   out.arrowsSpawned = ArrowStats::spawned;
   out.nearMisses = WorldManager::KamikaihiNum;
+  for (const EventStats::Spawn& e : EventStats::events) out.events.push_back({e.name, e.at});
+  out.itemsSpawned = EventStats::itemsSpawned;
+  out.itemsPicked = EventStats::itemsPicked;
+  out.bonusSpawned = EventStats::bonusSpawned;
+  out.bonusPaid = EventStats::bonusPaid;
   if (qv::GameObject* p = engine.findWithTag(tag::Player)) {
     out.hasCharacter = true;
     out.x = p->transform().position().x;

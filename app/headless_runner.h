@@ -38,6 +38,15 @@ struct HeadlessResult {
   int hearts = -1;           // hearts left; -1 outside a run scene
   double gameOverAt = -1;    // run seconds at the game over, or -1
   std::string scene;
+  struct EventSpawn {
+    std::string name;
+    double at = 0;  // run seconds
+  };
+  std::vector<EventSpawn> events;  // events spawned in the last run, in order
+  long itemsSpawned = 0;
+  long itemsPicked = 0;
+  long bonusSpawned = 0;
+  long bonusPaid = 0;  // score from bonus objects
 
   std::string toJson() const;
 };

@@ -10,6 +10,8 @@
 #include "engine/platform/quote.h"
 #include "engine/platform/settings.h"
 #include "engine/store/device_storage.h"
+#include "game/scenes/run_debug.h"
+#include "game/scenes/run_events.h"
 #ifdef QUIVER_HAS_SDL
 #include "app/game_window.h"
 #endif
@@ -22,7 +24,10 @@ constexpr const char* kUsage =
     "       quiver --screenshot PATH --seconds S [--scene NAME] [--input FILE] [--seed N] [--assets DIR]"
     " [--data-dir DIR] [--size WxH]\n"
     "       quiver --headless [--scene NAME] [--seconds S] [--seed N] [--input FILE] [--dt STEP]"
-    " [--data-dir DIR] [--verbose]";
+    " [--data-dir DIR] [--verbose]\n"
+    "       quiver --list-events\n"
+    "run switches for every mode: --event N (always event N), --events-all [FROM] (every event in\n"
+    "turn from FROM, default 0), --invulnerable (zero hearts do not end the run)";
 
 int fail(const std::string& msg) {
   std::fprintf(stderr, "quiver: %s\n", msg.c_str());
@@ -34,6 +39,18 @@ bool parseDouble(const char* s, double& out) {
   out = std::strtod(s, &end);
   return end && *end == '\0' && end != s;
 }
+
+bool parseIndex(const char* s, int& out) {
+  if (!s || !*s || *s == '-') return false;
+  char* end = nullptr;
+  errno = 0;
+  const long v = std::strtol(s, &end, 10);
+  if (!end || *end != '\0' || errno != 0 || v > 1000000) return false;
+  out = static_cast<int>(v);
+  return true;
+}
+
+bool isNumber(const char* s) { return s && *s >= '0' && *s <= '9'; }
 
 // "1280x720": a window size within what a window can be.
 bool parseSize(const char* s, int& w, int& h) {
@@ -64,6 +81,13 @@ int main(int argc, char** argv) {
   // libcurl's global set-up is not thread-safe: done before the HTTP worker exists.
   qv::Http::initGlobal();
   app::HeadlessOptions opt;
+  const int eventCount = static_cast<int>(scenes::runEvents().size());
+  auto eventInRange = [eventCount](int n) { return n >= 0 && n < eventCount; };
+  auto rangeError = [eventCount](const std::string& what, int n) {
+    return what + " " + std::to_string(n) + " is out of range: " +
+           (eventCount ? "events are 0 to " + std::to_string(eventCount - 1)
+                       : std::string("no event is registered"));
+  };
   bool headless = false;
   std::string screenshot, assets;
   bool secondsGiven = false;
@@ -97,6 +121,24 @@ int main(int argc, char** argv) {
     } else if (a == "--seed") {
       const char* v = value();
       if (!v || !parseSeed(v, opt.seed)) return fail("--seed needs a whole number of 0 or more");
+    } else if (a == "--event") {
+      int n = 0;
+      if (!parseIndex(value(), n)) return fail("--event needs an event number (see --list-events)");
+      if (!eventInRange(n)) return fail(rangeError("--event", n));
+      scenes::RunDebug::event = n;
+    } else if (a == "--events-all") {
+      int from = 0;
+      if (i + 1 < argc && isNumber(argv[i + 1]) && !parseIndex(argv[++i], from))
+        return fail("--events-all takes an event number to start from");
+      if (!eventInRange(from)) return fail(rangeError("--events-all", from));
+      scenes::RunDebug::eventsAllFrom = from;
+    } else if (a == "--invulnerable") {
+      scenes::RunDebug::invulnerable = true;
+    } else if (a == "--list-events") {
+      const auto events = scenes::runEvents();
+      for (size_t k = 0; k < events.size(); ++k)
+        std::printf("%zu %s %s\n", k, events[k].tmpl.name.c_str(), events[k].title.c_str());
+      return 0;
     } else if (a == "--help" || a == "-h") {
       std::printf("%s\n", kUsage);
       return 0;

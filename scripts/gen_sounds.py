@@ -373,6 +373,24 @@ def sfx_error(rng):
     return lowpass(x, 3000)
 
 
+def sfx_balloon_pop(rng):
+    x = silence(.3)
+    mix_into(x, noise(.25, rng, hp=900, a=.0005, decay=.04), 0, 1.0)
+    mix_into(x, tone(900, .05, "sine", f1=300, a=.001, d=.04, s=0, r=.03), 0, .5)
+    for k, name in enumerate(("G6", "C7")):
+        mix_into(x, tone(midi(nm(name)), .04, "square", duty=.5, a=.001, d=.03, s=.4, r=.05), int((.07 + k * .05) * SR), .25)
+    return x
+
+
+def sfx_present_open(rng):
+    x = silence(.6)
+    mix_into(x, noise(.12, rng, lp=2500, a=.002, decay=.05), 0, .5)
+    for k, name in enumerate(("E5", "G5", "C6", "E6", "G6")):
+        mix_into(x, tone(midi(nm(name)), .08, "tri", a=.002, d=.06, s=.5, r=.15), int((.04 + k * .05) * SR), .5)
+    mix_into(x, noise(.35, rng, hp=7000, a=.02, decay=.1), int(.15 * SR), .15)
+    return x
+
+
 def mix(a, b):
     out = [0.0] * max(len(a), len(b))
     mix_into(out, a, 0)
@@ -581,6 +599,8 @@ EFFECTS = {
     "error": sfx_error,
 }
 MUSIC = {"music_run": music_run, "music_title": music_title, "music_muteki": music_muteki}
+# Added later: numbered after the music so every earlier file keeps its stream serial.
+LATER = {"balloon_pop": sfx_balloon_pop, "present_open": sfx_present_open}
 QUIET = {"step": -7.0, "tap": -6.0, "coin": -6.0}
 
 
@@ -603,6 +623,7 @@ def main(argv):
     tmp = tempfile.mkdtemp(prefix="qv_sounds_")
     try:
         jobs = [(k, f, False) for k, f in EFFECTS.items()] + [(k, f, True) for k, f in MUSIC.items()]
+        jobs += [(k, f, False) for k, f in LATER.items()]
         for serial, (name, fn, is_music) in enumerate(jobs, start=1):
             if only and name not in only:
                 continue

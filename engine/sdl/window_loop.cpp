@@ -365,6 +365,7 @@ int runWindow(Engine& engine, const WindowOptions& opt, std::string& error) {
     updateScreen();
   });
 
+  constexpr long kScreenshotDrawnFrames = 60;
   const long frames = fixed && opt.seconds > 0 ? std::lround(opt.seconds / opt.fixedFrameStep) : -1;
   auto last = clock::now();
   const auto begin = last;
@@ -401,6 +402,9 @@ int runWindow(Engine& engine, const WindowOptions& opt, std::string& error) {
       if (!fixed) SDL_Delay(16);
       continue;
     }
+    // A screenshot run draws only its last second: nothing earlier is ever seen, and
+    // under a software renderer drawing costs far more than the simulation.
+    if (frames >= 0 && !opt.screenshotPath.empty() && i + 1 < frames - kScreenshotDrawnFrames) continue;
     const auto drawStart = clock::now();
     world.draw(engine, &interp, engine.clock().deltaTime);
     ui.draw(engine);

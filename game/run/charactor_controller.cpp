@@ -8,9 +8,12 @@
 #include "engine/physics/rigidbody_2d.h"
 #include "game/events/event.h"
 #include "game/events/event_names.h"
+#include "game/events/event_stats.h"
+#include "game/events/items/bonus_item.h"
 #include "game/run/charactor_values.h"
 #include "game/run/hp_manager.h"
 #include "game/run/run_names.h"
+#include "game/run/world_manager.h"
 #include "game/skills/set_skill_manager.h"
 
 using qv::ForceMode2D;
@@ -112,7 +115,7 @@ void CharactorController::onTriggerEnter(qv::Collider2D& other) {
     qv::Log::write("tyakuti");
     playFeedback(tyakuti);
   }
-  // Bonus presents ("score") are paid by the bonus objects' own behaviour.
+  if (o.compareTag(tag::score)) payBonus(o);
   if (o.compareTag(tag::speed)) EnterSpeed();
   if (o.compareTag(tag::ItemStar)) startRoutine(MutekiTime(chara::kMutekiSeconds));
   if (o.compareTag(tag::Jump)) EnterJumpFever();
@@ -124,6 +127,16 @@ void CharactorController::onTriggerEnter(qv::Collider2D& other) {
   }
   if (o.compareTag(tag::life)) playFeedback(ItemGetEffectHart);
   if (o.compareTag(tag::kakasi) && kakasi) qv::engine().spawn(kakasi, kakasi.position, kakasi.rotation);
+}
+
+void CharactorController::payBonus(const qv::GameObject& o) {
+  BonusItem* bonus = o.getComponentInParent<BonusItem>();
+  // An opened bonus pays nothing more (two touching colliders can report in one step).
+  if (!bonus || bonus->once) return;
+  WorldManager::score += bonus->thisScore;
+  EventStats::bonusPaid += bonus->thisScore;
+  playFeedback(ItemGetEffectPresent);
+  startRoutine(bonus->DestroyObj());
 }
 
 void CharactorController::onTriggerStay(qv::Collider2D& other) {

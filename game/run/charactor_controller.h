@@ -131,6 +131,8 @@ class CharactorController : public qv::Behaviour {
   void runEndingChecks();
   void powerTimers();
   void takeDamage();
+  /// A bonus object ("score"): pays its score and runs its opening on this behaviour.
+  void payBonus(const qv::GameObject& o);
   qv::Routine HitBlink();
   void setMaterial(int i);
 

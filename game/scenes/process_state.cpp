@@ -2,6 +2,7 @@
 
 #include "game/arrows/arrow_stats.h"
 #include "game/events/event.h"
+#include "game/events/event_stats.h"
 #include "game/run/world_manager.h"
 #include "game/title/button_manager.h"
 #include "game/title/shop_manager.h"
@@ -18,6 +19,7 @@ void resetProcessState() {
   ButtonManager::SKill2Color = ButtonManager::kNoSkill;
   ShopManager::BackGroundNum = 0;
   ArrowStats::spawned = 0;
+  EventStats::reset();
 }
 
 void resetRunState() {
@@ -26,6 +28,7 @@ void resetRunState() {
   Event::ArrowSD = false;
   Event::isKakasi = false;
   ArrowStats::spawned = 0;
+  EventStats::reset();
 }
 
 }  // namespace scenes

@@ -20,6 +20,8 @@ void setupRunLayers() {
   // contact flags, and off the items, which the pickup trigger alone takes.
   w.setLayerCollision(stage, zones, false);
   w.setLayerCollision(items, zones, false);
+  // Pickups drift through the stage's pieces and wall blocks without meeting them.
+  w.setLayerCollision(items, stage, false);
   for (int other = 0; other < PhysicsWorld::kMaxLayers; ++other) {
     // The solid body meets only the stage.
     if (other != stage) w.setLayerCollision(player, other, false);

@@ -13,16 +13,20 @@
 #include "engine/ui/ui_button.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_text.h"
+#include "game/events/event_stats.h"
 #include "game/run/camera_size.h"
 #include "game/run/charactor_controller.h"
 #include "game/run/charactor_values.h"
+#include "game/run/hp_manager.h"
 #include "game/run/player_information.h"
 #include "game/run/run_names.h"
 #include "game/run/time_count.h"
 #include "game/scenes/charactor_poses.h"
 #include "game/scenes/process_state.h"
 #include "game/scenes/run_arrows.h"
+#include "game/scenes/run_debug.h"
 #include "game/scenes/run_hearts.h"
+#include "game/scenes/run_items.h"
 #include "game/scenes/run_layers.h"
 #include "game/scenes/run_pause.h"
 #include "game/scenes/scene_build.h"
@@ -315,7 +319,9 @@ Template waterAreaTemplate(glm::vec2 size) {
           }};
 }
 
-void buildSampleScene(Scene& scene) {
+void buildSampleScene(Scene& scene) { buildSampleScene(scene, runEvents()); }
+
+void buildSampleScene(Scene& scene, const std::vector<EventEntry>& events) {
   resetRunState();
   layers::setupRunLayers();
   const Layers layers;
@@ -347,6 +353,10 @@ void buildSampleScene(Scene& scene) {
   buildInterface(scene, *chara.getComponent<CharactorController>(), clock);
   addHearts(scene, *chara.getComponent<CharactorController>(), info);
   addArrows(scene, info);
+  if (HPmanager* hp = chara.getComponent<CharactorController>()->hpM.get())
+    hp->isDebug = RunDebug::invulnerable;
+  addItems(scene, info);
+  addEvents(scene, info, events);
   addPause(scene);
 }
 

@@ -1,12 +1,17 @@
 #pragma once
 // The run scene "SampleScene": stage, character, camera, registry, score clock
-// and the four on-screen buttons.
+// the four on-screen buttons, arrows, items and events.
+#include <vector>
+
 #include "engine/core/engine.h"
+#include "game/scenes/run_events.h"
 
 namespace scenes {
 
 /// Builds the run scene into an empty scene.
 void buildSampleScene(qv::Scene& scene);
+/// The same with another list of events (tests).
+void buildSampleScene(qv::Scene& scene, const std::vector<EventEntry>& events);
 
 /// A water area (tagged "water") of the given world size; the flood and tests use it.
 qv::Template waterAreaTemplate(glm::vec2 size);

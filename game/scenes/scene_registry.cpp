@@ -10,7 +10,7 @@ namespace scenes {
 
 void registerAll(qv::Engine& engine) {
   engine.registerScene(scene::StartScene, buildStartScene);
-  engine.registerScene(scene::SampleScene, buildSampleScene);
+  engine.registerScene(scene::SampleScene, [](qv::Scene& s) { buildSampleScene(s); });
   engine.registerScene(scene::Loginsignin, buildLoginsigninScene);
   engine.registerScene(scene::LogOut, buildLogOutScene);
   engine.registerScene(scene::Ranking, buildRankingScene);

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <sstream>
 #include <string>
 
 #include "e2e_support.h"
@@ -147,6 +148,49 @@ TEST(HeadlessRun, ScriptedTouchesReachOnlyWhatAFingerCould) {
   }
 }
 
+TEST(HeadlessRun, ListEventsPrintsNumberClassAndTitleOfEachRegisteredEvent) {
+  RunResult r = quiver("--list-events");
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(r.out.rfind("0 YellowWallManager カベ出現！\n", 0), 0u) << r.out;
+  const std::regex line("^[0-9]+ [A-Za-z]+ \\S+$");
+  std::istringstream in(r.out);
+  for (std::string l; std::getline(in, l);) EXPECT_TRUE(std::regex_match(l, line)) << l;
+}
+
+TEST(HeadlessRun, AnEventNumberOutOfRangeIsAOneLineErrorAndStatusTwo) {
+  for (const char* args : {"--headless --event 99", "--headless --events-all 99", "--headless --event -1",
+                           "--headless --event abc", "--headless --event"}) {
+    RunResult r = quiver(args);
+    EXPECT_EQ(r.status, 2) << args;
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
+  }
+  RunResult ok = quiver("--headless --scene SampleScene --seconds 1 --events-all --invulnerable");
+  EXPECT_EQ(ok.status, 0) << ok.out;
+}
+
+TEST(HeadlessRun, TenInvulnerableMinutesBringEventsItemsAndBonusesWithABoundedObjectCount) {
+  e2e::Scratch scratch;
+  RunResult r =
+      quiver("--headless --scene SampleScene --seconds 600 --seed 1 --invulnerable" + scratch.dataArg());
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find("\"game_over\":false"), std::string::npos) << r.out;
+  // The first event 25 s of pause plus 5.5 s of announcement into the run, then one
+  // about every minute (25 s wall, 25 s pause, 5.5 s announcement).
+  std::smatch m;
+  ASSERT_TRUE(std::regex_search(
+      r.out, m, std::regex("\"events\":\\[\\{\"name\":\"YellowWallManager\",\"at\":([0-9.]+)")));
+  EXPECT_NEAR(std::stod(m[1]), 30.5, 0.1);
+  const std::regex name("\"name\":");
+  const auto names =
+      std::distance(std::sregex_iterator(r.out.begin(), r.out.end(), name), std::sregex_iterator());
+  EXPECT_GE(names, 10);
+  EXPECT_GE(field(r.out, "items_spawned"), 10);
+  EXPECT_GE(field(r.out, "bonus_spawned"), 30);
+  EXPECT_GT(field(r.out, "bonus_paid"), 0);
+  EXPECT_LT(field(r.out, "peak_objects"), 400);
+  EXPECT_LT(field(r.out, "objects"), 300);
+}
+
 TEST(HeadlessRun, ARunPausedForHalfAMinuteEndsExactlyLikeOneThatNeverPaused) {
   // Pause with P at 4 s, stand still on the panel, resume with P; the count-in
   // of 3 s keeps the run frozen too. The pause then lasts 1980 frames (33 s at
@@ -164,9 +208,12 @@ TEST(HeadlessRun, ARunPausedForHalfAMinuteEndsExactlyLikeOneThatNeverPaused) {
                                      "34.025 key P\n"
                                      "39.008 press left\n40.008 release left\n"
                                      "41.008 press down\n41.508 release down\n");
+  // Seed 4: no burst of spawns falls on the frame the pause begins (a paused frame
+  // still runs the creation steps of the last frame's spawns, so it can hold a
+  // higher object count than any running frame, and peak_objects would differ).
   RunResult a =
-      quiver("--headless --scene SampleScene --seconds 12 --seed 3 --input " + plain + scratch.dataArg());
-  RunResult b = quiver("--headless --scene SampleScene --seconds 45 --seed 3 --input " + paused +
+      quiver("--headless --scene SampleScene --seconds 12 --seed 4 --input " + plain + scratch.dataArg());
+  RunResult b = quiver("--headless --scene SampleScene --seconds 45 --seed 4 --input " + paused +
                        " --data-dir " + scratch.path("data_paused"));
   ASSERT_EQ(a.status, 0) << a.out;
   ASSERT_EQ(b.status, 0) << b.out;

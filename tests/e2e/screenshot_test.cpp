@@ -184,7 +184,9 @@ TEST_F(ScreenshotTest, RunSceneShowsStageFigureButtonsAndScore) {
 
 TEST_F(ScreenshotTest, HoldingRightRunsTheFigureRight) {
   Shot a, b;
-  ASSERT_TRUE(takeAll({{&a, kIdleRun}, {&b, {kIdleRun.options, "0.2 press right\n"}}}));
+  // Seed 4 keeps stray arrows away from the button in both shots.
+  const std::string still = "--seconds 3 --scene SampleScene --seed 4";
+  ASSERT_TRUE(takeAll({{&a, {still, ""}}, {&b, {still, "0.2 press right\n"}}}));
   int pa = 0, pb = 0;
   const double xa = figureX(a, pa), xb = figureX(b, pb);
   ASSERT_GT(pa, 300);
@@ -276,7 +278,7 @@ TEST_F(ScreenshotTest, SettingsPageShowsLevelsSwitchesAndLinks) {
 TEST_F(ScreenshotTest, ShopKeepsTheBalanceInFullView) {
   Shot a;
   // A run left from the pause panel is booked: the title shows its points, then the shop opens.
-  ASSERT_TRUE(take(a, {"--seconds 10.2 --scene SampleScene --seed 3",
+  ASSERT_TRUE(take(a, {"--seconds 10.2 --scene SampleScene --seed 6",  // a run that books 20 points
                        "0.508 press right\n2.508 release right\n5.5 key P\n6 tap PauseToTitleB\n9.5 tap "
                        "ShopB\n9.8 tap Waku3\n"}));
   EXPECT_GT(a.count(60, 200, 1220, 590, cream), 200000);  // the shop is open
@@ -289,3 +291,61 @@ TEST_F(ScreenshotTest, ShopKeepsTheBalanceInFullView) {
 }
 
 }  // namespace
+
+// --- events, items and bonus objects (seed 1, the wall event always, no game over) ---
+namespace {
+const std::string kEventRun = "--scene SampleScene --seed 1 --invulnerable --event 0 --seconds ";
+bool tile(SDL_Color c) { return c.r > 245 && c.g > 238 && c.b > 222; }                // the letter plates
+bool brick(SDL_Color c) { return c.r > 215 && c.g > 160 && c.g < 225 && c.b < 100; }  // wall blocks
+bool bubbleOrange(SDL_Color c) { return c.r > 230 && c.g > 120 && c.g < 215 && c.b < 120; }
+bool figurePale(SDL_Color c) { return c.r > 245 && c.g > 230 && c.b > 150 && c.b < 200; }  // the +5 figure
+}  // namespace
+
+TEST_F(ScreenshotTest, AnAnnouncementFliesItsLettersInOnPlatesReadableOverTheBackground) {
+  Shot before, during;
+  ASSERT_TRUE(take(before, {kEventRun + "3", ""}));
+  ASSERT_TRUE(take(during, {kEventRun + "28", ""}));
+  // Five plates of the five-letter title in the row under the score plate.
+  const int plates = during.count(360, 140, 920, 250, tile);
+  EXPECT_GT(plates, 20000) << plates;
+  EXPECT_LT(before.count(360, 140, 920, 250, tile), 2000);
+  // Dark letters on the plates, plate by plate.
+  for (int cx : {410, 523, 637, 750, 863})
+    EXPECT_GT(during.count(cx - 35, 160, cx + 35, 230, ink), 250) << cx;
+}
+
+TEST_F(ScreenshotTest, TheWallEventStandsAYellowBlockOnTheStage) {
+  Shot before, wall;
+  ASSERT_TRUE(take(before, {kEventRun + "3", ""}));
+  ASSERT_TRUE(take(wall, {kEventRun + "31.5", ""}));
+  const int bricks = wall.count(130, 60, 1190, 570, brick);
+  EXPECT_GT(bricks, 5000) << bricks;
+  EXPECT_LT(before.count(130, 60, 1190, 570, brick), 1500);
+}
+
+TEST_F(ScreenshotTest, AnItemCrossesTheStageAndAPresentOpensWithItsScoreFigure) {
+  Shot before, item, bonus;
+  ASSERT_TRUE(take(before, {kEventRun + "3", ""}));
+  ASSERT_TRUE(take(item, {kEventRun + "20", ""}));
+  // The jump-fever bubble in flight, over whatever orange the arrows bring.
+  const int bubble = item.count(130, 60, 1190, 570, bubbleOrange);
+  const int base = before.count(130, 60, 1190, 570, bubbleOrange);
+  EXPECT_GT(bubble, base + 500) << bubble << " " << base;
+  // A present falls on the standing figure at about 23 s and opens: "+5" over it.
+  ASSERT_TRUE(take(bonus, {kEventRun + "24.6", ""}));
+  EXPECT_GT(bonus.count(560, 330, 720, 440, figurePale), 150);
+  EXPECT_GT(bonus.count(560, 330, 720, 440, ink), 200);
+}
+
+TEST_F(ScreenshotTest, ABalloonOpensOnTheFigureAndShowsItsScoreFigure) {
+  Shot rising, opened;
+  // The figure runs left under the balloon of about 43.5 s; it opens at about 44.5 s and
+  // shows its figure once its coins have popped.
+  const std::string walk = "40.0 press left\n40.86 release left\n";
+  ASSERT_TRUE(take(rising, {kEventRun + "45.0", walk}));
+  ASSERT_TRUE(take(opened, {kEventRun + "45.6", walk}));
+  EXPECT_LT(rising.count(340, 470, 460, 560, figurePale), 50);
+  const int figure = opened.count(340, 470, 460, 560, figurePale);
+  EXPECT_GT(figure, 500) << figure;
+  EXPECT_GT(opened.count(340, 470, 460, 560, ink), 600);
+}

@@ -1,0 +1,16 @@
+#include "game/events/event_generator.h"
+
+#include "game/events/event.h"
+#include "game/events/event_root.h"
+#include "game/events/event_stats.h"
+
+void EventGenerator::update() {
+  if (!isEvent) return;
+  isEvent = false;
+  const Event* e = eve.get();
+  if (!e || e->number < 0 || e->number >= static_cast<int>(EvePre.size())) return;
+  const qv::Template& t = EvePre[static_cast<size_t>(e->number)];
+  if (!t) return;
+  EventStats::record(t.name);
+  events::spawnEvent(t);
+}

@@ -1,0 +1,18 @@
+#pragma once
+// Debug switches of the run scene, set by the executable's options before a
+// scene loads (tests, screenshots and tools); the run scene's builder applies them.
+namespace scenes {
+
+struct RunDebug {
+  static inline int event = -1;             // the director always picks this event (-1: off)
+  static inline int eventsAllFrom = -1;     // walk through every event from this one (-1: off)
+  static inline bool invulnerable = false;  // zero hearts do not end the run
+
+  static void reset() {
+    event = -1;
+    eventsAllFrom = -1;
+    invulnerable = false;
+  }
+};
+
+}  // namespace scenes

@@ -1,0 +1,30 @@
+#pragma once
+// The run scene's events: the director's list, the announcer with its letter
+// slots, the spawner, the rare-event timer and the wall blocks.
+#include <string>
+#include <vector>
+
+#include "engine/core/scene.h"
+
+class PlayerInformation;
+
+namespace scenes {
+
+/// One entry of the director's list: the event template (named as its class)
+/// and its announcement, a short Japanese title of at most kLetterSlots characters.
+struct EventEntry {
+  qv::Template tmpl;
+  std::string title;
+};
+
+/// Letter slots of the announcement (the longest title).
+inline constexpr int kLetterSlots = 7;
+
+/// The events the director picks from, in event-number order. Every event
+/// family adds its entries here (see game/README.md).
+std::vector<EventEntry> runEvents();
+
+/// Builds the director, announcer, spawner, rare timer and wall blocks.
+void addEvents(qv::Scene& scene, PlayerInformation& info, const std::vector<EventEntry>& events);
+
+}  // namespace scenes
