@@ -10,6 +10,7 @@
 
 #include "server/credentials.h"
 #include "server/shared/hiscore_schema.h"
+#include "server/shared/record_rules.h"
 
 namespace qserver {
 namespace {
@@ -18,7 +19,6 @@ using nlohmann::json;
 
 constexpr size_t kMaxNameChars = 32;
 constexpr size_t kMaxPasswordChars = 128;  // argon2 reads all of it: keep the work bounded
-constexpr size_t kMaxRecordNameChars = records::kMaxNameChars;
 constexpr int kMaxQueryLimit = records::kMaxQueryLimit;
 constexpr const char* kScoreClass = records::kHiScoreClass;
 constexpr const char* kClassPrefix = "/classes/";
@@ -103,8 +103,9 @@ std::optional<ApiResponse> readRecord(const json& j, ScoreRecord& r) {
     return apiError(400, "bad_value");
   r.name = name->get<std::string>();
   r.score = score->get<double>();
-  if (codePoints(r.name) > kMaxRecordNameChars || hasControl(r.name) || !std::isfinite(r.score))
-    return apiError(400, "bad_value");
+  // The game cleans the name before sending; anything else was not typed into it.
+  if (!records::nameIsClean(r.name)) return apiError(400, "bad_name");
+  if (!records::scoreIsPlausible(r.score)) return apiError(400, "bad_score");
   return std::nullopt;
 }
 
@@ -115,7 +116,8 @@ Api::Api(Storage& storage, ApiLimits limits)
       limits_(limits),
       byClient_(limits.authPerMinutePerClient, limits.authBurstPerClient),
       byName_(limits.authPerMinutePerName, limits.authBurstPerName),
-      writesByClient_(limits.writesPerMinutePerClient, limits.writeBurstPerClient) {}
+      writesByClient_(limits.writesPerMinutePerClient, limits.writeBurstPerClient),
+      writesByRecord_(limits.writesPerMinutePerRecord, limits.writeBurstPerRecord) {}
 
 ApiResponse Api::handle(const ApiRequest& req) {
   try {
@@ -167,10 +169,15 @@ ApiResponse Api::limitAuth(const ApiRequest& req, const std::string& nameKey) {
   return r;
 }
 
-ApiResponse Api::limitWrites(const ApiRequest& req) {
-  if (writesByClient_.allow(req.client)) return ApiResponse{0, ""};
+ApiResponse Api::limitWrites(const ApiRequest& req, const std::string& recordId) {
+  // An update spends the device's record bucket too, so rotating addresses
+  // does not let one device rewrite its entry without pause.
+  const bool clientOk = writesByClient_.allow(req.client);
+  const bool recordOk = recordId.empty() || writesByRecord_.allow(recordId);
+  if (clientOk && recordOk) return ApiResponse{0, ""};
   ApiResponse r = apiError(429, "rate_limited");
-  r.retryAfter = writesByClient_.retryAfter(req.client);
+  r.retryAfter = std::max(clientOk ? 0 : writesByClient_.retryAfter(req.client),
+                          recordOk ? 0 : writesByRecord_.retryAfter(recordId));
   return r;
 }
 
@@ -290,7 +297,7 @@ ApiResponse Api::updateScore(const ApiRequest& req, const std::string& id) {
   if (auto bad = readRecord(j, r)) return *bad;
   std::string key;
   if (!readString(j, records::kWriteKey, key) || key.empty()) return apiError(403, "write_key");
-  if (auto limited = limitWrites(req); limited.status) return limited;
+  if (auto limited = limitWrites(req, id); limited.status) return limited;
   r.objectId = id;
   switch (storage_.updateScore(r, secretHash(key), unixNow())) {
     case UpdateResult::Updated:

@@ -41,6 +41,8 @@ struct ApiLimits {
   double authPerMinutePerName = 6, authBurstPerName = 5;
   /// Record saves (create and update) per client address, so one client cannot flood the board.
   double writesPerMinutePerClient = 30, writeBurstPerClient = 10;
+  /// Updates of one record (one device's entry), whatever address they come from.
+  double writesPerMinutePerRecord = 6, writeBurstPerRecord = 5;
 };
 
 /// A refusal with its code and message, as the client sees it.
@@ -67,9 +69,9 @@ class Api {
   Storage& storage_;
   ApiLimits limits_;
   /// 429 when the client has no record saves left, else status 0.
-  ApiResponse limitWrites(const ApiRequest& req);
+  ApiResponse limitWrites(const ApiRequest& req, const std::string& recordId = "");
 
-  RateLimiter byClient_, byName_, writesByClient_;
+  RateLimiter byClient_, byName_, writesByClient_, writesByRecord_;
   std::atomic<int64_t> lastPrune_{0};
 };
 

@@ -26,6 +26,8 @@ const std::map<std::string, std::string>& messages() {
       {"too_large", "送信データが大きすぎます。"},
       {"timeout", "通信に時間がかかりすぎました。"},
       {"record_not_found", "その記録は見つかりません。"},
+      {"bad_name", "名前は12文字以内で、見えない文字は使えません。"},
+      {"bad_score", "そのスコアは登録できません。"},
       {"write_key", "この記録を書き換えることはできません。"},
       {"busy", "サーバーが混み合っています。時間をおいてください。"},
       {"unavailable", "サーバーが一時的に使えません。"},

@@ -35,6 +35,8 @@ Serves the game's accounts and high-score records over HTTP/1.1 with JSON bodies
   --name-burst N            attempts on one name at once (default 5)
   --writes-per-minute N     record saves per client address per minute (default 30)
   --write-burst N           record saves a client may make at once (default 10)
+  --record-writes-per-minute N  updates of one record per minute (default 6)
+  --record-write-burst N    updates of one record at once (default 5)
   --help                    this text
 
 Prints "listening on ADDR:PORT" once it serves. SIGINT or SIGTERM stops it.
@@ -114,6 +116,10 @@ int main(int argc, char** argv) {
         limits.writesPerMinutePerClient = numeric(0);
       } else if (a == "--write-burst") {
         limits.writeBurstPerClient = numeric(1);
+      } else if (a == "--record-writes-per-minute") {
+        limits.writesPerMinutePerRecord = numeric(0);
+      } else if (a == "--record-write-burst") {
+        limits.writeBurstPerRecord = numeric(1);
       } else {
         return fail("unknown option " + a + " (see --help)");
       }

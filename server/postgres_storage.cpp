@@ -195,6 +195,8 @@ class PostgresStorage final : public Storage {
     }
     text += " ORDER BY ";
     if (q.orderField) text += std::string(column(*q.orderField)) + (q.descending ? " DESC, " : " ASC, ");
+    // Equal scores: the one reached first stands higher (see updateScore), then the older record.
+    if (q.orderField == ScoreField::Score) text += "updated_at ASC, ";
     params.push_back(std::to_string(q.limit));
     text += "seq ASC LIMIT $" + std::to_string(params.size());
     Session s(pool_);
@@ -218,8 +220,11 @@ class PostgresStorage final : public Storage {
     Result found = s.run("SELECT write_key_hash FROM hiscore WHERE object_id = $1 FOR UPDATE", {r.objectId});
     if (found.rows() == 0) return UpdateResult::NotFound;
     if (!sameHash(found.at(0, 0), keyHash)) return UpdateResult::WrongKey;
-    s.run("UPDATE hiscore SET name = $2, score = $3, updated_at = $4 WHERE object_id = $1",
-          {r.objectId, r.name, num(r.score), std::to_string(now)});
+    s.run(
+        "UPDATE hiscore SET name = $2, score = $3::double precision,"
+        " updated_at = CASE WHEN score = $3::double precision THEN updated_at ELSE $4::bigint END"
+        " WHERE object_id = $1",
+        {r.objectId, r.name, num(r.score), std::to_string(now)});
     s.commit();
     return UpdateResult::Updated;
   }

@@ -189,6 +189,9 @@ class SqliteStorage final : public Storage {
       text += std::string(" ORDER BY ") + column(*q.orderField) + (q.descending ? " DESC" : " ASC") + ",";
     else
       text += " ORDER BY";
+    // Equal scores: the one reached first stands higher (updated_at moves only
+    // when the score changes), then the older record.
+    if (q.orderField == ScoreField::Score) text += " updated_at ASC,";
     text += " seq ASC LIMIT ?2";
     auto db = pool_.borrow();
     Stmt s(db->h, text.c_str());
@@ -220,7 +223,9 @@ class SqliteStorage final : public Storage {
     Stmt find(db->h, "SELECT write_key_hash FROM hiscore WHERE object_id = ?1");
     if (!find.text(1, r.objectId).step()) return UpdateResult::NotFound;
     if (!sameHash(find.col(0), keyHash)) return UpdateResult::WrongKey;
-    Stmt up(db->h, "UPDATE hiscore SET name = ?2, score = ?3, updated_at = ?4 WHERE object_id = ?1");
+    Stmt up(db->h,
+            "UPDATE hiscore SET name = ?2, score = ?3,"
+            " updated_at = CASE WHEN score = ?3 THEN updated_at ELSE ?4 END WHERE object_id = ?1");
     up.text(1, r.objectId).text(2, r.name).real(3, r.score).integer(4, now).run();
     tx.commit();
     return UpdateResult::Updated;

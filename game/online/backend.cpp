@@ -158,18 +158,19 @@ void Backend::saveScore(const ScoreRecord& record, const std::string& writeKey, 
   }
   call(create ? "POST" : "PUT", path, body.dump(-1, ' ', false, json::error_handler_t::replace), false,
        [done, record, writeKey, create](const qv::HttpResponse& r) {
-         if (r.status != (create ? 201 : 200)) return done(errorMessage(r), record, writeKey);
+         if (r.status != (create ? 201 : 200))
+           return done(errorMessage(r), record, writeKey, !create && r.status == 404);
          const json j = json::parse(r.body, nullptr, false);
          ScoreRecord saved = record;
          std::string key = writeKey;
          if (create) {
            if (!j.is_object() || !j.contains(records::kObjectId) || !j[records::kObjectId].is_string() ||
                !j.contains(records::kWriteKey) || !j[records::kWriteKey].is_string())
-             return done(std::string(kStrangeReply), record, writeKey);
+             return done(std::string(kStrangeReply), record, writeKey, false);
            saved.objectId = j[records::kObjectId].get<std::string>();
            key = j[records::kWriteKey].get<std::string>();
          }
-         done(std::nullopt, saved, key);
+         done(std::nullopt, saved, key, false);
        });
 }
 

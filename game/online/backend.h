@@ -51,8 +51,10 @@ class Backend {
       std::function<void(const std::optional<std::string>& error, const std::vector<ScoreRecord>& found)>;
   /// `writeKey` is the secret that lets this device update the record later; a
   /// new one comes back with every created record.
+  /// `recordGone` is true only when the server answered that the record to
+  /// update does not exist: the one failure after which creating anew is safe.
   using Saved = std::function<void(const std::optional<std::string>& error, const ScoreRecord& saved,
-                                   const std::string& writeKey)>;
+                                   const std::string& writeKey, bool recordGone)>;
 
   void findScores(const ScoreQuery& query, Found done);
   /// Creates the record when it has no id (a fresh write key comes back),

@@ -2,6 +2,7 @@
 
 #include "game/run/run_names.h"
 #include "game/scenes/account_scenes.h"
+#include "game/scenes/ranking_scene.h"
 #include "game/scenes/sample_scene.h"
 #include "game/scenes/start_scene.h"
 
@@ -12,6 +13,7 @@ void registerAll(qv::Engine& engine) {
   engine.registerScene(scene::SampleScene, [](qv::Scene& s) { buildSampleScene(s); });
   engine.registerScene(scene::Loginsignin, buildLoginsigninScene);
   engine.registerScene(scene::LogOut, buildLogOutScene);
+  engine.registerScene(scene::Ranking, buildRankingScene);
 }
 
 // Every run starts from the title: records, money and the shop live there.

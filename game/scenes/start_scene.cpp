@@ -7,6 +7,7 @@
 #include "engine/present/sprite_renderer.h"
 #include "game/online/banner_manager.h"
 #include "game/online/online_names.h"
+#include "game/online/ranking_names.h"
 #include "game/run/camera_size.h"
 #include "game/run/game_over_manager.h"
 #include "game/run/run_names.h"
@@ -19,6 +20,7 @@
 #include "game/scenes/ui_build.h"
 #include "game/title/button_manager.h"
 #include "game/title/money_manager.h"
+#include "game/title/rank_manager.h"
 #include "game/title/settings_menu.h"
 #include "game/title/title_names.h"
 
@@ -31,6 +33,7 @@ namespace {
 struct TitleValues {
   int moveX = 0;        // the loadout page slides to the centre
   int movex = -1700;    // the main panel slides off to the left meanwhile
+  int rankMovex = -2600;          // menu and points plate both leave the screen for the board
   glm::vec2 BigSize{1.3f, 1.3f};  // the start button swells while the run loads
   std::vector<float> AllSkillPositionsX{0, -1200, -2400};  // three pages of icons
   const char* titleMusic = "music_title";
@@ -167,6 +170,18 @@ void buildStartScene(Scene& scene) {
   moneyText.align = UIText::Align::Right;
   money.moneyText = moneyText;
   bm.points = points;
+
+  // The ranking button: records and the online board, over the title.
+  GameObject& rankObj = scene.create("RankManagerTitle");
+  auto& rank = rankObj.addComponent<RankManager>();
+  rank.gameOverManager = records;
+  rank.Titles = panel;
+  rank.buttonManager = bm;
+  rank.movex = v.rankMovex;
+  rank.pointText = points;
+  rank.movemenu = bm.movemenu;
+  button(panel, object::RankB, "btn_wide", "ランキング", kCentre, {-560, -300}, {440, 120},
+         call(rank, &RankManager::RankOpen));
 
   // How-to-play pages and credits.
   std::function<void()> nexts[] = {call(bm, &ButtonManager::OpenAsobikata2), call(bm, &ButtonManager::OpenAsobikata3),

@@ -13,7 +13,7 @@ inline constexpr const char* kScore = "score";
 /// Handed out with a new record; only its holder may update the record.
 inline constexpr const char* kWriteKey = "writeKey";
 
-inline constexpr size_t kMaxNameChars = 64;
+inline constexpr size_t kMaxNameChars = 12;  // characters (code points)
 inline constexpr int kMaxQueryLimit = 100;
 
 }  // namespace records

@@ -44,13 +44,15 @@ class BackendRecords : public ::testing::Test {
     std::optional<std::string> error;
     ScoreRecord saved;
     std::string key;
+    bool gone = false;
   };
   SaveResult save(const ScoreRecord& r, const std::string& key) {
     SaveResult out;
     bool arrived = false;
     Backend::instance().saveScore(
-        r, key, [&](const std::optional<std::string>& e, const ScoreRecord& s, const std::string& k) {
-          out = {e, s, k};
+        r, key,
+        [&](const std::optional<std::string>& e, const ScoreRecord& s, const std::string& k, bool gone) {
+          out = {e, s, k, gone};
           arrived = true;
         });
     waitFor(arrived);
@@ -102,6 +104,8 @@ TEST_F(BackendRecords, CreateFindUpdateWithTheKeyAndRecoverFromAStaleId) {
   // A remembered id the server no longer has fails; clearing the id saves a new record.
   const SaveResult stale = save({"vanished", "ひかり", 310}, first.key);
   ASSERT_TRUE(stale.error);
+  EXPECT_TRUE(stale.gone);
+  EXPECT_FALSE(forged.gone) << "a refused key is not a missing record";
   const SaveResult again = save({"", "ひかり", 310}, "");
   ASSERT_FALSE(again.error);
   EXPECT_NE(again.saved.objectId, first.saved.objectId);

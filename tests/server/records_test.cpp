@@ -1,5 +1,8 @@
 // The high-score records: find with condition, order and limit; save that
 // creates or updates, where only the holder of the write key may update.
+#include <chrono>
+#include <thread>
+
 #include "tests/server/server_suite.h"
 
 namespace qtest {
@@ -69,6 +72,30 @@ TEST_P(Records, FindOrdersLimitsAndKeepsTiesInSaveOrder) {
   EXPECT_EQ(names(whereEq("name", "d")), "d");
 }
 
+TEST_P(Records, EqualScoresStandInTheOrderTheyWereReached) {
+  auto server = start();
+  const int p = server->port();
+  auto early = post(p, "/classes/HiScore", record("early", 5));
+  ASSERT_EQ(post(p, "/classes/HiScore", record("first", 10)).status, 201);
+  // The older record reaches the same score later (a clock second on), and
+  // a change of name alone does not move "first" behind it.
+  std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+  json raise = record("early", 10);
+  raise["writeKey"] = early.json()["writeKey"];
+  ASSERT_EQ(
+      call(p, "PUT", "/classes/HiScore/" + early.json()["objectId"].get<std::string>(), raise.dump()).status,
+      200);
+  std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+  raise["name"] = "early2";
+  ASSERT_EQ(
+      call(p, "PUT", "/classes/HiScore/" + early.json()["objectId"].get<std::string>(), raise.dump()).status,
+      200);
+  auto r = post(p, "/classes/HiScore/query", {{"order", "-score"}});
+  ASSERT_EQ(r.json()["results"].size(), 2u);
+  EXPECT_EQ(r.json()["results"][0]["name"], "first");
+  EXPECT_EQ(r.json()["results"][1]["name"], "early2");
+}
+
 TEST_P(Records, OtherClassesFieldsAndConditionsAreRefused) {
   auto server = start();
   const int p = server->port();
@@ -93,6 +120,15 @@ TEST_P(Records, OtherClassesFieldsAndConditionsAreRefused) {
       {"/classes/HiScore", {{"name", "a"}, {"score", "1"}}, 400, "bad_value"},
       {"/classes/HiScore", {{"name", "a"}, {"score", 1}, {"objectId", "mine"}}, 400, "unknown_field"},
       {"/classes/HiScore", {{"score", 1}}, 400, "bad_value"},
+      // Names the game would have cleaned, and scores no run can earn.
+      {"/classes/HiScore", record("", 1), 400, "bad_name"},
+      {"/classes/HiScore", record(" ひかり", 1), 400, "bad_name"},
+      {"/classes/HiScore", record("a\u200bb", 1), 400, "bad_name"},
+      {"/classes/HiScore", record("a\nb", 1), 400, "bad_name"},
+      {"/classes/HiScore", record("abcdefghijklm", 1), 400, "bad_name"},
+      {"/classes/HiScore", record("a", -1), 400, "bad_score"},
+      {"/classes/HiScore", record("a", 1.5), 400, "bad_score"},
+      {"/classes/HiScore", record("a", 1e12), 400, "bad_score"},
   };
   for (const auto& c : cases) {
     auto r = post(p, c.path, c.body);

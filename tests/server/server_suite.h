@@ -12,8 +12,10 @@ namespace qtest {
 
 /// Generous limits so that only the rate-limit tests meet them.
 inline std::vector<std::string> relaxedLimits() {
-  return {"--auth-per-minute", "100000", "--auth-burst",        "100000", "--name-per-minute", "1000",
-          "--name-burst",      "100",    "--writes-per-minute", "100000", "--write-burst",     "100000"};
+  return {"--auth-per-minute",          "100000", "--auth-burst",         "100000",
+          "--name-per-minute",          "1000",   "--name-burst",         "100",
+          "--writes-per-minute",        "100000", "--write-burst",        "100000",
+          "--record-writes-per-minute", "100000", "--record-write-burst", "100000"};
 }
 
 class BackendSuite : public ::testing::TestWithParam<Backend> {
