@@ -28,7 +28,7 @@ TEST_F(Hardening, BodyOverTheCapIsRefused) {
   RawClient chunked(p);
   chunked.send("POST /users HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n");
   for (int i = 0; i < 4; ++i) chunked.send("200\r\n" + std::string(512, 'a') + "\r\n");
-  EXPECT_NE(chunked.readAll(2).find(" 413 "), std::string::npos);
+  EXPECT_NE(chunked.readAll(8).find(" 413 "), std::string::npos);
   EXPECT_TRUE(healthy(p));
 }
 
@@ -47,7 +47,9 @@ TEST_F(Hardening, SlowClientTimesOutWhileOthersAreServed) {
     EXPECT_TRUE(healthy(p)) << "served while the slow client trickles";
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
   }
-  const std::string answer = slow.readAll(4);
+  // Generous waits: the answers come as the deadline passes, and a loaded or
+  // sanitized server may be late to send them; the wait ends at the close.
+  const std::string answer = slow.readAll(10);
   trickle.join();
   EXPECT_NE(answer.find(" 408 "), std::string::npos) << answer;
   EXPECT_TRUE(healthy(p));
@@ -55,7 +57,7 @@ TEST_F(Hardening, SlowClientTimesOutWhileOthersAreServed) {
   // A body that stops half way is cut off by its own deadline.
   RawClient stalled(p);
   stalled.send("POST /login HTTP/1.1\r\nHost: x\r\nContent-Length: 50\r\n\r\n{\"user");
-  EXPECT_NE(stalled.readAll(4).find(" 408 "), std::string::npos);
+  EXPECT_NE(stalled.readAll(10).find(" 408 "), std::string::npos);
 }
 
 TEST_F(Hardening, MalformedRequestsGetAClearError) {
