@@ -113,18 +113,6 @@ class Session {
 
 UserRow readUser(const Result& r) { return UserRow{r.intAt(0, 0), r.at(0, 1), r.at(0, 2)}; }
 
-const char* column(ScoreField f) {
-  switch (f) {
-    case ScoreField::ObjectId:
-      return "object_id";
-    case ScoreField::Name:
-      return "name";
-    case ScoreField::Score:
-      return "score";
-  }
-  return "seq";
-}
-
 class PostgresStorage final : public Storage {
  public:
   PostgresStorage(const std::string& url, int connections)
@@ -190,11 +178,11 @@ class PostgresStorage final : public Storage {
     std::string text = "SELECT object_id, name, score FROM hiscore";
     std::vector<std::string> params;
     if (q.whereField) {
-      text += std::string(" WHERE ") + column(*q.whereField) + " = $1";
+      text += std::string(" WHERE ") + scoreColumn(*q.whereField) + " = $1";
       params.push_back(q.whereField == ScoreField::Score ? num(q.whereNumber) : q.whereText);
     }
     text += " ORDER BY ";
-    if (q.orderField) text += std::string(column(*q.orderField)) + (q.descending ? " DESC, " : " ASC, ");
+    if (q.orderField) text += std::string(scoreColumn(*q.orderField)) + (q.descending ? " DESC, " : " ASC, ");
     // Equal scores: the one reached first stands higher (see updateScore), then the older record.
     if (q.orderField == ScoreField::Score) text += "updated_at ASC, ";
     params.push_back(std::to_string(q.limit));

@@ -105,18 +105,6 @@ std::unique_ptr<Db> openDb(const std::string& path) {
 
 UserRow readUser(Stmt& s) { return UserRow{s.colInt(0), s.col(1), s.col(2)}; }
 
-const char* column(ScoreField f) {
-  switch (f) {
-    case ScoreField::ObjectId:
-      return "object_id";
-    case ScoreField::Name:
-      return "name";
-    case ScoreField::Score:
-      return "score";
-  }
-  return "seq";
-}
-
 class SqliteStorage final : public Storage {
  public:
   SqliteStorage(const std::string& path, int connections)
@@ -184,9 +172,10 @@ class SqliteStorage final : public Storage {
   std::vector<ScoreRecord> findScores(const ScoreQuery& q) override {
     // Only fixed column names and keywords are spliced in; every value is bound.
     std::string text = "SELECT object_id, name, score FROM hiscore";
-    if (q.whereField) text += std::string(" WHERE ") + column(*q.whereField) + " = ?1";
+    if (q.whereField) text += std::string(" WHERE ") + scoreColumn(*q.whereField) + " = ?1";
     if (q.orderField)
-      text += std::string(" ORDER BY ") + column(*q.orderField) + (q.descending ? " DESC" : " ASC") + ",";
+      text +=
+          std::string(" ORDER BY ") + scoreColumn(*q.orderField) + (q.descending ? " DESC" : " ASC") + ",";
     else
       text += " ORDER BY";
     // Equal scores: the one reached first stands higher (updated_at moves only

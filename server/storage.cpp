@@ -4,6 +4,18 @@
 
 namespace qserver {
 
+const char* scoreColumn(ScoreField f) {
+  switch (f) {
+    case ScoreField::ObjectId:
+      return "object_id";
+    case ScoreField::Name:
+      return "name";
+    case ScoreField::Score:
+      return "score";
+  }
+  return "seq";
+}
+
 std::unique_ptr<Storage> openStorage(const std::string& target, int connections) {
   if (target.rfind("postgresql://", 0) == 0 || target.rfind("postgres://", 0) == 0)
     return openPostgresStorage(target, connections);

@@ -29,8 +29,11 @@ struct ScoreRecord {
 };
 
 /// A field a query may compare or order by; the column names behind them are
-/// fixed in each backend, so no outside text ever becomes SQL.
+/// fixed here, so no outside text ever becomes SQL.
 enum class ScoreField { ObjectId, Name, Score };
+
+/// The column of `f` in the records table, the same in every backend.
+const char* scoreColumn(ScoreField f);
 
 struct ScoreQuery {
   std::optional<ScoreField> whereField;
