@@ -160,6 +160,18 @@ void buildStartScene(Scene& scene) {
   }
   bm.rewButton = *barButtons[4];
 
+  // The ranking button: records and the online board, over the title. It is made
+  // before the shop so that it draws, and takes touches, under the shop's shade.
+  GameObject& rankObj = scene.create("RankManagerTitle");
+  auto& rank = rankObj.addComponent<RankManager>();
+  rank.gameOverManager = records;
+  rank.Titles = panel;
+  rank.buttonManager = bm;
+  rank.movex = v.rankMovex;
+  rank.movemenu = bm.movemenu;
+  button(panel, object::RankB, "btn_wide", "ランキング", kCentre, {-560, -300}, {440, 120},
+         call(rank, &RankManager::RankOpen));
+
   // The shop, then the points plate over its shade: the balance stays in full
   // view while buying, and counts down on a purchase.
   ShopManager& shop = buildShop(scene, ui, money, backLook);
@@ -171,17 +183,7 @@ void buildStartScene(Scene& scene) {
   money.moneyText = moneyText;
   bm.points = points;
 
-  // The ranking button: records and the online board, over the title.
-  GameObject& rankObj = scene.create("RankManagerTitle");
-  auto& rank = rankObj.addComponent<RankManager>();
-  rank.gameOverManager = records;
-  rank.Titles = panel;
-  rank.buttonManager = bm;
-  rank.movex = v.rankMovex;
   rank.pointText = points;
-  rank.movemenu = bm.movemenu;
-  button(panel, object::RankB, "btn_wide", "ランキング", kCentre, {-560, -300}, {440, 120},
-         call(rank, &RankManager::RankOpen));
 
   // How-to-play pages and credits.
   std::function<void()> nexts[] = {call(bm, &ButtonManager::OpenAsobikata2), call(bm, &ButtonManager::OpenAsobikata3),
