@@ -7,6 +7,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -100,7 +101,12 @@ std::string render(const Run& r) {
       cmd += " --input " + in;
     }
     cmd += " >/dev/null 2>&1";
-    if (std::system(cmd.c_str()) == 0 && std::filesystem::exists(png)) std::ofstream(done) << "ok";
+    // xvfb-run -a can hand two runs started together the same display, and the
+    // later Xvfb then fails to start: such a run is tried again.
+    for (int attempt = 0; attempt < 3 && !std::filesystem::exists(done); ++attempt) {
+      if (attempt > 0) std::this_thread::sleep_for(std::chrono::milliseconds(300 * attempt));
+      if (std::system(cmd.c_str()) == 0 && std::filesystem::exists(png)) std::ofstream(done) << "ok";
+    }
   }
   const bool ok = std::filesystem::exists(done);
   ::flock(lock, LOCK_UN);
