@@ -30,7 +30,7 @@ constexpr const char* kUsage =
     "       quiver --headless [--scene NAME] [--seconds S] [--seed N] [--input FILE] [--dt STEP]"
     " [--data-dir DIR] [--verbose]\n"
     "       quiver --list-events\n"
-    "run switches for every mode: --event N (always event N), --events-all [FROM] (every event in\n"
+    "run switches for every mode: --event N|NAME (always event N), --events-all [FROM] (every event in\n"
     "turn from FROM, default 0), --invulnerable (zero hearts do not end the run), --date YYYY-MM-DD\n"
     "(the calendar date the game sees, default: today)";
 
@@ -132,8 +132,15 @@ int main(int argc, char** argv) {
       const char* v = value();
       if (!v || !parseSeed(v, opt.seed)) return fail("--seed needs a whole number of 0 or more");
     } else if (a == "--event") {
+      // A number, or the event's class name as --list-events prints it.
+      const char* v = value();
       int n = 0;
-      if (!parseIndex(value(), n)) return fail("--event needs an event number (see --list-events)");
+      if (v && *v && !isNumber(v)) {
+        n = scenes::eventNumber(v);
+        if (n < 0) return fail("--event " + qv::quoted(v) + " names no event (see --list-events)");
+      } else if (!parseIndex(v, n)) {
+        return fail("--event needs an event number or name (see --list-events)");
+      }
       if (!eventInRange(n)) return fail(rangeError("--event", n));
       scenes::RunDebug::event = n;
     } else if (a == "--events-all") {

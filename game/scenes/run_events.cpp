@@ -14,6 +14,7 @@
 #include "game/events/yellow_wall_manager.h"
 #include "game/run/player_information.h"
 #include "game/run/run_names.h"
+#include "game/scenes/event_families.h"
 #include "game/scenes/run_debug.h"
 #include "game/scenes/run_layers.h"
 #include "game/scenes/stage_layout.h"
@@ -110,12 +111,6 @@ Template wallEvent() {
           }};
 }
 
-// The members the double event combines; each family fills in its own.
-struct DubbleMembers {
-  Template hand, sun, Ball, Tamago, kumo, bird, Bomb, Dark, Kursol;
-  std::vector<Template> stages;
-};
-
 void fillMembers(DubbleEvent& d, const DubbleMembers& m) {
   d.hand = m.hand;
   d.sun = m.sun;
@@ -141,10 +136,17 @@ Template dubbleEvent(const DubbleMembers& m) {
           }};
 }
 
-// Rare events: the first entry is the one spawned.
-std::vector<Template> rareEvents() {
-  // The punching fist of the stage family goes first here.
-  return {};
+// Every family's entries, in a fixed family order: the index in the list is the
+// event number, so a family adds its events at the end of its own block.
+EventFamilies allFamilies() {
+  EventFamilies f;
+  f.list.push_back({wallEvent(), "カベ出現！"});
+  addStageEvents(f);
+  addSkyEvents(f);
+  addStormEvents(f);
+  addGroundEvents(f);
+  addFieldEvents(f);
+  return f;
 }
 
 void buildLetters(Scene& scene, Event& eve) {
@@ -172,14 +174,16 @@ void buildLetters(Scene& scene, Event& eve) {
 }  // namespace
 
 std::vector<EventEntry> runEvents() {
-  std::vector<EventEntry> list;
-  // Event families add their entries here, in event-number order, e.g.
-  //   list.push_back({stage::stageFade(), "ステージきえる"});
-  list.push_back({wallEvent(), "カベ出現！"});
+  EventFamilies f = allFamilies();
+  if (Template d = dubbleEvent(f.dubble)) f.list.push_back({d, "ダブルイベント"});
+  return std::move(f.list);
+}
 
-  DubbleMembers dubble;  // filled in by the families that provide the members
-  if (Template d = dubbleEvent(dubble)) list.push_back({d, "ダブルイベント"});
-  return list;
+int eventNumber(const std::string& name) {
+  const auto events = runEvents();
+  for (size_t k = 0; k < events.size(); ++k)
+    if (events[k].tmpl.name == name) return static_cast<int>(k);
+  return -1;
 }
 
 void addEvents(Scene& scene, PlayerInformation& info, const std::vector<EventEntry>& events) {
@@ -211,7 +215,7 @@ void addEvents(Scene& scene, PlayerInformation& info, const std::vector<EventEnt
 
   GameObject& rareObj = scene.create("RareEventManager");
   auto& rare = rareObj.addComponent<RareEventManager>();
-  rare.RareEvents = rareEvents();
+  rare.RareEvents = allFamilies().rare;
   if (rare.RareEvents.empty()) Log::write("RareEventManager: no rare event registered");
 
   GameObject& wallObj = scene.create("YellowWallManager");

@@ -24,6 +24,11 @@ inline constexpr int kLetterSlots = 7;
 /// family adds its entries here (see game/README.md).
 std::vector<EventEntry> runEvents();
 
+/// The number of the event whose template is called `name` (its class name),
+/// or -1; tests and the runner find events by name, as numbers shift when a
+/// family adds one.
+int eventNumber(const std::string& name);
+
 /// Builds the director, announcer, spawner, rare timer and wall blocks.
 void addEvents(qv::Scene& scene, PlayerInformation& info, const std::vector<EventEntry>& events);
 

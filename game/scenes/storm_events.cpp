@@ -1,0 +1,7 @@
+#include "game/scenes/event_families.h"
+
+namespace scenes {
+
+void addStormEvents(EventFamilies&) {}
+
+}  // namespace scenes
