@@ -3,11 +3,14 @@
 #include <SDL.h>
 
 #include "app/input_script.h"
+#include "app/replay_session.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/platform/quote.h"
+#include "engine/present/camera.h"
 #include "engine/sdl/window_loop.h"
 #include "engine/ui/ui_button.h"
+#include "game/bot/auto_player.h"
 #include "game/run/world_manager.h"
 #include "game/scenes/process_state.h"
 #include "game/scenes/scene_registry.h"
@@ -25,7 +28,16 @@ std::string defaultAssetDir() {
 
 int runGameWindow(const WindowRunOptions& opt, std::string& error) {
   const bool shot = !opt.screenshotPath.empty();
-  if (shot && !(opt.seconds > 0 && opt.seconds <= 3600)) {
+  replay::Replay loaded;
+  const bool replaying = !opt.replayPath.empty();
+  if (replaying) {
+    if (!loadReplayFile(opt.replayPath, loaded, error)) return 2;
+    if (!opt.inputPath.empty() || opt.bot) {
+      error = "--replay plays its own inputs: it cannot be combined with --input or --bot";
+      return 2;
+    }
+  }
+  if (shot && !replaying && !(opt.seconds > 0 && opt.seconds <= 3600)) {
     error = "--screenshot needs --seconds greater than 0 and at most 3600";
     return 2;
   }
@@ -40,17 +52,35 @@ int runGameWindow(const WindowRunOptions& opt, std::string& error) {
   }
   options::loadAndApply();
 
-  qv::Engine engine(opt.seed);
+  // The player outlives the engine: the scene's last saves land in its scratch store.
+  std::unique_ptr<SessionPlayer> player;
+  qv::Engine engine(replaying ? loaded.seed : opt.seed);
   scenes::registerAll(engine);
-  const std::string scene = opt.scene.empty() ? scenes::firstScene() : opt.scene;
+  const std::string scene = replaying ? loaded.scene : opt.scene.empty() ? scenes::firstScene() : opt.scene;
   if (!engine.hasScene(scene)) {
     error = "unknown scene: " + qv::quoted(scene);
     return 2;
   }
   scenes::resetProcessState();
+  if (replaying) {
+    player = std::make_unique<SessionPlayer>(std::move(loaded));
+    if (!player->applyStart(engine, error)) return 2;
+  }
+  SessionRecorder recorder;
+  const bool recording = !opt.recordPath.empty();
+  if (recording)
+    recorder.begin(engine, scene, replaying ? player->replay().seed : opt.seed,
+                   opt.bot || (player && player->bot()));
+  auto listener = recording ? recorder.listener() : std::function<void(const qv::InputRecord&)>{};
 
-  // A scripted key is queued as a real key event, so it goes wherever one goes.
-  playInputScript(engine, script, [](const std::string& key) { qv::sdl::pushKey(key); });
+  if (player) {
+    player->attach(engine, listener);
+  } else {
+    // A scripted key is queued as a real key event, so it goes wherever one goes.
+    playInputScript(
+        engine, script, [](const std::string& key) { qv::sdl::pushKey(key); }, listener);
+    if (opt.bot) bot::attachAutoPlayer(engine, listener);
+  }
   engine.loadNow(scene);
 
   qv::sdl::WindowOptions w;
@@ -58,6 +88,7 @@ int runGameWindow(const WindowRunOptions& opt, std::string& error) {
   w.width = opt.width;
   w.height = opt.height;
   w.seconds = opt.seconds;
+  w.onInput = listener;
   const options::PlayerOptions& saved = options::current();
   qv::sdl::WindowPlacement placement;
   if (!shot) {
@@ -78,9 +109,16 @@ int runGameWindow(const WindowRunOptions& opt, std::string& error) {
     w.screenshotPath = opt.screenshotPath;
     w.silent = true;
   }
+  if (player) {
+    SessionPlayer* p = player.get();
+    w.frameStep = [p](float& dt) { return p->nextStep(dt); };
+    // A screenshot of a replay is its last frame (or the one at --seconds).
+    w.frames = !shot ? 0 : static_cast<long>(opt.seconds > 0 ? p->framesWithin(opt.seconds) : p->frames());
+  }
   const int rc = qv::sdl::runWindow(engine, w, error);
-  if (rc == 0 && !shot)
+  if (rc == 0 && !shot && !player)
     options::setWindowPlacement(placement.x, placement.y, placement.width, placement.height);
+  if (recording && !recorder.write(opt.recordPath, error)) return 2;
   return rc;
 }
 

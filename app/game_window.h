@@ -15,6 +15,9 @@ struct WindowRunOptions {
   std::string assetDir;        // empty: the build tree's assets folder
   int width = 1280, height = 720;
   bool sizeGiven = false;  // --size given: it wins over the remembered size
+  std::string recordPath;  // non-empty: write the session as a replay file here
+  std::string replayPath;  // non-empty: play this replay file instead of the player's input
+  bool bot = false;        // the autoplayer plays (an attract mode in the window)
 };
 
 /// The asset folder compiled in at build time (the build tree's assets/).

@@ -4,16 +4,20 @@
 #include <cstdio>
 #include <sstream>
 
+#include "app/replay_session.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/main_thread.h"
 #include "engine/platform/advertising.h"
 #include "engine/platform/browser.h"
 #include "engine/platform/quote.h"
+#include "engine/present/camera.h"
 #include "engine/store/device_storage.h"
 #include "engine/ui/ui_button.h"
 #include "game/arrows/arrow_stats.h"
+#include "game/bot/auto_player.h"
 #include "game/events/event_stats.h"
+#include "game/replay/build_id.h"
 #include "game/run/hp_manager.h"
 #include "game/run/run_names.h"
 #include "game/run/world_manager.h"
@@ -56,22 +60,42 @@ std::string HeadlessResult::toJson() const {
     << ",\"bonus_spawned\":" << bonusSpawned << ",\"bonus_paid\":" << bonusPaid;
   o << ",\"title_visits\":" << titleVisits << ",\"ads_opened\":" << adsOpened
     << ",\"ads_closed\":" << adsClosed << ",\"rewards_earned\":" << rewardsEarned;
+  if (bot) o << ",\"bot\":true";
   o << "}";
   return o.str();
 }
 
 bool runHeadless(const HeadlessOptions& opt, HeadlessResult& out, std::string& error) {
-  if (!(opt.seconds > 0) || opt.seconds > kMaxSeconds) {
-    error = "--seconds must be greater than 0 and at most 86400";
-    return false;
+  // A replay brings its own frames, steps, seed and starting scene.
+  replay::Replay loaded;
+  const replay::Replay* rp = opt.replay;
+  if (!rp && !opt.replayPath.empty()) {
+    if (!loadReplayFile(opt.replayPath, loaded, error)) return false;
+    rp = &loaded;
   }
-  if (!(opt.dt >= kMinDt) || opt.dt > 0.5) {
-    error = "--dt must be at least 0.0001 and at most 0.5";
-    return false;
-  }
-  if (opt.seconds / opt.dt > static_cast<double>(kMaxFrames)) {
-    error = "--seconds / --dt asks for more than 100000000 frames";
-    return false;
+  if (rp) {
+    const std::string mismatch = replay::buildMismatch(*rp, replay::gameBuild());
+    if (!mismatch.empty()) {
+      error = mismatch;
+      return false;
+    }
+    if (!opt.inputPath.empty() || opt.bot || opt.randomPresser) {
+      error = "--replay plays its own inputs: it cannot be combined with --input or --bot";
+      return false;
+    }
+  } else {
+    if (!(opt.seconds > 0) || opt.seconds > kMaxSeconds) {
+      error = "--seconds must be greater than 0 and at most 86400";
+      return false;
+    }
+    if (!(opt.dt >= kMinDt) || opt.dt > 0.5) {
+      error = "--dt must be at least 0.0001 and at most 0.5";
+      return false;
+    }
+    if (opt.seconds / opt.dt > static_cast<double>(kMaxFrames)) {
+      error = "--seconds / --dt asks for more than 100000000 frames";
+      return false;
+    }
   }
   InputScript script;
   if (!opt.inputPath.empty() && !loadInputScript(opt.inputPath, script, error)) return false;
@@ -82,18 +106,39 @@ bool runHeadless(const HeadlessOptions& opt, HeadlessResult& out, std::string& e
   qv::BrowserOpener::replace(std::make_unique<qv::RecordingBrowser>());
   qv::Log::clear();
   qv::Log::setEcho(opt.verbose);
-  qv::Engine engine(opt.seed);
+  qv::Screen::setSize(1920, 1080);  // the headless screen
+  // The player outlives the engine: the scene's last saves land in its scratch store.
+  std::unique_ptr<SessionPlayer> player;
+  qv::Engine engine(rp ? rp->seed : opt.seed);
   scenes::registerAll(engine);
-  const std::string scene = opt.scene.empty() ? scenes::firstScene() : opt.scene;
+  const std::string scene = rp ? rp->scene : opt.scene.empty() ? scenes::firstScene() : opt.scene;
   if (!engine.hasScene(scene)) {
     error = "unknown scene: " + qv::quoted(scene);
     return false;
   }
   scenes::resetProcessState();
 
-  // Keys go to the script's key routing, which holds the buttons that list them.
-  playInputScript(engine, script);
+  if (rp) {
+    player = std::make_unique<SessionPlayer>(*rp);
+    if (!player->applyStart(engine, error)) return false;
+  }
+  SessionRecorder recorder;
+  const bool recording = !opt.recordPath.empty();
+  if (recording)
+    recorder.begin(engine, scene, rp ? rp->seed : opt.seed, opt.bot || (player && player->bot()));
+  auto listener = recording ? recorder.listener() : std::function<void(const qv::InputRecord&)>{};
+  if (player) {
+    player->attach(engine, listener);
+  } else {
+    // Keys go to the script's key routing, which holds the buttons that list them.
+    playInputScript(engine, script, {}, listener);
+    if (opt.bot) bot::attachAutoPlayer(engine, listener);
+    if (opt.randomPresser)
+      bot::attachRandomPresser(engine, static_cast<unsigned>(opt.seed * 2654435761u), listener);
+  }
+  out.bot = opt.bot || (player && player->bot());
 
+  const double simStart = engine.clock().unscaledTime;  // a replay may start mid-session
   const auto wallStart = std::chrono::steady_clock::now();
   engine.loadNow(scene);
   const std::string title = scenes::firstScene();
@@ -107,14 +152,20 @@ bool runHeadless(const HeadlessOptions& opt, HeadlessResult& out, std::string& e
       lastTitle = nullptr;
   };
   countTitle();
-  const long frames = static_cast<long>(opt.seconds / opt.dt + 0.5);
+  const long frames =
+      player ? static_cast<long>(player->frames()) : static_cast<long>(opt.seconds / opt.dt + 0.5);
   size_t peak = engine.objectCount();
   // A session may hold several runs: note each run's score when its game over
   // completes, and every near miss before the title's booking zeroes the count.
   bool wasOver = WorldManager::isGameOver;
   int lastNear = WorldManager::KamikaihiNum;
   for (long i = 0; i < frames; ++i) {
-    engine.frame(static_cast<float>(opt.dt));
+    float dt = static_cast<float>(opt.dt);
+    if (player)
+      player->nextStep(dt);
+    else if (opt.stepOf)
+      dt = opt.stepOf(i);
+    engine.frame(dt);
     countTitle();
     peak = std::max(peak, engine.objectCount());
     if (WorldManager::isGameOver && !wasOver) out.runScores.push_back(WorldManager::score);
@@ -127,7 +178,7 @@ bool runHeadless(const HeadlessOptions& opt, HeadlessResult& out, std::string& e
   // The scene the session ended in (a scripted session may go title, run, title).
   out.scene = engine.activeScene() ? engine.activeScene()->name() : scene;
   out.frames = frames;
-  out.simSeconds = engine.clock().unscaledTime;
+  out.simSeconds = engine.clock().unscaledTime - simStart;
   out.wallSeconds = std::chrono::duration<double>(wallEnd - wallStart).count();
   out.score = WorldManager::score;
   out.playTime = WorldManager::PlayTime;
@@ -156,7 +207,19 @@ bool runHeadless(const HeadlessOptions& opt, HeadlessResult& out, std::string& e
       out.gameOverAt = hp->gameOverAt();
     }
   }
+  if (recording && !recorder.write(opt.recordPath, error)) return false;
   return true;
+}
+
+bool replayToResult(std::string_view bytes, HeadlessResult& out, std::string& error) {
+  replay::ParseResult res = replay::parseReplay(bytes);
+  if (!res.replay) {
+    error = res.error;
+    return false;
+  }
+  HeadlessOptions opt;
+  opt.replay = &*res.replay;
+  return runHeadless(opt, out, error);
 }
 
 }  // namespace app

@@ -2,11 +2,14 @@
 // Runs a scene with a fixed frame step and no window or audio device, feeding
 // scripted input, and reports what happened as one JSON line.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/input_script.h"
+#include "game/replay/replay_file.h"
 
 namespace app {
 
@@ -18,6 +21,14 @@ struct HeadlessOptions {
   std::string inputPath;    // optional
   bool verbose = false;     // echo the game's log lines to stderr
   std::string dataDir;      // where the save store and other files go (empty: the user's data folder)
+  std::string recordPath;   // non-empty: write the session as a replay file here
+  std::string replayPath;   // non-empty: play this replay file (its frames, steps and inputs)
+  /// Set (wins over replayPath): play this replay, already read and checked.
+  const replay::Replay* replay = nullptr;
+  bool bot = false;            // the autoplayer presses the buttons
+  bool randomPresser = false;  // a blind presser presses them (the balance baseline)
+  /// Set: frame i lasts stepOf(i) seconds instead of dt, as a window's frames do.
+  std::function<float(long frame)> stepOf;
 };
 
 struct HeadlessResult {
@@ -49,11 +60,17 @@ struct HeadlessResult {
   long bonusPaid = 0;   // score from bonus objects
   int titleVisits = 0;  // times the title scene was entered (the first scene counts)
   int adsOpened = 0, adsClosed = 0, rewardsEarned = 0;  // advertisements over the session
+  bool bot = false;                                     // the autoplayer played (reported only when it did)
 
   std::string toJson() const;
 };
 
 /// Checks ranges and runs; returns false with a one-line `error` on bad input.
 bool runHeadless(const HeadlessOptions& opt, HeadlessResult& out, std::string& error);
+
+/// Plays a replay file's bytes headless to its figures (the JSON line of a
+/// headless run). False with a one-line error for a file that is not a replay of
+/// this build. The player's data folder is neither read nor written.
+bool replayToResult(std::string_view bytes, HeadlessResult& out, std::string& error);
 
 }  // namespace app

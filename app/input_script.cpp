@@ -136,11 +136,19 @@ void apply(qv::Engine& engine, qv::PointerRouter& router, const InputEvent& e, c
     touch(engine, router, {static_cast<float>(e.x), static_cast<float>(e.y)});
     return;
   }
+  if (e.action == "press") {
+    router.hold(engine, buttonObjectFor(e.target));  // a held button, like a key
+    return;
+  }
+  if (e.action == "release") {
+    router.unhold(engine, buttonObjectFor(e.target));
+    return;
+  }
   // A tap on a button that is not in the scene or not active does nothing.
-  qv::GameObject* obj = engine.find(e.action == "tap" ? e.target : buttonObjectFor(e.target));
+  qv::GameObject* obj = engine.find(e.target);
   auto* b = obj && obj->activeInHierarchy() ? obj->getComponent<qv::UIButton>() : nullptr;
   if (!b) return;
-  if (e.action == "tap") {
+  {
     const glm::vec2 at = qv::RectLayout::rectOf(*obj).centre();
     if (router.buttonAt(engine, at) != b) {
       qv::Log::write("input line " + std::to_string(e.line) + ": " + qv::quoted(e.target) +
@@ -148,10 +156,6 @@ void apply(qv::Engine& engine, qv::PointerRouter& router, const InputEvent& e, c
       return;
     }
     touch(engine, router, at);
-  } else if (e.action == "press") {
-    b->press();  // a held button, like a key
-  } else {
-    b->release();
   }
 }
 
@@ -162,8 +166,10 @@ struct Player {
 
 }  // namespace
 
-void playInputScript(qv::Engine& engine, const InputScript& script, KeyInput keys) {
+void playInputScript(qv::Engine& engine, const InputScript& script, KeyInput keys,
+                     std::function<void(const qv::InputRecord&)> listener) {
   auto state = std::make_shared<Player>();
+  state->router.setListener(std::move(listener));
   engine.addInputHook([&engine, &script, state, keys] {
     // The wall clock: a paused game must still get the key that resumes it.
     const double now = engine.clock().wallTime;

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/ui/input_record.h"
+
 namespace qv {
 class Engine;
 }
@@ -49,6 +51,8 @@ using KeyInput = std::function<void(const std::string& key)>;
 /// Feeds a script to an engine: every event is applied in the input step of
 /// the first frame whose run time (paused frames included) has reached it.
 /// The script must outlive the engine's frames.
-void playInputScript(qv::Engine& engine, const InputScript& script, KeyInput keys = {});
+/// `listener`, if set, hears every input the script gives (session recording).
+void playInputScript(qv::Engine& engine, const InputScript& script, KeyInput keys = {},
+                     std::function<void(const qv::InputRecord&)> listener = {});
 
 }  // namespace app

@@ -30,6 +30,8 @@ constexpr const char* kUsage =
     "       quiver --headless [--scene NAME] [--seconds S] [--seed N] [--input FILE] [--dt STEP]"
     " [--data-dir DIR] [--verbose]\n"
     "       quiver --list-events\n"
+    "replays for every mode: --record FILE (write the session), --replay FILE (play one back; no --input);\n"
+    "--bot: the autoplayer plays (in the window, an attract mode)\n"
     "run switches for every mode: --event N|NAME (always event N), --events-all [FROM] (every event in\n"
     "turn from FROM, default 0), --invulnerable (zero hearts do not end the run), --date YYYY-MM-DD\n"
     "(the calendar date the game sees, default: today)";
@@ -106,10 +108,18 @@ int main(int argc, char** argv) {
       headless = true;
     } else if (a == "--verbose") {
       opt.verbose = true;
-    } else if (a == "--scene" || a == "--input" || a == "--data-dir") {
+    } else if (a == "--scene" || a == "--input" || a == "--data-dir" || a == "--record" || a == "--replay") {
       const char* v = value();
       if (!v || !*v) return fail(a + " needs a value");
-      (a == "--scene" ? opt.scene : a == "--input" ? opt.inputPath : opt.dataDir) = v;
+      (a == "--scene"    ? opt.scene
+       : a == "--input"  ? opt.inputPath
+       : a == "--record" ? opt.recordPath
+       : a == "--replay" ? opt.replayPath
+                         : opt.dataDir) = v;
+    } else if (a == "--bot") {
+      opt.bot = true;
+    } else if (a == "--random-presser") {
+      opt.randomPresser = true;
     } else if (a == "--screenshot" || a == "--assets") {
       const char* v = value();
       if (!v) return fail(a + " needs a value");
@@ -179,6 +189,9 @@ int main(int argc, char** argv) {
   }
   scenes::installAdvertising();
   if (date) qv::CalendarClock::replace(std::make_unique<qv::FixedCalendar>(*date));
+  if (opt.randomPresser && !headless) return fail("--random-presser is for headless runs");
+  if (!opt.replayPath.empty() && (!opt.inputPath.empty() || opt.bot || opt.randomPresser))
+    return fail("--replay plays its own inputs: it cannot be combined with --input or --bot");
   if (!headless) {
 #ifdef QUIVER_HAS_SDL
     if (secondsGiven && !(opt.seconds > 0 && opt.seconds <= 86400)) {
@@ -194,6 +207,9 @@ int main(int argc, char** argv) {
     w.width = width;
     w.height = height;
     w.sizeGiven = sizeGiven;
+    w.recordPath = opt.recordPath;
+    w.replayPath = opt.replayPath;
+    w.bot = opt.bot;
     std::string error;
     const int rc = app::runGameWindow(w, error);
     if (rc != 0) std::fprintf(stderr, "quiver: %s\n", error.c_str());

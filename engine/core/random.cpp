@@ -21,6 +21,11 @@ void Random::setSeed(uint64_t seed) {
   if ((s_[0] | s_[1] | s_[2] | s_[3]) == 0) s_[0] = 1;
 }
 
+void Random::setState(const State& st) {
+  for (int i = 0; i < 4; ++i) s_[i] = st.s[i];
+  if ((s_[0] | s_[1] | s_[2] | s_[3]) == 0) setSeed(0);
+}
+
 uint32_t Random::nextU32() {
   const uint32_t result = rotl(s_[1] * 5, 7) * 9;
   const uint32_t t = s_[1] << 9;

@@ -12,6 +12,14 @@ class Random {
   explicit Random(uint64_t seed = 1) { setSeed(seed); }
   void setSeed(uint64_t seed);
 
+  /// The generator's whole state: a replay that starts mid-session restores it.
+  struct State {
+    uint32_t s[4];
+  };
+  State state() const { return {{s_[0], s_[1], s_[2], s_[3]}}; }
+  /// An all-zero state (which the generator never reaches) becomes the seed-0 state.
+  void setState(const State& st);
+
   uint32_t nextU32();
   /// Integer in [a, b) — upper bound excluded; returns a when b <= a.
   int range(int a, int b);

@@ -66,6 +66,8 @@ class InputBridge {
 
   bool quit = false;
   bool toggleFullscreen = false;  // F11 was pressed this frame
+  bool live = true;               // the player's input reaches the game (not during a replay)
+  PointerRouter& router() { return router_; }
 
   void pump(Engine& e) {
     SDL_Event ev;
@@ -88,14 +90,20 @@ class InputBridge {
   void handle(Engine& e, const SDL_Event& ev) {
     UIInputField* field = router_.focusedField();
     if (field && !field->isFocused()) field = nullptr;
+    if (!live && ev.type != SDL_QUIT && ev.type != SDL_WINDOWEVENT) {
+      // A replay plays its own inputs: the player may only close the window or leave fullscreen.
+      if (ev.type == SDL_KEYDOWN && !ev.key.repeat && ev.key.keysym.sym == SDLK_F11) toggleFullscreen = true;
+      if (ev.type == SDL_KEYDOWN && ev.key.keysym.sym == SDLK_ESCAPE) quit = true;
+      return;
+    }
     switch (ev.type) {
       case SDL_QUIT: quit = true; break;
       case SDL_WINDOWEVENT:
+        if (!live) break;
         if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST || ev.window.event == SDL_WINDOWEVENT_MINIMIZED) {
-          router_.releaseAll();
-          e.sendApplicationFocus(false);  // the game pauses itself
+          router_.focus(e, false);  // the game pauses itself
         } else if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
-          e.sendApplicationFocus(true);
+          router_.focus(e, true);
         }
         break;
       case SDL_MOUSEBUTTONDOWN:
@@ -334,6 +342,8 @@ int runWindow(Engine& engine, const WindowOptions& opt, std::string& error) {
   WorldRenderer world(s.renderer, *sprites);
   UiRenderer ui(s.renderer, *sprites, *text);
   InputBridge input(s.window, s.renderer, ui);
+  input.live = !opt.frameStep;
+  if (opt.onInput) input.router().setListener(opt.onInput);
 
   // Sound is optional: without a device, sources keep their states silently.
   std::unique_ptr<AudioPlayer> audio;
@@ -354,11 +364,16 @@ int runWindow(Engine& engine, const WindowOptions& opt, std::string& error) {
   }
 
   auto updateScreen = [&] {
+    if (!input.live) {
+      // The replayed session's screen: its hit tests and layout, drawn scaled into this window.
+      SDL_RenderSetLogicalSize(s.renderer, Screen::width(), Screen::height());
+      return;
+    }
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(s.renderer, &w, &h);
-    if (w > 0 && h > 0 && (w != Screen::width() || h != Screen::height())) Screen::setSize(w, h);
+    if (w > 0 && h > 0 && (w != Screen::width() || h != Screen::height())) input.router().screenSize(w, h);
   };
-  updateScreen();
+  updateScreen();  // the window's size, heard as the session's first input
   BodyInterpolation& interp = engine.system<BodyInterpolation>();
   engine.addInputHook([&] {
     input.pump(engine);
@@ -366,13 +381,17 @@ int runWindow(Engine& engine, const WindowOptions& opt, std::string& error) {
   });
 
   constexpr long kScreenshotDrawnFrames = 60;
-  const long frames = fixed && opt.seconds > 0 ? std::lround(opt.seconds / opt.fixedFrameStep) : -1;
+  const long frames = opt.frames > 0             ? opt.frames
+                      : fixed && opt.seconds > 0 ? std::lround(opt.seconds / opt.fixedFrameStep)
+                                                 : -1;
   auto last = clock::now();
   const auto begin = last;
   int rc = 0;
   for (long i = 0; !input.quit && (frames < 0 || i < frames); ++i) {
     float dt;
-    if (fixed) {
+    if (opt.frameStep) {
+      if (!opt.frameStep(dt)) break;  // the replay is over
+    } else if (fixed) {
       dt = static_cast<float>(opt.fixedFrameStep);
     } else {
       const auto now = clock::now();
@@ -421,7 +440,7 @@ int runWindow(Engine& engine, const WindowOptions& opt, std::string& error) {
     }
     SDL_RenderPresent(s.renderer);
     if (i == 0 && opt.onFirstFrame) opt.onFirstFrame(std::chrono::duration<double>(clock::now() - started).count(), opt.user);
-    if (!fixed && !vsync) {
+    if ((!fixed || opt.frameStep) && !vsync) {
       // No vsync on this display: hold frames to about 60 per second.
       const float spent = std::chrono::duration<float>(clock::now() - last).count();
       if (spent < 1.0f / 60) SDL_Delay(static_cast<Uint32>((1.0f / 60 - spent) * 1000));

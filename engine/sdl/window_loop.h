@@ -6,6 +6,8 @@
 #include <functional>
 #include <string>
 
+#include "engine/ui/input_record.h"
+
 namespace qv {
 class Engine;
 }
@@ -34,6 +36,7 @@ struct WindowOptions {
   /// the display (screenshots, benchmarks); 0: real time, paced by vsync.
   double fixedFrameStep = 0;
   double seconds = 0;          // > 0: stop after this much run time
+  long frames = 0;             // > 0: stop after this many frames (wins over seconds)
   std::string screenshotPath;  // non-empty: save the last frame here as PNG
   bool silent = false;         // use SDL's dummy audio driver unless one is named
   RendererChoice renderer = RendererChoice::Auto;
@@ -44,6 +47,13 @@ struct WindowOptions {
   void* user = nullptr;
   /// F11 switched fullscreen on or off (the caller saves the choice).
   std::function<void(bool)> onFullscreenKey;
+  /// Hears every input the player gives the game, and every change of screen size
+  /// (session recording).
+  std::function<void(const InputRecord&)> onInput;
+  /// Set: a replay drives the window. Each frame's step comes from here (false
+  /// ends the loop), the player's input does not reach the game (Esc or closing
+  /// the window stops), and the screen keeps the replay's size, drawn scaled.
+  std::function<bool(float& dt)> frameStep;
   /// Filled when the loop ends: the last windowed placement and fullscreen state.
   WindowPlacement* placementOut = nullptr;
 };

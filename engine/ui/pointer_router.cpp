@@ -8,6 +8,20 @@
 #include "engine/ui/ui_input_field.h"
 
 namespace qv {
+namespace {
+InputRecord record(InputRecord::Kind kind, int id = 0, float x = 0, float y = 0, float dx = 0, float dy = 0,
+                   std::string name = {}) {
+  InputRecord r;
+  r.kind = kind;
+  r.id = id;
+  r.x = x;
+  r.y = y;
+  r.dx = dx;
+  r.dy = dy;
+  r.name = std::move(name);
+  return r;
+}
+}  // namespace
 
 template <class T>
 T* PointerRouter::topmostAt(Engine& e, glm::vec2 screen) const {
@@ -56,6 +70,7 @@ void PointerRouter::updateHover(Engine& e, glm::vec2 screen) {
 }
 
 void PointerRouter::pointerDown(Engine& e, int id, glm::vec2 screen) {
+  if (listener_) listener_(record(InputRecord::Kind::PointerDown, id, screen.x, screen.y));
   UIInputField* field = topmostAt<UIInputField>(e, screen);
   if (focused_.get() && focused_.get() != field) focused_->submit();
   focused_.reset(field);
@@ -72,6 +87,7 @@ void PointerRouter::pointerDown(Engine& e, int id, glm::vec2 screen) {
 }
 
 void PointerRouter::pointerMove(Engine& e, int id, glm::vec2 screen) {
+  if (listener_) listener_(record(InputRecord::Kind::PointerMove, id, screen.x, screen.y));
   if (auto it = dragging_.find(id); it != dragging_.end()) {
     if (auto* sv = it->second.get()) {
       const glm::vec2 d = screen - dragFrom_[id];
@@ -85,6 +101,7 @@ void PointerRouter::pointerMove(Engine& e, int id, glm::vec2 screen) {
 }
 
 void PointerRouter::pointerUp(Engine& e, int id, glm::vec2 screen) {
+  if (listener_) listener_(record(InputRecord::Kind::PointerUp, id, screen.x, screen.y));
   dragging_.erase(id);
   dragFrom_.erase(id);
   auto it = held_.find(id);
@@ -97,6 +114,7 @@ void PointerRouter::pointerUp(Engine& e, int id, glm::vec2 screen) {
 }
 
 void PointerRouter::scroll(Engine& e, glm::vec2 screen, glm::vec2 delta) {
+  if (listener_) listener_(record(InputRecord::Kind::Scroll, 0, screen.x, screen.y, delta.x, delta.y));
   if (auto* sv = topmostAt<UIScrollView>(e, screen)) {
     const float s = RectLayout::canvasScale(RectLayout::canvasOf(sv->gameObject()), Screen::width(), Screen::height());
     sv->scrollBy(delta / s);
@@ -104,6 +122,7 @@ void PointerRouter::scroll(Engine& e, glm::vec2 screen, glm::vec2 delta) {
 }
 
 void PointerRouter::keyDown(Engine& e, const std::string& key) {
+  if (listener_) listener_(record(InputRecord::Kind::KeyDown, 0, 0, 0, 0, 0, key));
   if (keyHeld_.count(key)) return;  // key repeat
   UIButton* target = nullptr;
   e.forEachObject([&](GameObject& o) {
@@ -123,6 +142,7 @@ void PointerRouter::keyDown(Engine& e, const std::string& key) {
 }
 
 void PointerRouter::keyUp(Engine& e, const std::string& key) {
+  if (listener_) listener_(record(InputRecord::Kind::KeyUp, 0, 0, 0, 0, 0, key));
   auto it = keyHeld_.find(key);
   if (it == keyHeld_.end()) return;
   Ref<UIButton> b = it->second;
@@ -137,6 +157,7 @@ void PointerRouter::keyUp(Engine& e, const std::string& key) {
 }
 
 void PointerRouter::releaseAll() {
+  if (listener_) listener_(record(InputRecord::Kind::ReleaseAll));
   for (auto& [id, b] : held_) {
     if (auto* p = b.get()) p->release(true);
   }
@@ -147,6 +168,79 @@ void PointerRouter::releaseAll() {
   keyHeld_.clear();
   dragging_.clear();
   dragFrom_.clear();
+}
+
+namespace {
+UIButton* namedButton(Engine& e, const std::string& name) {
+  // A button that is not in the scene or not active is not held.
+  GameObject* obj = e.find(name);
+  return obj && obj->activeInHierarchy() ? obj->getComponent<UIButton>() : nullptr;
+}
+}  // namespace
+
+void PointerRouter::hold(Engine& e, const std::string& name) {
+  if (listener_) listener_(record(InputRecord::Kind::Hold, 0, 0, 0, 0, 0, name));
+  if (UIButton* b = namedButton(e, name)) b->press();
+}
+
+void PointerRouter::unhold(Engine& e, const std::string& name) {
+  if (listener_) listener_(record(InputRecord::Kind::Unhold, 0, 0, 0, 0, 0, name));
+  if (UIButton* b = namedButton(e, name)) b->release();
+}
+
+void PointerRouter::focus(Engine& e, bool focused) {
+  if (listener_) listener_(record(InputRecord::Kind::Focus, focused ? 1 : 0));
+  if (!focused) {
+    // Heard as part of the focus change, not as an input of its own.
+    auto listener = std::move(listener_);
+    releaseAll();
+    listener_ = std::move(listener);
+  }
+  e.sendApplicationFocus(focused);
+}
+
+void PointerRouter::screenSize(int width, int height) {
+  if (listener_) listener_(InputRecord::screenSize(width, height));
+  Screen::setSize(width, height);
+}
+
+void PointerRouter::apply(Engine& e, const InputRecord& r) {
+  using K = InputRecord::Kind;
+  switch (r.kind) {
+    case K::PointerDown:
+      pointerDown(e, r.id, {r.x, r.y});
+      break;
+    case K::PointerMove:
+      pointerMove(e, r.id, {r.x, r.y});
+      break;
+    case K::PointerUp:
+      pointerUp(e, r.id, {r.x, r.y});
+      break;
+    case K::Scroll:
+      scroll(e, {r.x, r.y}, {r.dx, r.dy});
+      break;
+    case K::KeyDown:
+      keyDown(e, r.name);
+      break;
+    case K::KeyUp:
+      keyUp(e, r.name);
+      break;
+    case K::Hold:
+      hold(e, r.name);
+      break;
+    case K::Unhold:
+      unhold(e, r.name);
+      break;
+    case K::ReleaseAll:
+      releaseAll();
+      break;
+    case K::Focus:
+      focus(e, r.id != 0);
+      break;
+    case K::ScreenSize:
+      screenSize(r.width(), r.height());
+      break;
+  }
 }
 
 }  // namespace qv

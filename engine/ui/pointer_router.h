@@ -3,13 +3,13 @@
 // Pointers hit-test element rectangles, topmost (drawn last) first; keys hold the
 // buttons that list them. Works on engine state only, so tests drive it directly.
 #include <functional>
+#include <glm/glm.hpp>
 #include <map>
 #include <set>
 #include <string>
 
-#include <glm/glm.hpp>
-
 #include "engine/core/ref.h"
+#include "engine/ui/input_record.h"
 
 namespace qv {
 
@@ -36,6 +36,20 @@ class PointerRouter {
   void keyUp(Engine& e, const std::string& key);
   /// Lets go of everything (focus loss, scene change).
   void releaseAll();
+  /// A scripted hold of the button object named `name` (no hit test: like a key).
+  void hold(Engine& e, const std::string& name);
+  void unhold(Engine& e, const std::string& name);
+  /// The window gained or lost focus: a loss lets go of everything first; the
+  /// game's components hear of it (the run pauses itself).
+  void focus(Engine& e, bool focused);
+  /// The screen took a new size (hit tests and layout follow it).
+  void screenSize(int width, int height);
+
+  /// Hears every input this router takes, before it acts, in arrival order
+  /// (session recording). Empty: nobody listens.
+  void setListener(std::function<void(const InputRecord&)> listener) { listener_ = std::move(listener); }
+  /// Acts on a recorded input exactly as the call that made it.
+  void apply(Engine& e, const InputRecord& r);
   /// The button a touch at `screen` reaches: the topmost element that takes
   /// pointers there decides, and the touch goes to the nearest button at or
   /// above it (null when that is none or not interactable).
@@ -50,6 +64,7 @@ class PointerRouter {
   void updateHover(Engine& e, glm::vec2 screen);
 
   NativeSize nativeSize_;
+  std::function<void(const InputRecord&)> listener_;
   std::map<int, Ref<UIButton>> held_;                  // pointer id -> pressed button
   std::map<std::string, Ref<UIButton>> keyHeld_;       // key -> button it holds
   std::map<int, glm::vec2> dragFrom_;                  // pointer id -> last position, over a scroll view

@@ -1,0 +1,27 @@
+#pragma once
+// The autoplayer: presses the four on-screen buttons as a player's finger does
+// (a touch at the button's centre, through a pointer router's hit test), one
+// decision per frame, from what is on screen: the character's and the hazards'
+// positions and observed motion, and the stage. It reads no random state, no
+// event's plan and no future; it looks ahead only by extending plain motion.
+#include <functional>
+
+#include "engine/ui/input_record.h"
+
+namespace qv {
+class Engine;
+}
+
+namespace bot {
+
+/// Adds the autoplayer's input hook to `engine`; `listener`, if set, hears
+/// every touch it makes (session recording).
+void attachAutoPlayer(qv::Engine& engine, std::function<void(const qv::InputRecord&)> listener = {});
+
+/// A presser with no eyes: every `hold` seconds it picks a button state at
+/// random from its own generator (not the game's) — the baseline the balance
+/// runs compare the autoplayer with.
+void attachRandomPresser(qv::Engine& engine, unsigned seed,
+                         std::function<void(const qv::InputRecord&)> listener = {});
+
+}  // namespace bot

@@ -1,0 +1,189 @@
+// Session recordings: what is recorded plays back to the same figures and
+// frames in every mode, and every kind of bad file is refused with its line.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+
+#include "app/headless_runner.h"
+#include "e2e_support.h"
+#include "game/replay/build_id.h"
+#include "game/replay/replay_file.h"
+
+namespace {
+
+using e2e::quiver;
+using e2e::RunResult;
+
+std::string withoutWallClock(std::string json) {
+  return std::regex_replace(json, std::regex("\"wall_seconds\":[0-9.eE+-]+,"), "");
+}
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// A session that goes title -> run -> results -> title, with buttons, a tap and a key.
+constexpr const char* kSession =
+    "1.0 tap StartB\n2.0 press right\n3.5 release right\n4.0 press jump\n4.1 release jump\n"
+    "5.0 key Left\n6.0 press down\n6.4 release down\n20.0 tap ToTitleB\n";
+
+TEST(Replay, HeadlessSessionReplaysToTheSameFigures) {
+  e2e::Scratch scratch;
+  const std::string input = scratch.file("in.txt", kSession);
+  const std::string rec = scratch.path("s.qvr");
+  RunResult a =
+      quiver("--headless --seconds 40 --seed 7 --input " + input + " --record " + rec + scratch.dataArg());
+  ASSERT_EQ(a.status, 0) << a.out;
+  // The replay needs no seed, input or data folder of its own: the file holds them.
+  RunResult b = quiver("--headless --replay " + rec);
+  ASSERT_EQ(b.status, 0) << b.out;
+  EXPECT_EQ(withoutWallClock(a.out), withoutWallClock(b.out));
+  EXPECT_NE(a.out.find("\"scene\":\"StartScene\""), std::string::npos)
+      << a.out;  // the run came back to the title
+  // A replay recorded anew is the same recording.
+  const std::string again = scratch.path("again.qvr");
+  ASSERT_EQ(quiver("--headless --replay " + rec + " --record " + again).status, 0);
+  EXPECT_EQ(readFile(rec), readFile(again));
+}
+
+TEST(Replay, TheAutoplayerReplaysAndIsMarked) {
+  e2e::Scratch scratch;
+  const std::string rec = scratch.path("bot.qvr");
+  RunResult a = quiver("--headless --scene SampleScene --seconds 25 --seed 3 --bot --record " + rec +
+                       scratch.dataArg());
+  ASSERT_EQ(a.status, 0) << a.out;
+  EXPECT_NE(a.out.find("\"bot\":true"), std::string::npos) << a.out;
+  RunResult b = quiver("--headless --replay " + rec);
+  ASSERT_EQ(b.status, 0) << b.out;
+  EXPECT_EQ(withoutWallClock(a.out), withoutWallClock(b.out));
+  EXPECT_NE(readFile(rec).find("\ndown "), std::string::npos);  // it pressed by touching the buttons
+}
+
+TEST(Replay, ReplayingLeavesThePlayersRecordsAlone) {
+  e2e::Scratch scratch;
+  const std::string input = scratch.file("in.txt", "1.0 tap StartB\n");
+  const std::string rec = scratch.path("s.qvr");
+  ASSERT_EQ(
+      quiver("--headless --seconds 30 --input " + input + " --record " + rec + scratch.dataArg()).status, 0);
+  const auto before = std::filesystem::last_write_time(scratch.data() + "/save.db");
+  RunResult b = quiver("--headless --replay " + rec + scratch.dataArg());
+  ASSERT_EQ(b.status, 0) << b.out;
+  EXPECT_EQ(before, std::filesystem::last_write_time(scratch.data() + "/save.db"));
+}
+
+// Frames of uneven length, as a window's real frame times are, record and play
+// back exactly: the steps are kept to the last bit.
+TEST(Replay, UnevenFrameStepsReplayExactly) {
+  e2e::Scratch scratch;
+  const std::string input = scratch.file("in.txt", kSession);
+  app::HeadlessOptions opt;
+  opt.seconds = 30;
+  opt.seed = 11;
+  opt.inputPath = input;
+  opt.dataDir = scratch.data();
+  opt.recordPath = scratch.path("uneven.qvr");
+  // 60 Hz with jitter, a dropped frame now and then, and a long stall.
+  opt.stepOf = [](long i) {
+    if (i == 900) return 0.1f;
+    if (i % 97 == 0) return 1.0f / 30.0f;
+    return 1.0f / 60.0f + 0.0013f * std::sin(static_cast<float>(i) * 0.7f);
+  };
+  app::HeadlessResult a, b;
+  std::string error;
+  ASSERT_TRUE(app::runHeadless(opt, a, error)) << error;
+  app::HeadlessOptions play;
+  play.replayPath = opt.recordPath;
+  ASSERT_TRUE(app::runHeadless(play, b, error)) << error;
+  a.wallSeconds = b.wallSeconds = 0;
+  EXPECT_EQ(a.toJson(), b.toJson());
+  EXPECT_EQ(a.frames, b.frames);
+  // The same file through the in-memory entry point (the one a server uses).
+  app::HeadlessResult c;
+  ASSERT_TRUE(app::replayToResult(readFile(opt.recordPath), c, error)) << error;
+  c.wallSeconds = 0;
+  EXPECT_EQ(a.toJson(), c.toJson());
+}
+
+TEST(Replay, ScreenshotSessionReplaysToTheSameFrame) {
+  e2e::Scratch scratch;
+  const std::string input =
+      scratch.file("in.txt", "0.5 press left\n1.5 release left\n2.0 press jump\n2.1 release jump\n");
+  const std::string rec = scratch.path("shot.qvr");
+  const std::string shotA = scratch.path("a.png"), shotB = scratch.path("b.png");
+  RunResult a = quiver("--screenshot " + shotA + " --seconds 3 --scene SampleScene --seed 4 --input " +
+                       input + " --record " + rec + scratch.dataArg());
+  if (a.status == 5) GTEST_SKIP() << "no display: " << a.out;
+  ASSERT_EQ(a.status, 0) << a.out;
+  RunResult b = quiver("--screenshot " + shotB + " --replay " + rec + scratch.dataArg());
+  ASSERT_EQ(b.status, 0) << b.out;
+  EXPECT_EQ(readFile(shotA), readFile(shotB));
+  // The screenshot session's recording replays headless too, to the same figures each time.
+  RunResult h1 = quiver("--headless --replay " + rec), h2 = quiver("--headless --replay " + rec);
+  ASSERT_EQ(h1.status, 0) << h1.out;
+  EXPECT_EQ(withoutWallClock(h1.out), withoutWallClock(h2.out));
+}
+
+// Every kind of bad file: exit 2 and one line that says what is wrong.
+TEST(Replay, BadFilesAreRefusedWithOneLine) {
+  e2e::Scratch scratch;
+  const std::string rec = scratch.path("good.qvr");
+  ASSERT_EQ(
+      quiver("--headless --scene SampleScene --seconds 5 --bot --record " + rec + scratch.dataArg()).status,
+      0);
+  const std::string good = readFile(rec);
+  // Rewrites a file's body and gives it a fresh, valid end line.
+  auto resealed = [](std::string body) {
+    body = body.substr(0, body.rfind("end "));
+    const size_t frames = body.find("\nt ") != std::string::npos ? 300 : 0;
+    char end[64];
+    std::snprintf(end, sizeof end, "end %zu %08x\n", frames, replay::crc32(body));
+    return body + end;
+  };
+  std::string flipped = good;
+  flipped[flipped.size() / 2] ^= 0x01;
+  std::string otherBuild = good;
+  otherBuild.replace(otherBuild.find("build ") + 6, std::string(replay::gameBuild()).size(), "0123456789ab");
+  std::string badLine = good;
+  badLine.insert(badLine.find("frames\n") + 7, "jump now\n");
+  struct Case {
+    const char* name;
+    std::string bytes;
+    const char* says;
+  } cases[] = {
+      {"empty", "", "not a replay file"},
+      {"foreign", "\x89PNG\r\n\x1a\n0000", "not a replay file"},
+      {"future", "quiver-replay 99\nbuild x\nend 0 00000000\n",
+       "format version 99 is newer than this build reads (1)"},
+      {"truncated", good.substr(0, good.size() * 2 / 3), "truncated replay file"},
+      {"damaged", flipped, "damaged replay file: checksum mismatch"},
+      {"other build", resealed(otherBuild), "recorded by build 0123456789ab and cannot be played by build"},
+      {"bad line", resealed(badLine), "replay line"},
+  };
+  for (const Case& c : cases) {
+    std::string fileName = std::string(c.name) + ".qvr";
+    std::replace(fileName.begin(), fileName.end(), ' ', '_');
+    const std::string path = scratch.file(fileName, c.bytes);
+    for (const std::string& mode : {std::string("--headless"), "--screenshot " + scratch.path("x.png")}) {
+      RunResult r = quiver(mode + " --replay " + path);
+      EXPECT_EQ(r.status, 2) << c.name << ": " << r.out;
+      EXPECT_NE(r.out.find(c.says), std::string::npos) << c.name << ": " << r.out;
+      EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << c.name << ": " << r.out;
+    }
+  }
+  RunResult missing = quiver("--headless --replay " + scratch.path("none.qvr"));
+  EXPECT_EQ(missing.status, 2);
+  EXPECT_NE(missing.out.find("cannot read replay file"), std::string::npos) << missing.out;
+  RunResult both = quiver("--headless --replay " + rec + " --bot");
+  EXPECT_EQ(both.status, 2) << both.out;
+}
+
+}  // namespace
