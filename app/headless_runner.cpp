@@ -1,5 +1,7 @@
 #include "app/headless_runner.h"
 
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
 #include <sstream>
@@ -32,6 +34,16 @@ constexpr double kMaxSeconds = 24 * 3600;
 constexpr double kMinDt = 1e-4;           // 10 000 frames a second of game time
 constexpr long kMaxFrames = 100'000'000;  // a day at 1/1000 s; hours of work for the runner
 
+// Resident memory of this process in KiB (Linux), or -1.
+long residentKiB() {
+  FILE* f = std::fopen("/proc/self/statm", "r");
+  if (!f) return -1;
+  long size = 0, resident = 0;
+  const int n = std::fscanf(f, "%ld %ld", &size, &resident);
+  std::fclose(f);
+  return n == 2 ? resident * (sysconf(_SC_PAGESIZE) / 1024) : -1;
+}
+
 std::string number(double v) {
   char buf[64];
   std::snprintf(buf, sizeof buf, "%.6g", v);
@@ -46,8 +58,10 @@ std::string HeadlessResult::toJson() const {
     << ",\"wall_seconds\":" << number(wallSeconds) << ",\"score\":" << score << ",\"play_time\":" << playTime
     << ",\"objects\":" << objects << ",\"peak_objects\":" << peakObjects
     << ",\"arrows_spawned\":" << arrowsSpawned << ",\"near_misses\":" << nearMisses;
-  if (hasCharacter) o << ",\"x\":" << number(x) << ",\"y\":" << number(y);
-  else o << ",\"x\":null,\"y\":null";
+  if (hasCharacter)
+    o << ",\"x\":" << number(x) << ",\"y\":" << number(y);
+  else
+    o << ",\"x\":null,\"y\":null";
   o << ",\"run_scores\":[";
   for (size_t i = 0; i < runScores.size(); ++i) o << (i ? "," : "") << runScores[i];
   o << "],\"near_misses_total\":" << nearMissesTotal;
@@ -152,6 +166,7 @@ bool runHeadless(const HeadlessOptions& opt, HeadlessResult& out, std::string& e
       lastTitle = nullptr;
   };
   countTitle();
+  double nextSample = 0;
   const long frames =
       player ? static_cast<long>(player->frames()) : static_cast<long>(opt.seconds / opt.dt + 0.5);
   size_t peak = engine.objectCount();
@@ -168,6 +183,11 @@ bool runHeadless(const HeadlessOptions& opt, HeadlessResult& out, std::string& e
     engine.frame(dt);
     countTitle();
     peak = std::max(peak, engine.objectCount());
+    if (opt.sampleEvery > 0 && engine.clock().unscaledTime - simStart >= nextSample) {
+      std::fprintf(stderr, "sample %.0f %zu %ld\n", engine.clock().unscaledTime - simStart,
+                   engine.objectCount(), residentKiB());
+      nextSample += opt.sampleEvery;
+    }
     if (WorldManager::isGameOver && !wasOver) out.runScores.push_back(WorldManager::score);
     wasOver = WorldManager::isGameOver;
     if (WorldManager::KamikaihiNum > lastNear) out.nearMissesTotal += WorldManager::KamikaihiNum - lastNear;
