@@ -20,6 +20,7 @@
 #include "game/bot/auto_player.h"
 #include "game/events/event_stats.h"
 #include "game/replay/build_id.h"
+#include "game/replay/run_tape.h"
 #include "game/run/hp_manager.h"
 #include "game/run/run_names.h"
 #include "game/run/world_manager.h"
@@ -140,7 +141,13 @@ bool runHeadless(const HeadlessOptions& opt, HeadlessResult& out, std::string& e
   const bool recording = !opt.recordPath.empty();
   if (recording)
     recorder.begin(engine, scene, rp ? rp->seed : opt.seed, opt.bot || (player && player->bot()));
-  auto listener = recording ? recorder.listener() : std::function<void(const qv::InputRecord&)>{};
+  // Every input is heard by the run tape (the title's kept runs) and, when recording, the session's file.
+  replay::RunTape::install(engine);
+  auto fileListener = recording ? recorder.listener() : std::function<void(const qv::InputRecord&)>{};
+  auto listener = [fileListener](const qv::InputRecord& in) {
+    if (fileListener) fileListener(in);
+    replay::RunTape::hear(in);
+  };
   if (player) {
     player->attach(engine, listener);
   } else {
@@ -152,9 +159,12 @@ bool runHeadless(const HeadlessOptions& opt, HeadlessResult& out, std::string& e
   }
   out.bot = opt.bot || (player && player->bot());
 
-  const double simStart = engine.clock().unscaledTime;  // a replay may start mid-session
   const auto wallStart = std::chrono::steady_clock::now();
-  engine.loadNow(scene);
+  // A run kept from a session loads in its first frame, as it did then.
+  if (rp && rp->loadInFirstFrame)
+    engine.load(scene);
+  else
+    engine.loadNow(scene);
   const std::string title = scenes::firstScene();
   const qv::Scene* lastTitle = nullptr;  // a fresh title scene is a new visit
   auto countTitle = [&] {
@@ -167,6 +177,7 @@ bool runHeadless(const HeadlessOptions& opt, HeadlessResult& out, std::string& e
   };
   countTitle();
   double nextSample = 0;
+  double simSeconds = 0;  // the engine's own clock is set back while a kept run plays
   const long frames =
       player ? static_cast<long>(player->frames()) : static_cast<long>(opt.seconds / opt.dt + 0.5);
   size_t peak = engine.objectCount();
@@ -180,12 +191,15 @@ bool runHeadless(const HeadlessOptions& opt, HeadlessResult& out, std::string& e
       player->nextStep(dt);
     else if (opt.stepOf)
       dt = opt.stepOf(i);
+    const double before = engine.clock().unscaledTime;
     engine.frame(dt);
+    // Run time, not paused time; a kept run played back sets the clock back once.
+    const double after = engine.clock().unscaledTime;
+    simSeconds += after >= before ? after - before : dt;
     countTitle();
     peak = std::max(peak, engine.objectCount());
-    if (opt.sampleEvery > 0 && engine.clock().unscaledTime - simStart >= nextSample) {
-      std::fprintf(stderr, "sample %.0f %zu %ld\n", engine.clock().unscaledTime - simStart,
-                   engine.objectCount(), residentKiB());
+    if (opt.sampleEvery > 0 && simSeconds >= nextSample) {
+      std::fprintf(stderr, "sample %.0f %zu %ld\n", simSeconds, engine.objectCount(), residentKiB());
       nextSample += opt.sampleEvery;
     }
     if (WorldManager::isGameOver && !wasOver) out.runScores.push_back(WorldManager::score);
@@ -198,7 +212,7 @@ bool runHeadless(const HeadlessOptions& opt, HeadlessResult& out, std::string& e
   // The scene the session ended in (a scripted session may go title, run, title).
   out.scene = engine.activeScene() ? engine.activeScene()->name() : scene;
   out.frames = frames;
-  out.simSeconds = engine.clock().unscaledTime - simStart;
+  out.simSeconds = simSeconds;
   out.wallSeconds = std::chrono::duration<double>(wallEnd - wallStart).count();
   out.score = WorldManager::score;
   out.playTime = WorldManager::PlayTime;
