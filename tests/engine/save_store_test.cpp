@@ -331,25 +331,24 @@ TEST_F(SaveStoreTest, ADamagedValueReadsAsNotSavedAndASaveReplacesIt) {
     const char *key, *type, *value;
   };
   const Row rows[] = {
-      {"int_text", "int", "abc"},         {"int_tail", "int", "12x"},
-      {"int_wide", "int", "99999999999"}, {"int_empty", "int", ""},
-      {"float_nan", "float", "nan"},      {"float_inf", "float", "inf"},
-      {"float_huge", "float", "1e999"},   {"float_tail", "float", "1.5kg"},
-      {"bools_other", "bools", "10x1"},   {"good_int", "int", "-42"},
-      {"good_float", "float", "2.5"},     {"good_bools", "bools", "101"},
+      {"int_text", "int", "abc"},       {"int_tail", "int", "12x"},       {"int_wide", "int", "99999999999"},
+      {"int_empty", "int", ""},         {"float_nan", "float", "nan"},    {"float_inf", "float", "inf"},
+      {"float_huge", "float", "1e999"}, {"float_tail", "float", "1.5kg"}, {"bools_other", "bools", "10x1"},
+      {"good_int", "int", "-42"},       {"good_float", "float", "2.5"},   {"good_bools", "bools", "101"},
   };
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
   for (const Row& r : rows) {
-    const std::string sql = std::string("INSERT INTO save_values VALUES ('") + r.key + "', '" + r.type + "', '" +
-                            r.value + "')";
+    const std::string sql =
+        std::string("INSERT INTO save_values VALUES ('") + r.key + "', '" + r.type + "', '" + r.value + "')";
     ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << r.key;
   }
   sqlite3_close(db);
 
   qv::SaveStore s(path);
   for (const char* k : {"int_text", "int_tail", "int_wide", "int_empty"}) EXPECT_FALSE(s.loadInt(k)) << k;
-  for (const char* k : {"float_nan", "float_inf", "float_huge", "float_tail"}) EXPECT_FALSE(s.loadFloat(k)) << k;
+  for (const char* k : {"float_nan", "float_inf", "float_huge", "float_tail"})
+    EXPECT_FALSE(s.loadFloat(k)) << k;
   EXPECT_FALSE(s.loadBoolArray("bools_other"));
   EXPECT_EQ(s.loadInt("good_int"), -42);
   EXPECT_EQ(s.loadFloat("good_float"), 2.5f);

@@ -2,9 +2,10 @@
 // request with the fuzzer's status and body. Every operation reports once,
 // with no error or a one-line message; records read from an answer show and
 // save as the board does.
+#include <unistd.h>
+
 #include <filesystem>
 #include <memory>
-#include <unistd.h>
 
 #include "engine/core/log.h"
 #include "engine/platform/http_client.h"
@@ -74,7 +75,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static Answer answer;
   static const bool ready = [] {
     qv::Log::setEcho(false);
-    const auto dir = std::filesystem::temp_directory_path() / ("quiver-fuzz-backend-" + std::to_string(getpid()));
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("quiver-fuzz-backend-" + std::to_string(getpid()));
     qv::DeviceStorage::setDataDir(dir.string());
     qv::Http::install(std::make_unique<ScriptedClient>(&answer));
     return true;
@@ -92,20 +94,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     checkMessage(e);
   };
   switch (op) {
-    case 0: backend.signUp("fuzz", "pw", done); break;
-    case 1: backend.logIn("fuzz", "pw", done); break;
-    case 2: backend.logOut(done); break;
+    case 0:
+      backend.signUp("fuzz", "pw", done);
+      break;
+    case 1:
+      backend.logIn("fuzz", "pw", done);
+      break;
+    case 2:
+      backend.logOut(done);
+      break;
     case 3:
       backend.refreshCurrentUser();
       ++reports;
       break;
     case 4:
-      backend.findScores({"", "", 0, "-score", 100},
-                         [&](const std::optional<std::string>& e, const std::vector<online::ScoreRecord>& found) {
-                           ++reports;
-                           checkMessage(e);
-                           showScores(found);
-                         });
+      backend.findScores({"", "", 0, "-score", 100}, [&](const std::optional<std::string>& e,
+                                                         const std::vector<online::ScoreRecord>& found) {
+        ++reports;
+        checkMessage(e);
+        showScores(found);
+      });
       break;
     case 5:
     case 6: {
@@ -113,12 +121,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       rec.name = "fuzz";
       rec.score = 120;
       if (op == 6) rec.objectId = "abcdefgh12345678";
-      backend.saveScore(rec, "00", [&](const std::optional<std::string>& e, const online::ScoreRecord& saved,
-                                       const std::string&, bool) {
-        ++reports;
-        checkMessage(e);
-        showScores({saved});
-      });
+      backend.saveScore(rec, "00",
+                        [&](const std::optional<std::string>& e, const online::ScoreRecord& saved,
+                            const std::string&, bool) {
+                          ++reports;
+                          checkMessage(e);
+                          showScores({saved});
+                        });
       break;
     }
   }

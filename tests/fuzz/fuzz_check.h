@@ -8,12 +8,12 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 
-#define FUZZ_CHECK(cond, detail)                                                             \
-  do {                                                                                       \
-    if (!(cond)) {                                                                           \
+#define FUZZ_CHECK(cond, detail)                                                               \
+  do {                                                                                         \
+    if (!(cond)) {                                                                             \
       std::fprintf(stderr, "fuzz check failed: %s: %s\n", #cond, std::string(detail).c_str()); \
-      std::abort();                                                                          \
-    }                                                                                        \
+      std::abort();                                                                            \
+    }                                                                                          \
   } while (0)
 
 namespace fuzz {
@@ -24,7 +24,8 @@ inline std::string bytes(const uint8_t* data, size_t size) {
 
 /// A message a player or a log reader can take in: present, one line, short.
 inline bool oneLine(const std::string& s) {
-  return !s.empty() && s.find('\n') == std::string::npos && s.find('\r') == std::string::npos && s.size() <= 600;
+  return !s.empty() && s.find('\n') == std::string::npos && s.find('\r') == std::string::npos &&
+         s.size() <= 600;
 }
 
 }  // namespace fuzz

@@ -50,7 +50,8 @@ constexpr const char* kStrange = "サーバーから正しくない応答が返�
 
 TEST_F(BackendAnswers, RowsWithWrongTypesReadAsEmptyFieldsInsteadOfThrowing) {
   qv::Http::install(std::make_unique<OneAnswer>(
-      200, R"({"results":[{"objectId":7,"name":null,"score":"12"},{"objectId":"a","name":"b","score":3}, 5]})"));
+      200,
+      R"({"results":[{"objectId":7,"name":null,"score":"12"},{"objectId":"a","name":"b","score":3}, 5]})"));
   int reports = 0;
   std::vector<online::ScoreRecord> got;
   online::Backend::instance().findScores({}, [&](const auto& error, const auto& found) {
