@@ -35,8 +35,8 @@ struct CursorValues {
   float speed = 2.2f;       // first flight, units/s: slow enough to watch it come in
   float FullSpeed = 9;      // dash, units/s: a ~9-unit dash takes about a second
   float flightTime = 1.5f;  // seconds before a cursor turns on the target and trembles
-  glm::vec2 look{0.6f, 0.8f};  // art 60 x 80 px, pointing up
-  glm::vec2 hit{0.3f, 0.45f};  // damage box, inside the pointer's head
+  glm::vec2 look{0.8f, 1.07f};  // art 60 x 80 px, pointing up: big enough to read at a glance
+  glm::vec2 hit{0.36f, 0.55f};  // damage box, inside the pointer's head
   int homingLimit = 7;         // cursors counted before the end (two more come in its 3 s)
   float spawnGap = 1.6f;       // seconds between two cursors
   // Spawn points at the view's edges, over and beside the walls: each cursor is
@@ -51,7 +51,7 @@ Template cursol(const CursorValues& v) {
             rb.setBodyType(BodyType2D::Kinematic);  // no gravity: it flies where it is sent
             auto& box = o.addComponent<BoxCollider2D>();
             box.setSize(v.hit);
-            box.setOffset({0, v.look.y * 0.2f});  // the pointed end leads
+            box.setOffset({0, v.look.y * 0.18f});  // the pointed end leads
             box.setTrigger(true);
             auto& look = o.addComponent<SpriteRenderer>();
             look.size = v.look;
