@@ -1,5 +1,7 @@
 // The whole-stage events: homing cursors, the darkness, the flood and the doors,
 // with every value their templates carry.
+#include "game/scenes/field_events.h"
+
 #include "engine/physics/colliders_2d.h"
 #include "engine/physics/rigidbody_2d.h"
 #include "engine/present/audio_source.h"
@@ -12,7 +14,6 @@
 #include "game/run/destroy_obj.h"
 #include "game/run/run_names.h"
 #include "game/scenes/event_families.h"
-#include "game/scenes/field_events.h"
 #include "game/scenes/sample_scene.h"
 #include "game/scenes/stage_layout.h"
 
@@ -26,19 +27,19 @@ namespace {
 // arrows; the cursors and the figures glow above it, so they are never hidden.
 constexpr int kDarkOrder = 41;
 constexpr int kHazardOrder = 45;
-constexpr int kDoorOrder = 3;   // behind the stage's walls (5): the doors slide out from behind them
-constexpr int kPipeOrder = 4;   // behind the ceiling slab: the pipes come down through it
+constexpr int kDoorOrder = 3;     // behind the stage's walls (5): the doors slide out from behind them
+constexpr int kPipeOrder = 4;     // behind the ceiling slab: the pipes come down through it
 constexpr int kStreamOrder = 29;  // just under the water (30), which it pours into
 
 // --- cursors ----------------------------------------------------------------------
 struct CursorValues {
-  float speed = 2.2f;       // first flight, units/s: slow enough to watch it come in
-  float FullSpeed = 9;      // dash, units/s: a ~9-unit dash takes about a second
-  float flightTime = 1.5f;  // seconds before a cursor turns on the target and trembles
+  float speed = 2.2f;           // first flight, units/s: slow enough to watch it come in
+  float FullSpeed = 9;          // dash, units/s: a ~9-unit dash takes about a second
+  float flightTime = 1.5f;      // seconds before a cursor turns on the target and trembles
   glm::vec2 look{0.8f, 1.07f};  // art 60 x 80 px, pointing up: big enough to read at a glance
   glm::vec2 hit{0.36f, 0.55f};  // damage box, inside the pointer's head
-  int homingLimit = 7;         // cursors counted before the end (two more come in its 3 s)
-  float spawnGap = 1.6f;       // seconds between two cursors
+  int homingLimit = 7;          // cursors counted before the end (two more come in its 3 s)
+  float spawnGap = 1.6f;        // seconds between two cursors
   // Spawn points at the view's edges, over and beside the walls: each cursor is
   // on screen from its first frame, well over a second of flight from the character.
   std::vector<glm::vec2> GenePos{{-9.0f, 4.9f}, {9.4f, 4.9f}, {-9.0f, 0.6f}, {9.4f, 0.6f}, {0.3f, 5.1f}};
@@ -71,10 +72,10 @@ Template cursol(const CursorValues& v) {
 
 // --- darkness ---------------------------------------------------------------------
 struct DarkValues {
-  glm::vec2 cover{30, 20};                  // more than the view, so a shaken camera shows no edge
+  glm::vec2 cover{30, 20};                     // more than the view, so a shaken camera shows no edge
   glm::vec4 shade{0.03f, 0.03f, 0.08f, 0.9f};  // arrows still show as faint shapes under it
-  float patch = 4.4f;                       // light patch, units across: two character heights each way
-  float patchY = 0.65f;                     // the patch centres on the body, not on the feet
+  float patch = 4.4f;                          // light patch, units across: two character heights each way
+  float patchY = 0.65f;                        // the patch centres on the body, not on the feet
 };
 
 Template darkField(const DarkValues& v) {
@@ -113,13 +114,13 @@ Template darkField(const DarkValues& v) {
 
 // --- flood ------------------------------------------------------------------------
 struct FloodValues {
-  float drainedY = -7;        // the water's surface at rest, under the view
-  glm::vec2 body{17, 6};      // the water body under its surface; the stage mask trims it to the room
-  float pipesDown = -1.4f;    // the pipes' starting height: lowered through the ceiling
-  float pipeY = 5.0f;         // the pipes' mouths at rest: hidden in the ceiling slab
+  float drainedY = -7;         // the water's surface at rest, under the view
+  glm::vec2 body{17, 6};       // the water body under its surface; the stage mask trims it to the room
+  float pipesDown = -1.4f;     // the pipes' starting height: lowered through the ceiling
+  float pipeY = 5.0f;          // the pipes' mouths at rest: hidden in the ceiling slab
   glm::vec2 pipe{0.9f, 2.2f};  // art 90 x 220 px, mouth at the bottom
   std::array<float, 2> pipeX{-6.2f, 6.8f};  // one near each wall
-  float streamLength = 7;      // from the mouths down into the water
+  float streamLength = 7;                   // from the mouths down into the water
 };
 
 Template cup(const FloodValues& v) {
@@ -173,18 +174,18 @@ Template cup(const FloodValues& v) {
 
 // --- doors ------------------------------------------------------------------------
 struct DoorValues {
-  float standTime = 10;       // the last figure is gone at 9 s; then the doors slide back
+  float standTime = 10;        // the last figure is gone at 9 s; then the doors slide back
   glm::vec2 door{1.4f, 7.8f};  // floor to ceiling; art 140 x 780 px
-  float homeX = 10.5f;        // the doors wait just outside the view on either side
+  float homeX = 10.5f;         // the doors wait just outside the view on either side
   glm::vec2 figure{0.9f, 0.9f};
   glm::vec2 figureHit{0.7f, 0.75f};
   // From the left corner: up beside the left door, then low along the floor
   // (jump over it). From the right: up beside the right door, then high across
   // the room (stay low). Each side's figures come a second apart on the same line.
-  std::vector<glm::vec3> move1{{-5.1f, -3.6f, 0}, {-4.4f, -2.6f, 0}, {-1.0f, -2.6f, 0}, {4.0f, -2.6f, 0},
-                               {9.5f, -2.6f, 0}};
-  std::vector<glm::vec3> move2{{6.0f, 0.2f, 0}, {5.2f, 1.0f, 0}, {1.0f, 1.0f, 0}, {-4.0f, 1.0f, 0},
-                               {-9.5f, 1.0f, 0}};
+  std::vector<glm::vec3> move1{
+      {-5.1f, -3.6f, 0}, {-4.4f, -2.6f, 0}, {-1.0f, -2.6f, 0}, {4.0f, -2.6f, 0}, {9.5f, -2.6f, 0}};
+  std::vector<glm::vec3> move2{
+      {6.0f, 0.2f, 0}, {5.2f, 1.0f, 0}, {1.0f, 1.0f, 0}, {-4.0f, 1.0f, 0}, {-9.5f, 1.0f, 0}};
 };
 
 Template goGoGo(const DoorValues& v) {

@@ -1,5 +1,7 @@
 // The whole-stage events: homing cursors, darkness, flood and doors, each run
 // alone the way the runner runs it, and their timings and rules one by one.
+#include "game/scenes/field_events.h"
+
 #include <map>
 #include <set>
 
@@ -21,7 +23,6 @@
 #include "game/run/hp_manager.h"
 #include "game/run/player_information.h"
 #include "game/run/world_manager.h"
-#include "game/scenes/field_events.h"
 #include "game/scenes/run_events.h"
 
 namespace {
@@ -355,7 +356,8 @@ TEST_F(FieldEventTest, TheLightPatchStaysCentredOnTheCharacterForTwentySecondsWh
     ASSERT_TRUE(patch->activeInHierarchy()) << frame;
     ASSERT_TRUE(d->BlackField->activeSelf());
     maxMove = std::max(maxMove, glm::length(pos() - from));
-    maxOff = std::max(maxOff, glm::length(glm::vec2(patch->transform().position() - body->transform().position())));
+    maxOff = std::max(maxOff,
+                      glm::length(glm::vec2(patch->transform().position() - body->transform().position())));
   }
   EXPECT_LT(maxOff, 1e-3f);
   EXPECT_GT(maxMove, 4);  // it did go places
@@ -376,15 +378,13 @@ TEST_F(FieldEventTest, TheFloodRisesTwiceSinksTwiceDrainsAndRaisesTheFlagAtThirt
   qv::GameObject* water = cup->water.get();
   const double t0 = qv::Time::time() - kDt;
   EXPECT_TRUE(info().StageMask->activeSelf());
-  auto until = [&](double t) {
-    stepWhile([&] { return qv::Time::time() - t0 < t; });
-  };
+  auto until = [&](double t) { stepWhile([&] { return qv::Time::time() - t0 < t; }); };
   struct Mark {
     double at;
     float y;
   };
-  const Mark marks[] = {{0.9, -7}, {4.1, -1}, {10.9, -1 - 0.0f}, {11.1, -2}, {17.1, -1},
-                        {24.1, -2}, {26.9, -2}, {30.9, -7}};
+  const Mark marks[] = {{0.9, -7},  {4.1, -1},  {10.9, -1 - 0.0f}, {11.1, -2},
+                        {17.1, -1}, {24.1, -2}, {26.9, -2},        {30.9, -7}};
   for (const Mark& m : marks) {
     until(m.at);
     if (m.at == 10.9) {
@@ -489,8 +489,8 @@ TEST_F(FieldEventTest, TheDoorsSlideBackToWhereTheyStoodBeforeTheEnd) {
 // --- GeneObj ------------------------------------------------------------------------
 
 TEST_F(FieldEventTest, GeneObjSpawnsOnlyInAFrameLongerThanItsSpan) {
-  qv::GameObject& holder = engine.spawn("Spawner", [](qv::GameObject& o) { o.addComponent<GenerateObj>(); },
-                                        {2, 1, 0});
+  qv::GameObject& holder =
+      engine.spawn("Spawner", [](qv::GameObject& o) { o.addComponent<GenerateObj>(); }, {2, 1, 0});
   auto* g = holder.getComponent<GenerateObj>();
   const qv::Template needle{"Needle", [](qv::GameObject&) {}};
   struct Case {

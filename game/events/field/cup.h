@@ -12,13 +12,13 @@ class AudioSource;
 
 class Cup : public EventRoot {
  public:
-  qv::Ref<qv::GameObject> water;  // the water body; its area is tagged "water"
-  qv::Ref<qv::GameObject> pipes;  // the pipes that bring the water
-  qv::Ref<qv::GameObject> streams;  // what pours from the pipes while the water rises
-  qv::Ref<qv::GameObject> mask;     // PlayerInformation::StageMask, taken at creation
+  qv::Ref<qv::GameObject> water;         // the water body; its area is tagged "water"
+  qv::Ref<qv::GameObject> pipes;         // the pipes that bring the water
+  qv::Ref<qv::GameObject> streams;       // what pours from the pipes while the water rises
+  qv::Ref<qv::GameObject> mask;          // PlayerInformation::StageMask, taken at creation
   qv::Ref<qv::AudioSource> audioSource;  // the water sound, looping while the flood runs
   qv::Ref<qv::AudioSource> audio2;       // not used
-  bool c = false;  // the game-over stop of the sound has been done
+  bool c = false;                        // the game-over stop of the sound has been done
 
   void start() override;
   void update() override;

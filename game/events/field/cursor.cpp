@@ -14,7 +14,8 @@ void Cursor::start() {
   if (isGenerator) return;  // the event does nothing at creation
   if (!sprites.empty())
     if (auto* r = look.get())
-      r->sprite = sprites[static_cast<size_t>(qv::engine().random().range(0, static_cast<int>(sprites.size())))];
+      r->sprite =
+          sprites[static_cast<size_t>(qv::engine().random().range(0, static_cast<int>(sprites.size())))];
   if (PlayerInformation* info = PlayerInformation::find()) PlayerInfo = *info;
   const glm::vec2 d = takeAim();
   if (auto* b = rg2d.get()) b->setVelocity(speed * d);

@@ -22,26 +22,26 @@ class AudioSource;
 
 class Cursor : public EventRoot {
  public:
-  static constexpr float kEndDelay = 3;      // seconds from the last counted cursor to the end
-  static constexpr float kTremble = 1;       // seconds a cursor trembles before its dash
-  static constexpr float kTurnPause = -10;   // clock value after a turn: the next one is 10 s further off
-  static constexpr float kRemoveBeyond = 10; // |x| or |y| past this removes a cursor
+  static constexpr float kEndDelay = 3;       // seconds from the last counted cursor to the end
+  static constexpr float kTremble = 1;        // seconds a cursor trembles before its dash
+  static constexpr float kTurnPause = -10;    // clock value after a turn: the next one is 10 s further off
+  static constexpr float kRemoveBeyond = 10;  // |x| or |y| past this removes a cursor
 
   qv::Ref<PlayerInformation> PlayerInfo;  // (cursor) found by tag at creation
   glm::vec3 aim{0.0f};                    // (cursor) last captured target position
   float speed = 0;                        // (cursor) first flight, units/s
   float FullSpeed = 0;                    // (cursor) dash, units/s
-  int homing = 0;         // event: cursors spawned; cursor: aims taken after the first
-  int homingLimit = 0;    // (event) cursors after which the end comes
-  float homingtime = 0;   // event: seconds between cursors; cursor: seconds before its turn
-  qv::Ref<qv::Rigidbody2D> rg2d;  // (cursor) its body, without gravity
-  float delta = 0;                // clock, seconds
+  int homing = 0;                         // event: cursors spawned; cursor: aims taken after the first
+  int homingLimit = 0;                    // (event) cursors after which the end comes
+  float homingtime = 0;                   // event: seconds between cursors; cursor: seconds before its turn
+  qv::Ref<qv::Rigidbody2D> rg2d;          // (cursor) its body, without gravity
+  float delta = 0;                        // clock, seconds
   std::vector<std::string> sprites;       // (cursor) looks; one is drawn at creation
   qv::Ref<qv::SpriteRenderer> look;       // (cursor) where the drawn look goes
   bool isGenerator = false;
-  qv::Template CursolPrefab;              // (event) the cursor
-  std::vector<glm::vec2> GenePos;         // (event) spawn points
-  qv::Ref<qv::AudioSource> audioSource;   // (cursor) the dash sound
+  qv::Template CursolPrefab;             // (event) the cursor
+  std::vector<glm::vec2> GenePos;        // (event) spawn points
+  qv::Ref<qv::AudioSource> audioSource;  // (cursor) the dash sound
 
   void start() override;
   void update() override;

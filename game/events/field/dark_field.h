@@ -14,8 +14,8 @@ class DarkField : public EventRoot {
  public:
   static constexpr float kDarkSeconds = 20;
 
-  qv::Ref<qv::GameObject> mask;        // the light patch, a child of the template at first
-  qv::Ref<qv::GameObject> BlackField;  // the dark cover
+  qv::Ref<qv::GameObject> mask;          // the light patch, a child of the template at first
+  qv::Ref<qv::GameObject> BlackField;    // the dark cover
   qv::Ref<qv::AudioSource> audioSource;  // played as the darkness falls
 
   void start() override;

@@ -19,9 +19,9 @@ class AudioSource;
 class DoorManager : public EventRoot {
  public:
   static constexpr int kFigures = 10;
-  static constexpr float kSlide = 1.2f;     // seconds the doors take to slide
-  static constexpr float kPathTime = 4;     // seconds a figure takes along its path
-  static constexpr float kFigureGap = 0.5f; // seconds between two figures (and before the first)
+  static constexpr float kSlide = 1.2f;      // seconds the doors take to slide
+  static constexpr float kPathTime = 4;      // seconds a figure takes along its path
+  static constexpr float kFigureGap = 0.5f;  // seconds between two figures (and before the first)
 
   qv::Ref<qv::GameObject> husumaL, husumaR;  // the left and the right sliding door
   std::vector<glm::vec3> move1, move2;       // waypoints of the figures from the left and the right
@@ -29,7 +29,7 @@ class DoorManager : public EventRoot {
   qv::Template GoGoGoprefab;                 // a figure
   int r = 0;                                 // not used
   std::vector<glm::vec3> aim;                // the path of the figure being spawned
-  qv::Ref<qv::AudioSource> audioSource;  // the slide, played again as the doors go back
+  qv::Ref<qv::AudioSource> audioSource;      // the slide, played again as the doors go back
   float standTime = 0;  // seconds from the start until the doors go back (template value)
 
   void start() override;
