@@ -10,6 +10,7 @@
 #include "game/events/field/cursor.h"
 #include "game/events/field/dark_field.h"
 #include "game/events/field/door_manager.h"
+#include "game/events/event_names.h"
 #include "game/events/field/feel_effects.h"
 #include "game/run/destroy_obj.h"
 #include "game/run/run_names.h"
@@ -81,7 +82,7 @@ struct DarkValues {
 Template darkField(const DarkValues& v) {
   return {"DarkField", [v](GameObject& o) {
             auto& d = o.addComponent<DarkField>();
-            GameObject& cover = o.createChild("BlackField");
+            GameObject& cover = o.createChild(object::BlackField);
             auto& c = cover.addComponent<SpriteRenderer>();
             c.sprite = "solid";
             c.size = v.cover;
@@ -93,7 +94,7 @@ Template darkField(const DarkValues& v) {
             // The patch: a window in the cover and, in it, a soft edge of the
             // same shade, so the light reads round although the window is square.
             GameObject& mask = o.createChild("Mask");
-            GameObject& light = mask.createChild("LightPatch");
+            GameObject& light = mask.createChild(object::LightPatch);
             light.transform().setLocalPosition({0, v.patchY, 0});
             auto& m = light.addComponent<SpriteMask>();
             m.maskId = st::kDarkMaskId;

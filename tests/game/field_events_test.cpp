@@ -172,7 +172,7 @@ TEST_F(FieldAloneTest, EachEventStartsHurtsOnlyByDamageEndsOnTimeAndLeavesTheSta
   const AloneCase cases[] = {
       // 7 cursors 1.6 s apart, then 3 s.
       {"Cursor", {"Cursor", "Cursol"}, 7 * clockSpan(1.6f) + 3, true},
-      {"DarkField", {"DarkField", "Mask", "LightPatch"}, 20, false},
+      {"DarkField", {"DarkField", "Mask", object::LightPatch}, 20, false},
       {"Cup", {"Cup"}, 31, false},
       // The doors' own end: they go back after 10 s and are home 1.2 s later.
       {"DoorManager", {"DoorManager", "GoGoGo"}, 11.2, true},
@@ -339,7 +339,7 @@ TEST_F(FieldEventTest, TheLightPatchStaysCentredOnTheCharacterForTwentySecondsWh
   qv::Ref<qv::GameObject> root(spawn(scenes::darkFieldEvent()));
   frames(1);
   auto* d = root->getComponent<DarkField>();
-  qv::GameObject* patch = engine.find("LightPatch");
+  qv::GameObject* patch = engine.find(object::LightPatch);
   ASSERT_NE(patch, nullptr);
   EXPECT_EQ(d->mask->transform().parent(), &chara->transform());
   qv::GameObject* body = engine.find(object::CharaBody);
@@ -366,7 +366,7 @@ TEST_F(FieldEventTest, TheLightPatchStaysCentredOnTheCharacterForTwentySecondsWh
   step(0.15f);
   EXPECT_TRUE(WorldManager::reEvent);
   EXPECT_FALSE(root);
-  EXPECT_EQ(countNamed(engine, {"Mask", "LightPatch"}), 0);
+  EXPECT_EQ(countNamed(engine, {"Mask", object::LightPatch}), 0);
 }
 
 // --- flood --------------------------------------------------------------------------
