@@ -21,6 +21,7 @@
 #include "game/run/run_names.h"
 #include "game/run/title_return.h"
 #include "game/run/world_manager.h"
+#include "game/scenes/run_debug.h"
 
 namespace replay {
 namespace {
@@ -187,6 +188,9 @@ void RunTape::runStarting() {
     t.recording = false;
     return;
   }
+  // A run that cannot be lost is a test of the game, not a run to keep (nor a best to beat).
+  t.recording = false;
+  if (scenes::RunDebug::invulnerable) return;
   Replay& r = t.run;
   r = Replay{};
   r.build = gameBuild();

@@ -35,7 +35,7 @@ double median(std::vector<double> v) {
   return (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
 }
 
-// Measured on seeds 1-12: the autoplayer lasts 268 s in all (median 21 s), the
+// Measured on seeds 1-12: the autoplayer lasts 298 s in all (median 21 s), the
 // random presser 92 s (median 6 s); the bounds below leave room for tuning.
 TEST(Autoplayer, OutlivesARandomPresserByAWideMargin) {
   e2e::Scratch scratch;
