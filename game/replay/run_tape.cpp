@@ -92,9 +92,18 @@ bool admitDuringWatch(qv::Engine& e, const qv::InputRecord& r) {
     return probe.buttonAt(e, {r.x, r.y}) == b;
   }
   if (r.kind == K::KeyDown || r.kind == K::KeyUp) {
-    for (const auto& k : b->keys) {
-      if (k == r.name) return true;
-    }
+    // A key goes to the first button that lists it: only when that is the way back
+    // (the run's pause button shares Escape and comes first).
+    qv::UIButton* first = nullptr;
+    e.forEachObject([&](qv::GameObject& o) {
+      if (first || !o.activeInHierarchy()) return;
+      auto* ob = o.getComponent<qv::UIButton>();
+      if (!ob || !ob->interactable || !ob->enabled()) return;
+      for (const auto& k : ob->keys) {
+        if (k == r.name) first = ob;
+      }
+    });
+    return first == b;
   }
   return false;
 }
