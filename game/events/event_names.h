@@ -12,3 +12,10 @@ inline constexpr char ItemStar[] = "ItemStar";
 inline constexpr char kakasi[] = "kakasi";
 inline constexpr char score[] = "score";
 }  // namespace tag
+
+namespace object {
+// The ground family's run-scene pieces and its decoy, found by name.
+inline constexpr char ExLoad[] = "ExLoad";        // the chase's extra floor
+inline constexpr char StageMask[] = "StageMask";  // the room's outline that hides what is under the floor
+inline constexpr char Kakasi[] = "Kakasi";  // a standing scarecrow decoy (the current target while it stands)
+}  // namespace object

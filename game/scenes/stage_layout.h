@@ -27,6 +27,10 @@ constexpr float kWallThickness = 0.6f;
 constexpr float kStripDepth = 0.15f;    // inside the room
 constexpr float kStripOverlap = 0.1f;   // into the solid piece
 
+// Sprites that come up through the floor draw only inside the room while the
+// stage mask (PlayerInformation.StageMask) is on.
+constexpr int kStageMaskId = 1;
+
 // Where arrows start and aim (world units): the launchers and the arrow templates share these.
 constexpr float kTopLineY = 5.0f;               // top arrows wait at the view's top edge, over the ceiling
 constexpr int kFloorMinX = -7, kFloorMaxX = 9;  // whole x across the floor, -7..8 (upper excluded)
