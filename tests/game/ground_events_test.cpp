@@ -333,16 +333,18 @@ TEST_F(GroundEventTest, TheShoeStompsEveryOneAndAHalfSecondsShakingOnlyWhenUnfla
     auto* s = o.getComponent<Shoes>();
     s->isdubble = k.flagged;
     s->isBall = k.isBall;
-    qv::AudioSource* sound = s->audioSource.get();
+    const qv::Ref<qv::AudioSource> sound = s->audioSource;
+    int stomps = 0;
     bool shook = false;
     qv::Ref<qv::GameObject> ref(o);
     const double t0 = qv::Time::time();
     for (int n = 0; ref && !ref->isDestroying() && n < 600; ++n) {
       engine.frame(kDt);
+      if (sound) stomps = sound->playCount();
       shook = shook || qv::TweenSystem::current().isTweening(*cam);
     }
     EXPECT_NEAR(qv::Time::time() - t0, 7.5, 0.05);
-    EXPECT_EQ(sound->playCount(), k.stomps);
+    EXPECT_EQ(stomps, k.stomps);
     EXPECT_EQ(shook, k.shakes);
     EXPECT_EQ(endFlag(), k.flag);
     step(1.1f);
@@ -547,11 +549,13 @@ TEST_F(GroundEventTest, ACharacterThatStaysOutsideIsSetDownBetweenTheWallsWhenTh
   loadPlain();
   spawn(scenes::runEvents()[static_cast<size_t>(scenes::eventNumber("PakupakuMan"))].tmpl);
   frames(2);
-  auto* p = named("PakupakuMan")[0]->getComponent<PakupakuMan>();
+  // Read now: the event is gone once it ends.
+  const auto* chase = named("PakupakuMan")[0]->getComponent<PakupakuMan>();
+  const float lasts = chase->chaseTime + chase->returnTime, maxX = chase->stageMaxX;
   teleport({14, scenes::stage::kFloorTop + 0.1f, 0});
   const double took = stepUntil([this] { return endFlag(); }, 30);
-  EXPECT_NEAR(took, p->chaseTime + p->returnTime, 0.1);
-  EXPECT_NEAR(pos().x, p->stageMaxX, 1e-3);
+  EXPECT_NEAR(took, lasts, 0.1);
+  EXPECT_NEAR(pos().x, maxX, 1e-3);
   step(1);
   EXPECT_GT(pos().y, scenes::stage::kFloorTop - 0.3f);  // on the stage's floor, not falling
 }
