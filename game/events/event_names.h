@@ -14,8 +14,10 @@ inline constexpr char score[] = "score";
 }  // namespace tag
 
 namespace object {
-// The ground family's run-scene pieces and its decoy, found by name.
-inline constexpr char ExLoad[] = "ExLoad";        // the chase's extra floor
-inline constexpr char StageMask[] = "StageMask";  // the room's outline that hides what is under the floor
+// The darkness's parts: its cover and the patch of light that rides on the character.
+inline constexpr char BlackField[] = "BlackField";
+inline constexpr char LightPatch[] = "LightPatch";
+// The ground family's extra floor and its decoy, found by name.
+inline constexpr char ExLoad[] = "ExLoad";  // the chase's extra floor
 inline constexpr char Kakasi[] = "Kakasi";  // a standing scarecrow decoy (the current target while it stands)
 }  // namespace object

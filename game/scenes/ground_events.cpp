@@ -1,6 +1,6 @@
 // The ground family: bombs, the shoe, bouncing balls, cars, needles from below,
 // the spiked ball and the chase, with the decoy, the fire, the extra floor and
-// the stage mask they use. Heights are world units against the stage at rest
+// the extra floor they use. Heights are world units against the stage at rest
 // (floor top -3.2, ceiling underside 4.6, inner walls at x -7.7 and 8.3).
 #include "engine/core/engine.h"
 #include "engine/physics/colliders_2d.h"
@@ -384,7 +384,7 @@ Template fire() {
           }};
 }
 
-void addGroundPieces(Scene& scene, GameObject& stage, PlayerInformation& info) {
+void addGroundPieces(Scene& scene, PlayerInformation& info) {
   const ChaseValues v;
   // The extra floor continues the stage's floor both ways, closed by end walls.
   GameObject& ex = scene.create(object::ExLoad);
@@ -402,15 +402,6 @@ void addGroundPieces(Scene& scene, GameObject& stage, PlayerInformation& info) {
   floor.setActive(true);
   ex.setActive(false);
   info.ExLoad = ex;
-
-  // The room between floor, ceiling and walls, in the stage's own space.
-  GameObject& mask = stage.createChild(object::StageMask);
-  mask.transform().setLocalPosition({0, st::localY((st::kFloorTop + st::kCeilingBottom) / 2), 0});
-  auto& m = mask.addComponent<SpriteMask>();
-  m.maskId = st::kStageMaskId;
-  m.size = {2 * st::localX(st::kHalfWidth), st::kCeilingBottom - st::kFloorTop};
-  mask.setActive(false);
-  info.StageMask = mask;
 
   if (GameObject* chara = info.NowPlayer.get())
     if (auto* c = chara->getComponent<CharactorController>()) c->kakasi = kakasiDecoy();

@@ -2,7 +2,7 @@
 // Templates of the ground family that others spawn too: the push-button event
 // draws its outcomes from the shoe, the balls and the bombs; the scarecrow item
 // and the decoy skill spawn the decoy; a fire arrow leaves the fire. Also the
-// run-scene pieces the family switches: the extra floor and the stage mask.
+// run-scene piece the family switches: the extra floor.
 #include "engine/core/scene.h"
 
 class PlayerInformation;
@@ -16,9 +16,8 @@ qv::Template groundBall();   // one bouncing ball, kicked by the character's tou
 qv::Template kakasiDecoy();  // "KakasiManager": the scarecrow decoy
 qv::Template fire();         // "FireManager": a fire that burns 5 s
 
-/// Builds the extra floor (`ExLoad`, inactive) and the stage mask (`StageMask`,
-/// inactive, a child of the stage), hands both to the registry, and gives the
-/// character the decoy that the scarecrow item spawns.
-void addGroundPieces(qv::Scene& scene, qv::GameObject& stage, PlayerInformation& info);
+/// Builds the chase's extra floor (`ExLoad`, inactive), hands it to the
+/// registry, and gives the character the decoy that the scarecrow item spawns.
+void addGroundPieces(qv::Scene& scene, PlayerInformation& info);
 
 }  // namespace scenes
