@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <glm/glm.hpp>
+
 #include "engine/core/component.h"
 
 namespace qv {
@@ -32,12 +34,17 @@ class UIButton : public Component {
   /// Press and release in one go (scripted taps, keyboard activation).
   void tap();
   bool isPressed() const { return pressed_; }
+  /// Where the pointer that pressed last came down (screen pixels, origin
+  /// top-left); set by the pointer routing just before press().
+  glm::vec2 pressedAt() const { return pressedAt_; }
+  void setPressedAt(glm::vec2 screen) { pressedAt_ = screen; }
 
   void onDisable() override;
 
  private:
   bool pressed_ = false;
   bool hovered_ = false;
+  glm::vec2 pressedAt_{0.0f};
 };
 
 }  // namespace qv

@@ -11,6 +11,7 @@
 #include "game/run/camera_size.h"
 #include "game/run/game_over_manager.h"
 #include "game/run/run_names.h"
+#include "game/scenes/loadout_page.h"
 #include "game/scenes/scene_build.h"
 #include "game/scenes/settings_page.h"
 #include "game/scenes/stage_layout.h"
@@ -218,7 +219,7 @@ void buildStartScene(Scene& scene) {
   bm.Nob = no.gameObject();
   reward.setActive(false);
 
-  buildLoadoutPage(ui, bm);
+  buildLoadoutPage(scene, ui, bm);
   buildRewardPanels(ui, banner);
 }
 
