@@ -14,6 +14,7 @@
 #include "game/run/run_names.h"
 #include "game/scenes/backgrounds.h"
 #include "game/scenes/run_buttons.h"
+#include "game/scenes/run_debug.h"
 #include "game/scenes/run_items.h"
 #include "game/scenes/scene_build.h"
 #include "game/scenes/stage_layout.h"
@@ -216,7 +217,18 @@ SetSkillManager& addSkills(Scene& scene, GameObject& canvas, CharactorController
 
   // The ability executor.
   GameObject& abilities = scene.create("SetAbillityManager");
-  abilities.addComponent<SetAbillityManager>().charactorController = c;
+  auto& a = abilities.addComponent<SetAbillityManager>();
+  a.charactorController = c;
+
+  // The runner's choice replaces the loadout through the executors' debug switches.
+  if (RunDebug::skill >= 0) {
+    s.isDebug = true;
+    s.debugNum = RunDebug::skill;
+  }
+  if (RunDebug::ability >= 0) {
+    a.isDebug = true;
+    a.debugNum = RunDebug::ability;
+  }
   return s;
 }
 

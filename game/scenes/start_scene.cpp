@@ -24,6 +24,7 @@
 #include "game/title/rank_manager.h"
 #include "game/title/settings_menu.h"
 #include "game/title/title_names.h"
+#include "game/skills/skill_names.h"
 
 using namespace qv;
 using namespace scenes::ui;
@@ -144,6 +145,8 @@ void buildStartScene(Scene& scene) {
   bm.StartB = start.gameObject();
   button(panel, object::SkillB, "btn_wide", "スキル", kCentre, {560, -300}, {440, 120},
          call(bm, &ButtonManager::SkillButton));
+  button(panel, object::PracticeB, "btn_wide", "れんしゅう", kCentre, {0, -300}, {440, 120},
+         call(bm, &ButtonManager::PracticeButton));
 
   // The bar along the bottom: reading matter, shop, links, reward.
   GameObject& bar = rect(ui, "Bar", kCentre, {0, -475}, {1900, 150});

@@ -13,6 +13,7 @@
 #include "engine/ui/ui_tweens.h"
 #include "game/run/run_names.h"
 #include "game/skills/skill_manager.h"
+#include "game/skills/skill_names.h"
 #include "game/title/title_names.h"
 
 namespace {
@@ -75,6 +76,12 @@ void ButtonManager::StartButton() {
   // The loadout reaches the run only through the two numbers.
   if (auto* m = skillManager.get()) m->HandOver();
   qv::engine().load(scene::SampleScene);
+}
+
+void ButtonManager::PracticeButton() {
+  play(StartSound);
+  if (auto* m = skillManager.get()) m->HandOver();
+  qv::engine().load(scene::Practice);
 }
 
 void ButtonManager::SkillButton() {
