@@ -1,6 +1,7 @@
 #include "game/skills/skill_manager.h"
 
 #include <cmath>
+#include <optional>
 
 #include "engine/core/log.h"
 #include "engine/store/device_storage.h"
@@ -184,21 +185,21 @@ void SkillManager::save() const {
 void SkillManager::restoreSaved() {
   // Equips what was saved as if tapped twice, without sounds or prompts;
   // numbers outside the lists (an old or edited store) are left unequipped.
+  // Both are read before either is equipped: equipping saves the pair.
   auto& store = qv::DeviceStorage::saves();
-  const std::pair<const char*, int> saved[] = {{key::skill1Num, Hissatuwaza}, {key::skill2Num, Ability}};
-  for (const auto& [name, type] : saved) {
-    const auto v = store.loadInt(name);
-    if (!v) continue;
-    SkillIcons* icon = nullptr;
-    if (qv::GameObject* o = objAt(kind(type).buttons, *v)) icon = o->getComponent<SkillIcons>();
+  const std::optional<int> saved[] = {store.loadInt(key::skill1Num), store.loadInt(key::skill2Num)};
+  const qv::Ref<qv::AudioSource> quiet = EquipSound;
+  EquipSound.reset();
+  for (int type : {Hissatuwaza, Ability}) {
+    const std::optional<int>& v = saved[type];
+    qv::GameObject* o = v ? objAt(kind(type).buttons, *v) : nullptr;
+    SkillIcons* icon = o ? o->getComponent<SkillIcons>() : nullptr;
     if (!icon) continue;
-    qv::Ref<qv::AudioSource> quiet = EquipSound;
-    EquipSound.reset();
     Equip(*icon);
-    EquipSound = quiet;
     icon->isWakuIn = true;
     icon->ClickedCount = 0;
   }
+  EquipSound = quiet;
   HandOver();
 }
 
