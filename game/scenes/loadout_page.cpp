@@ -21,8 +21,8 @@ namespace {
 // enlarged (tapped-once) icon still fits inside it.
 struct LoadoutValues {
   glm::vec2 pageSize{1700, 900};
-  glm::vec2 windowAt{-240, 110}, windowSize{960, 330};
-  float iconSpacing = 320;     // three to a page
+  glm::vec2 windowAt{-280, 110}, windowSize{900, 330};
+  float iconSpacing = 300;     // three to a page
   glm::vec2 iconSize{200, 200};
   float nameBelow = 135;       // the icon's name, under it
   int iconsPerPage = 3;
@@ -35,12 +35,12 @@ struct LoadoutValues {
   glm::vec2 holder1At{630, 130}, holder2At{630, -170};
   glm::vec2 slotSize{200, 200};
   glm::vec2 aim1{-35, -35}, aim2{-28, -35};
-  float captionLeftOf = 230;   // the slot's caption, left of its holder
+  float captionLeftOf = 215;   // the slot's caption, left of its holder
   // The description under the icons: picture and words.
   glm::vec2 pictureSize{400, 225};
-  glm::vec2 setumeiAt{-720 + 200, -195};  // the picture's centre: left-aligned under the window
-  float setumeiWidth = 960;               // picture and words together
-  glm::vec2 changeAt{-240, -365};
+  glm::vec2 setumeiAt{-730 + 200, -195};  // the picture's centre: left-aligned under the window
+  float setumeiWidth = 1060;              // picture and words, up to the slots' captions
+  glm::vec2 changeAt{-280, -365};
   glm::vec2 backAt{630, -370}, backSize{320, 100};
 };
 
@@ -94,6 +94,8 @@ SkillManager& buildLoadoutPage(Scene& scene, GameObject& canvas, ButtonManager& 
       b.onClick.push_back(call(icon, &SkillIcons::OnClick));
       auto& name = label(b.gameObject(), "Name", e.name, kCentre, {0, -v.nameBelow}, 30, {300, 44});
       name.color = kInk;
+      // The equipped one carries a mark besides being dimmed.
+      image(b.gameObject(), "EquippedMark", "equipped_mark", kTopRight, {14, 14}, {76, 76}).gameObject().setActive(false);
       buttons.emplace_back(b.gameObject());
       slots.emplace_back(e.slot);
       pictures.emplace_back(e.setumei);

@@ -161,6 +161,7 @@ SetSkillManager& addSkills(Scene& scene, GameObject& canvas, CharactorController
   // Ball excursion: the body stays where the character left, the head rolls.
   GameObject& ballBody = scene.create(object::OUTballBody);
   ballBody.setTag(tag::OUTBody);
+  ballBody.setLayer(layerNamed(layer::BallHome));
   auto& bodyCol = ballBody.addComponent<CircleCollider2D>();
   bodyCol.setRadius(v.bodyRadius);
   bodyCol.setOffset({0, v.bodyRadius});
@@ -181,6 +182,7 @@ SetSkillManager& addSkills(Scene& scene, GameObject& canvas, CharactorController
   // The collider that meets the body: off for the launch's first half second.
   GameObject& sensor = head.createChild("HeadSensor");
   sensor.setTag(tag::Ball);
+  sensor.setLayer(layerNamed(layer::BallHome));
   auto& headCol = sensor.addComponent<CircleCollider2D>();
   headCol.setRadius(v.headSensorRadius);
   headCol.setTrigger(true);

@@ -34,7 +34,7 @@ namespace {
 
 struct TitleValues {
   int moveX = 0;        // the loadout page slides to the centre
-  int movex = -1700;    // the main panel slides off to the left meanwhile
+  int movex = -2300;    // the main panel slides off to the left meanwhile, out of sight on wide screens too
   int rankMovex = -2600;          // menu and points plate both leave the screen for the board
   glm::vec2 BigSize{1.3f, 1.3f};  // the start button swells while the run loads
   std::vector<float> AllSkillPositionsX{0, -1200, -2400};  // three pages of icons

@@ -38,6 +38,11 @@ void SkillManager::setScale(qv::GameObject* o, glm::vec2 s) {
   if (o) o->transform().setLocalScale({s.x, s.y, 0.0f});
 }
 
+void SkillManager::setMark(qv::GameObject* o, bool on) {
+  if (!o) return;
+  if (qv::Transform* mark = o->transform().find("EquippedMark")) mark->gameObject().setActive(on);
+}
+
 void SkillManager::setOpacity(qv::GameObject* o, float a) {
   if (!o) return;
   if (auto* img = o->getComponent<qv::UIImage>()) img->color = {1, 1, 1, a};
@@ -148,12 +153,15 @@ void SkillManager::Equip(SkillIcons& icon) {
     if (slot) slot->setActive(true);
     showInSlot();
     setOpacity(self, kDimmed);
+    setMark(self, true);
   } else {
     k.equipped = *self;
     qv::GameObject* old = objAt(k.buttons, k.equippedIndex);
     setOpacity(old, 1);
+    setMark(old, false);
     showInSlot();
     setOpacity(self, kDimmed);
+    setMark(self, true);
     if (SkillIcons* oi = old && old != self ? old->getComponent<SkillIcons>() : nullptr) oi->isWakuIn = false;
     k.equippedIndex = icon.index;
   }

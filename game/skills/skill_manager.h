@@ -77,4 +77,5 @@ class SkillManager : public qv::Behaviour {
   static SkillIcons* iconOf(const qv::Ref<qv::GameObject>& o);
   static void setScale(qv::GameObject* o, glm::vec2 s);
   static void setOpacity(qv::GameObject* o, float a);
+  static void setMark(qv::GameObject* o, bool on);
 };

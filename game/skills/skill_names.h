@@ -7,6 +7,12 @@ inline constexpr char Ball[] = "Ball";                  // special-move objects:
 inline constexpr char OUTBody[] = "OUTBody";            // the ball mode's body
 }  // namespace tag
 
+namespace layer {
+// The ball excursion's meeting: the head's sensor and the body meet only each
+// other, so the head's own solid circle never ends an excursion.
+inline constexpr char BallHome[] = "BallHome";
+}  // namespace layer
+
 namespace object {
 inline constexpr char SetSkillManager[] = "SetSkillManager";
 inline constexpr char SkillManager[] = "SkillManager";
