@@ -34,11 +34,13 @@ void SetSkillManager::setActive(const qv::Ref<qv::GameObject>& o, bool on) {
 void SetSkillManager::awake() {
   auto& rnd = qv::engine().random();
   if (!audioSources.empty()) {
-    NowAudio = audioSources[static_cast<size_t>(rnd.range(0, static_cast<int>(audioSources.size())))];
+    // One candidate needs no draw (and leaves the run's random sequence alone).
+    const int n = static_cast<int>(audioSources.size());
+    NowAudio = audioSources[static_cast<size_t>(n > 1 ? rnd.range(0, n) : 0)];
     if (auto* a = NowAudio.get()) a->play();
   }
-  const int n = isdebug ? debuNum : ShopManager::BackGroundNum;
-  if (auto* back = Back.get(); back && n >= 0 && n < static_cast<int>(sprites.size())) back->sprite = sprites[n];
+  const int back = isdebug ? debuNum : ShopManager::BackGroundNum;
+  if (auto* b = Back.get(); b && back >= 0 && back < static_cast<int>(sprites.size())) b->sprite = sprites[back];
   skill1 = isDebug ? debugNum : ButtonManager::skill1Num;
   if (skill1 != NoSkill) UseSkill(skill1);
 }
