@@ -2,10 +2,9 @@
 // A pressable interface element. Pointer, touch and keyboard input all arrive
 // as press / release; a release while still pressed is also a tap.
 #include <functional>
+#include <glm/glm.hpp>
 #include <string>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "engine/core/component.h"
 

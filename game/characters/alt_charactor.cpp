@@ -7,8 +7,8 @@
 #include "engine/physics/collider_2d.h"
 #include "engine/physics/rigidbody_2d.h"
 #include "game/events/event.h"
-#include "game/run/hp_manager.h"
 #include "game/events/event_names.h"
+#include "game/run/hp_manager.h"
 #include "game/run/run_names.h"
 
 namespace {
@@ -18,7 +18,8 @@ constexpr float kSpeedItemLimit = 10;
 constexpr float kCeilGravity = -3;
 constexpr float kWallEffectOffset = 0.4f;
 // Water and what leaving it restores.
-constexpr float kWaterLimit = 2, kWaterGravity = 0.5f, kWaterWallJump = 10, kWaterSliding = 15, kWaterJump = 200;
+constexpr float kWaterLimit = 2, kWaterGravity = 0.5f, kWaterWallJump = 10, kWaterSliding = 15,
+                kWaterJump = 200;
 constexpr float kDryWallJump = 20, kDrySliding = 25, kDryJump = 550, kDryLimit = 5, kDryGravity = 3;
 constexpr float kBlinkStep = 0.05f;
 constexpr int kBlinks = 5;

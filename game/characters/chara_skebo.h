@@ -7,7 +7,7 @@
 class CharaSkebo : public AltCharactor {
  public:
   CharaSkebo() { x = 0.1f; }
-  float y = 0.1f;  // crawl step on walls, units per physics step
+  float y = 0.1f;                  // crawl step on walls, units per physics step
   glm::vec2 gravity{0.0f, -1.0f};  // direction of its own pull
   float gravityPower = 0;
 

@@ -34,8 +34,7 @@ inline constexpr std::array<LoadoutEntry, skills::kSkillCount> kSkillEntries{{
 }};
 
 inline constexpr std::array<LoadoutEntry, skills::kAbilityCount> kAbilityEntries{{
-    {"スピード", "ability_speedup", "slot_speedup", "setumei_speedup",
-     "スピードアップ\n走る速さが あがる。"},
+    {"スピード", "ability_speedup", "slot_speedup", "setumei_speedup", "スピードアップ\n走る速さが あがる。"},
     {"ジャンプ", "ability_jumppower", "slot_jumppower", "setumei_jumppower",
      "ジャンプりょく\nジャンプが 高くなる。"},
     {"かべキック", "ability_wallpower", "slot_wallpower", "setumei_wallpower",

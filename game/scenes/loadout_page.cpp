@@ -22,9 +22,9 @@ namespace {
 struct LoadoutValues {
   glm::vec2 pageSize{1700, 900};
   glm::vec2 windowAt{-280, 110}, windowSize{900, 330};
-  float iconSpacing = 300;     // three to a page
+  float iconSpacing = 300;  // three to a page
   glm::vec2 iconSize{200, 200};
-  float nameBelow = 135;       // the icon's name, under it
+  float nameBelow = 135;  // the icon's name, under it
   int iconsPerPage = 3;
   glm::vec2 arrowSize{100, 100};
   float arrowGap = 15;         // between the window's edge and an arrow
@@ -35,7 +35,7 @@ struct LoadoutValues {
   glm::vec2 holder1At{630, 130}, holder2At{630, -170};
   glm::vec2 slotSize{200, 200};
   glm::vec2 aim1{-35, -35}, aim2{-28, -35};
-  float captionLeftOf = 215;   // the slot's caption, left of its holder
+  float captionLeftOf = 215;  // the slot's caption, left of its holder
   // The description under the icons: picture and words.
   glm::vec2 pictureSize{400, 225};
   glm::vec2 setumeiAt{-730 + 200, -195};  // the picture's centre: left-aligned under the window
@@ -63,8 +63,8 @@ SkillManager& buildLoadoutPage(Scene& scene, GameObject& canvas, ButtonManager& 
   bm.HissatuwazaIcon = button(page, object::HissatuwazaTab, "btn_wide", "必殺技", kTopLeft, {80, -40},
                               {360, 100}, call(bm, &ButtonManager::SkillOpen))
                            .gameObject();
-  bm.AbilityIcon = button(page, object::AbilityTab, "btn_wide", "アビリティ", kTopLeft, {460, -40}, {360, 100},
-                          call(bm, &ButtonManager::AbilityOpen))
+  bm.AbilityIcon = button(page, object::AbilityTab, "btn_wide", "アビリティ", kTopLeft, {460, -40},
+                          {360, 100}, call(bm, &ButtonManager::AbilityOpen))
                        .gameObject();
 
   // The window onto the strips clips what lies beyond it; each strip holds
@@ -87,7 +87,8 @@ SkillManager& buildLoadoutPage(Scene& scene, GameObject& canvas, ButtonManager& 
                       std::vector<std::string>& pictures, std::vector<std::string>& words) {
     for (int i = 0; i < static_cast<int>(entries.size()); ++i) {
       const LoadoutEntry& e = entries[static_cast<size_t>(i)];
-      UIButton& b = button(list, prefix + std::to_string(i), e.icon, "", kCentre, {iconX(i), 15}, v.iconSize, nullptr);
+      UIButton& b =
+          button(list, prefix + std::to_string(i), e.icon, "", kCentre, {iconX(i), 15}, v.iconSize, nullptr);
       auto& icon = b.gameObject().addComponent<SkillIcons>();
       icon.index = i;
       icon.skillType = type;
@@ -95,17 +96,19 @@ SkillManager& buildLoadoutPage(Scene& scene, GameObject& canvas, ButtonManager& 
       auto& name = label(b.gameObject(), "Name", e.name, kCentre, {0, -v.nameBelow}, 30, {300, 44});
       name.color = kInk;
       // The equipped one carries a mark besides being dimmed.
-      image(b.gameObject(), "EquippedMark", "equipped_mark", kTopRight, {14, 14}, {76, 76}).gameObject().setActive(false);
+      image(b.gameObject(), "EquippedMark", "equipped_mark", kTopRight, {14, 14}, {76, 76})
+          .gameObject()
+          .setActive(false);
       buttons.emplace_back(b.gameObject());
       slots.emplace_back(e.slot);
       pictures.emplace_back(e.setumei);
       words.emplace_back(e.words);
     }
   };
-  addIcons(strip, kSkillEntries, object::SkillIcon, SkillIcons::Hissatuwaza, m.SkillButtons, m.HissatuwazaSprites,
-           m.HissatuwazaSetumei, m.HissatuwazaSetumeiText);
-  addIcons(abilities, kAbilityEntries, object::AbilityIcon, SkillIcons::Ability, m.AbilityButtons, m.AbilitySprites,
-           m.AbilitySetumei, m.AbilitySetumeiText);
+  addIcons(strip, kSkillEntries, object::SkillIcon, SkillIcons::Hissatuwaza, m.SkillButtons,
+           m.HissatuwazaSprites, m.HissatuwazaSetumei, m.HissatuwazaSetumeiText);
+  addIcons(abilities, kAbilityEntries, object::AbilityIcon, SkillIcons::Ability, m.AbilityButtons,
+           m.AbilitySprites, m.AbilitySetumei, m.AbilitySetumeiText);
   // Abilities that would do nothing are not offered; the empty page says so.
   const int firstEmpty = (skills::kAbilityCount + v.iconsPerPage - 1) / v.iconsPerPage;
   for (int p = firstEmpty; p < pages; ++p) {
@@ -119,19 +122,23 @@ SkillManager& buildLoadoutPage(Scene& scene, GameObject& canvas, ButtonManager& 
   bm.Abillitys = abilities;
   m.IconWindow = window;
   const float arrowX = v.windowSize.x / 2 + v.arrowGap + v.arrowSize.x / 2;
-  button(page, object::SkillLeftB, "btn_left", "", kCentre, {v.windowAt.x - arrowX, v.windowAt.y}, v.arrowSize,
-         call(bm, &ButtonManager::MoveLeftButton));
-  button(page, object::SkillRightB, "btn_right", "", kCentre, {v.windowAt.x + arrowX, v.windowAt.y}, v.arrowSize,
-         call(bm, &ButtonManager::MoveRightButton));
+  button(page, object::SkillLeftB, "btn_left", "", kCentre, {v.windowAt.x - arrowX, v.windowAt.y},
+         v.arrowSize, call(bm, &ButtonManager::MoveLeftButton));
+  button(page, object::SkillRightB, "btn_right", "", kCentre, {v.windowAt.x + arrowX, v.windowAt.y},
+         v.arrowSize, call(bm, &ButtonManager::MoveRightButton));
 
   // The two slots: a frame with the equipped picture inside, hidden until filled.
-  auto slot = [&](const char* name, const char* caption, glm::vec2 at, glm::vec2 aim, Ref<GameObject>& frameOut,
-                  Ref<GameObject>& pictureOut) {
-    GameObject& holder = image(page, std::string(name) + "Holder", "slot_empty", kCentre, at, v.holderSize).gameObject();
-    label(page, std::string(name) + "Caption", caption, kCentre, {at.x - v.captionLeftOf, at.y}, 34, {190, 60})
+  auto slot = [&](const char* name, const char* caption, glm::vec2 at, glm::vec2 aim,
+                  Ref<GameObject>& frameOut, Ref<GameObject>& pictureOut) {
+    GameObject& holder =
+        image(page, std::string(name) + "Holder", "slot_empty", kCentre, at, v.holderSize).gameObject();
+    label(page, std::string(name) + "Caption", caption, kCentre, {at.x - v.captionLeftOf, at.y}, 34,
+          {190, 60})
         .color = kInk;
-    GameObject& frame = image(holder, std::string(name) + "Frame", "slot_frame", kTopRight, aim, v.slotSize).gameObject();
-    GameObject& picture = image(holder, name, "", kTopRight, aim, v.slotSize - glm::vec2(24, 24)).gameObject();
+    GameObject& frame =
+        image(holder, std::string(name) + "Frame", "slot_frame", kTopRight, aim, v.slotSize).gameObject();
+    GameObject& picture =
+        image(holder, name, "", kTopRight, aim, v.slotSize - glm::vec2(24, 24)).gameObject();
     picture.addComponent<WakuManager>();
     picture.setActive(false);
     frameOut = frame;
@@ -145,8 +152,8 @@ SkillManager& buildLoadoutPage(Scene& scene, GameObject& canvas, ButtonManager& 
   // The description of the icon tapped once: its picture and its words.
   GameObject& setumei = image(page, object::Setumei, "", kCentre, v.setumeiAt, v.pictureSize).gameObject();
   const float wordsWidth = v.setumeiWidth - v.pictureSize.x - 30;
-  auto& words = label(setumei, "SetumeiWords", "", kCentre, {v.pictureSize.x / 2 + 30 + wordsWidth / 2, 0}, 34,
-                      {wordsWidth, v.pictureSize.y});
+  auto& words = label(setumei, "SetumeiWords", "", kCentre, {v.pictureSize.x / 2 + 30 + wordsWidth / 2, 0},
+                      34, {wordsWidth, v.pictureSize.y});
   words.align = UIText::Align::Left;
   words.color = kInk;
   m.Setumei = setumei;

@@ -31,10 +31,10 @@ struct PracticeValues {
   // leaves (it is thinner than the contact strips are deep, and stands
   // further ahead than they reach), so each corner turns once.
   glm::vec3 skeboStart{-3.0f, stage::kFloorTop, 0.0f};
-  glm::vec2 skeboBox{0.1f, 0.5f};       // along the surface, away from it
-  float skeboAhead = 0.3f;              // the box's centre ahead of the feet
+  glm::vec2 skeboBox{0.1f, 0.5f};  // along the surface, away from it
+  float skeboAhead = 0.3f;         // the box's centre ahead of the feet
   glm::vec2 skeboLook{0.9f, 0.6f};
-  float gravityPower = 30;          // its own pull onto the surface, newtons on 1 kg
+  float gravityPower = 30;  // its own pull onto the surface, newtons on 1 kg
 };
 
 void addCrawler(Scene& scene, const PracticeValues& v, HPmanager* hp) {
@@ -76,8 +76,9 @@ void buildPracticeScene(Scene& scene) {
   if (!canvasObj) return;
   for (int i = 0; i < skills::kSkillCount; ++i) {
     const LoadoutEntry& e = kSkillEntries[static_cast<size_t>(i)];
-    UIButton& b = button(*canvasObj, object::PracticeSkillB + std::to_string(i), e.icon, "", kTopRight,
-                         {v.firstButton.x, v.firstButton.y - v.buttonStep * i}, glm::vec2(v.buttonSize), nullptr);
+    UIButton& b =
+        button(*canvasObj, object::PracticeSkillB + std::to_string(i), e.icon, "", kTopRight,
+               {v.firstButton.x, v.firstButton.y - v.buttonStep * i}, glm::vec2(v.buttonSize), nullptr);
     auto& use = b.gameObject().addComponent<UseSkillManager>();
     use.skillNum = i;
     b.onClick.push_back(call(use, &UseSkillManager::OnClick));

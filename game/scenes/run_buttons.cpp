@@ -12,8 +12,8 @@ namespace scenes {
 
 const FourButtonNames kCharaButtonNames{object::LeftButton, object::RightButton, object::JumpButton,
                                         object::DownButton};
-const FourButtonNames kBallButtonNames{object::BallLeftButton, object::BallRightButton, object::BallJumpButton,
-                                       object::BallDownButton};
+const FourButtonNames kBallButtonNames{object::BallLeftButton, object::BallRightButton,
+                                       object::BallJumpButton, object::BallDownButton};
 
 namespace {
 GameObject& stretched(GameObject& parent, const char* name) {
@@ -52,8 +52,10 @@ FourButtons fourButtons(GameObject& group, const FourButtonNames& n) {
   const glm::vec2 bottomLeft{0, 0}, bottomRight{1, 0};
   // A controller's d-pad and left stick hold the same buttons (A jumps, B or down slides).
   FourButtons b;
-  b.left = &button(group, n.left, "btn_left", bottomLeft, {120, y}, size, {"Left", "A", "PadLeft", "StickLeft"});
-  b.right = &button(group, n.right, "btn_right", bottomLeft, {330, y}, size, {"Right", "D", "PadRight", "StickRight"});
+  b.left =
+      &button(group, n.left, "btn_left", bottomLeft, {120, y}, size, {"Left", "A", "PadLeft", "StickLeft"});
+  b.right = &button(group, n.right, "btn_right", bottomLeft, {330, y}, size,
+                    {"Right", "D", "PadRight", "StickRight"});
   b.down = &button(group, n.down, "btn_down", bottomRight, {-330, y}, size,
                    {"Down", "S", "PadDown", "StickDown", "PadB"});
   b.jump = &button(group, n.jump, "btn_jump", bottomRight, {-120, y}, size, {"Space", "Up", "W", "PadA"});

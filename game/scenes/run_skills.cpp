@@ -29,26 +29,26 @@ namespace scenes {
 namespace {
 
 struct SkillValues {
-  float TyakutiGravity = 12;          // gravity scale of the dive: four times the normal pull
+  float TyakutiGravity = 12;            // gravity scale of the dive: four times the normal pull
   glm::vec2 shockWaveSize{4.0f, 1.0f};  // the landing's wave at the feet, units
-  glm::vec2 mutekiBox{0.5f, 1.1f};    // the dive's hit box: pickups and near misses, no damage
-  float barrierRadius = 1.1f;         // units; the picture is drawn a little larger
-  float barrierLift = 0.65f;          // its centre: the middle of the character's body
+  glm::vec2 mutekiBox{0.5f, 1.1f};      // the dive's hit box: pickups and near misses, no damage
+  float barrierRadius = 1.1f;           // units; the picture is drawn a little larger
+  float barrierLift = 0.65f;            // its centre: the middle of the character's body
   float shotRadius = 0.22f;
-  float shotLife = 3;                 // seconds a shot flies before it goes
+  float shotLife = 3;                      // seconds a shot flies before it goes
   glm::vec3 heliStart{12.0f, 3.6f, 0.0f};  // comes in from the right, under the ceiling
   glm::vec2 heliSize{2.6f, 1.3f};
   // The ball: a head that rolls and a body left standing where it started.
   float headRadius = 0.36f;
   float headSensorRadius = 0.42f;  // meets the body a little before touching it
   float headMass = 1;
-  float ballDrive = 30;            // force per physics step while a button is held
-  float ballJump = 550;            // over one step: about 11 units/s up
-  float ballWallJump = 9;          // impulse off a wall
-  float ballLimit = 6;             // units/s across
-  float ballFallCap = -12;         // units/s
+  float ballDrive = 30;     // force per physics step while a button is held
+  float ballJump = 550;     // over one step: about 11 units/s up
+  float ballWallJump = 9;   // impulse off a wall
+  float ballLimit = 6;      // units/s across
+  float ballFallCap = -12;  // units/s
   float bodyRadius = 0.45f;
-  int order = 22;                  // over the character (20)
+  int order = 22;  // over the character (20)
 };
 
 GameObject& sprite(GameObject& o, const char* name, glm::vec2 size, int order) {

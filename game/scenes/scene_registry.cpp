@@ -1,12 +1,12 @@
 #include "game/scenes/scene_registry.h"
 
 #include "game/run/run_names.h"
-#include "game/skills/skill_names.h"
 #include "game/scenes/account_scenes.h"
 #include "game/scenes/practice_scene.h"
 #include "game/scenes/ranking_scene.h"
 #include "game/scenes/sample_scene.h"
 #include "game/scenes/start_scene.h"
+#include "game/skills/skill_names.h"
 
 namespace scenes {
 

@@ -19,12 +19,12 @@
 #include "game/scenes/title_shop.h"
 #include "game/scenes/title_texts.h"
 #include "game/scenes/ui_build.h"
+#include "game/skills/skill_names.h"
 #include "game/title/button_manager.h"
 #include "game/title/money_manager.h"
 #include "game/title/rank_manager.h"
 #include "game/title/settings_menu.h"
 #include "game/title/title_names.h"
-#include "game/skills/skill_names.h"
 
 using namespace qv;
 using namespace scenes::ui;

@@ -15,12 +15,12 @@
 #include "game/title/shop_manager.h"
 
 namespace {
-constexpr float kWarpTime = 0.3f;        // seconds a warp takes
-constexpr float kShotSpeed = 8;          // units/s of a shot
-constexpr int kShots = 6;                // shots per arming
-constexpr float kDiveFallCap = -20;      // units/s while diving
-constexpr float kHeriAfter = 15;         // seconds before the helicopter comes
-constexpr float kHeriLeg = 5;            // seconds per leg of its flight
+constexpr float kWarpTime = 0.3f;    // seconds a warp takes
+constexpr float kShotSpeed = 8;      // units/s of a shot
+constexpr int kShots = 6;            // shots per arming
+constexpr float kDiveFallCap = -20;  // units/s while diving
+constexpr float kHeriAfter = 15;     // seconds before the helicopter comes
+constexpr float kHeriLeg = 5;        // seconds per leg of its flight
 constexpr float kHeriTurnX = -5, kHeriExitX = 10;
 constexpr float kBallBudget = 40;        // seconds of ball excursions per run
 constexpr float kBallLaunchForce = 800;  // continuous force of the launch, one step
@@ -40,7 +40,8 @@ void SetSkillManager::awake() {
     if (auto* a = NowAudio.get()) a->play();
   }
   const int back = isdebug ? debuNum : ShopManager::BackGroundNum;
-  if (auto* b = Back.get(); b && back >= 0 && back < static_cast<int>(sprites.size())) b->sprite = sprites[back];
+  if (auto* b = Back.get(); b && back >= 0 && back < static_cast<int>(sprites.size()))
+    b->sprite = sprites[back];
   skill1 = isDebug ? debugNum : ButtonManager::skill1Num;
   if (skill1 != NoSkill) UseSkill(skill1);
 }

@@ -26,15 +26,15 @@ class SetSkillManager : public qv::Behaviour {
   using SkillName = skills::SkillName;
   static constexpr int NoSkill = skills::kNoSkill;
 
-  qv::Template kakasi;                  // the scarecrow decoy
-  qv::Ref<qv::GameObject> zanzou;       // the character's after-image
-  qv::Template sixVector;               // one shot; carries a physics body
+  qv::Template kakasi;             // the scarecrow decoy
+  qv::Ref<qv::GameObject> zanzou;  // the character's after-image
+  qv::Template sixVector;          // one shot; carries a physics body
   qv::Ref<CharactorController> characterController;
   qv::Ref<qv::GameObject> Character;
   qv::Ref<TouchField> touchField;
   bool isWarp = false, isHeri = false, isOUTBall = false;
   bool isTyakuti = false, isBaria = false;
-  bool once = false;  // shared by warp, dive, helicopter and ball mode
+  bool once = false;         // shared by warp, dive, helicopter and ball mode
   float TyakutiGravity = 0;  // gravity scale while diving
   qv::Ref<qv::GameObject> TyakutiEffects;
   float TyakutiEffectsY = 0;  // height the landing's effect shows at: the floor's top
@@ -50,7 +50,7 @@ class SetSkillManager : public qv::Behaviour {
   int debugNum = 0;
   qv::Ref<qv::AudioSource> NowAudio;
   std::vector<qv::Ref<qv::AudioSource>> audioSources;  // music candidates
-  std::vector<std::string> sprites;  // backgrounds, in the shop's order
+  std::vector<std::string> sprites;                    // backgrounds, in the shop's order
   qv::Ref<qv::SpriteRenderer> Back;
   bool isdebug = false;
   int debuNum = 0;

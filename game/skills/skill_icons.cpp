@@ -12,7 +12,8 @@ void SkillIcons::awake() {
 
 void SkillIcons::resolve() {
   if (skillManager) return;
-  if (qv::GameObject* o = qv::engine().findWithTag(tag::SkillManager)) skillManager = o->getComponent<SkillManager>();
+  if (qv::GameObject* o = qv::engine().findWithTag(tag::SkillManager))
+    skillManager = o->getComponent<SkillManager>();
 }
 
 void SkillIcons::OnClick() {

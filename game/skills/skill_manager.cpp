@@ -17,17 +17,17 @@
 #include "game/title/waku_manager.h"
 
 namespace {
-constexpr float kTappedScale = 1.5f;   // a tapped-once icon grows by half
+constexpr float kTappedScale = 1.5f;  // a tapped-once icon grows by half
 constexpr float kPageX = 450, kPageSlide = 1;
-constexpr float kDimmed = 0.5f;        // opacity of an equipped icon
+constexpr float kDimmed = 0.5f;  // opacity of an equipped icon
 }  // namespace
 
 SkillManager::Kind SkillManager::kind(int skillType) {
   if (skillType == Ability)
-    return {AbilityButtons, AbilitySprites, ShowAbility, skill2, ChangeABilityIndex, AbilityClickedButtoNum,
-            AbilitySetumei, AbilitySetumeiText};
-  return {SkillButtons, HissatuwazaSprites, ShowHissatuwaza, skill1, ChangeSkillIndex, HissatuwazaClickedButtoNum,
-          HissatuwazaSetumei, HissatuwazaSetumeiText};
+    return {AbilityButtons,     AbilitySprites,         ShowAbility,    skill2,
+            ChangeABilityIndex, AbilityClickedButtoNum, AbilitySetumei, AbilitySetumeiText};
+  return {SkillButtons,     HissatuwazaSprites,         ShowHissatuwaza,    skill1,
+          ChangeSkillIndex, HissatuwazaClickedButtoNum, HissatuwazaSetumei, HissatuwazaSetumeiText};
 }
 
 SkillIcons* SkillManager::iconOf(const qv::Ref<qv::GameObject>& o) {
@@ -114,7 +114,8 @@ void SkillManager::SizeChange(SkillIcons& icon, int skillType) {
   if (qv::GameObject* s = Setumei.get()) {
     if (auto* img = s->getComponent<qv::UIImage>(); img && at(k.setumei, icon.index))
       img->sprite = *at(k.setumei, icon.index);
-    if (auto* t = SetumeiText.get(); t && at(k.setumeiText, icon.index)) t->text = *at(k.setumeiText, icon.index);
+    if (auto* t = SetumeiText.get(); t && at(k.setumeiText, icon.index))
+      t->text = *at(k.setumeiText, icon.index);
     s->setActive(true);
   }
   if (qv::GameObject* b = objAt(k.buttons, icon.index)) {

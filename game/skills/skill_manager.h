@@ -3,10 +3,9 @@
 // two taps equip an icon (the first enlarges it and shows its description),
 // one slot per kind shows what is equipped, and the choice is kept in the
 // save store and handed to the run through ButtonManager's two numbers.
+#include <glm/glm.hpp>
 #include <string>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
@@ -33,7 +32,7 @@ class SkillManager : public qv::Behaviour {
   int HissatuwazaClickedButtoNum = 999, AbilityClickedButtoNum = 999;
   // Each kind has its own descriptions: one shared array would give a move and
   // an ability with the same index the same text.
-  std::vector<std::string> HissatuwazaSetumei, AbilitySetumei;  // description pictures
+  std::vector<std::string> HissatuwazaSetumei, AbilitySetumei;          // description pictures
   std::vector<std::string> HissatuwazaSetumeiText, AbilitySetumeiText;  // and their words
   qv::Ref<qv::GameObject> Setumei;
   qv::Ref<qv::UIText> SetumeiText;

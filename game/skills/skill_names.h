@@ -39,8 +39,8 @@ inline constexpr char ChangeCancelB[] = "ChangeCancelB";
 inline constexpr char ShowHissatuwaza[] = "ShowHissatuwaza";
 inline constexpr char ShowAbility[] = "ShowAbility";
 inline constexpr char Setumei[] = "Setumei";
-inline constexpr char PracticeB[] = "PracticeB";                // the title's way in
-inline constexpr char PracticeSkillB[] = "PracticeSkillB";      // "PracticeSkillB0".. fire move N
+inline constexpr char PracticeB[] = "PracticeB";            // the title's way in
+inline constexpr char PracticeSkillB[] = "PracticeSkillB";  // "PracticeSkillB0".. fire move N
 inline constexpr char PracticeBackB[] = "PracticeBackB";
 }  // namespace object
 

@@ -387,7 +387,8 @@ TEST_F(ScreenshotTest, LoadoutPageWithBothSlotsFilledAndADescription) {
   Shot page;
   const std::string taps =
       "1.0 tap SkillB\n2.0 tap SkillIcon1\n2.3 tap SkillIcon1\n2.6 tap AbilityTab\n2.7 tap SkillRightB\n"
-      "2.9 tap AbilityIcon3\n3.2 tap AbilityIcon3\n3.5 tap HissatuwazaTab\n3.6 tap SkillLeftB\n3.8 tap SkillIcon2\n";
+      "2.9 tap AbilityIcon3\n3.2 tap AbilityIcon3\n3.5 tap HissatuwazaTab\n3.6 tap SkillLeftB\n3.8 tap "
+      "SkillIcon2\n";
   ASSERT_TRUE(take(page, {"--seconds 4.6", taps}));
   // Both slots hold a medal, at the right of the page.
   EXPECT_GT(page.count(985, 195, 1135, 350, gold), 3000);
@@ -408,7 +409,8 @@ TEST_F(ScreenshotTest, BarrierWarpAfterImageAndBallExcursion) {
                        {&warp, {atWarp + " --skill 2", "2.45 touch -4 1\n"}},
                        {&ball, {kIdleRun.options + " --skill 6", "2.0 touch 5 3\n"}}}));
   // The barrier's rim round the standing figure.
-  const int rim = barrier.count(560, 420, 760, 610, bubbleEdge), idleRim = idle.count(560, 420, 760, 610, bubbleEdge);
+  const int rim = barrier.count(560, 420, 760, 610, bubbleEdge),
+            idleRim = idle.count(560, 420, 760, 610, bubbleEdge);
   EXPECT_GT(rim, idleRim + 800) << rim << " " << idleRim;
   // Mid-warp the figure and its after-images cover the way from its place to
   // the touch (up and to the left), where the same run without it shows sky.
@@ -416,7 +418,8 @@ TEST_F(ScreenshotTest, BarrierWarpAfterImageAndBallExcursion) {
   const int path = warp.count(430, 330, 640, 560, notSky), idlePath = early.count(430, 330, 640, 560, notSky);
   EXPECT_GT(path, idlePath + 3000) << path << " " << idlePath;
   // On an excursion the figure is off its place (only its pale body stays) and the head rolls away.
-  const int standing = idle.count(610, 460, 710, 570, whiteish), away = ball.count(610, 460, 710, 570, whiteish);
+  const int standing = idle.count(610, 460, 710, 570, whiteish),
+            away = ball.count(610, 460, 710, 570, whiteish);
   EXPECT_LT(away, standing / 3) << away << " " << standing;
   EXPECT_GT(ball.count(760, 150, 1190, 575, whiteish), idle.count(760, 150, 1190, 575, whiteish) + 800);
 }

@@ -48,7 +48,7 @@ TEST_F(BallTest, OneWallJumpPerStayInTheAirUntilItLands) {
   ball->JumpTouch();
   frames(1);
   EXPECT_EQ(ball->wallJumps(), 1);
-  EXPECT_LT(body->velocity().x, 0);  // off the wall, to the left
+  EXPECT_LT(body->velocity().x, 0);                 // off the wall, to the left
   head->transform().setPosition({wallX, 1.0f, 0});  // back against it, still in the air
   body->setVelocity({0, 0});
   frames(2);

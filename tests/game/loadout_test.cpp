@@ -49,7 +49,9 @@ class LoadoutTest : public TitleSceneTest {
   static float scaleX(qv::GameObject* o) { return o->transform().localScale().x; }
   static float alpha(qv::GameObject* o) { return o->getComponent<qv::UIImage>()->color.a; }
   SkillIcons* icon(qv::GameObject* o) { return o->getComponent<SkillIcons>(); }
-  const std::string& sprite(const qv::Ref<qv::GameObject>& o) { return o->getComponent<qv::UIImage>()->sprite; }
+  const std::string& sprite(const qv::Ref<qv::GameObject>& o) {
+    return o->getComponent<qv::UIImage>()->sprite;
+  }
 
   ButtonManager* bm = nullptr;
   SkillManager* m = nullptr;
@@ -66,7 +68,7 @@ TEST_F(LoadoutTest, OneTapShowsTheDescriptionAndOnlyASecondTapOnTheSameIconEquip
   EXPECT_FLOAT_EQ(scaleX(skill(1)), 1.0f);
   EXPECT_EQ(icon(skill(1))->ClickedCount, 0);
   EXPECT_FALSE(m->skill1);
-  tap(skill(2));  // its second tap equips it
+  tap(skill(2));                           // its second tap equips it
   EXPECT_FALSE(m->Setumei->activeSelf());  // hidden as the slot fills
   EXPECT_FLOAT_EQ(scaleX(skill(2)), 1.0f);
   EXPECT_TRUE(m->ShowHissatuwaza->activeSelf());
@@ -138,7 +140,7 @@ TEST_F(LoadoutTest, CancelDropsThePendingChangeAndPutsTheSlotsBack) {
   EXPECT_EQ(frame->anchoredPosition, glm::vec2(-35, -35));
   EXPECT_EQ(m->Waku2->getComponent<qv::RectTransform>()->anchoredPosition, glm::vec2(-28, -35));
   EXPECT_FLOAT_EQ(scaleX(m->Waku2.get()), 1.0f);  // no ability equipped: the normal size
-  tap(skill(4));  // a fresh first tap, not an equip
+  tap(skill(4));                                  // a fresh first tap, not an equip
   EXPECT_EQ(m->ChangeSkillIndex, 3);
 }
 
@@ -152,7 +154,8 @@ TEST_F(LoadoutTest, ArrowsLeaveTheIconsFreeAndOnlyThePageOnShowTakesTaps) {
     for (int i = 0; i < skills::kSkillCount; ++i) {
       const bool shown = i / 3 == page;
       engine.frame(1.0f / 60);
-      EXPECT_EQ(skill(i)->getComponent<qv::UIButton>()->interactable, shown) << "page " << page << " icon " << i;
+      EXPECT_EQ(skill(i)->getComponent<qv::UIButton>()->interactable, shown)
+          << "page " << page << " icon " << i;
       if (!shown) continue;
       // Enlarged by a first tap, it still fits in the window.
       const auto r = qv::RectLayout::rectOf(*skill(i));

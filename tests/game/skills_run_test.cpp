@@ -13,7 +13,7 @@
 namespace st = scenes::stage;
 
 namespace {
-constexpr float kMidAir = 1.0f;                      // well above the floor, below the ceiling
+constexpr float kMidAir = 1.0f;                     // well above the floor, below the ceiling
 const glm::vec3 kStand{0.3f, st::kFloorTop, 0.0f};  // where the character starts
 }  // namespace
 
@@ -57,8 +57,10 @@ TEST_F(SkillRunTest, AbilitiesWriteTheirValuesOnceAndTheUnfinishedOnesNothing) {
   const float limit = c->velLimit, speed = c->speed, jump = c->jumpForce, wall = c->WallJumpForce;
   const int jumps = c->JumpLimit;
   const Case cases[] = {
-      {skills::speedUp, 6, 90, jump, wall, jumps},     {skills::jumpPower, limit, speed, 700, wall, jumps},
-      {skills::WallPower, limit, speed, jump, 30, jumps}, {skills::Wjump, limit, speed, jump, wall, 1},
+      {skills::speedUp, 6, 90, jump, wall, jumps},
+      {skills::jumpPower, limit, speed, 700, wall, jumps},
+      {skills::WallPower, limit, speed, jump, 30, jumps},
+      {skills::Wjump, limit, speed, jump, wall, 1},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.ability);
@@ -145,8 +147,9 @@ TEST_F(SkillRunTest, TouchesOnTheGroundAWallOrTheCeilingDoNotDiveAndAreUsedUp) {
     const char* where;
     bool CharactorController::*flag;
   };
-  for (const Case& k : {Case{"ground", &CharactorController::isGround}, Case{"right wall", &CharactorController::isRightWall},
-                        Case{"left wall", &CharactorController::isLeftWall}, Case{"ceiling", &CharactorController::isCeil}}) {
+  for (const Case& k :
+       {Case{"ground", &CharactorController::isGround}, Case{"right wall", &CharactorController::isRightWall},
+        Case{"left wall", &CharactorController::isLeftWall}, Case{"ceiling", &CharactorController::isCeil}}) {
     SCOPED_TRACE(k.where);
     teleport(kStand);
     c->isGround = c->isRightWall = c->isLeftWall = c->isCeil = false;
