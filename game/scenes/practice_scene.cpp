@@ -11,6 +11,7 @@
 #include "game/scenes/sample_scene.h"
 #include "game/scenes/stage_layout.h"
 #include "game/scenes/ui_build.h"
+#include "game/skills/practice_run.h"
 #include "game/skills/skill_names.h"
 #include "game/skills/use_skill_manager.h"
 
@@ -71,7 +72,8 @@ void buildPracticeScene(Scene& scene) {
     if (auto* h = o->getComponent<HPmanager>()) hp = h;
     if (o->name() == "Canvas") canvasObj = o.get();
   }
-  if (hp) hp->isDebug = true;  // nothing is lost while practising
+  if (hp) hp->isDebug = true;                               // nothing is lost while practising
+  scene.create("PracticeRun").addComponent<PracticeRun>();  // and nothing is booked
   addCrawler(scene, v, hp);
   if (!canvasObj) return;
   for (int i = 0; i < skills::kSkillCount; ++i) {

@@ -21,7 +21,10 @@ void SetAbillityManager::UseSkill(int skillNum) {
   if (!c) return;
   switch (skillNum) {
     case skills::speedUp:
+      // The controller puts velLimit back to UsualLimit every step on dry
+      // ground, so the raised limit becomes the usual one too.
       c->velLimit = kSpeedUpLimit;
+      c->UsualLimit = kSpeedUpLimit;
       c->speed = kSpeedUpDrive;
       break;
     case skills::jumpPower:

@@ -104,3 +104,17 @@ TEST_F(PracticeTest, TheCrawlerGoesRoundTheStageFloorRightWallCeilingLeftWall) {
   EXPECT_LT(leftmost, 0.3f - st::kHalfWidth + 0.2f);
   EXPECT_GT(rightmost, 0.3f + st::kHalfWidth - 0.2f);
 }
+
+TEST_F(PracticeTest, APracticeRunIsNotBookedHoweverItIsLeft) {
+  ASSERT_TRUE(engine.loadNow(scene::Practice));
+  step(1);
+  WorldManager::score = 500;  // as if it had ended in a game over after a long stay
+  WorldManager::PlayTime = 300;
+  WorldManager::isGameOver = true;
+  ASSERT_TRUE(engine.loadNow(scene::StartScene));
+  engine.frame(kDt);
+  qv::DeviceStorage::saves().flush();
+  EXPECT_EQ(qv::DeviceStorage::saves().loadInt(key::TotalMoney).value_or(0), 0);
+  EXPECT_EQ(qv::DeviceStorage::saves().loadInt(key::playnum).value_or(0), 0);
+  EXPECT_EQ(qv::DeviceStorage::saves().loadInt(key::playTime).value_or(0), 0);
+}

@@ -70,6 +70,8 @@ TEST_F(SkillRunTest, AbilitiesWriteTheirValuesOnceAndTheUnfinishedOnesNothing) {
     EXPECT_FLOAT_EQ(c->jumpForce, k.jumpForce);
     EXPECT_FLOAT_EQ(c->WallJumpForce, k.wallJumpForce);
     EXPECT_EQ(c->JumpLimit, k.jumpLimit);
+    frames(5);  // the controller's own step keeps the raised limit
+    EXPECT_FLOAT_EQ(c->velLimit, k.velLimit);
   }
   for (int n = skills::ScoreUp; n <= skills::InforGet; ++n) {
     SCOPED_TRACE(n);
