@@ -400,26 +400,22 @@ TEST_F(ScreenshotTest, LoadoutPageWithBothSlotsFilledAndADescription) {
   EXPECT_GT(page.count(600, 180, 780, 215, dark), 600);
 }
 
-TEST_F(ScreenshotTest, BarrierWarpAfterImageAndBallExcursion) {
-  Shot idle, barrier, early, warp, ball;
-  const std::string atWarp = "--seconds 2.6 --scene SampleScene --seed 1 --invulnerable";
+TEST_F(ScreenshotTest, BarrierWarpAndBallExcursion) {
+  Shot idle, barrier, warp, ball;
   ASSERT_TRUE(takeAll({{&idle, kIdleRun},
                        {&barrier, {kIdleRun.options + " --skill 1", ""}},
-                       {&early, {atWarp, ""}},
-                       {&warp, {atWarp + " --skill 2", "2.45 touch -4 1\n"}},
+                       {&warp, {kIdleRun.options + " --skill 2", "2.0 touch -5 -2.5\n"}},
                        {&ball, {kIdleRun.options + " --skill 6", "2.0 touch 5 3\n"}}}));
   // The barrier's rim round the standing figure.
-  const int rim = barrier.count(560, 420, 760, 610, bubbleEdge),
-            idleRim = idle.count(560, 420, 760, 610, bubbleEdge);
+  const int rim = barrier.count(560, 420, 760, 610, bubbleEdge), idleRim = idle.count(560, 420, 760, 610, bubbleEdge);
   EXPECT_GT(rim, idleRim + 800) << rim << " " << idleRim;
-  // Mid-warp the figure and its after-images cover the way from its place to
-  // the touch (up and to the left), where the same run without it shows sky.
-  const auto notSky = [](SDL_Color c) { return !sky(c); };
-  const int path = warp.count(430, 330, 640, 560, notSky), idlePath = early.count(430, 330, 640, 560, notSky);
-  EXPECT_GT(path, idlePath + 3000) << path << " " << idlePath;
+  // The warp took the figure to the touched point, a third of the stage to the left.
+  int pixels = 0;
+  const double x = figureX(warp, pixels);
+  EXPECT_GT(pixels, 300);
+  EXPECT_NEAR(x, 640 - 5 * 1280 / 19.2, 60);
   // On an excursion the figure is off its place (only its pale body stays) and the head rolls away.
-  const int standing = idle.count(610, 460, 710, 570, whiteish),
-            away = ball.count(610, 460, 710, 570, whiteish);
+  const int standing = idle.count(610, 460, 710, 570, whiteish), away = ball.count(610, 460, 710, 570, whiteish);
   EXPECT_LT(away, standing / 3) << away << " " << standing;
   EXPECT_GT(ball.count(760, 150, 1190, 575, whiteish), idle.count(760, 150, 1190, 575, whiteish) + 800);
 }
