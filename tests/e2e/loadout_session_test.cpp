@@ -58,3 +58,22 @@ TEST(LoadoutSession, AMoveAndAnAbilityPickedByTapsAreInForceInTheRunAndAfterARes
   EXPECT_EQ(field(r.out, "ability"), "null") << r.out;
   EXPECT_EQ(field(r.out, "shots_fired"), "0") << r.out;
 }
+
+TEST(LoadoutSession, ThePracticeSceneFiresAMoveFromItsButtonAndLeavesForTheTitleBookingNothing) {
+  e2e::Scratch scratch;
+  const std::string play = scratch.file("practice.txt",
+                                        "1.0 tap PracticeB\n"
+                                        "2.0 tap PracticeSkillB3\n"
+                                        "2.5 touch 4 2\n"
+                                        "3.0 touch -4 2\n");
+  e2e::RunResult r = e2e::quiver("--headless --seconds 3.5 --input " + play + scratch.dataArg());
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(field(r.out, "scene"), "\"Practice\"") << r.out;
+  EXPECT_EQ(field(r.out, "shots_fired"), "2") << r.out;
+  const std::string back = scratch.file("back.txt", "1.0 tap PracticeB\n30.0 tap PracticeBackB\n");
+  r = e2e::quiver("--headless --seconds 31 --input " + back + scratch.dataArg());
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(field(r.out, "scene"), "\"StartScene\"") << r.out;
+  EXPECT_EQ(field(r.out, "title_visits"), "2") << r.out;
+  EXPECT_EQ(field(r.out, "run_scores"), "[]") << r.out;
+}

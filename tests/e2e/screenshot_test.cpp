@@ -407,7 +407,8 @@ TEST_F(ScreenshotTest, BarrierWarpAndBallExcursion) {
                        {&warp, {kIdleRun.options + " --skill 2", "2.0 touch -5 -2.5\n"}},
                        {&ball, {kIdleRun.options + " --skill 6", "2.0 touch 5 3\n"}}}));
   // The barrier's rim round the standing figure.
-  const int rim = barrier.count(560, 420, 760, 610, bubbleEdge), idleRim = idle.count(560, 420, 760, 610, bubbleEdge);
+  const int rim = barrier.count(560, 420, 760, 610, bubbleEdge),
+            idleRim = idle.count(560, 420, 760, 610, bubbleEdge);
   EXPECT_GT(rim, idleRim + 800) << rim << " " << idleRim;
   // The warp took the figure to the touched point, a third of the stage to the left.
   int pixels = 0;
@@ -415,7 +416,8 @@ TEST_F(ScreenshotTest, BarrierWarpAndBallExcursion) {
   EXPECT_GT(pixels, 300);
   EXPECT_NEAR(x, 640 - 5 * 1280 / 19.2, 60);
   // On an excursion the figure is off its place (only its pale body stays) and the head rolls away.
-  const int standing = idle.count(610, 460, 710, 570, whiteish), away = ball.count(610, 460, 710, 570, whiteish);
+  const int standing = idle.count(610, 460, 710, 570, whiteish),
+            away = ball.count(610, 460, 710, 570, whiteish);
   EXPECT_LT(away, standing / 3) << away << " " << standing;
   EXPECT_GT(ball.count(760, 150, 1190, 575, whiteish), idle.count(760, 150, 1190, 575, whiteish) + 800);
 }
