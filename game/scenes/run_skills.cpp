@@ -13,6 +13,7 @@
 #include "game/run/player_information.h"
 #include "game/run/run_names.h"
 #include "game/scenes/backgrounds.h"
+#include "game/scenes/ground_templates.h"
 #include "game/scenes/run_buttons.h"
 #include "game/scenes/run_debug.h"
 #include "game/scenes/run_items.h"
@@ -104,7 +105,7 @@ SetSkillManager& addSkills(Scene& scene, GameObject& canvas, CharactorController
   if (Transform* field = canvas.transform().find(object::TouchField))
     s.touchField = field->gameObject().getComponent<TouchField>();
   if (Transform* group = canvas.transform().find(object::CharaButtons)) s.CharaButtons = group->gameObject();
-  s.kakasi = c.kakasi;
+  s.kakasi = kakasiDecoy();  // the same decoy the scarecrow item stands
 
   // Shield: a bubble that follows the character; arrows burst on it.
   GameObject& baria = scene.create(object::Baria);

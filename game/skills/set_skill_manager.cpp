@@ -43,7 +43,13 @@ void SetSkillManager::awake() {
   if (auto* b = Back.get(); b && back >= 0 && back < static_cast<int>(sprites.size()))
     b->sprite = sprites[back];
   skill1 = isDebug ? debugNum : ButtonManager::skill1Num;
-  if (skill1 != NoSkill) UseSkill(skill1);
+  // The decoy waits for the first frame: the director clears the decoy flag
+  // when it starts, and a decoy stood before that would stand unflagged.
+  if (skill1 == skills::Kakasi) {
+    kakasiPending = true;
+  } else if (skill1 != NoSkill) {
+    UseSkill(skill1);
+  }
 }
 
 void SetSkillManager::UseSkill(int skillNum) {
@@ -77,6 +83,10 @@ void SetSkillManager::UseSkill(int skillNum) {
 }
 
 void SetSkillManager::update() {
+  if (kakasiPending) {
+    kakasiPending = false;
+    UseSkill(skills::Kakasi);
+  }
   Warp();
   SixVector();
   Tyakuti();

@@ -85,6 +85,7 @@ class SetSkillManager : public qv::Behaviour {
   int skill1 = NoSkill;
   int VectorCount = 0;
   bool isSixVectors = false;
+  bool kakasiPending = false;  // the equipped decoy stands in the first frame
   float delta2 = 0;
   bool isHeriMove = false;
   qv::Ref<qv::GameObject> kari;

@@ -5,7 +5,10 @@
 #include "engine/ui/rect_layout.h"
 #include "engine/ui/ui_button.h"
 #include "game/characters/charactor_ball.h"
+#include "game/events/event.h"
+#include "game/events/event_names.h"
 #include "game/run/charactor_values.h"
+#include "game/run/player_information.h"
 #include "game/skills/set_abillity_manager.h"
 #include "game/skills/skill_numbers.h"
 #include "skill_fixture.h"
@@ -286,4 +289,31 @@ TEST_F(SkillRunTest, TheBarrierFollowsTheCharacterAndBurstsArrows) {
   frames(1);
   EXPECT_NEAR(baria->transform().position().x, pos().x, 1e-4);
   EXPECT_NEAR(baria->transform().position().y, pos().y, 1e-4);
+}
+
+TEST_F(SkillRunTest, TheScarecrowMoveStandsTheDecoyAtTheStartAndTheSkillButtonStandsAnother) {
+  reload(skills::Kakasi, skills::kNoSkill);
+  frames(2);
+  EXPECT_EQ(count(object::Kakasi), 1);
+  EXPECT_TRUE(Event::isKakasi);
+  PlayerInformation* info = PlayerInformation::find();
+  ASSERT_NE(info, nullptr);
+  EXPECT_EQ(info->Player.get(), engine.find(object::Kakasi));  // aimed hazards chase it
+  step(10.5f);
+  EXPECT_EQ(count(object::Kakasi), 0);
+  EXPECT_FALSE(Event::isKakasi);
+  EXPECT_EQ(info->Player.get(), chara);
+  // The practice scene's button arms it again on every tap.
+  ButtonManager::skill1Num = skills::kNoSkill;
+  ASSERT_TRUE(engine.loadNow(scene::Practice));
+  frames(1);
+  qv::GameObject* b = engine.find(object::PracticeSkillB + std::to_string(skills::Kakasi));
+  ASSERT_NE(b, nullptr);
+  const glm::vec2 at = qv::RectLayout::rectOf(*b).centre();
+  for (int i = 0; i < 2; ++i) {
+    router.pointerDown(engine, 5, at);
+    router.pointerUp(engine, 5, at);
+    frames(2);
+  }
+  EXPECT_EQ(count(object::Kakasi), 2);
 }
