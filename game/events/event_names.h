@@ -12,3 +12,12 @@ inline constexpr char ItemStar[] = "ItemStar";
 inline constexpr char kakasi[] = "kakasi";
 inline constexpr char score[] = "score";
 }  // namespace tag
+
+namespace object {
+// The night's black field and the window around the character (PlayerInformation).
+inline constexpr char AllBlackField[] = "AllBlackField";
+inline constexpr char CharaMask[] = "CharaMask";
+// The sun's ring of needles, its spinning emitter and the crow's claws.
+inline constexpr char SunNeedles[] = "SunNeedles";
+inline constexpr char SunRotate[] = "SunRotate";
+}  // namespace object
