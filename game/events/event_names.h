@@ -17,7 +17,7 @@ namespace object {
 // The night's black field and the window around the character (PlayerInformation).
 inline constexpr char AllBlackField[] = "AllBlackField";
 inline constexpr char CharaMask[] = "CharaMask";
-// The sun's ring of needles, its spinning emitter and the crow's claws.
+// The sun's ring of needles and its spinning emitter.
 inline constexpr char SunNeedles[] = "SunNeedles";
 inline constexpr char SunRotate[] = "SunRotate";
 }  // namespace object

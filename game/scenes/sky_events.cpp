@@ -33,13 +33,13 @@ namespace scenes {
 namespace {
 
 // Sorting orders: the character draws at 20, items at 30, arrows at 40.
-constexpr int kBirdOrder = 36;       // birds and crows fly over items, under arrows
-constexpr int kCloudOrder = 35;      // the thunder cloud hangs behind the top launcher's arrows
-constexpr int kHazardOrder = 44;     // needles, bolts and eggs over arrows: a hazard is always seen
-constexpr int kKumoOrder = 45;       // the swelling cloud covers arrows and birds: that is its job
-constexpr int kNightOrder = 50;      // the black field covers everything but the night's own lights
-constexpr int kStarOrder = 60;       // shooting stars glow over the black field
-constexpr int kNightMaskId = 7;      // the black field draws outside the window of this id
+constexpr int kBirdOrder = 36;    // birds and crows fly over items, under arrows
+constexpr int kCloudOrder = 35;   // the thunder cloud hangs behind the top launcher's arrows
+constexpr int kHazardOrder = 44;  // needles, bolts and eggs over arrows: a hazard is always seen
+constexpr int kKumoOrder = 45;    // the swelling cloud covers arrows and birds: that is its job
+constexpr int kNightOrder = 50;   // the black field covers everything but the night's own lights
+constexpr int kStarOrder = 60;    // shooting stars glow over the black field
+constexpr int kNightMaskId = 7;   // the black field draws outside the window of this id
 constexpr float kFloorX0 = static_cast<float>(stage::kFloorMinX);
 
 // --- needle sun --------------------------------------------------------------------
@@ -52,14 +52,14 @@ struct SunValues {
   float time = 12;         // seconds from creation to departure: 14 s of sun in all
   float faceSize = 1.8f, ringSize = 2.9f, ringRadius = 1.25f, raysSize = 3.6f;
   // The corona's spinning emitter adds a slow second stream to every face.
-  float raysTurn = 2;   // degrees per frame
-  float raysSpan = 3;   // seconds between its needles
+  float raysTurn = 2;  // degrees per frame
+  float raysSpan = 3;  // seconds between its needles
 };
 
 struct NeedleValues {
   int RandomMin = stage::kFloorMinX, RandomMax = stage::kFloorMaxX;  // anywhere over the floor
-  int y = -4;           // just into the floor slab: the needle sticks there and goes
-  float speed = 1.8f;   // seconds of flight: about 4 to 6 units a second, a step aside avoids it
+  int y = -4;          // just into the floor slab: the needle sticks there and goes
+  float speed = 1.8f;  // seconds of flight: about 4 to 6 units a second, a step aside avoids it
   glm::vec2 size{0.26f, 0.8f}, hit{0.14f, 0.6f};
 };
 
@@ -71,18 +71,18 @@ struct MoonValues {
   float size = 1.8f;
   glm::vec3 starAt{7.8f, 5.6f, 0};  // top right, just inside the remover's bounds
   float starSize = 0.9f, starRadius = 0.28f;
-  glm::vec2 window{3.6f, 3.6f};     // the lit square around the character
-  float windowLift = 0.65f;         // from the feet to the middle of the body
+  glm::vec2 window{3.6f, 3.6f};  // the lit square around the character
+  float windowLift = 0.65f;      // from the feet to the middle of the body
 };
 
 // --- thunder ---------------------------------------------------------------------------
 struct ThunderValues {
   glm::vec3 start{0.3f, 8, 0};
-  float cloudLift = 3.7f;            // the picture hangs this far over the object: at y 1 it caps the view
+  float cloudLift = 3.7f;  // the picture hangs this far over the object: at y 1 it caps the view
   glm::vec2 cloudSize{17.0f, 3.4f};
   float ballSize = 1.1f;
-  float ballLife = 3.3f;             // seconds a thunder object hangs: three bolts
-  float boltSpeed = 9;               // units a second straight down: under a second to the floor
+  float ballLife = 3.3f;  // seconds a thunder object hangs: three bolts
+  float boltSpeed = 9;    // units a second straight down: under a second to the floor
   glm::vec2 boltSize{0.6f, 1.4f}, boltHit{0.32f, 1.1f};
 };
 
@@ -91,7 +91,7 @@ struct KumoValues {
   glm::vec3 start{0.3f, 1.6f, 0};  // over the middle of the room, above the character's head
   float startScale = 0.3f;         // it swells in from a third of its size
   glm::vec2 size{5.2f, 3.0f};
-  float alpha = 0.93f;             // shapes behind it still show through a little
+  float alpha = 0.93f;  // shapes behind it still show through a little
 };
 
 // --- bird count ---------------------------------------------------------------------------
@@ -193,17 +193,18 @@ Template thunderObject() {
 
 Template crow() {
   const EggsValues v;
-  return {"Karasu",
-          [v](GameObject& o) {
-            // The claws come first: the crow opens its first two children at the drop.
-            GameObject& l = lookChild(o, "ClawL", "crow_claw", v.clawSize, kBirdOrder, {-v.clawX, v.clawY, 0});
-            l.getComponent<SpriteRenderer>()->pivot = {0.5f, 1.0f};
-            GameObject& r = lookChild(o, "ClawR", "crow_claw", v.clawSize, kBirdOrder, {v.clawX, v.clawY, 0});
-            r.getComponent<SpriteRenderer>()->pivot = {0.5f, 1.0f};
-            r.getComponent<SpriteRenderer>()->flipX = true;
-            lookChild(o, "Body", "crow", v.crowSize, kBirdOrder + 1);
-          },
-          v.crowAt};
+  return {
+      "Karasu",
+      [v](GameObject& o) {
+        // The claws come first: the crow opens its first two children at the drop.
+        GameObject& l = lookChild(o, "ClawL", "crow_claw", v.clawSize, kBirdOrder, {-v.clawX, v.clawY, 0});
+        l.getComponent<SpriteRenderer>()->pivot = {0.5f, 1.0f};
+        GameObject& r = lookChild(o, "ClawR", "crow_claw", v.clawSize, kBirdOrder, {v.clawX, v.clawY, 0});
+        r.getComponent<SpriteRenderer>()->pivot = {0.5f, 1.0f};
+        r.getComponent<SpriteRenderer>()->flipX = true;
+        lookChild(o, "Body", "crow", v.crowSize, kBirdOrder + 1);
+      },
+      v.crowAt};
 }
 
 Template egg() {
@@ -225,7 +226,8 @@ Template flyingBird() {
 }
 
 // One answer board: a sign over its zone with the offered count on it.
-GameObject& answerBoard(GameObject& canvas, const char* name, float x, const BirdValues& v, Ref<UIText>& text) {
+GameObject& answerBoard(GameObject& canvas, const char* name, float x, const BirdValues& v,
+                        Ref<UIText>& text) {
   UIImage& img = ui::image(canvas, name, "bird_board", ui::kCentre, {x, v.boardY}, v.boardSize);
   GameObject& b = img.gameObject();
   UIText& t = ui::label(b, std::string(name) + "Text", "", ui::kCentre, {0, 14}, v.boardFont, v.boardSize);
@@ -266,13 +268,15 @@ Template sun() {
             s.SunFace = {"sun_angry", "sun_sleep", "sun_normal", "sun_niconico"};
             s.needle = sunNeedle();
             // Behind the disc: the corona's rays, a slow spinning emitter.
-            GameObject& rays = lookChild(o, object::SunRotate, "sun_rays", glm::vec2(v.raysSize), kHazardOrder - 3);
+            GameObject& rays =
+                lookChild(o, object::SunRotate, "sun_rays", glm::vec2(v.raysSize), kHazardOrder - 3);
             auto& spin = rays.addComponent<SunRotate>();
             spin.r = v.raysTurn;
             spin.span = v.raysSpan;
             spin.needle = s.needle;
             // The ring of needles hurts: only a ceiling walk comes near it.
-            GameObject& ring = lookChild(o, object::SunNeedles, "sun_ring", glm::vec2(v.ringSize), kHazardOrder - 2);
+            GameObject& ring =
+                lookChild(o, object::SunNeedles, "sun_ring", glm::vec2(v.ringSize), kHazardOrder - 2);
             hazardBody(ring);
             hazardCircle(ring, v.ringRadius);
             s.SunNeedles = ring;
@@ -338,7 +342,8 @@ Template bird() {
             b.C = answerBoard(canvas, "BoardC", v.boardCentreX, v, b.textC);
             b.R = answerBoard(canvas, "BoardR", v.boardRightX, v, b.textR);
             UIImage& plate = ui::image(canvas, "Count", "bird_count", ui::kCentre, v.countAt, v.countSize);
-            UIText& count = ui::label(plate.gameObject(), "CountText", "", ui::kCentre, {0, 0}, v.countFont, v.countSize);
+            UIText& count =
+                ui::label(plate.gameObject(), "CountText", "", ui::kCentre, {0, 0}, v.countFont, v.countSize);
             b.count = count;
             b.countPlate = plate.gameObject();
             plate.gameObject().setActive(false);

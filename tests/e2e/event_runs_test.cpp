@@ -64,8 +64,8 @@ TEST(EventRuns, EachSkyEventAloneEndsAfterItsLengthAndComesAgain) {
     const char* name;
     double minLength, maxLength;
   };
-  const Case cases[] = {{"Sun", 13.9, 14.3},   {"Moon", 18.9, 19.3}, {"CloudThunder", 16.9, 17.3},
-                        {"Kumo", 22.9, 23.3},  {"Bird", 20.5, 27.0}, {"Eggs", 13.7, 34.6}};
+  const Case cases[] = {{"Sun", 13.9, 14.3},  {"Moon", 18.9, 19.3}, {"CloudThunder", 16.9, 17.3},
+                        {"Kumo", 22.9, 23.3}, {"Bird", 20.5, 27.0}, {"Eggs", 13.7, 34.6}};
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
     e2e::Scratch scratch;

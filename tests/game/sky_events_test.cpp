@@ -32,9 +32,9 @@
 namespace {
 
 // Every object the sky templates make, by name: what an event may leave behind.
-const std::set<std::string> kSkyObjects{"Sun",          "SunNeedles", "SunRotate", "SunNeedle", "Moon",
-                                        "ShootingStar", "CloudThunder", "Thunder", "ThunderBolt", "Kumo",
-                                        "Bird",         "BirdOne",    "Eggs",      "Karasu",    "Egg"};
+const std::set<std::string> kSkyObjects{"Sun",          "SunNeedles",   "SunRotate", "SunNeedle",   "Moon",
+                                        "ShootingStar", "CloudThunder", "Thunder",   "ThunderBolt", "Kumo",
+                                        "Bird",         "BirdOne",      "Eggs",      "Karasu",      "Egg"};
 
 int countNamed(qv::Engine& e, const std::string& name) {
   int n = 0;
@@ -104,7 +104,8 @@ class SkyEventTest : public RunSceneTest {
       for (qv::Collider2D* c : o.getComponents<qv::Collider2D>()) {
         EXPECT_TRUE(o.compareTag(tag::Damage)) << event << ": " << o.name() << " has an untagged collider";
         EXPECT_TRUE(c->isTrigger()) << event << ": " << o.name();
-        EXPECT_TRUE(w.layersCollide(o.layer(), zones)) << event << ": " << o.name() << " never meets the character";
+        EXPECT_TRUE(w.layersCollide(o.layer(), zones))
+            << event << ": " << o.name() << " never meets the character";
       }
     });
   }
@@ -261,7 +262,8 @@ TEST_F(SkyEventTest, TheBoardsOfferTheCountAroundTheTrueOneAndTheChoiceFollowsTh
   struct Boards {
     int birds, draw, left, centre, right, answer;
   };
-  for (const Boards& k : {Boards{15, 2, 13, 14, 15, 1}, Boards{24, 0, 24, 25, 26, -1}, Boards{20, 1, 19, 20, 21, 0}}) {
+  for (const Boards& k :
+       {Boards{15, 2, 13, 14, 15, 1}, Boards{24, 0, 24, 25, 26, -1}, Boards{20, 1, 19, 20, 21, 0}}) {
     const Bird::Boards b = Bird::boardsFor(k.birds, k.draw);
     EXPECT_EQ(b.left, k.left);
     EXPECT_EQ(b.centre, k.centre);

@@ -44,7 +44,8 @@ qv::Routine Bird::Flock() {
     qv::GameObject& b = qv::engine().spawn(bird, path.front(), 0, &gameObject());
     go = b;
     // Facing the way it flies.
-    if (auto* look = b.getComponentInChildren<qv::SpriteRenderer>()) look->flipX = path.back().x < path.front().x;
+    if (auto* look = b.getComponentInChildren<qv::SpriteRenderer>())
+      look->flipX = path.back().x < path.front().x;
     qv::Tweens::path(b, std::vector<glm::vec3>(path.begin() + 1, path.end()), flightTime);
   }
   co_await qv::wait(4);
@@ -61,7 +62,9 @@ qv::Routine Bird::Flock() {
   isSet = true;
 }
 
-qv::GameObject* Bird::board(int select) const { return select < 0 ? L.get() : select > 0 ? R.get() : C.get(); }
+qv::GameObject* Bird::board(int select) const {
+  return select < 0 ? L.get() : select > 0 ? R.get() : C.get();
+}
 
 void Bird::update() {
   if (!isSet) return;
@@ -69,7 +72,8 @@ void Bird::update() {
   if (qv::GameObject* chara = info ? info->NowPlayer.get() : nullptr)
     selectNum = choiceAt(chara->transform().position().x);
   for (int s : {-1, 0, 1})
-    if (qv::GameObject* b = board(s)) b->transform().setLocalScale(glm::vec3(s == selectNum ? chosenScale : 1.0f));
+    if (qv::GameObject* b = board(s))
+      b->transform().setLocalScale(glm::vec3(s == selectNum ? chosenScale : 1.0f));
   time += qv::Time::deltaTime();
   if (time <= 1) return;
   time = 0;

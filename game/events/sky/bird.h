@@ -40,10 +40,10 @@ class Bird : public EventRoot {
   int thisScore = 1;
   ScoreItem scoreItem = ScoreItem::up1;
 
-  float birdGap = 0.4f;     // seconds between birds
-  float flightTime = 4;     // seconds of one bird's path
-  float leftEdge = -1.3f;   // the character left of this stands on the left board
-  float rightEdge = 2.5f;   // ... right of this on the right board
+  float birdGap = 0.4f;    // seconds between birds
+  float flightTime = 4;    // seconds of one bird's path
+  float leftEdge = -1.3f;  // the character left of this stands on the left board
+  float rightEdge = 2.5f;  // ... right of this on the right board
   float chosenScale = 1.5f;
 
   /// The three offered counts and the board that is right, for a draw of 0 to 2.

@@ -9,7 +9,8 @@
 void CloudThunder::start() {
   qv::Tweens::moveY(gameObject(), 1, 3);
   if (PlayerInformation* info = lookUp().info)
-    if (qv::GameObject* back = info->WhiteBack.get()) spriteRenderer = back->getComponent<qv::SpriteRenderer>();
+    if (qv::GameObject* back = info->WhiteBack.get())
+      spriteRenderer = back->getComponent<qv::SpriteRenderer>();
   if (auto* r = spriteRenderer.get()) {
     // Another event may have left it tinted: the haze is white.
     r->color = {1, 1, 1, r->color.a};

@@ -42,7 +42,8 @@ void Moon::update() {
   auto& rnd = qv::engine().random();
   qv::GameObject& star = qv::engine().spawn(StarPrefab, StarPrefab.position, StarPrefab.rotation);
   go = star;
-  if (auto* rb = star.getComponent<qv::Rigidbody2D>()) rb->setVelocity({rnd.range(-5.8f, -2.8f), rnd.range(-5.8f, -2.8f)});
+  if (auto* rb = star.getComponent<qv::Rigidbody2D>())
+    rb->setVelocity({rnd.range(-5.8f, -2.8f), rnd.range(-5.8f, -2.8f)});
   qv::Tweens::rotate(star, rot.z, static_cast<float>(rnd.range(5, 8)));
 }
 

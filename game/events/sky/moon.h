@@ -11,8 +11,8 @@
 
 class Moon : public EventRoot {
  public:
-  float goY = 0;   // y the moon comes down to
-  float BackY = 0; // y it leaves to
+  float goY = 0;    // y the moon comes down to
+  float BackY = 0;  // y it leaves to
   qv::Ref<qv::GameObject> PlayerInfo;
   qv::Ref<qv::GameObject> BlackField;
   qv::Template StarPrefab;  // a shooting star with a body, spawned at its template's place

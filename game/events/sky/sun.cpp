@@ -32,7 +32,8 @@ void Sun::start() {
   if (auto* a = audioSource.get()) a->play();
   qv::Ref<Sun> self(*this);
   qv::Tweens::moveY(gameObject(), distance, speed).setEase(qv::Ease::InCirc).onComplete([self] {
-    if (Sun* s = self.get()) s->tremble_ = qv::Tweens::shakePosition(s->gameObject(), s->time, 0.1f, 10, 90, false, false);
+    if (Sun* s = self.get())
+      s->tremble_ = qv::Tweens::shakePosition(s->gameObject(), s->time, 0.1f, 10, 90, false, false);
   });
   startRoutine(SunMove());
 }
@@ -49,7 +50,8 @@ qv::Routine Sun::SunMove() {
 }
 
 void Sun::fixedUpdate() {
-  if (auto* ring = SunNeedles.get()) ring->transform().setLocalRotation(ring->transform().localRotation() + rotateSpeed);
+  if (auto* ring = SunNeedles.get())
+    ring->transform().setLocalRotation(ring->transform().localRotation() + rotateSpeed);
 }
 
 void Sun::update() {

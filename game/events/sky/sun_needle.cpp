@@ -9,7 +9,8 @@
 
 void SunNeedle::start() {
   const glm::vec3 from = transform().position();
-  const glm::vec3 to{static_cast<float>(qv::engine().random().range(RandomMin, RandomMax)), static_cast<float>(y), 0};
+  const glm::vec3 to{static_cast<float>(qv::engine().random().range(RandomMin, RandomMax)),
+                     static_cast<float>(y), 0};
   // The needle's downward axis points at the target.
   const glm::vec2 d{to.x - from.x, to.y - from.y};
   transform().setRotation(glm::degrees(std::atan2(d.y, d.x)) + 90);
