@@ -182,13 +182,14 @@ Template thunderBolt() {
 
 Template thunderObject() {
   const ThunderValues v;
-  return {"Thunder", [v](GameObject& o) {
-            // Harmless itself: it hangs a second before its first bolt, marking the column.
-            lookOn(o, "thunder_ball", glm::vec2(v.ballSize), kHazardOrder + 2);
-            auto& t = o.addComponent<Thunder>();
-            t.needle = thunderBolt();
-            o.addComponent<Lifetime>().seconds = v.ballLife;
-          }};
+  return {
+      "Thunder", [v](GameObject& o) {
+        // Harmless itself: it hangs a second before its first bolt, marking the column.
+        lookChild(o, "Look", "thunder_ball", glm::vec2(v.ballSize), kHazardOrder + 2, {0, -v.ballDrop, 0});
+        auto& t = o.addComponent<Thunder>();
+        t.needle = thunderBolt();
+        o.addComponent<Lifetime>().seconds = v.ballLife;
+      }};
 }
 
 Template crow() {
