@@ -82,6 +82,7 @@ struct ThunderValues {
   glm::vec2 cloudSize{17.0f, 3.4f};
   float ballSize = 1.1f;
   float ballLife = 3.3f;  // seconds a thunder object hangs: three bolts
+  float ballDrop = 1.3f;  // its picture hangs under the score plate, where it is seen
   float boltSpeed = 9;    // units a second straight down: under a second to the floor
   glm::vec2 boltSize{0.6f, 1.4f}, boltHit{0.32f, 1.1f};
 };
