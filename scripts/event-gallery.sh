@@ -1,41 +1,51 @@
 #!/usr/bin/env bash
-# One screenshot per registered event, at its most telling moment, named after
-# the event: scripts/event-gallery.sh OUTDIR [QUIVER_BINARY]
-# The list comes from `quiver --list-events`; the moment of each event (run
-# seconds; the first event is spawned 30.5 s into the run) is set in MOMENT below,
-# and an event missing there is taken at DEFAULT_MOMENT.
+# One screenshot per registered event, at the moment that shows it best.
+#
+#   scripts/event-gallery.sh OUTDIR [BUILD]
+#
+# Takes the event list from `quiver --list-events`, runs each event alone
+# (--event NAME --invulnerable) in the run scene under Xvfb and writes
+# OUTDIR/NAME.png. The first event is spawned 30.5 s into a run (a 25 s pause
+# and a 5.5 s announcement); the table below says how long after the run's
+# start each event is shown. An event missing from it is shown at DEFAULT.
 set -euo pipefail
 
-out=${1:?usage: scripts/event-gallery.sh OUTDIR [QUIVER_BINARY]}
-root=$(cd "$(dirname "$0")/.." && pwd)
-bin=${2:-$root/build/app/quiver}
-[ -x "$bin" ] || { echo "no game binary at $bin (run make build)" >&2; exit 1; }
-command -v xvfb-run >/dev/null || { echo "xvfb-run is not installed (scripts/install-deps.sh)" >&2; exit 1; }
+out=${1:?usage: scripts/event-gallery.sh OUTDIR [BUILD]}
+build=${2:-build}
+bin="$build/app/quiver"
+[[ -x "$bin" ]] || { echo "event-gallery: $bin not found (make build first)" >&2; exit 1; }
+command -v xvfb-run >/dev/null || { echo "event-gallery: xvfb-run not found (apt-get install xvfb)" >&2; exit 1; }
 
-DEFAULT_MOMENT=36
+DEFAULT=34
 declare -A MOMENT=(
-  [YellowWallManager]=33
-  [Sun]=36         # the sun hangs in the room, needles on their way
-  [Moon]=40        # the night: black but for the window and the stars
-  [CloudThunder]=38
-  [Kumo]=40
-  [Bird]=46        # the three boards and the countdown
-  [Eggs]=34.5      # the first crow drops
+  [YellowWallManager]=33   # the block stands
+  [Cursor]=36.5            # several cursors in, one trembling before its dash
+  [DarkField]=36           # dark all round the light patch
+  [Cup]=42                 # the water near its height, pipes pouring
+  [DoorManager]=34         # the doors in, figures coming across
+  [Sun]=36                 # the sun hangs in the room, needles on their way
+  [Moon]=40                # the night: black but for the window and the stars
+  [CloudThunder]=38        # thunder objects under the cloud, bolts falling
+  [Kumo]=40                # the cloud swollen over the middle
+  [Bird]=46                # the three boards and the countdown
+  [Eggs]=34.5              # the first crow drops
   [DubbleEvent]=40
 )
 
 mkdir -p "$out"
-"$bin" --list-events | while read -r num name _title; do
-  at=${MOMENT[$name]:-$DEFAULT_MOMENT}
-  png="$out/$name.png"
-  # xvfb-run -a can lose the race for a display to a run started at the same time: try again.
-  for try in 1 2 3; do
-    if xvfb-run -a "$bin" --screenshot "$png" --seconds "$at" --scene SampleScene --event "$name" \
-        --invulnerable </dev/null >/dev/null 2>&1 && [ -s "$png" ]; then
-      break
-    fi
-    [ "$try" = 3 ] && { echo "event $num $name: no screenshot" >&2; exit 1; }
-    sleep 1
-  done
-  echo "$png"
-done
+data=$(mktemp -d)
+trap 'rm -rf "$data"' EXIT
+fail=0
+while read -r num name _; do
+  [[ -n "$name" ]] || continue
+  at=${MOMENT[$name]:-$DEFAULT}
+  if xvfb-run -a "$bin" --scene SampleScene --event "$name" --invulnerable --data-dir "$data/$num" \
+      --screenshot "$out/$name.png" --seconds "$at" >"$data/$num.log" 2>&1; then
+    echo "$name at ${at}s -> $out/$name.png"
+  else
+    echo "event-gallery: $name failed:" >&2
+    cat "$data/$num.log" >&2
+    fail=1
+  fi
+done < <("$bin" --list-events)
+exit $fail

@@ -14,6 +14,9 @@ inline constexpr char score[] = "score";
 }  // namespace tag
 
 namespace object {
+// The darkness's parts: its cover and the patch of light that rides on the character.
+inline constexpr char BlackField[] = "BlackField";
+inline constexpr char LightPatch[] = "LightPatch";
 // The night's black field and the window around the character (PlayerInformation).
 inline constexpr char AllBlackField[] = "AllBlackField";
 inline constexpr char CharaMask[] = "CharaMask";
