@@ -24,6 +24,7 @@
 #include "game/run/run_names.h"
 #include "game/run/time_count.h"
 #include "game/scenes/charactor_poses.h"
+#include "game/scenes/ground_templates.h"
 #include "game/scenes/process_state.h"
 #include "game/scenes/run_arrows.h"
 #include "game/scenes/run_debug.h"
@@ -366,6 +367,7 @@ void buildSampleScene(Scene& scene, const std::vector<EventEntry>& events) {
   GameObject& chara = buildCharacter(scene, layers, values);
   info.Player = chara;
   info.NowPlayer = chara;
+  addGroundPieces(scene, info);
   info.PlayerPos = chara.transform().position();
   addNightField(scene, info, chara);
 
