@@ -177,8 +177,8 @@ TEST(HeadlessRun, TenInvulnerableMinutesBringEventsItemsAndBonusesWithABoundedOb
   // The first event (whichever is drawn) 25 s of pause plus 5.5 s of announcement into the run, then one
   // about every minute (25 s wall, 25 s pause, 5.5 s announcement).
   std::smatch m;
-  ASSERT_TRUE(std::regex_search(
-      r.out, m, std::regex("\"events\":\\[\\{\"name\":\"[A-Za-z]+\",\"at\":([0-9.]+)")));
+  ASSERT_TRUE(
+      std::regex_search(r.out, m, std::regex("\"events\":\\[\\{\"name\":\"[A-Za-z]+\",\"at\":([0-9.]+)")));
   EXPECT_NEAR(std::stod(m[1]), 30.5, 0.1);
   const std::regex name("\"name\":");
   const auto names =
