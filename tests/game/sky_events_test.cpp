@@ -11,6 +11,7 @@
 #include "engine/present/sprite_renderer.h"
 #include "engine/ui/ui_text.h"
 #include "game/arrows/arrow_stats.h"
+#include "game/events/dubble_event.h"
 #include "game/events/event.h"
 #include "game/events/event_root.h"
 #include "game/events/event_stats.h"
@@ -19,6 +20,7 @@
 #include "game/events/items/bonus_score.h"
 #include "game/events/sky/bird.h"
 #include "game/events/sky/eggs.h"
+#include "game/events/sky/kumo.h"
 #include "game/events/sky/moon.h"
 #include "game/events/sky/sun.h"
 #include "game/run/hp_manager.h"
@@ -391,4 +393,39 @@ TEST_F(SkyEventTest, FlaggedSunKumoAndEggsEndWithoutTheEndFlag) {
     EXPECT_LT(runUntilGone(*o, 40), 40);
     EXPECT_FALSE(WorldManager::reEvent);
   }
+}
+
+// The cloud-and-birds pair: the cloud is the flagged member, so the bird count
+// alone raises the end flag, once, when its result is over.
+TEST_F(SkyEventTest, KumobirdEndsWithTheBirdCountAndTheCloudRaisesNoFlag) {
+  quiet();
+  qv::GameObject& holder = engine.spawn("DubbleEvent", [](qv::GameObject& o) {
+    auto& d = o.addComponent<DubbleEvent>();
+    d.isDebug = true;
+    d.debugNum = static_cast<int>(DubbleEvent::dubbleEvents::Kumobird);
+    d.kumo = scenes::sky::kumo();
+    d.bird = scenes::sky::bird();
+  });
+  frames(2);
+  DubbleEvent* d = holder.getComponent<DubbleEvent>();
+  ASSERT_TRUE(d->go && d->go2);
+  Kumo* kumo = d->go->getComponent<Kumo>();
+  Bird* bird = d->go2->getComponent<Bird>();
+  ASSERT_NE(kumo, nullptr);
+  ASSERT_NE(bird, nullptr);
+  EXPECT_TRUE(kumo->isdubble);
+  EXPECT_FALSE(bird->isdubble);
+  qv::Ref<qv::GameObject> cloud(*d->go), count(*d->go2);
+  int flags = 0;
+  for (int i = 0; (cloud || count) && i < 60 * 40; ++i) {
+    WorldManager::reEvent = false;
+    frames(1);
+    if (WorldManager::reEvent) {
+      ++flags;
+      EXPECT_FALSE(count.alive() && !count->isDestroying());  // raised by the bird count's end
+    }
+  }
+  EXPECT_FALSE(cloud.alive());
+  EXPECT_FALSE(count.alive());
+  EXPECT_EQ(flags, 1);
 }
