@@ -35,6 +35,8 @@ class EngineSystem {
   /// A whole scene is about to go: its objects are marked as being destroyed and
   /// nothing of theirs has run yet (a system may drop what only they could hear).
   virtual void sceneUnloading(Scene& /*scene*/) {}
+  /// The scene's objects have all been destroyed (they are freed right after).
+  virtual void sceneUnloaded(Scene& /*scene*/) {}
   /// Lower runs first within a phase.
   virtual int order() const { return 0; }
 };
