@@ -33,8 +33,10 @@ class Animator : public Component {
   template <class T>
   static void set(std::map<std::string, T, std::less<>>& params, std::string_view name, T v) {
     auto it = params.find(name);
-    if (it != params.end()) it->second = v;
-    else params.emplace(std::string(name), v);
+    if (it != params.end())
+      it->second = v;
+    else
+      params.emplace(std::string(name), v);
   }
 
   std::map<std::string, bool, std::less<>> bools_;

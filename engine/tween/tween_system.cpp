@@ -74,7 +74,8 @@ void TweenSystem::sceneUnloading(Scene& /*scene*/) {
   for (const auto& n : nodes_) {
     if (n->targetKey()) byTarget_.push_back({n->targetKey(), n.get()});
   }
-  std::stable_sort(byTarget_.begin(), byTarget_.end(), [](const Keyed& a, const Keyed& b) { return a.key < b.key; });
+  std::stable_sort(byTarget_.begin(), byTarget_.end(),
+                   [](const Keyed& a, const Keyed& b) { return a.key < b.key; });
   indexedEnd_ = nodes_.size();
 }
 

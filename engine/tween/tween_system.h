@@ -60,7 +60,7 @@ class TweenSystem : public EngineSystem {
     TweenNode* node;
   };
   std::vector<Keyed> byTarget_;  // while unloading: every node with a target, by target
-  size_t indexedEnd_ = 0;         // nodes_ from here on were added since and are searched directly
+  size_t indexedEnd_ = 0;        // nodes_ from here on were added since and are searched directly
   int unloading_ = 0;
 
   Engine& engine_;

@@ -62,7 +62,8 @@ TEST(ShapeOverlap, AgreesWithBox2dAtTheTouchingDistance) {
   const float touching = 2 * b2_polygonRadius;
   for (float angle : {0.0f, 0.3f, 1.2f, 2.5f}) {
     const b2Rot q(angle);
-    for (float offset : {-0.5f, -0.01f, -1e-3f, -1e-5f, 0.0f, 1e-6f, 1e-5f, 1e-4f, 1e-3f, 2e-3f, 0.01f, 0.5f}) {
+    for (float offset :
+         {-0.5f, -0.01f, -1e-3f, -1e-5f, 0.0f, 1e-6f, 1e-5f, 1e-4f, 1e-3f, 2e-3f, 0.01f, 0.5f}) {
       const float gap = touching + offset;
       const b2Transform xa(b2Vec2(1, 2), q);
       const b2Transform xb(xa.p + b2Mul(q, b2Vec2(1 + gap, 0.2f)), q);
@@ -70,8 +71,10 @@ TEST(ShapeOverlap, AgreesWithBox2dAtTheTouchingDistance) {
           << "angle " << angle << " offset " << offset;
     }
   }
-  EXPECT_TRUE(shapesOverlap(box, 0, box, 0, b2Transform(b2Vec2(0, 0), b2Rot(0)), b2Transform(b2Vec2(0.9f, 0), b2Rot(0))));
-  EXPECT_FALSE(shapesOverlap(box, 0, box, 0, b2Transform(b2Vec2(0, 0), b2Rot(0)), b2Transform(b2Vec2(1.1f, 0), b2Rot(0))));
+  EXPECT_TRUE(shapesOverlap(box, 0, box, 0, b2Transform(b2Vec2(0, 0), b2Rot(0)),
+                            b2Transform(b2Vec2(0.9f, 0), b2Rot(0))));
+  EXPECT_FALSE(shapesOverlap(box, 0, box, 0, b2Transform(b2Vec2(0, 0), b2Rot(0)),
+                             b2Transform(b2Vec2(1.1f, 0), b2Rot(0))));
 }
 
 TEST(ShapeOverlap, OtherShapesAskBox2d) {
