@@ -254,8 +254,11 @@ void ContactTracker::dispatch() {
   drain();
 }
 
+// A collider's first room for pairs (reserved with it); only lists grown past it are kept.
+constexpr size_t kFirstRoom = 8;
+
 void ContactTracker::keepLinks(Collider2D& c) {
-  constexpr size_t kFirstRoom = 8, kKept = 256;
+  constexpr size_t kKept = 256;
   if (!c.gameObject().isDestroying() || !c.pairSlots_.empty() || c.pairSlots_.capacity() <= kFirstRoom ||
       spareLinks_.size() >= kKept)
     return;
@@ -264,11 +267,19 @@ void ContactTracker::keepLinks(Collider2D& c) {
 }
 
 void ContactTracker::growLinks(std::vector<PairLink>& list) {
-  if (spareLinks_.empty() || spareLinks_.back().capacity() <= list.size()) return;  // grows as usual
-  std::vector<PairLink>& spare = spareLinks_.back();
+  // The newest spare with room to spare (the kept lists differ in size).
+  size_t i = spareLinks_.size();
+  while (i > 0 && spareLinks_[i - 1].capacity() <= list.size()) --i;
+  if (i == 0) return;  // grows as usual
+  std::vector<PairLink>& spare = spareLinks_[i - 1];
   spare.assign(list.begin(), list.end());
   list.swap(spare);
-  spareLinks_.pop_back();
+  // The list's old room becomes a spare in its turn, if it is more than a first room.
+  if (spare.capacity() <= kFirstRoom) {
+    spareLinks_.erase(spareLinks_.begin() + static_cast<std::ptrdiff_t>(i - 1));
+  } else {
+    spare.clear();
+  }
 }
 
 void ContactTracker::endPairsOf(Collider2D& c) {
