@@ -51,6 +51,7 @@ struct PhysicsWorld::GapSearch {
   int32 ca = 0;
   b2AABB box{};
 
+  // NOLINTNEXTLINE(readability-identifier-naming): the name Box2D's tree query calls
   bool QueryCallback(int32 proxyId) {
     const auto* proxy = static_cast<const b2FixtureProxy*>(broadPhase.GetUserData(proxyId));
     b2Fixture* fb = proxy->fixture;
