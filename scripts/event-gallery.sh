@@ -23,6 +23,13 @@ declare -A MOMENT=(
   [DarkField]=36           # dark all round the light patch
   [Cup]=42                 # the water near its height, pipes pouring
   [DoorManager]=34         # the doors in, figures coming across
+  [BombManager]=34.9       # the first blast, the next bomb falling
+  [Shoes]=33.2             # the shoe high in a hop
+  [ballManager]=35         # two balls bouncing
+  [CarManager]=39.5        # the second car mid-stage
+  [DownAttack]=32.6        # the first needle thrust up through the floor
+  [HariDama]=36            # the spiked ball on its circuit
+  [PakupakuMan]=35         # the chaser on the extra floor, the walls gone
 )
 
 mkdir -p "$out"
