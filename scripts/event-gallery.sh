@@ -30,6 +30,13 @@ declare -A MOMENT=(
   [DownAttack]=32.6        # the first needle thrust up through the floor
   [HariDama]=36            # the spiked ball on its circuit
   [PakupakuMan]=35         # the chaser on the extra floor, the walls gone
+  [Sun]=36                 # the sun hangs in the room, needles on their way
+  [Moon]=40                # the night: black but for the window and the stars
+  [CloudThunder]=38        # thunder objects under the cloud, bolts falling
+  [Kumo]=40                # the cloud swollen over the middle
+  [Bird]=46                # the three boards and the countdown
+  [Eggs]=34.5              # the first crow drops
+  [DubbleEvent]=40
 )
 
 mkdir -p "$out"
