@@ -5,6 +5,7 @@
 #include "game/arrows/arrow_stats.h"
 #include "game/events/event.h"
 #include "game/events/event_stats.h"
+#include "game/run/run_mode.h"
 #include "game/run/world_manager.h"
 #include "game/title/button_manager.h"
 #include "game/title/shop_manager.h"
@@ -13,6 +14,7 @@ namespace scenes {
 
 void resetProcessState() {
   WorldManager::resetForProcessStart();
+  RunMode::isSide = false;
   Event::ArrowSD = false;
   Event::isKakasi = false;
   ButtonManager::skill1Num = ButtonManager::kNoSkill;
@@ -31,6 +33,7 @@ void resetRunState() {
   // clears them first so no run starts slowed or decoyed by the last one.
   Event::ArrowSD = false;
   Event::isKakasi = false;
+  RunMode::isSide = false;  // the side scene sets it again once built
   ArrowStats::spawned = 0;
   EventStats::reset();
 }

@@ -29,7 +29,9 @@ std::vector<EventEntry> runEvents();
 /// family adds one.
 int eventNumber(const std::string& name);
 
-/// Builds the director, announcer, spawner, rare timer and wall blocks.
-void addEvents(qv::Scene& scene, PlayerInformation& info, const std::vector<EventEntry>& events);
+/// Builds the director, announcer and spawner, and with `ownClocks` the rare
+/// timer and the wall blocks.
+void addEvents(qv::Scene& scene, PlayerInformation& info, const std::vector<EventEntry>& events,
+               bool ownClocks = true);
 
 }  // namespace scenes

@@ -4,6 +4,7 @@
 #include "game/scenes/account_scenes.h"
 #include "game/scenes/ranking_scene.h"
 #include "game/scenes/sample_scene.h"
+#include "game/scenes/side_scene.h"
 #include "game/scenes/start_scene.h"
 
 namespace scenes {
@@ -11,6 +12,7 @@ namespace scenes {
 void registerAll(qv::Engine& engine) {
   engine.registerScene(scene::StartScene, buildStartScene);
   engine.registerScene(scene::SampleScene, [](qv::Scene& s) { buildSampleScene(s); });
+  engine.registerScene(scene::SideScene, buildSideScene);
   engine.registerScene(scene::Loginsignin, buildLoginsigninScene);
   engine.registerScene(scene::LogOut, buildLogOutScene);
   engine.registerScene(scene::Ranking, buildRankingScene);

@@ -48,6 +48,9 @@ struct TitleValues {
   float mascotPivotY = 0.3f;
   // Reading panels clear the plates and the bar.
   glm::vec2 readingSize{1500, 760};
+  // The side mode's start button, between the ranking and skill buttons.
+  glm::vec2 sideStartAt{0, -300};
+  glm::vec2 sideStartSize{440, 120};
 };
 
 GameObject& mascot(Scene& scene, float pivotY) {
@@ -141,6 +144,13 @@ void buildStartScene(Scene& scene) {
   UIButton& start = button(panel, object::StartB, "btn_wide", "スタート", kCentre, {560, -150}, {440, 140},
                            call(bm, &ButtonManager::StartButton), 60);
   bm.StartB = start.gameObject();
+  // The side mode: its own start button and, on it, its own best score.
+  UIButton& side = button(panel, object::SideStartB, "btn_wide", "よこモード", kCentre, v.sideStartAt,
+                          v.sideStartSize, call(bm, &ButtonManager::SideStartButton), 44);
+  bm.SideStartB = side.gameObject();
+  records.SideBestScore =
+      label(side.gameObject(), "SideBestText", "ベスト 0", kCentre, {0, -v.sideStartSize.y / 2 - 26}, 30, {400, 44});
+  records.SideBestScore->color = kInk;  // dark on the hills
   button(panel, object::SkillB, "btn_wide", "スキル", kCentre, {560, -300}, {440, 120},
          call(bm, &ButtonManager::SkillButton));
 

@@ -74,6 +74,12 @@ void ButtonManager::StartButton() {
   qv::engine().load(scene::SampleScene);
 }
 
+void ButtonManager::SideStartButton() {
+  play(StartSound);
+  setScale(SideStartB, {BigSize.x, BigSize.y, 0.0f});
+  qv::engine().load(scene::SideScene);
+}
+
 void ButtonManager::SkillButton() {
   play(movemenu);
   if (auto* p = Panel.get()) qv::Tweens::anchorPosX(*p, static_cast<float>(movex), kSlide);
