@@ -22,9 +22,10 @@ constexpr int kArrowOrder = 40;
 // The launchers stand just outside the walls: aims lie past the far wall, so
 // black and blue arrows cross the whole room and end out of view.
 constexpr int kAimRight = 10, kAimLeft = -10;
-// A yellow arrow's body starts this far inside its launcher's x: inside the
-// room, so its first solid contact is the stage's inner face.
-constexpr float kYellowInset = 1.0f;
+// A yellow arrow's body starts this far inside its launcher's x: wholly inside
+// the room (its box reaches 0.6 along its flight), so its first solid contact
+// is the far side, never the wall it comes through.
+constexpr float kYellowInset = 1.6f;
 
 float towardRoom(Side s) { return s == Side::Left ? 1.0f : -1.0f; }
 const char* sideName(Side s) { return s == Side::Left ? "Left" : "Right"; }

@@ -35,7 +35,7 @@ constexpr float kBeamLength = 24;              // longer than the view's diagona
 constexpr float kBeamWidth = 0.8f;             // drawn beam; the hit box is a little inside it
 constexpr float kBeamHitWidth = 0.6f;
 constexpr int kHandOrder = 45;                 // over arrows (40)
-constexpr float kOffTop = 7.2f, kTopEdge = 5.0f;         // top hands slide from above the view to its edge
+constexpr float kOffTop = 7.2f, kTopEdge = 4.6f;         // top hands slide from above the view onto the ceiling
 constexpr float kOffBottom = -7.2f, kBottomEdge = -5.0f;  // bottom hands: from under the floor
 constexpr float kOffSide = 11.5f, kSideEdge = 9.0f;       // side hands: from beyond the view
 const std::vector<std::string> kHandLooks{"hand_pink", "hand_mint", "hand_lilac"};
@@ -50,8 +50,9 @@ Place fromBottom(float x) { return {{x, kOffBottom}, 90, {x, kBottomEdge}}; }
 Place fromLeft(float y, int dir = 0) { return {{-kOffSide, y}, dir, {-kSideEdge, y}}; }
 Place fromRight(float y, int dir = 180) { return {{kOffSide, y}, dir, {kSideEdge, y}}; }
 
-// Set 1: columns from above, 3.2 apart: a standing character steps between two.
-const std::vector<Place> kSet1{fromTop(-6.0f), fromTop(-2.8f), fromTop(0.4f), fromTop(3.6f), fromTop(6.8f)};
+// Set 1: columns from above, 2.4 or more apart: a standing character steps
+// between two. None under the score plate, which would hide its hand.
+const std::vector<Place> kSet1{fromTop(-6.4f), fromTop(-4.0f), fromTop(2.6f), fromTop(5.0f), fromTop(7.4f)};
 // Set 2 (three hands): rows from the sides, all above a standing character's
 // head (-1.9); a jump or a wall cling is what they catch.
 const std::vector<Place> kSet2{fromLeft(-0.8f), fromRight(1.2f), fromLeft(3.2f), fromRight(2.2f)};

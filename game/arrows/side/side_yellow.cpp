@@ -23,17 +23,33 @@
 
 namespace {
 // The stage's surfaces are tagged contact strips beside untagged solid pieces:
-// a solid contact names its surface by the tag, or else by the side it pushes from.
+// a solid contact names its surface by the piece's own tag, or by the side it
+// pushes from when the piece carries a strip of that surface or belongs to the
+// stage. Anything else solid is no surface at all.
+bool hasChildTagged(const qv::GameObject& o, const char* t) {
+  for (const qv::Transform* c : o.transform().children())
+    if (c->gameObject().compareTag(t)) return true;
+  return false;
+}
+
+bool onStage(const qv::GameObject& o) {
+  for (const qv::Transform* p = &o.transform(); p; p = p->parent())
+    if (p->gameObject().compareTag(tag::Stage)) return true;
+  return false;
+}
+
 const char* surfaceOf(const qv::Collision2D& c) {
-  if (const qv::GameObject* o = c.gameObject) {
-    for (const char* t : {tag::Ground, tag::Ceil, tag::RightWall, tag::LeftWall})
-      if (o->compareTag(t)) return t;
-  }
+  const qv::GameObject* o = c.gameObject;
+  if (!o) return "";
+  for (const char* t : {tag::Ground, tag::Ceil, tag::RightWall, tag::LeftWall})
+    if (o->compareTag(t)) return t;
   const glm::vec2 n = c.normal;
-  if (n.y > 0.7f) return tag::Ground;
-  if (n.y < -0.7f) return tag::Ceil;
-  if (n.x < -0.7f) return tag::RightWall;  // pushed left: a wall on the arrow's right
-  if (n.x > 0.7f) return tag::LeftWall;
+  const char* side = n.y > 0.7f    ? tag::Ground
+                     : n.y < -0.7f ? tag::Ceil
+                     : n.x < -0.7f ? tag::RightWall  // pushed left: a wall on the arrow's right
+                     : n.x > 0.7f  ? tag::LeftWall
+                                   : "";
+  if (*side && (hasChildTagged(*o, side) || onStage(*o))) return side;
   return "";
 }
 
