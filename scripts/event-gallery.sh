@@ -7,7 +7,7 @@
 # (25 s of pause and 5.5 s of announcement); MOMENT below says when to take each
 # picture, in run seconds, and DEFAULT_MOMENT serves every event not listed.
 # INPUT gives an event the player's moves that show it (input-script lines,
-# separated by ';').
+# separated by ';'), SEED another seed than 1 where that draws a telling case.
 set -euo pipefail
 out=${1:?usage: event-gallery.sh OUTDIR [BUILD]}
 build=${2:-build}
@@ -20,7 +20,10 @@ declare -A MOMENT=(
   [ArrowHappennig]=31.6   # the volley in flight
   [ArrowAllBlack]=34      # every arrow black
   [HandBeam]=35.9         # one beam firing, the next hands charging
-  [OsunaButton]=33.6      # pressed: the alarm's red flash
+  [OsunaButton]=33.3      # pressed: the alarm's red flash
+)
+declare -A SEED=(
+  [OsunaButton]=3  # seed 1 draws the fanfare, which shows no flash
 )
 declare -A INPUT=(
   [OsunaButton]="30.7 press left;31.6 release left"  # walk onto the button
@@ -42,7 +45,7 @@ while read -r num name _title; do
   ok=0
   for _ in 1 2 3; do
     if xvfb-run -a "$bin" --screenshot "$png" --seconds "$at" --scene SampleScene --event "$num" \
-      --invulnerable --seed 1 --data-dir "$data" "${input[@]}" >/dev/null 2>&1; then
+      --invulnerable --seed "${SEED[$name]:-1}" --data-dir "$data" "${input[@]}" >/dev/null 2>&1; then
       ok=1
       break
     fi
