@@ -1,5 +1,7 @@
 #include "game/scenes/run_arrows.h"
 
+#include <tuple>
+
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/physics/colliders_2d.h"
@@ -8,8 +10,6 @@
 #include "engine/present/feedback_set.h"
 #include "engine/present/particle_system.h"
 #include "engine/present/sprite_renderer.h"
-#include <tuple>
-
 #include "game/arrows/arrow_generator.h"
 #include "game/arrows/arrow_names.h"
 #include "game/arrows/arrow_stats.h"

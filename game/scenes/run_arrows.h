@@ -2,9 +2,9 @@
 // The run scene's arrows: the three edge launchers, a force field, a volley-only
 // launcher, the difficulty schedule, the special-arrow clock and the near-miss
 // zone on the character.
-#include "engine/core/scene.h"
-
 #include <vector>
+
+#include "engine/core/scene.h"
 
 class PlayerInformation;
 class ArrowGenerator;

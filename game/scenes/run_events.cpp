@@ -173,7 +173,8 @@ void addEvents(Scene& scene, PlayerInformation& info, const std::vector<EventEnt
     if (static_cast<int>(Event::letters(e.title).size()) > kLetterSlots)
       Log::write("EventGenerator: title of " + e.tmpl.name + " is longer than the letter slots");
   }
-  if (events.empty() && ownClocks) Log::write("EventGenerator: no event registered, the director announces nothing");
+  if (events.empty() && ownClocks)
+    Log::write("EventGenerator: no event registered, the director announces nothing");
   const int count = static_cast<int>(events.size());
   if (RunDebug::event >= 0 && RunDebug::event < count) {
     gen.isDebug = true;

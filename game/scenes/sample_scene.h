@@ -15,7 +15,7 @@ namespace scenes {
 struct RunParts {
   std::function<void(qv::Scene&, PlayerInformation&)> arrows;  // the launchers
   std::vector<EventEntry> events;                              // the director's list
-  bool ownClocks = true;  // the rare-event timer and the wall blocks
+  bool ownClocks = true;                                       // the rare-event timer and the wall blocks
 };
 
 /// Builds the run scene into an empty scene.

@@ -151,8 +151,8 @@ Template redArrow(Side s) {
             r.rg2d = o.getComponent<Rigidbody2D>();
             r.speed = 3;  // units per second: slower than a run
             r.SD = 1.5f;
-            r.homingLimit = 3;     // three re-aims, then it is gone
-            r.homingtime = 1.2f;   // seconds between re-aims
+            r.homingLimit = 3;    // three re-aims, then it is gone
+            r.homingtime = 1.2f;  // seconds between re-aims
           }};
 }
 

@@ -148,8 +148,8 @@ void buildStartScene(Scene& scene) {
   UIButton& side = button(panel, object::SideStartB, "btn_wide", "よこモード", kCentre, v.sideStartAt,
                           v.sideStartSize, call(bm, &ButtonManager::SideStartButton), 44);
   bm.SideStartB = side.gameObject();
-  records.SideBestScore =
-      label(side.gameObject(), "SideBestText", "ベスト 0", kCentre, {0, -v.sideStartSize.y / 2 - 26}, 30, {400, 44});
+  records.SideBestScore = label(side.gameObject(), "SideBestText", "ベスト 0", kCentre,
+                                {0, -v.sideStartSize.y / 2 - 26}, 30, {400, 44});
   records.SideBestScore->color = kInk;  // dark on the hills
   button(panel, object::SkillB, "btn_wide", "スキル", kCentre, {560, -300}, {440, 120},
          call(bm, &ButtonManager::SkillButton));

@@ -29,13 +29,13 @@ namespace {
 
 // --- beam hands -----------------------------------------------------------------------
 // A hand points along its local +x; its beam runs from the palm across the whole view.
-constexpr glm::vec2 kHandSize{1.5f, 1.0f};     // the art: 150 x 100 px
-constexpr float kPalmX = 0.55f;                // where the beam leaves the hand
-constexpr float kBeamLength = 24;              // longer than the view's diagonal
-constexpr float kBeamWidth = 0.8f;             // drawn beam; the hit box is a little inside it
+constexpr glm::vec2 kHandSize{1.5f, 1.0f};  // the art: 150 x 100 px
+constexpr float kPalmX = 0.55f;             // where the beam leaves the hand
+constexpr float kBeamLength = 24;           // longer than the view's diagonal
+constexpr float kBeamWidth = 0.8f;          // drawn beam; the hit box is a little inside it
 constexpr float kBeamHitWidth = 0.6f;
-constexpr int kHandOrder = 45;                 // over arrows (40)
-constexpr float kOffTop = 7.2f, kTopEdge = 4.6f;         // top hands slide from above the view onto the ceiling
+constexpr int kHandOrder = 45;                    // over arrows (40)
+constexpr float kOffTop = 7.2f, kTopEdge = 4.6f;  // top hands slide from above the view onto the ceiling
 constexpr float kOffBottom = -7.2f, kBottomEdge = -5.0f;  // bottom hands: from under the floor
 constexpr float kOffSide = 11.5f, kSideEdge = 9.0f;       // side hands: from beyond the view
 const std::vector<std::string> kHandLooks{"hand_pink", "hand_mint", "hand_lilac"};
@@ -57,7 +57,10 @@ const std::vector<Place> kSet1{fromTop(-6.4f), fromTop(-4.0f), fromTop(2.6f), fr
 // head (-1.9); a jump or a wall cling is what they catch.
 const std::vector<Place> kSet2{fromLeft(-0.8f), fromRight(1.2f), fromLeft(3.2f), fromRight(2.2f)};
 // Set 3: columns from under the floor and two diagonals from the top corners.
-const std::vector<Place> kSet3{fromBottom(-5.0f), fromBottom(-1.6f), fromBottom(2.2f), fromBottom(5.6f),
+const std::vector<Place> kSet3{fromBottom(-5.0f),
+                               fromBottom(-1.6f),
+                               fromBottom(2.2f),
+                               fromBottom(5.6f),
                                {{-kOffSide, kOffTop}, -30, {-kSideEdge, kTopEdge}},
                                {{kOffSide, kOffTop}, 210, {kSideEdge, kTopEdge}}};
 // Set 4, the barrage: a sweep of columns from left to right, 2 units apart;
@@ -147,9 +150,9 @@ void fillHands(HandBeam& h) {
 
 // --- push button ------------------------------------------------------------------------
 constexpr glm::vec3 kButtonAt{-3.4f, stage::kFloorTop, 0};  // on the floor, left of the centre
-constexpr glm::vec2 kButtonSize{1.3f, 1.0f};                 // the art: 130 x 100 px
-constexpr glm::vec2 kPressBox{1.0f, 0.6f};                   // the cap and its base
-constexpr glm::vec2 kCapSize{1.2f, 0.3f};                    // the pressed button: a low step
+constexpr glm::vec2 kButtonSize{1.3f, 1.0f};                // the art: 130 x 100 px
+constexpr glm::vec2 kPressBox{1.0f, 0.6f};                  // the cap and its base
+constexpr glm::vec2 kCapSize{1.2f, 0.3f};                   // the pressed button: a low step
 
 }  // namespace
 
@@ -214,7 +217,8 @@ Template osunaButton(const OsunaFollowUps& f) {
             GameObject& top = cap.createChild("Top");
             top.setTag(tag::Ground);
             top.setLayer(layerNamed(layer::Stage));
-            top.transform().setLocalPosition({0, kCapSize.y / 2 + (stage::kStripDepth - stage::kStripOverlap) / 2, 0});
+            top.transform().setLocalPosition(
+                {0, kCapSize.y / 2 + (stage::kStripDepth - stage::kStripOverlap) / 2, 0});
             auto& topBox = top.addComponent<BoxCollider2D>();
             topBox.setSize({kCapSize.x, stage::kStripDepth + stage::kStripOverlap});
             topBox.setTrigger(true);

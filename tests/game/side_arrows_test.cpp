@@ -1,6 +1,8 @@
 // The side-launcher family in its own run mode: launch clock, heights, each
 // arrow's flight, the red arrow's re-aims, the yellow arrows' bounces and turns,
 // and the side mode's own records.
+#include "game/arrows/side/side_arrows.h"
+
 #include <algorithm>
 #include <cmath>
 #include <set>
@@ -14,7 +16,6 @@
 #include "engine/ui/ui_text.h"
 #include "game/arrows/arrow_names.h"
 #include "game/arrows/arrow_stats.h"
-#include "game/arrows/side/side_arrows.h"
 #include "game/arrows/side/side_launcher.h"
 #include "game/arrows/side/side_yellow.h"
 #include "game/events/event.h"
@@ -252,10 +253,12 @@ TEST_F(SideSceneTest, AYellowLeftArrowIsThrownBackByTheRightWallTurnsAndPassesOu
 TEST_F(SideSceneTest, AYellowRightArrowThatMeetsSomethingElseFirstNeverTurns) {
   quiet();
   // A solid block in its path, well before the left wall.
-  engine.spawn("Block", [](qv::GameObject& o) {
-    o.setLayer(qv::layerNamed(layer::Stage));
-    o.addComponent<qv::BoxCollider2D>().setSize({0.5f, 9});
-  }, {2, 0.5f, 0});
+  engine.spawn("Block",
+               [](qv::GameObject& o) {
+                 o.setLayer(qv::layerNamed(layer::Stage));
+                 o.addComponent<qv::BoxCollider2D>().setSize({0.5f, 9});
+               },
+               {2, 0.5f, 0});
   frames(1);
   right->pxy = 1;
   qv::GameObject& root = fire(scenes::side::yellowArrow(Side::Right), {right->arrowStartPosX, 1, 0});

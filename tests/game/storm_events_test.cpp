@@ -82,7 +82,7 @@ class StormEventAlone : public RunSceneTest {
 TEST_F(StormEventAlone, EachEventStartsEndsOnTimeLeavesNothingAndRestoresTheStage) {
   struct Case {
     const char* name;
-    double endsMin, endsMax;  // seconds after the spawn
+    double endsMin, endsMax;         // seconds after the spawn
     std::vector<const char*> parts;  // objects of its own that must be gone after it
   };
   const Case cases[] = {
@@ -127,11 +127,11 @@ TEST(ArrowHappennigTable, LaunchersAndCountsFollowKindAndSide) {
     S source;
     int count;
   };
+  // Black from above goes through the volley launcher; blue from a side fires nothing.
   const Case cases[] = {
-      {0, 0, S::EveGene, 8}, {0, 1, S::Left, 8}, {0, 2, S::Right, 8},  // black from above: the volley launcher
-      {1, 0, S::Top, 10},    {1, 1, S::None, 10}, {1, 2, S::None, 10},  // blue from the sides: nothing
-      {2, 0, S::Top, 5},     {2, 1, S::Left, 5},  {3, 2, S::Right, 5},
-      {4, 0, S::Top, 5},     {4, 1, S::Left, 5},  {4, 2, S::Right, 5},
+      {0, 0, S::EveGene, 8}, {0, 1, S::Left, 8},  {0, 2, S::Right, 8}, {1, 0, S::Top, 10},
+      {1, 1, S::None, 10},   {1, 2, S::None, 10}, {2, 0, S::Top, 5},   {2, 1, S::Left, 5},
+      {3, 2, S::Right, 5},   {4, 0, S::Top, 5},   {4, 1, S::Left, 5},  {4, 2, S::Right, 5},
   };
   for (const Case& k : cases) {
     const auto v = ArrowHappennig::volleyFor(k.kind, k.rlu);
@@ -435,7 +435,7 @@ TEST_F(OsunaButtonTest, TheLuckyOutcomeHasNoAlarmAndShowersTenScoreBalloons) {
   EXPECT_TRUE(alarm(b)->isPlaying());
   EXPECT_NEAR(alarm(b)->volume, 0.7f, 1e-6);
   EXPECT_EQ(back->color, backColor);  // no flash
-  step(3.5f);  // the balloons begin 6.5 s after the press
+  step(3.5f);                         // the balloons begin 6.5 s after the press
   std::set<const qv::GameObject*> seen, balloons;
   int total = 0;
   for (int i = 0; i < 16 * 60; ++i) {

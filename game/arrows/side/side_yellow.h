@@ -51,11 +51,11 @@ class SideYellowArrow : public SideArrow {
 /// From the top launcher; bounces on "Ground"; takes the black look in flight.
 class YellowArrow : public SideYellowArrow {
  public:
-  float y = 0;          // aim height (template value)
-  float x = 0;          // not used
-  float StartPosx = 0;  // reference value of the turn: where the arrow started across
-  float pp = 0;         // the same value
-  int ranX = 0;         // aim x
+  float y = 0;                            // aim height (template value)
+  float x = 0;                            // not used
+  float StartPosx = 0;                    // reference value of the turn: where the arrow started across
+  float pp = 0;                           // the same value
+  int ranX = 0;                           // aim x
   qv::Ref<qv::Component> arrowGenerator;  // the top launcher
   bool once = false;                      // tinted black
 

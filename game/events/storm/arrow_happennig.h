@@ -20,11 +20,11 @@ class ArrowHappennig : public EventRoot {
   qv::Ref<ArrowGenerator> eveGene;  // the volley-only launcher a black volley from above uses
   qv::Ref<ArrowGenerator> arrow, arrowLeft, arrowRight;  // found by tag in start()
   qv::Ref<qv::GameObject> arrows;                        // not used
-  bool isDebug = false;  // always fire kind debugNum from the top
+  bool isDebug = false;                                  // always fire kind debugNum from the top
   int debugNum = 0;
-  int rlu = 0;                   // the drawn side: 0 top, 1 left, 2 right
-  int kind = 0;                  // the drawn arrow kind
-  float lifeTime = 8;            // seconds from the volley to the end of the event
+  int rlu = 0;         // the drawn side: 0 top, 1 left, 2 right
+  int kind = 0;        // the drawn arrow kind
+  float lifeTime = 8;  // seconds from the volley to the end of the event
 
   void start() override;
   /// Has no effect.

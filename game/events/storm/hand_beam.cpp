@@ -40,7 +40,8 @@ qv::Routine HandBeam::Begin() {
 }
 
 qv::GameObject& HandBeam::spawnHand(glm::vec2 at, int direction, glm::vec2 moveTo) {
-  qv::GameObject& h = qv::engine().spawn(handPrefab, {at.x, at.y, 0}, handPrefab.rotation + static_cast<float>(direction));
+  qv::GameObject& h =
+      qv::engine().spawn(handPrefab, {at.x, at.y, 0}, handPrefab.rotation + static_cast<float>(direction));
   go = h;
   if (!handColors.empty()) {
     k = qv::engine().random().range(0, static_cast<int>(handColors.size()));
@@ -67,7 +68,8 @@ qv::Routine HandBeam::managerLoop() {
     if (n > 0) {
       listPos = qv::engine().random().range(0, static_cast<int>(n));
       const auto at = static_cast<std::ptrdiff_t>(listPos);
-      spawnHand(P[static_cast<size_t>(listPos)], D[static_cast<size_t>(listPos)], M[static_cast<size_t>(listPos)]);
+      spawnHand(P[static_cast<size_t>(listPos)], D[static_cast<size_t>(listPos)],
+                M[static_cast<size_t>(listPos)]);
       // No place twice in one event.
       P.erase(P.begin() + at);
       D.erase(D.begin() + at);

@@ -42,8 +42,8 @@ class HandBeam : public EventRoot {
   std::vector<int> handDirections4;
   int handNum = 4;
   int listPos = 0;
-  glm::vec2 myHandMove{0.0f};  // (hand) where to slide to
-  glm::vec2 ReturnPos{0.0f};   // (hand) where to slide back to: its spawn point
+  glm::vec2 myHandMove{0.0f};            // (hand) where to slide to
+  glm::vec2 ReturnPos{0.0f};             // (hand) where to slide back to: its spawn point
   qv::Ref<qv::Collider2D> hitBox;        // (hand) the beam's hit box
   qv::Ref<qv::GameObject> beamLook;      // (hand) the drawn beam, shown while it fires
   qv::Ref<qv::GameObject> aimLine;       // (hand) the faint line along the beam while it charges

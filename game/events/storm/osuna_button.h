@@ -22,22 +22,29 @@ class PlayerInformation;
 class OsunaButton : public EventRoot {
  public:
   enum class ScoreItem { up1 = 0, up5 = 1, up10 = 2, up30 = 3, up50 = 4, up100 = 5 };
-  enum Outcome { BlueRain = 0, StompShoes = 1, BounceBalls = 2, BeamBarrage = 3, FallBombs = 4, BalloonShower = 5 };
+  enum Outcome {
+    BlueRain = 0,
+    StompShoes = 1,
+    BounceBalls = 2,
+    BeamBarrage = 3,
+    FallBombs = 4,
+    BalloonShower = 5
+  };
 
   qv::Ref<qv::Collider2D> AfterWall;  // off until the press
   qv::Ref<PlayerInformation> playerInformation;
-  std::string sp;                 // the pressed-button picture
-  qv::Ref<qv::GameObject> parent;  // the button's body, whose picture becomes sp
-  qv::Ref<qv::AudioSource> audioSource;  // the alarm; the fanfare in the lucky branch
-  qv::Ref<qv::AudioSource> poti;         // the click of the press
+  std::string sp;                                // the pressed-button picture
+  qv::Ref<qv::GameObject> parent;                // the button's body, whose picture becomes sp
+  qv::Ref<qv::AudioSource> audioSource;          // the alarm; the fanfare in the lucky branch
+  qv::Ref<qv::AudioSource> poti;                 // the click of the press
   qv::Template shoes, ball, beam, bomb, baloon;  // the follow-up templates
   bool isPress = false;
-  qv::Ref<qv::GameObject> go;   // the last spawned follow-up
-  qv::Ref<qv::GameObject> cam;  // the main camera's object
-  std::string auc;              // the fanfare clip
-  bool c = false;               // the game-over stop of the alarm is done
-  int n = 0;                    // the outcome, drawn in start()
-  float waitTime = 15;          // seconds the button waits for a touch
+  qv::Ref<qv::GameObject> go;                             // the last spawned follow-up
+  qv::Ref<qv::GameObject> cam;                            // the main camera's object
+  std::string auc;                                        // the fanfare clip
+  bool c = false;                                         // the game-over stop of the alarm is done
+  int n = 0;                                              // the outcome, drawn in start()
+  float waitTime = 15;                                    // seconds the button waits for a touch
   float balloonMinX = -5, balloonMaxX = 6, balloonY = 6;  // where the balloons of outcome 5 appear
 
   void start() override;
