@@ -173,6 +173,7 @@ TEST_F(SideSceneTest, TheRedArrowReAimsThreeTimesASecondApartAndGoesAtTheThird) 
   qv::GameObject& o = fire(t, {left->arrowStartPosX, 2, 0});
   qv::Ref<qv::GameObject> arrow(&o);
   auto* red = o.getComponent<RedLeft>();
+  const float speed = red->speed;  // read now: the arrow goes during the loop
   std::vector<double> reAims;
   int last = 0;
   double goneAt = -1;
@@ -198,7 +199,7 @@ TEST_F(SideSceneTest, TheRedArrowReAimsThreeTimesASecondApartAndGoesAtTheThird) 
   EXPECT_NEAR(reAims[0], 1, 2 * kDt);
   EXPECT_NEAR(reAims[1], 2, 3 * kDt);
   EXPECT_NEAR(goneAt, 3, 4 * kDt);
-  EXPECT_NEAR(glm::length(lastVel), red->speed, 1e-3);
+  EXPECT_NEAR(glm::length(lastVel), speed, 1e-3);
   EXPECT_EQ(qv::Log::count("homing"), 3u);
   EXPECT_EQ(qv::Log::count("isHoming"), 3u);
 }
@@ -276,7 +277,7 @@ TEST_F(SideSceneTest, AYellowRightArrowThatMeetsSomethingElseFirstNeverTurns) {
   const double t0 = qv::Time::time();
   while (ya.alive() && qv::Time::time() - t0 < 3) {
     frames(1);
-    EXPECT_EQ(y->transform().rotation(), rot);
+    if (ya.alive()) EXPECT_EQ(y->transform().rotation(), rot);
   }
 }
 

@@ -367,13 +367,23 @@ class OsunaButtonTest : public StormTest {
 TEST_F(OsunaButtonTest, UntouchedItEndsAfterFifteenSecondsWithNoSoundFlashOrHazard) {
   const long arrows = ArrowStats::spawned;
   OsunaButton& b = spawn(0);
+  const qv::Ref<qv::AudioSource> alarmSound = b.audioSource, click = b.poti;
   const glm::vec4 backColor = back->color;
-  EXPECT_NEAR(secondsUntilGone(root, 20), 15 - kDt, 2 * kDt);
-  EXPECT_EQ(b.poti.get(), nullptr);  // gone with the button
+  const int musicPlays = music->playCount();
+  int alarmPlays = 0;
+  for (int i = 0; i < 14 * 60; ++i) {
+    frames(1);
+    alarmPlays += alarmSound->isPlaying() || click->playCount() > 0;
+  }
+  EXPECT_EQ(alarmPlays, 0);
+  EXPECT_NEAR(secondsUntilGone(root, 20), 1 - kDt, 2 * kDt);
+  EXPECT_FALSE(click.alive());  // gone with the button, never played
+  EXPECT_FALSE(alarmSound.alive());
   EXPECT_TRUE(WorldManager::reEvent);
   EXPECT_EQ(back->color, backColor);
   EXPECT_EQ(ArrowStats::spawned, arrows);
   EXPECT_TRUE(music->isPlaying());
+  EXPECT_EQ(music->playCount(), musicPlays);
 }
 
 TEST_F(OsunaButtonTest, TheAlarmFlashesRedForSevenSecondsThenBlueArrowsComeFromAllThreeLaunchers) {
