@@ -1,26 +1,34 @@
 #!/usr/bin/env bash
-# One screenshot per registered event, at the moment that shows it best:
+# One screenshot per registered event, at the moment that shows it best.
+#
 #   scripts/event-gallery.sh OUTDIR [BUILD]
-# writes OUTDIR/<EventName>.png for every event that `quiver --list-events`
-# prints. Each run is the run scene with that event forced and the character
-# unable to lose, on the same seed. The event is spawned 30.5 s into the run
-# (25 s of pause and 5.5 s of announcement); MOMENT below says when to take each
-# picture, in run seconds, and DEFAULT_MOMENT serves every event not listed.
-# INPUT gives an event the player's moves that show it (input-script lines,
-# separated by ';'), SEED another seed than 1 where that draws a telling case.
+#
+# Takes the event list from `quiver --list-events`, runs each event alone
+# (--event NAME --invulnerable) in the run scene under Xvfb and writes
+# OUTDIR/NAME.png. The first event is spawned 30.5 s into a run (a 25 s pause
+# and a 5.5 s announcement); the table below says how long after the run's
+# start each event is shown. An event missing from it is shown at DEFAULT.
+# INPUT gives an event the player's moves that show it (input-script lines
+# separated by ';'), SEED a seed other than 1 where that draws the telling case.
 set -euo pipefail
-out=${1:?usage: event-gallery.sh OUTDIR [BUILD]}
+
+out=${1:?usage: scripts/event-gallery.sh OUTDIR [BUILD]}
 build=${2:-build}
 bin="$build/app/quiver"
-[ -x "$bin" ] || { echo "event-gallery: $bin not built" >&2; exit 2; }
+[[ -x "$bin" ]] || { echo "event-gallery: $bin not found (make build first)" >&2; exit 1; }
+command -v xvfb-run >/dev/null || { echo "event-gallery: xvfb-run not found (apt-get install xvfb)" >&2; exit 1; }
 
-DEFAULT_MOMENT=34
+DEFAULT=34
 declare -A MOMENT=(
-  [YellowWallManager]=33
-  [ArrowHappennig]=31.6   # the volley in flight
-  [ArrowAllBlack]=34      # every arrow black
-  [HandBeam]=35.9         # one beam firing, the next hands charging
-  [OsunaButton]=33.3      # pressed: the alarm's red flash
+  [YellowWallManager]=33   # the block stands
+  [Cursor]=36.5            # several cursors in, one trembling before its dash
+  [DarkField]=36           # dark all round the light patch
+  [Cup]=42                 # the water near its height, pipes pouring
+  [DoorManager]=34         # the doors in, figures coming across
+  [ArrowHappennig]=31.6    # the volley in flight
+  [ArrowAllBlack]=34       # every arrow black
+  [HandBeam]=35.9          # one beam firing, the next hands charging
+  [OsunaButton]=33.3       # pressed: the alarm's red flash
 )
 declare -A SEED=(
   [OsunaButton]=3  # seed 1 draws the fanfare, which shows no flash
@@ -32,24 +40,22 @@ declare -A INPUT=(
 mkdir -p "$out"
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
-status=0
-while read -r num name _title; do
-  at=${MOMENT[$name]:-$DEFAULT_MOMENT}
-  png="$out/$name.png"
-  input=()
-  if [ -n "${INPUT[$name]:-}" ]; then
-    tr ';' '\n' <<<"${INPUT[$name]}" >"$data/$name.input"
-    input=(--input "$data/$name.input")
+fail=0
+while read -r num name _; do
+  [[ -n "$name" ]] || continue
+  at=${MOMENT[$name]:-$DEFAULT}
+  extra=(--seed "${SEED[$name]:-1}")
+  if [[ -n "${INPUT[$name]:-}" ]]; then
+    tr ';' '\n' <<<"${INPUT[$name]}" >"$data/$num.input"
+    extra+=(--input "$data/$num.input")
   fi
-  # Xvfb can lose the race for a display when several start at once: try again.
-  ok=0
-  for _ in 1 2 3; do
-    if xvfb-run -a "$bin" --screenshot "$png" --seconds "$at" --scene SampleScene --event "$num" \
-      --invulnerable --seed "${SEED[$name]:-1}" --data-dir "$data" "${input[@]}" >/dev/null 2>&1; then
-      ok=1
-      break
-    fi
-  done
-  if [ "$ok" = 1 ]; then echo "$png ($at s)"; else echo "event-gallery: $name failed" >&2; status=1; fi
+  if xvfb-run -a "$bin" --scene SampleScene --event "$name" --invulnerable --data-dir "$data/$num" \
+      "${extra[@]}" --screenshot "$out/$name.png" --seconds "$at" >"$data/$num.log" 2>&1; then
+    echo "$name at ${at}s -> $out/$name.png"
+  else
+    echo "event-gallery: $name failed:" >&2
+    cat "$data/$num.log" >&2
+    fail=1
+  fi
 done < <("$bin" --list-events)
-exit $status
+exit $fail
