@@ -84,12 +84,23 @@ TEST_F(StormEventAlone, EachEventStartsEndsOnTimeLeavesNothingAndRestoresTheStag
     const char* name;
     double endsMin, endsMax;         // seconds after the spawn
     std::vector<const char*> parts;  // objects of its own that must be gone after it
+    std::set<std::string> hurting;   // the only objects of its own tagged "Damage"
   };
   const Case cases[] = {
-      {"ArrowHappennig", 8, 8, {}},
-      {"ArrowAllBlack", 14, 14, {}},
-      {"HandBeam", 14.2, 14.6, {"BeamHand"}},
-      {"OsunaButton", 15, 15, {}},  // untouched: the character stands at the stage centre
+      {"ArrowHappennig", 8, 8, {}, {}},
+      {"ArrowAllBlack", 14, 14, {}, {}},
+      {"HandBeam", 14.2, 14.6, {"BeamHand"}, {"Beam"}},
+      {"OsunaButton", 15, 15, {}, {}},  // untouched: the character stands at the stage centre
+  };
+  // What of the event's own (its root and the hands, with all under them) can hurt.
+  auto ownDamage = [&](const Case& k) {
+    std::set<std::string> found;
+    engine.forEachObject([&](qv::GameObject& o) {
+      if (!o.compareTag(tag::Damage) || !o.getComponent<qv::Collider2D>()) return;
+      for (const qv::Transform* t = &o.transform(); t; t = t->parent())
+        if (t->gameObject().name() == k.name || t->gameObject().name() == "BeamHand") found.insert(o.name());
+    });
+    return found;
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
@@ -97,17 +108,19 @@ TEST_F(StormEventAlone, EachEventStartsEndsOnTimeLeavesNothingAndRestoresTheStag
     qv::GameObject* stage = engine.findWithTag(tag::Stage);
     ASSERT_NE(stage, nullptr);
     const glm::vec3 rest = stage->transform().position();
-    // Hurting only through "Damage" colliders: whatever the event builds that
-    // the character can meet is either tagged so or harmless by role.
+    // It hurts only through "Damage" colliders, and only those of its table.
+    std::set<std::string> hurting;
     bool sawRoot = false;
     double endedAt = -1;
     while (qv::Time::time() - t0 < 20) {
       frames(1);
+      for (const std::string& n : ownDamage(k)) hurting.insert(n);
       const bool alive = !named(engine, k.name).empty();
       sawRoot |= alive;
       if (sawRoot && !alive && endedAt < 0) endedAt = qv::Time::time() - t0;
     }
     EXPECT_TRUE(sawRoot);
+    EXPECT_EQ(hurting, k.hurting);
     EXPECT_GE(endedAt, k.endsMin - 2 * kDt);
     EXPECT_LE(endedAt, k.endsMax + 2 * kDt);
     EXPECT_FALSE(WorldManager::reEvent);  // raised once and consumed by the director
