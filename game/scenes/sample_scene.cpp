@@ -24,6 +24,7 @@
 #include "game/run/run_names.h"
 #include "game/run/time_count.h"
 #include "game/scenes/charactor_poses.h"
+#include "game/scenes/ground_templates.h"
 #include "game/scenes/process_state.h"
 #include "game/scenes/run_arrows.h"
 #include "game/scenes/run_debug.h"
@@ -380,6 +381,7 @@ void buildRunScene(Scene& scene, const RunParts& parts) {
   GameObject& chara = buildCharacter(scene, layers, values);
   info.Player = chara;
   info.NowPlayer = chara;
+  addGroundPieces(scene, info);
   info.PlayerPos = chara.transform().position();
 
   fittedCamera(scene, "Main Camera");

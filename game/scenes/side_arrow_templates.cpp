@@ -8,7 +8,7 @@
 #include "game/arrows/side/side_arrows.h"
 #include "game/arrows/side/side_yellow.h"
 #include "game/run/run_names.h"
-#include "game/scenes/wall_block.h"
+#include "game/scenes/run_events.h"
 
 using namespace qv;
 
@@ -180,7 +180,7 @@ Template topYellowArrow() {
 Template yellowWall() {
   return {"YellowWall", [](GameObject& o) {
             o.addComponent<Rigidbody2D>().setBodyType(BodyType2D::Kinematic);  // the path moves it
-            buildWallBlock(o, {1.6f, 0.5f}, "wall_wide");
+            stageBlock(o, "Block", {1.6f, 0.5f}, "wall_wide").setActive(true);
             o.addComponent<YellowWall>();
           }};
 }

@@ -16,6 +16,7 @@
 #include "game/events/storm/osuna_button.h"
 #include "game/run/run_names.h"
 #include "game/scenes/event_families.h"
+#include "game/scenes/ground_templates.h"
 #include "game/scenes/run_items.h"
 #include "game/scenes/run_layers.h"
 #include "game/scenes/scene_build.h"
@@ -243,7 +244,7 @@ void addStormEvents(EventFamilies& f) {
   f.list.push_back({storm::arrowAllBlack(), "まっくろ矢"});
   f.list.push_back({storm::handBeam(), "ビームの手"});
   // The push button's shoes, balls and bombs come from the ground family.
-  f.list.push_back({storm::osunaButton(storm::OsunaFollowUps{}), "おすなよ！"});
+  f.list.push_back({storm::osunaButton({shoesEvent(), ballEvent(), bombEvent()}), "おすなよ！"});
 }
 
 }  // namespace scenes

@@ -20,6 +20,7 @@
 #include "game/run/hp_manager.h"
 #include "game/run/player_information.h"
 #include "game/scenes/arrow_templates.h"
+#include "game/scenes/ground_templates.h"
 #include "game/scenes/storm_templates.h"
 #include "game/skills/set_skill_manager.h"
 
@@ -522,6 +523,45 @@ TEST_F(OsunaButtonTest, TheBarrageOutcomeRunsEightHandsAndTheButtonEndsEightSeco
   EXPECT_TRUE(root.alive());
   step(0.3f);
   EXPECT_FALSE(root.alive());  // 17 s after the press
+}
+
+TEST_F(OsunaButtonTest, TheGroundOutcomesSpawnFlaggedShoesBallsAndBombs) {
+  struct Case {
+    int n;
+    const char* spawned;
+    int count;
+    double endsAfterMusic;  // seconds from the music's return to the button's end
+  };
+  const Case cases[] = {{OsunaButton::StompShoes, "Shoes", 4, 10},
+                        {OsunaButton::BounceBalls, "ballManager", 2, 11},
+                        {OsunaButton::FallBombs, "BombManager", 2, 8.6}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.spawned);
+    qv::GameObject& o = events::spawnEvent(
+        scenes::storm::osunaButton({scenes::shoesEvent(), scenes::ballEvent(), scenes::bombEvent()}));
+    root = qv::Ref<qv::GameObject>(&o);
+    frames(1);
+    OsunaButton& b = *o.getComponent<OsunaButton>();
+    b.n = k.n;
+    b.press();
+    step(9.0f + 0.05f);  // the alarm, then 2 s
+    std::set<const qv::GameObject*> seen;
+    const double t0 = qv::Time::time();
+    for (int i = 0; root.alive() && i < 20 * 60; ++i) {
+      frames(1);
+      for (qv::GameObject* g : named(engine, k.spawned))
+        if (seen.insert(g).second) {
+          EXPECT_TRUE(g->getComponent<EventRoot>()->isdubble);
+        }
+    }
+    EXPECT_FALSE(root.alive());
+    EXPECT_NEAR(qv::Time::time() - t0, k.endsAfterMusic, 0.1);
+    EXPECT_EQ(static_cast<int>(seen.size()), k.count);
+    WorldManager::reEvent = false;
+    // Their hazards outlive the button and end without raising the flag.
+    step(25);
+    EXPECT_FALSE(WorldManager::reEvent);
+  }
 }
 
 TEST_F(OsunaButtonTest, OutcomesWithoutTheirTemplateAreNeverDrawn) {

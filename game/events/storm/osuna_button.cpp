@@ -8,6 +8,7 @@
 #include "engine/tween/tweens.h"
 #include "engine/ui/ui_tweens.h"
 #include "game/arrows/arrow_generator.h"
+#include "game/events/ground/shoes.h"
 #include "game/events/items/bonus_item.h"
 #include "game/events/items/bonus_score.h"
 #include "game/events/storm/hand_beam.h"
@@ -141,7 +142,8 @@ qv::Routine OsunaButton::Atack(float b) {
       if (qv::GameObject* cm = cam.get()) qv::Tweens::shakePosition(*cm, 11.0f, 0.15f, 10, 90, false, false);
       for (int i = 0; i < 4; ++i) {
         qv::GameObject& s = *events::spawnMember(shoes, true);
-        for (qv::AudioSource* a : s.getComponents<qv::AudioSource>()) a->volume = 0.5f;
+        if (auto* sh = s.getComponent<Shoes>())
+          if (auto* a = sh->audioSource.get()) a->volume = 0.5f;
         go = s;
         co_await qv::wait(2.0f);
       }
