@@ -11,6 +11,7 @@
 #include "game/run/camera_size.h"
 #include "game/run/game_over_manager.h"
 #include "game/run/run_names.h"
+#include "game/scenes/loadout_page.h"
 #include "game/scenes/scene_build.h"
 #include "game/scenes/settings_page.h"
 #include "game/scenes/stage_layout.h"
@@ -18,6 +19,7 @@
 #include "game/scenes/title_shop.h"
 #include "game/scenes/title_texts.h"
 #include "game/scenes/ui_build.h"
+#include "game/skills/skill_names.h"
 #include "game/title/button_manager.h"
 #include "game/title/money_manager.h"
 #include "game/title/rank_manager.h"
@@ -32,7 +34,7 @@ namespace {
 
 struct TitleValues {
   int moveX = 0;        // the loadout page slides to the centre
-  int movex = -1700;    // the main panel slides off to the left meanwhile
+  int movex = -2300;    // the main panel slides off to the left meanwhile, out of sight on wide screens too
   int rankMovex = -2600;          // menu and points plate both leave the screen for the board
   glm::vec2 BigSize{1.3f, 1.3f};  // the start button swells while the run loads
   std::vector<float> AllSkillPositionsX{0, -1200, -2400};  // three pages of icons
@@ -48,9 +50,11 @@ struct TitleValues {
   float mascotPivotY = 0.3f;
   // Reading panels clear the plates and the bar.
   glm::vec2 readingSize{1500, 760};
-  // The side mode's start button, between the ranking and skill buttons.
-  glm::vec2 sideStartAt{0, -300};
-  glm::vec2 sideStartSize{440, 120};
+  // The side mode's start button, under the logo and over the practice button;
+  // its best score on it, under the caption.
+  glm::vec2 sideStartAt{0, -155};
+  glm::vec2 sideStartSize{440, 130};
+  glm::vec2 sideCaptionAt{0, 14}, sideBestAt{0, -34};
 };
 
 GameObject& mascot(Scene& scene, float pivotY) {
@@ -145,14 +149,16 @@ void buildStartScene(Scene& scene) {
                            call(bm, &ButtonManager::StartButton), 60);
   bm.StartB = start.gameObject();
   // The side mode: its own start button and, on it, its own best score.
-  UIButton& side = button(panel, object::SideStartB, "btn_wide", "よこモード", kCentre, v.sideStartAt,
-                          v.sideStartSize, call(bm, &ButtonManager::SideStartButton), 44);
+  UIButton& side = button(panel, object::SideStartB, "btn_wide", "", kCentre, v.sideStartAt, v.sideStartSize,
+                          call(bm, &ButtonManager::SideStartButton));
   bm.SideStartB = side.gameObject();
-  records.SideBestScore = label(side.gameObject(), "SideBestText", "ベスト 0", kCentre,
-                                {0, -v.sideStartSize.y / 2 - 26}, 30, {400, 44});
-  records.SideBestScore->color = kInk;  // dark on the hills
+  label(side.gameObject(), "SideCaption", "よこモード", kCentre, v.sideCaptionAt, 44, {400, 60});
+  records.SideBestScore =
+      label(side.gameObject(), "SideBestText", "ベスト 0", kCentre, v.sideBestAt, 28, {400, 36});
   button(panel, object::SkillB, "btn_wide", "スキル", kCentre, {560, -300}, {440, 120},
          call(bm, &ButtonManager::SkillButton));
+  button(panel, object::PracticeB, "btn_wide", "れんしゅう", kCentre, {0, -300}, {440, 120},
+         call(bm, &ButtonManager::PracticeButton));
 
   // The bar along the bottom: reading matter, shop, links, reward.
   GameObject& bar = rect(ui, "Bar", kCentre, {0, -475}, {1900, 150});
@@ -228,7 +234,7 @@ void buildStartScene(Scene& scene) {
   bm.Nob = no.gameObject();
   reward.setActive(false);
 
-  buildLoadoutPage(ui, bm);
+  buildLoadoutPage(scene, ui, bm);
   buildRewardPanels(ui, banner);
 }
 

@@ -50,6 +50,8 @@ class ButtonManager : public qv::Behaviour {
   void StartButton();
   /// Starts a run of the side mode ("SideScene").
   void SideStartButton();
+  /// Opens the practice scene with the loadout in force.
+  void PracticeButton();
   void SkillButton();
   void Back();
   void Back2();
