@@ -36,6 +36,13 @@ declare -A MOMENT=(
   [ArrowAllBlack]=34       # every arrow black
   [HandBeam]=35.9          # one beam firing, the next hands charging
   [OsunaButton]=33.3       # pressed: the alarm's red flash
+  [Sun]=36                 # the sun hangs in the room, needles on their way
+  [Moon]=40                # the night: black but for the window and the stars
+  [CloudThunder]=38        # thunder objects under the cloud, bolts falling
+  [Kumo]=40                # the cloud swollen over the middle
+  [Bird]=46                # the three boards and the countdown
+  [Eggs]=34.5              # the first crow drops
+  [DubbleEvent]=40
 )
 declare -A SEED=(
   [OsunaButton]=3  # seed 1 draws the fanfare, which shows no flash

@@ -35,6 +35,7 @@
 #include "game/scenes/run_pause.h"
 #include "game/scenes/run_skills.h"
 #include "game/scenes/scene_build.h"
+#include "game/scenes/sky_templates.h"
 #include "game/scenes/stage_layout.h"
 
 using namespace qv;
@@ -348,6 +349,7 @@ void buildRunScene(Scene& scene, const RunParts& parts) {
   info.NowPlayer = chara;
   addGroundPieces(scene, info);
   info.PlayerPos = chara.transform().position();
+  addNightField(scene, info, chara);
 
   fittedCamera(scene, "Main Camera");
 
