@@ -12,3 +12,17 @@ inline constexpr char ItemStar[] = "ItemStar";
 inline constexpr char kakasi[] = "kakasi";
 inline constexpr char score[] = "score";
 }  // namespace tag
+
+namespace param {
+// The punching fist's animator parameters.
+inline constexpr char isPush[] = "isPush";
+inline constexpr char isBack[] = "isBack";
+}  // namespace param
+
+namespace object {
+// The stage-moving events' parts, found by name in tests and the gallery.
+inline constexpr char StageMask[] = "StageMask";
+inline constexpr char CharaWall[] = "CharaWall";  // the character's trigger of that tag
+inline constexpr char StagePiece[] = "StagePiece";
+inline constexpr char FistHit[] = "FistHit";
+}  // namespace object

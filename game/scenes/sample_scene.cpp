@@ -13,6 +13,7 @@
 #include "engine/ui/ui_button.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_text.h"
+#include "game/events/event_names.h"
 #include "game/events/event_stats.h"
 #include "game/online/intar_ad_manager.h"
 #include "game/online/online_names.h"
@@ -141,6 +142,16 @@ GameObject& buildStage(Scene& scene, const Layers& l, PlayerInformation& info) {
   leftArea.transform().setParent(&left.transform(), true);
   info.RightWall = right;
   info.LeftWall = left;
+
+  // The mask over the room: pieces that rise out of the floor show only above it
+  // while an event switches the mask on.
+  GameObject& mask = stage.createChild(object::StageMask);
+  mask.transform().setLocalPosition({0, (ceilY + floorY) / 2, 0});
+  auto& m = mask.addComponent<SpriteMask>();
+  m.maskId = st::kStageMaskId;
+  m.size = {innerW, ceilY - floorY};
+  mask.setActive(false);
+  info.StageMask = mask;
   return stage;
 }
 
@@ -193,6 +204,16 @@ GameObject& buildCharacter(Scene& scene, const Layers& l, const CharaValues& v) 
   auto& pickupBox = pickup.addComponent<BoxCollider2D>();
   pickupBox.setSize(v.bodySize * v.hitScale);
   pickupBox.setTrigger(true);
+  // The trigger that pushing hazards meet (the fist, the push button). Its own
+  // body keeps its contacts from reaching the controller as the character's.
+  GameObject& wall = chara.createChild(object::CharaWall);
+  wall.setTag(tag::CharaWall);
+  wall.setLayer(l.playerZones);
+  wall.transform().setLocalPosition({0, v.bodySize.y / 2, 0});
+  wall.addComponent<Rigidbody2D>().setBodyType(BodyType2D::Kinematic);
+  auto& wallBox = wall.addComponent<BoxCollider2D>();
+  wallBox.setSize(v.bodySize);
+  wallBox.setTrigger(true);
 
   auto& c = chara.addComponent<CharactorController>();
   c.speed = v.speed;
