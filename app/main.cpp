@@ -31,7 +31,8 @@ constexpr const char* kUsage =
     " [--data-dir DIR] [--verbose]\n"
     "       quiver --list-events\n"
     "run switches for every mode: --event N|NAME (always event N), --events-all [FROM] (every event in\n"
-    "turn from FROM, default 0), --invulnerable (zero hearts do not end the run), --date YYYY-MM-DD\n"
+    "turn from FROM, default 0), --invulnerable (zero hearts do not end the run), --rare-at S (the first\n"
+    "rare event drops S whole seconds in), --date YYYY-MM-DD\n"
     "(the calendar date the game sees, default: today)";
 
 int fail(const std::string& msg) {
@@ -151,6 +152,10 @@ int main(int argc, char** argv) {
       scenes::RunDebug::eventsAllFrom = from;
     } else if (a == "--invulnerable") {
       scenes::RunDebug::invulnerable = true;
+    } else if (a == "--rare-at") {
+      int at = -1;
+      if (!parseIndex(value(), at)) return fail("--rare-at needs a whole number of seconds");
+      scenes::RunDebug::rareAt = at;
     } else if (a == "--list-events") {
       const auto events = scenes::runEvents();
       for (size_t k = 0; k < events.size(); ++k)

@@ -7,11 +7,13 @@ struct RunDebug {
   static inline int event = -1;             // the director always picks this event (-1: off)
   static inline int eventsAllFrom = -1;     // walk through every event from this one (-1: off)
   static inline bool invulnerable = false;  // zero hearts do not end the run
+  static inline int rareAt = -1;            // the first rare event drops this many seconds in (-1: drawn)
 
   static void reset() {
     event = -1;
     eventsAllFrom = -1;
     invulnerable = false;
+    rareAt = -1;
   }
 };
 

@@ -188,6 +188,7 @@ void addEvents(Scene& scene, PlayerInformation& info, const std::vector<EventEnt
   GameObject& rareObj = scene.create("RareEventManager");
   auto& rare = rareObj.addComponent<RareEventManager>();
   rare.RareEvents = allFamilies().rare;
+  rare.debugFirst = RunDebug::rareAt;
   if (rare.RareEvents.empty()) Log::write("RareEventManager: no rare event registered");
 
   GameObject& wallObj = scene.create("YellowWallManager");
