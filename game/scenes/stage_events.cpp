@@ -1,6 +1,9 @@
 // The stage-moving events: templates and their values. Every place is in world
 // units (the view is 19.2 x 10.8 around the origin; the stage rests at x 0.3,
 // y 1.33 with its floor top at -3.2 and its inner walls 8 units either side).
+#include <functional>
+#include <string>
+
 #include "engine/core/engine.h"
 #include "engine/physics/colliders_2d.h"
 #include "engine/physics/rigidbody_2d.h"
@@ -35,10 +38,10 @@ constexpr int kTyphoonOrder = 18;  // behind the character, so it stays seen ins
 constexpr int kFistOrder = 12;
 
 // Outer faces of the stage at rest (walls included) and the middle of the room.
-constexpr float kOuterHalf = st::kHalfWidth + st::kWallThickness;  // 8.6
-constexpr float kLeftFace = st::kRestPosition.x - kOuterHalf;      // -8.3
-constexpr float kRightFace = st::kRestPosition.x + kOuterHalf;     // 8.9
-constexpr float kFloorBottom = st::kFloorTop - st::kSlabThickness;  // -4.0
+constexpr float kOuterHalf = st::kHalfWidth + st::kWallThickness;      // 8.6
+constexpr float kLeftFace = st::kRestPosition.x - kOuterHalf;          // -8.3
+constexpr float kRightFace = st::kRestPosition.x + kOuterHalf;         // 8.9
+constexpr float kFloorBottom = st::kFloorTop - st::kSlabThickness;     // -4.0
 constexpr float kRoomMidY = (st::kFloorTop + st::kCeilingBottom) / 2;  // 0.7
 
 // A flat picture child.
@@ -52,52 +55,52 @@ GameObject& picture(GameObject& parent, const char* name, const char* sprite, gl
 }
 
 // A template whose copies appear at `at` (the spawner uses the template's own place).
-Template placed(Template t, glm::vec2 at) {
+Template placed(glm::vec2 at, std::string name, std::function<void(GameObject&)> build) {
+  Template t{std::move(name), std::move(build)};
   t.position = {at, 0};
   return t;
 }
 
 // --- StageChange: a stone block rises out of the floor -----------------------
 struct StageChangeValues {
-  glm::vec2 size{4.0f, 2.4f};         // units: room to stand on, low enough to jump onto
-  float x = st::kRestPosition.x;      // under the stage's centre
-  float rise = 1.4f;                  // units above the floor: a jump (1.7) clears it
+  glm::vec2 size{4.0f, 2.4f};     // units: room to stand on, low enough to jump onto
+  float x = st::kRestPosition.x;  // under the stage's centre
+  float rise = 1.4f;              // units above the floor: a jump (1.7) clears it
   float startY() const { return st::kFloorTop - size.y / 2; }  // top flush with the floor
   float aim() const { return startY() + rise; }
 };
 
 Template stageChange() {
   const StageChangeValues at;
-  return placed({"StageChange", [](GameObject& o) {
-            const StageChangeValues v;
-            auto& e = o.addComponent<StageChange>();
-            e.aim = v.aim();             // y the block rises to
-            e.returnPos = v.startY();    // y it sinks back to, out of sight
-            e.isNoSmake = false;         // dust rises with it
-            e.parent = o;
-            GameObject& piece = stageBlock(o, object::StagePiece, v.size, "stage_piece");
-            auto* look = piece.getComponent<SpriteRenderer>();
-            look->maskId = st::kStageMaskId;  // seen only above the floor
-            e.audioSource = soundSource(o, "Rumble", "stage_rumble", true);
-            // Dust at both top corners, where the block breaks through the floor.
-            int side = -1;
-            for (auto* ref : {&e.SmokeEffect, &e.SmokeEffect2}) {
-              FeedbackSet& f = feedbackSet(o, side < 0 ? "SmokeLeft" : "SmokeRight", {});
-              f.transform().setLocalPosition({side * v.size.x / 2, v.size.y / 2, 0});
-              auto& ps = f.gameObject().addComponent<ParticleSystem>();
-              ps.sprite = "fx_dust";
-              ps.loop = true;
-              ps.rate = 14;      // puffs a second while it moves
-              ps.burst = 4;
-              ps.lifetime = 0.8f;
-              ps.speed = 1.2f;
-              ps.size = 0.5f;
-              f.particles.push_back(ps);
-              *ref = f;
-              side = 1;
-            }
-          }},
-                {at.x, at.startY()});
+  return placed({at.x, at.startY()}, "StageChange", [](GameObject& o) {
+    const StageChangeValues v;
+    auto& e = o.addComponent<StageChange>();
+    e.aim = v.aim();           // y the block rises to
+    e.returnPos = v.startY();  // y it sinks back to, out of sight
+    e.isNoSmake = false;       // dust rises with it
+    e.parent = o;
+    GameObject& piece = stageBlock(o, object::StagePiece, v.size, "stage_piece");
+    auto* look = piece.getComponent<SpriteRenderer>();
+    look->maskId = st::kStageMaskId;  // seen only above the floor
+    e.audioSource = soundSource(o, "Rumble", "stage_rumble", true);
+    // Dust at both top corners, where the block breaks through the floor.
+    int side = -1;
+    for (auto* ref : {&e.SmokeEffect, &e.SmokeEffect2}) {
+      FeedbackSet& f = feedbackSet(o, side < 0 ? "SmokeLeft" : "SmokeRight", {});
+      f.transform().setLocalPosition({side * v.size.x / 2, v.size.y / 2, 0});
+      auto& ps = f.gameObject().addComponent<ParticleSystem>();
+      ps.sprite = "fx_dust";
+      ps.loop = true;
+      ps.rate = 14;  // puffs a second while it moves
+      ps.burst = 4;
+      ps.lifetime = 0.8f;
+      ps.speed = 1.2f;
+      ps.size = 0.5f;
+      f.particles.push_back(ps);
+      *ref = f;
+      side = 1;
+    }
+  });
 }
 
 // --- StageFade ------------------------------------------------------------------
@@ -163,9 +166,9 @@ Template pushHand() {
             const float x0 = st::kRestPosition.x, y0 = st::kRestPosition.y;
             // Each hand starts with its fingertips on the stage, mostly out of view,
             // so it is seen before the stage moves.
-            e.Pos = {{{kLeftFace - v.half, kRoomMidY},      // 0: from the left
-                      {kRightFace + v.half, kRoomMidY},     // 1: from the right
-                      {x0, kFloorBottom - v.half}}};        // 2: up from below
+            e.Pos = {{{kLeftFace - v.half, kRoomMidY},   // 0: from the left
+                      {kRightFace + v.half, kRoomMidY},  // 1: from the right
+                      {x0, kFloorBottom - v.half}}};     // 2: up from below
             e.Distance = {kLeftFace - v.half + v.shiftX, kRightFace + v.half - v.shiftX,
                           kFloorBottom - v.half + v.shiftY};
             e.Distance2 = {x0 + v.shiftX, x0 - v.shiftX, y0 + v.shiftY};
@@ -178,11 +181,11 @@ Template pushHand() {
 
 // --- Hand: a pair of hands rocks the stage ----------------------------------------------------
 struct HandValues {
-  glm::vec2 gripSize{1.6f, 2.0f};  // a hand reaching down, fingers curled
-  float gripX = kOuterHalf;        // each hand over one top corner of the stage
-  float Distance = 4.3f;           // the fingers curl round the ceiling's corners
-  float Distance2 = 9.0f;          // above the view
-  float wide = st::kRestPosition.x + 1.0f;   // a unit each way: the room stays in view
+  glm::vec2 gripSize{1.6f, 2.0f};           // a hand reaching down, fingers curled
+  float gripX = kOuterHalf;                 // each hand over one top corner of the stage
+  float Distance = 4.3f;                    // the fingers curl round the ceiling's corners
+  float Distance2 = 9.0f;                   // above the view
+  float wide = st::kRestPosition.x + 1.0f;  // a unit each way: the room stays in view
   float wide2 = st::kRestPosition.x - 1.0f;
   float speed = 1.2f;  // seconds of coming down and of leaving
   float power = 30;    // newtons on a 1 kg character: carried along, but it can run against it (drive 60)
@@ -190,56 +193,54 @@ struct HandValues {
 
 Template hand() {
   const HandValues at;
-  return placed({"Hand", [](GameObject& o) {
-            const HandValues v;
-            auto& e = o.addComponent<Hand>();
-            e.Distance = v.Distance;
-            e.Distance2 = v.Distance2;
-            e.wide = v.wide;
-            e.wide2 = v.wide2;
-            e.speed = v.speed;
-            e.power = v.power;
-            GameObject& l = picture(o, "LeftGrip", "hand_grip", v.gripSize, kHandOrder);
-            l.transform().setLocalPosition({-v.gripX, 0, 0});
-            GameObject& r = picture(o, "RightGrip", "hand_grip", v.gripSize, kHandOrder);
-            r.transform().setLocalPosition({v.gripX, 0, 0});
-            r.getComponent<SpriteRenderer>()->flipX = true;
-            e.audioSource1 = soundSource(o, "Arrive", "hands_arrive");
-            e.audioSource2 = soundSource(o, "Rock", "hands_rock");
-            e.audios = soundSource(o, "Swing", "hand_swing");
-          }},
-                {0, at.Distance2});
+  return placed({0, at.Distance2}, "Hand", [](GameObject& o) {
+    const HandValues v;
+    auto& e = o.addComponent<Hand>();
+    e.Distance = v.Distance;
+    e.Distance2 = v.Distance2;
+    e.wide = v.wide;
+    e.wide2 = v.wide2;
+    e.speed = v.speed;
+    e.power = v.power;
+    GameObject& l = picture(o, "LeftGrip", "hand_grip", v.gripSize, kHandOrder);
+    l.transform().setLocalPosition({-v.gripX, 0, 0});
+    GameObject& r = picture(o, "RightGrip", "hand_grip", v.gripSize, kHandOrder);
+    r.transform().setLocalPosition({v.gripX, 0, 0});
+    r.getComponent<SpriteRenderer>()->flipX = true;
+    e.audioSource1 = soundSource(o, "Arrive", "hands_arrive");
+    e.audioSource2 = soundSource(o, "Rock", "hands_rock");
+    e.audios = soundSource(o, "Swing", "hand_swing");
+  });
 }
 
 // --- Taihooon: the typhoon ------------------------------------------------------------------
 struct TaihoooonValues {
-  glm::vec2 start{-12.0f, 0.5f};    // out of view on the left: it is seen coming
-  glm::vec2 lookSize{2.6f, 7.6f};   // floor to ceiling
-  glm::vec2 hitSize{1.8f, 7.4f};    // the calm edge of the whirl does not lift
+  glm::vec2 start{-12.0f, 0.5f};   // out of view on the left: it is seen coming
+  glm::vec2 lookSize{2.6f, 7.6f};  // floor to ceiling
+  glm::vec2 hitSize{1.8f, 7.4f};   // the calm edge of the whirl does not lift
   float Power = 40;  // newtons up against the character's 29 of weight: a slow rise, not a launch
 };
 
 Template taihooon() {
-  return placed({"Taihooon", [](GameObject& o) {
-            const TaihoooonValues v;
-            auto& e = o.addComponent<Taihooon>();
-            e.Power = v.Power;
-            auto& box = o.addComponent<BoxCollider2D>();
-            box.setSize(v.hitSize);
-            box.setTrigger(true);
-            auto& look = o.addComponent<SpriteRenderer>();
-            look.sprite = "typhoon";
-            look.size = v.lookSize;
-            look.sortingOrder = kTyphoonOrder;
-            e.audioSource = soundSource(o, "Gust", "typhoon_gust");
-            e.audioSource2 = soundSource(o, "Roar", "typhoon_roar", true);
-          }},
-                TaihoooonValues{}.start);
+  return placed(TaihoooonValues{}.start, "Taihooon", [](GameObject& o) {
+    const TaihoooonValues v;
+    auto& e = o.addComponent<Taihooon>();
+    e.Power = v.Power;
+    auto& box = o.addComponent<BoxCollider2D>();
+    box.setSize(v.hitSize);
+    box.setTrigger(true);
+    auto& look = o.addComponent<SpriteRenderer>();
+    look.sprite = "typhoon";
+    look.size = v.lookSize;
+    look.sortingOrder = kTyphoonOrder;
+    e.audioSource = soundSource(o, "Gust", "typhoon_gust");
+    e.audioSource2 = soundSource(o, "Roar", "typhoon_roar", true);
+  });
 }
 
 // --- Panch: the rare punching fist ------------------------------------------------------------
 struct PanchValues {
-  glm::vec2 start{2.5f, 7.0f};    // above the view, right of the character's start
+  glm::vec2 start{2.5f, 7.0f};  // above the view, right of the character's start
   glm::vec2 gloveSize{1.6f, 1.6f};
   glm::vec2 hitSize{1.3f, 1.3f};  // inside the picture
   float pushSpeed = 2.0f;         // units a second: five seconds from the top to the floor
@@ -248,38 +249,37 @@ struct PanchValues {
 };
 
 Template panch() {
-  return placed({"Panch", [](GameObject& o) {
-            const PanchValues v;
-            o.setLayer(layerNamed(layer::Stage));  // meets the floor's strips; once down, ground to the character
-            // Its own body: the fist hears the contacts of both its colliders.
-            o.addComponent<Rigidbody2D>().setBodyType(BodyType2D::Kinematic);
-            auto& box = o.addComponent<BoxCollider2D>();
-            box.setSize(v.hitSize);
-            box.setTrigger(true);
-            // First child: the part that meets the character's "CharaWall" trigger.
-            GameObject& hit = o.createChild(object::FistHit);
-            hit.setLayer(layerNamed(layer::PlayerZones));
-            auto& hitBox = hit.addComponent<BoxCollider2D>();
-            hitBox.setSize(v.hitSize);
-            hitBox.setTrigger(true);
-            GameObject& arm = picture(o, "Arm", "fist_arm", {v.armWidth, v.armLength}, kFistOrder - 1);
-            arm.transform().setLocalPosition({0, v.gloveSize.y / 2 + v.armLength / 2 - 0.2f, 0});
-            arm.getComponent<SpriteRenderer>()->tiled = true;
-            GameObject& glove = picture(o, "Glove", "fist_push", v.gloveSize, kFistOrder);
-            auto& anim = o.addComponent<Animator>();
-            auto& e = o.addComponent<Panch>();
-            e.animator = anim;
-            auto& m = o.addComponent<PanchMotion>();
-            m.animator = anim;
-            m.look = *glove.getComponent<SpriteRenderer>();
-            m.pushSprite = "fist_push";
-            m.backSprite = "fist_back";
-            m.pushSpeed = v.pushSpeed;
-            m.lowestY = v.lowestY();
-            e.audios = soundSource(o, "Punch", "fist_punch");
-            e.audios2 = soundSource(o, "Spring", "fist_spring");
-          }},
-                PanchValues{}.start);
+  return placed(PanchValues{}.start, "Panch", [](GameObject& o) {
+    const PanchValues v;
+    o.setLayer(layerNamed(layer::Stage));  // meets the floor's strips; once down, ground to the character
+    // Its own body: the fist hears the contacts of both its colliders.
+    o.addComponent<Rigidbody2D>().setBodyType(BodyType2D::Kinematic);
+    auto& box = o.addComponent<BoxCollider2D>();
+    box.setSize(v.hitSize);
+    box.setTrigger(true);
+    // First child: the part that meets the character's "CharaWall" trigger.
+    GameObject& hit = o.createChild(object::FistHit);
+    hit.setLayer(layerNamed(layer::PlayerZones));
+    auto& hitBox = hit.addComponent<BoxCollider2D>();
+    hitBox.setSize(v.hitSize);
+    hitBox.setTrigger(true);
+    GameObject& arm = picture(o, "Arm", "fist_arm", {v.armWidth, v.armLength}, kFistOrder - 1);
+    arm.transform().setLocalPosition({0, v.gloveSize.y / 2 + v.armLength / 2 - 0.2f, 0});
+    arm.getComponent<SpriteRenderer>()->tiled = true;
+    GameObject& glove = picture(o, "Glove", "fist_push", v.gloveSize, kFistOrder);
+    auto& anim = o.addComponent<Animator>();
+    auto& e = o.addComponent<Panch>();
+    e.animator = anim;
+    auto& m = o.addComponent<PanchMotion>();
+    m.animator = anim;
+    m.look = *glove.getComponent<SpriteRenderer>();
+    m.pushSprite = "fist_push";
+    m.backSprite = "fist_back";
+    m.pushSpeed = v.pushSpeed;
+    m.lowestY = v.lowestY();
+    e.audios = soundSource(o, "Punch", "fist_punch");
+    e.audios2 = soundSource(o, "Spring", "fist_spring");
+  });
 }
 
 }  // namespace

@@ -129,7 +129,8 @@ TEST_F(StageEventRunTest, EachEventStartsHurtsNobodyEndsOnTimeAndLeavesTheStageA
     for (const auto& p : parts)
       for (qv::Collider2D* c : p->getComponents<qv::Collider2D>()) {
         // A stage event shoves, lifts and moves; none of its parts costs a heart.
-        EXPECT_TRUE(harmless.count(c->gameObject().tag())) << c->gameObject().name() << " " << c->gameObject().tag();
+        EXPECT_TRUE(harmless.count(c->gameObject().tag()))
+            << c->gameObject().name() << " " << c->gameObject().tag();
       }
     qv::Ref<qv::GameObject> rootRef(*root);
     while (rootRef && qv::Time::time() - spawned < expected + 2) frames(1);
@@ -154,12 +155,10 @@ class StageEventRuleTest : public EventSceneTest {
   void SetUp() override {
     events = {{probeEvent("Idle", 100000), "テスト"}};
     EventSceneTest::SetUp();
-    rare()->debugFirst = 100000;  // the fist comes only when a test drops it
     frames(1);
     stage = engine.findWithTag(tag::Stage);
     ASSERT_NE(stage, nullptr);
   }
-  RareEventManager* rare() { return engine.find("RareEventManager")->getComponent<RareEventManager>(); }
   qv::GameObject& spawn(const qv::Template& t) {
     qv::GameObject& o = events::spawnEvent(t);
     frames(1);  // its creation step
@@ -288,9 +287,8 @@ TEST_F(StageEventRuleTest, TheTyphoonLiftsTheCharacterOnlyWhileItIsInside) {
 }
 
 TEST_F(StageEventRuleTest, TheFistIgnoresTheCharacterUntilItRestsOnTheGroundAndThenThrowsIt) {
-  rare()->debugFirst = -1;
-  ASSERT_FALSE(rare()->RareEvents.empty());
-  const qv::Template fist = rare()->RareEvents.front();
+  ASSERT_FALSE(rareEvents.empty());
+  const qv::Template fist = rareEvents.front();  // the one the rare timer drops
   EXPECT_EQ(fist.name, "Panch");
   // The character waits right under it: the fist comes down through it harmlessly.
   teleport({fist.position.x, st::kFloorTop, 0});

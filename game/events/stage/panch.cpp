@@ -32,7 +32,8 @@ void Panch::onTriggerEnter(qv::Collider2D& other) {
     // From now on the fist is ground for everything that asks, the character included.
     qv::GameObject& self = gameObject();
     self.setTag(tag::Ground);
-    if (!self.transform().children().empty()) self.transform().children().front()->gameObject().setTag(tag::Ground);
+    if (!self.transform().children().empty())
+      self.transform().children().front()->gameObject().setTag(tag::Ground);
     isfirst = false;
     isBack = true;
     isPush = false;

@@ -15,7 +15,7 @@ class StageChange : public EventRoot {
   float aim = 0;        // y the piece rises to
   float returnPos = 0;  // y it sinks back to
   qv::Ref<qv::FeedbackSet> SmokeEffect, SmokeEffect2;
-  bool isNoSmake = false;  // this template raises no smoke
+  bool isNoSmake = false;                // this template raises no smoke
   qv::Ref<qv::AudioSource> audioSource;  // the rumble
   qv::Ref<qv::GameObject> parent;        // the event's root, destroyed at the end
   qv::Sequence sequence;                 // the outward move

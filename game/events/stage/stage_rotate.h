@@ -9,9 +9,9 @@
 
 class StageRotate : public EventRoot {
  public:
-  qv::Ref<qv::GameObject> stage;       // here the camera (tag "MainCamera")
-  qv::Ref<qv::GameObject> back;        // PlayerInformation.BackGround
-  qv::Ref<qv::GameObject> playerInfo;  // the object tagged "PlayerInformation"
+  qv::Ref<qv::GameObject> stage;         // here the camera (tag "MainCamera")
+  qv::Ref<qv::GameObject> back;          // PlayerInformation.BackGround
+  qv::Ref<qv::GameObject> playerInfo;    // the object tagged "PlayerInformation"
   qv::Ref<qv::AudioSource> audioSource;  // a creak at every turn
 
   void start() override;

@@ -1,7 +1,7 @@
 #include "game/events/stage/stage_scale.h"
 
-#include "engine/tween/tweens.h"
 #include "engine/tween/transform_tweens.h"
+#include "engine/tween/tweens.h"
 #include "game/events/stage/camera_shake.h"
 #include "game/events/stage/stage_rest.h"
 

@@ -8,11 +8,11 @@
 
 class StageScale : public EventRoot {
  public:
-  qv::Ref<qv::GameObject> RH, LH;  // the right and left hands
-  float Rdis = 0, Ldis = 0;        // x each hand moves in to
-  float Rback = 0, Lback = 0;      // x each hand moves back to
-  qv::Ref<qv::GameObject> Stage;   // the object tagged "Stage"
-  qv::Ref<qv::GameObject> came;    // the object tagged "MainCamera"
+  qv::Ref<qv::GameObject> RH, LH;        // the right and left hands
+  float Rdis = 0, Ldis = 0;              // x each hand moves in to
+  float Rback = 0, Lback = 0;            // x each hand moves back to
+  qv::Ref<qv::GameObject> Stage;         // the object tagged "Stage"
+  qv::Ref<qv::GameObject> came;          // the object tagged "MainCamera"
   qv::Ref<qv::AudioSource> audioSource;  // the squeeze
 
   /// Horizontal scale of the squeezed stage.

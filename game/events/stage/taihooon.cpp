@@ -9,7 +9,7 @@
 #include "game/run/world_manager.h"
 
 std::vector<glm::vec3> Taihooon::sweep() {
-  return {{-3, 0.5f, 0}, {5, 0.5f, 0}, {-3, 0.5f, 0}, {5, 0.5f, 0},
+  return {{-3, 0.5f, 0}, {5, 0.5f, 0},  {-3, 0.5f, 0}, {5, 0.5f, 0},
           {7, 0.5f, 0},  {-4, 0.5f, 0}, {2, 0.5f, 0},  {-8, 0.5f, 0}};
 }
 

@@ -12,14 +12,14 @@
 
 class Taihooon : public EventRoot {
  public:
-  float Power = 0;  // upward force on the character inside
-  qv::Ref<qv::GameObject> stage;     // the object tagged "Stage"
-  qv::Ref<qv::Rigidbody2D> Character;  // body of PlayerInformation.NowPlayer
-  qv::Sequence sequence;             // the sweep
-  bool isChara = false;              // the character is inside
+  float Power = 0;                        // upward force on the character inside
+  qv::Ref<qv::GameObject> stage;          // the object tagged "Stage"
+  qv::Ref<qv::Rigidbody2D> Character;     // body of PlayerInformation.NowPlayer
+  qv::Sequence sequence;                  // the sweep
+  bool isChara = false;                   // the character is inside
   qv::Ref<qv::AudioSource> audioSource;   // the character enters or leaves
   qv::Ref<qv::AudioSource> audioSource2;  // the typhoon's own roar
-  bool c = false;                    // the roar was stopped at game over
+  bool c = false;                         // the roar was stopped at game over
 
   static constexpr float kSeconds = 22;
   /// The sweep's turning points (the stage's local frame: the typhoon has no parent).
