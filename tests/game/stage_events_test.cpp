@@ -210,7 +210,7 @@ TEST_F(StageEventRuleTest, PushHandShovesRightFromTheLeftLeftFromTheRightAndUpFr
     EXPECT_GE(pos().y, st::kFloorTop - 0.1f);  // the character rides inside the room
     runOut(o, 16);
     step(0.2f);
-    expectStageAtRest(engine, "PushHand " + std::to_string(p.a));
+    expectStageAtRest(engine, "PushHand " + std::to_string(k));
   }
   EXPECT_EQ(seen, (std::set<int>{0, 1, 2}));
 }
