@@ -23,6 +23,5 @@ namespace object {
 // The stage-moving events' parts, found by name in tests and the gallery.
 inline constexpr char StageMask[] = "StageMask";
 inline constexpr char CharaWall[] = "CharaWall";  // the character's trigger of that tag
-inline constexpr char StagePiece[] = "StagePiece";
 inline constexpr char FistHit[] = "FistHit";
 }  // namespace object

@@ -61,12 +61,17 @@ Template placed(glm::vec2 at, std::string name, std::function<void(GameObject&)>
   return t;
 }
 
-// --- StageChange: a stone block rises out of the floor -----------------------
+// --- StageChange: two stone steps rise out of the floor against the walls ------
 struct StageChangeValues {
-  glm::vec2 size{4.0f, 2.4f};     // units: room to stand on, low enough to jump onto
-  float x = st::kRestPosition.x;  // under the stage's centre
-  float rise = 1.4f;              // units above the floor: a jump (1.7) clears it
-  float startY() const { return st::kFloorTop - size.y / 2; }  // top flush with the floor
+  // Each step fills the floor from a wall to just short of where a wall block can
+  // stand (the side pillars' faces are 4.5 units from the centre, the low slab
+  // and the centre pillar are nearer the middle), so a step never lifts the
+  // character into a block and crushes it.
+  glm::vec2 size{2.7f, 2.4f};
+  float offset = st::kHalfWidth - 2.7f / 2;  // step centres from the stage's centre, flush with the walls
+  float x = st::kRestPosition.x;
+  float rise = 1.4f;  // units above the floor: a jump (1.7) clears it
+  float startY() const { return st::kFloorTop - size.y / 2; }  // tops flush with the floor
   float aim() const { return startY() + rise; }
 };
 
@@ -75,19 +80,20 @@ Template stageChange() {
   return placed({at.x, at.startY()}, "StageChange", [](GameObject& o) {
     const StageChangeValues v;
     auto& e = o.addComponent<StageChange>();
-    e.aim = v.aim();           // y the block rises to
-    e.returnPos = v.startY();  // y it sinks back to, out of sight
-    e.isNoSmake = false;       // dust rises with it
+    e.aim = v.aim();           // y the steps rise to
+    e.returnPos = v.startY();  // y they sink back to, out of sight
+    e.isNoSmake = false;       // dust rises with them
     e.parent = o;
-    GameObject& piece = stageBlock(o, object::StagePiece, v.size, "stage_piece");
-    auto* look = piece.getComponent<SpriteRenderer>();
-    look->maskId = st::kStageMaskId;  // seen only above the floor
     e.audioSource = soundSource(o, "Rumble", "stage_rumble", true);
-    // Dust at both top corners, where the block breaks through the floor.
     int side = -1;
-    for (auto* ref : {&e.SmokeEffect, &e.SmokeEffect2}) {
-      FeedbackSet& f = feedbackSet(o, side < 0 ? "SmokeLeft" : "SmokeRight", {});
-      f.transform().setLocalPosition({side * v.size.x / 2, v.size.y / 2, 0});
+    for (auto* smoke : {&e.SmokeEffect, &e.SmokeEffect2}) {
+      const bool left = side < 0;
+      GameObject& piece = stageBlock(o, left ? "StagePieceLeft" : "StagePieceRight", v.size, "stage_piece");
+      piece.transform().setLocalPosition({side * v.offset, 0, 0});
+      piece.getComponent<SpriteRenderer>()->maskId = st::kStageMaskId;  // seen only above the floor
+      // Dust at the step's open corner, where it breaks through the floor.
+      FeedbackSet& f = feedbackSet(piece, left ? "SmokeLeft" : "SmokeRight", {});
+      f.transform().setLocalPosition({-side * v.size.x / 2, v.size.y / 2, 0});
       auto& ps = f.gameObject().addComponent<ParticleSystem>();
       ps.sprite = "fx_dust";
       ps.loop = true;
@@ -97,7 +103,7 @@ Template stageChange() {
       ps.speed = 1.2f;
       ps.size = 0.5f;
       f.particles.push_back(ps);
-      *ref = f;
+      *smoke = f;
       side = 1;
     }
   });

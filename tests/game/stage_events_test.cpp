@@ -6,6 +6,7 @@
 #include <set>
 
 #include "engine/physics/collider_2d.h"
+#include "engine/physics/colliders_2d.h"
 #include "engine/present/sprite_renderer.h"
 #include "event_fixture.h"
 #include "game/events/event_names.h"
@@ -17,6 +18,7 @@
 #include "game/events/stage/stage_fade.h"
 #include "game/events/stage/stage_scale.h"
 #include "game/events/stage/taihooon.h"
+#include "game/events/yellow_wall_manager.h"
 #include "game/run/hp_manager.h"
 #include "game/run/player_information.h"
 #include "game/scenes/run_events.h"
@@ -345,4 +347,27 @@ TEST_F(StageEventRuleTest, AFlaggedMemberEndsWithoutTheEndFlag) {
     EXPECT_FALSE(eve->isCount) << name;  // the probe still counts as the running event
     expectStageAtRest(engine, name);
   }
+}
+
+TEST_F(StageEventRuleTest, TheRisenStepsNeverStandUnderAWallBlock) {
+  // A step that lifted the character into a block would crush it: keep every
+  // placement of every block clear of both steps by more than half the character.
+  auto* wall = engine.find("YellowWallManager")->getComponent<YellowWallManager>();
+  qv::GameObject& o = spawn(announced("StageChange"));
+  step(4.5f);  // risen
+  const float halfChara = c->gameObject().getComponent<qv::BoxCollider2D>()->size().x / 2;
+  for (const char* name : {"StagePieceLeft", "StagePieceRight"}) {
+    qv::Transform* piece = o.transform().find(name);
+    ASSERT_NE(piece, nullptr) << name;
+    const float half = piece->gameObject().getComponent<qv::BoxCollider2D>()->size().x / 2;
+    const float px = piece->position().x;
+    for (int roll = 0; roll < 6; ++roll) {
+      qv::GameObject* block = wall->blockFor(static_cast<YellowWallManager::Type>(roll));
+      ASSERT_NE(block, nullptr);
+      const float bx = wall->Positions[static_cast<size_t>(roll)].x;
+      const float bHalf = block->getComponent<qv::BoxCollider2D>()->size().x / 2;
+      EXPECT_GT(std::fabs(px - bx) - half - bHalf, halfChara) << name << " placement " << roll;
+    }
+  }
+  runOut(o, 35);
 }
