@@ -1,60 +1,75 @@
 #!/usr/bin/env bash
-# One screenshot per registered event, at its most telling moment, named after
-# the event: OUTDIR/<Name>.png. The list comes from `quiver --list-events`; the
-# rare events, which the director never announces, are dropped in by the rare
-# timer instead. Needs a build (make build) and xvfb-run.
+# One screenshot per registered event, at the moment that shows it best.
 #
-# usage: scripts/event-gallery.sh OUTDIR [BUILD_DIR]
+#   scripts/event-gallery.sh OUTDIR [BUILD]
+#
+# Takes the event list from `quiver --list-events`, runs each event alone
+# (--event NAME --invulnerable) in the run scene under Xvfb and writes
+# OUTDIR/NAME.png. The first event is spawned 30.5 s into a run (a 25 s pause
+# and a 5.5 s announcement); the table below says how long after the run's
+# start each event is shown. An event missing from it is shown at DEFAULT.
 set -euo pipefail
 
-out=${1:?usage: scripts/event-gallery.sh OUTDIR [BUILD_DIR]}
+out=${1:?usage: scripts/event-gallery.sh OUTDIR [BUILD]}
 build=${2:-build}
-quiver="$build/app/quiver"
-[[ -x $quiver ]] || { echo "event-gallery: no $quiver (run make build)" >&2; exit 2; }
-command -v xvfb-run >/dev/null || { echo "event-gallery: xvfb-run is not installed" >&2; exit 2; }
-mkdir -p "$out"
+bin="$build/app/quiver"
+[[ -x "$bin" ]] || { echo "event-gallery: $bin not found (make build first)" >&2; exit 1; }
+command -v xvfb-run >/dev/null || { echo "event-gallery: xvfb-run not found (apt-get install xvfb)" >&2; exit 1; }
 
-# Seconds into the run for each event's picture. An announced event is spawned
-# 30.5 s in (25 s of pause, 5.5 s of announcement); an event missing here is
-# taken 3 s after its spawn.
-declare -A moment=(
-  [YellowWallManager]=32
-  [StageChange]=36
-  [StageFade]=33
-  [StageRotate]=34.5
-  [StageScale]=35
-  [PushHand]=32.2
-  [Hand]=36
-  [Taihooon]=37
+DEFAULT=34
+declare -A MOMENT=(
+  [YellowWallManager]=33   # the block stands
+  [Cursor]=36.5            # several cursors in, one trembling before its dash
+  [DarkField]=36           # dark all round the light patch
+  [Cup]=42                 # the water near its height, pipes pouring
+  [DoorManager]=34         # the doors in, figures coming across
+  [BombManager]=34.9       # the first blast, the next bomb falling
+  [Shoes]=33.2             # the shoe high in a hop
+  [ballManager]=35         # two balls bouncing
+  [CarManager]=39.5        # the second car mid-stage
+  [DownAttack]=32.6        # the first needle thrust up through the floor
+  [HariDama]=36            # the spiked ball on its circuit
+  [PakupakuMan]=35         # the chaser on the extra floor, the walls gone
+  [StageChange]=36         # both steps risen out of the floor
+  [StageFade]=33           # the stage unseen
+  [StageRotate]=34.5       # the view tilted
+  [StageScale]=35          # the hands holding the stage squeezed
+  [PushHand]=32.2          # the stage shoved, the hand on it
+  [Hand]=36                # the hands rocking the stage
+  [Taihooon]=37            # the typhoon crossing, the character lifted
   [DubbleEvent]=36
 )
-# Rare events: name, the second the rare timer drops it, the second of the picture.
-rare=(
-  "Panch 2 9"
+# Rare events, which the director never announces: the rare timer drops each at
+# --rare-at DROP; the picture is taken at AT. Lines of NAME DROP AT.
+RARE=(
+  "Panch 2 9"              # the fist resting on the floor
 )
 
-shot() {  # NAME SECONDS ARGS...
-  local name=$1 seconds=$2
-  shift 2
-  local data
-  data=$(mktemp -d)
-  # xvfb-run -a can lose the race for a display to a parallel run: try again once.
-  if ! xvfb-run -a "$quiver" --screenshot "$out/$name.png" --seconds "$seconds" --scene SampleScene \
-      --invulnerable --data-dir "$data" "$@" >/dev/null 2>&1; then
-    sleep 1
-    xvfb-run -a "$quiver" --screenshot "$out/$name.png" --seconds "$seconds" --scene SampleScene \
-      --invulnerable --data-dir "$data" "$@" >/dev/null
+mkdir -p "$out"
+data=$(mktemp -d)
+trap 'rm -rf "$data"' EXIT
+fail=0
+while read -r num name _; do
+  [[ -n "$name" ]] || continue
+  at=${MOMENT[$name]:-$DEFAULT}
+  if xvfb-run -a "$bin" --scene SampleScene --event "$name" --invulnerable --data-dir "$data/$num" \
+      --screenshot "$out/$name.png" --seconds "$at" >"$data/$num.log" 2>&1; then
+    echo "$name at ${at}s -> $out/$name.png"
+  else
+    echo "event-gallery: $name failed:" >&2
+    cat "$data/$num.log" >&2
+    fail=1
   fi
-  rm -rf "$data"
-  echo "$out/$name.png"
-}
-
-while read -r _ name _; do
-  [[ -n $name ]] || continue
-  shot "$name" "${moment[$name]:-33.5}" --event "$name"
-done < <("$quiver" --list-events)
-
-for entry in "${rare[@]}"; do
-  read -r name at seconds <<<"$entry"
-  shot "$name" "$seconds" --rare-at "$at"
+done < <("$bin" --list-events)
+for entry in "${RARE[@]}"; do
+  read -r name drop at <<<"$entry"
+  if xvfb-run -a "$bin" --scene SampleScene --rare-at "$drop" --invulnerable --data-dir "$data/$name" \
+      --screenshot "$out/$name.png" --seconds "$at" >"$data/$name.log" 2>&1; then
+    echo "$name at ${at}s -> $out/$name.png"
+  else
+    echo "event-gallery: $name failed:" >&2
+    cat "$data/$name.log" >&2
+    fail=1
+  fi
 done
+exit $fail

@@ -493,6 +493,70 @@ def sfx_fist_spring(rng):
     x = silence(.6)
     mix_into(x, tone(150, .5, "sine", f1=600, a=.002, d=.4, s=.5, r=.08, vib=3, vib_rate=18), 0, .9)
     mix_into(x, tone(300, .4, "tri", f1=900, a=.002, d=.3, s=.3, r=.06, vib=2, vib_rate=18), int(.02 * SR), .3)
+# ---------------------------------------------------------------- ground hazards
+
+def sfx_bomb_drop(rng):
+    x = silence(.9)
+    mix_into(x, tone(1800, .85, "sine", f1=500, a=.02, d=.1, s=.8, r=.1), 0, .5)
+    mix_into(x, noise(.85, rng, hp=3000, a=.05, decay=.6), 0, .08)
+    return x
+
+
+def sfx_explosion(rng):
+    x = silence(1.1)
+    mix_into(x, noise(1.0, rng, sweep=(3000, 200), a=.001, decay=.35), 0, 1.0)
+    mix_into(x, tone(90, .5, "sine", f1=35, a=.001, d=.3, s=.3, r=.2), 0, .9)
+    for _ in range(10):
+        t0 = rng.uniform(.05, .6)
+        mix_into(x, noise(.02, rng, hp=1500, decay=.006), int(t0 * SR), rng.uniform(.2, .5))
+    return saturate(fade_out(x, .2), 1.5)
+
+
+def sfx_stomp(rng):
+    x = silence(.45)
+    mix_into(x, tone(70, .35, "sine", f1=40, a=.001, d=.25, s=.2, r=.1), 0, 1.0)
+    mix_into(x, noise(.2, rng, lp=600, a=.001, decay=.07), 0, .8)
+    return saturate(x, 1.3)
+
+
+def sfx_car(rng):
+    x = silence(.5)
+    for t0 in (0.0, .22):
+        mix_into(x, tone(392, .16, "square", duty=.4, a=.005, d=.03, s=.9, r=.03), int(t0 * SR), .35)
+        mix_into(x, tone(494, .16, "square", duty=.4, a=.005, d=.03, s=.9, r=.03), int(t0 * SR), .3)
+    return lowpass(x, 4000)
+
+
+def sfx_needle(rng):
+    x = silence(.4)
+    mix_into(x, noise(.3, rng, sweep=(800, 7000), a=.01, decay=.1), 0, .7)
+    mix_into(x, tone(2400, .3, "tri", f1=3200, a=.001, d=.2, s=.1, r=.1), int(.05 * SR), .35)
+    return x
+
+
+def sfx_rumble(rng):
+    x = silence(.8)
+    mix_into(x, noise(.75, rng, lp=300, a=.05, decay=.4), 0, 1.0)
+    mix_into(x, tone(55, .7, "sine", a=.05, d=.3, s=.5, r=.2, vib=3, vib_rate=11), 0, .5)
+    return x
+
+
+def sfx_roll(rng):
+    """A loop: the spiked ball grinding along, one rattle every quarter second."""
+    x = silence(1.0)
+    mix_into(x, noise(1.0, rng, lp=500, a=.001, decay=100), 0, .4)
+    for k in range(4):
+        mix_into(x, noise(.04, rng, hp=2500, decay=.01), int(k * .25 * SR), .5)
+    return x
+
+
+def sfx_chomp(rng):
+    """A loop: two bites a second over a low growl, so the loop keeps its full second."""
+    x = silence(1.0)
+    mix_into(x, noise(1.0, rng, lp=200, a=.001, decay=100), 0, .12)
+    for t0 in (0.0, .5):
+        mix_into(x, tone(300, .12, "square", f1=120, duty=.5, a=.002, d=.08, s=.3, r=.03), int(t0 * SR), .5)
+        mix_into(x, noise(.05, rng, lp=1500, decay=.02), int((t0 + .1) * SR), .6)
     return x
 
 
@@ -694,6 +758,65 @@ def finish_music(song, drive=1.2):
     return normalise(x, -3.0)
 
 
+# ---------------------------------------------------------------- whole-stage events
+
+def sfx_cursor_dash(rng):
+    """A cursor's dash: a sharp rising zip and a thin whoosh."""
+    x = silence(.3)
+    mix_into(x, tone(600, .12, "saw", f1=2400, a=.002, d=.1, s=.4, r=.04), 0, .45)
+    mix_into(x, tone(1200, .1, "square", f1=3000, duty=.125, a=.002, d=.08, s=.3, r=.03), int(.02 * SR), .2)
+    mix_into(x, noise(.26, rng, sweep=(1500, 7000), hp=600, a=.01, decay=.08), 0, .7)
+    return x
+
+
+def sfx_dark_fall(rng):
+    """The darkness falling: a low, sinking drone with a soft thump."""
+    x = silence(1.5)
+    mix_into(x, tone(220, 1.2, "sine", f1=55, a=.05, d=.6, s=.5, r=.3), 0, .8)
+    mix_into(x, tone(330, 1.0, "tri", f1=82, a=.05, d=.5, s=.4, r=.3, vib=2, vib_rate=5), 0, .35)
+    mix_into(x, tone(90, .25, "sine", f1=40, a=.002, d=.2, s=0, r=.05), 0, .9)
+    mix_into(x, noise(1.2, rng, sweep=(3000, 200), a=.1, decay=.5), 0, .25)
+    return fade_out(x, .3)
+
+
+def sfx_flood_water(rng):
+    """Running water for as long as the flood lasts: a 2 s loop whose tail is
+    folded onto its start, so it repeats without a seam."""
+    length, fold = 2.0, .3
+    n, m = int(length * SR), int(fold * SR)
+    x = silence(length + fold)
+    mix_into(x, noise(length + fold, rng, lp=1400, hp=120, a=.001, decay=1e9), 0, .55)
+    mix_into(x, noise(length + fold, rng, lp=5000, hp=1800, a=.001, decay=1e9), 0, .18)
+    for _ in range(26):  # bubbles: short rising blips
+        t0 = rng.uniform(0, length + fold - .08)
+        f = rng.uniform(380, 900)
+        mix_into(x, tone(f, .05, "sine", f1=f * 1.8, a=.002, d=.04, s=0, r=.01), int(t0 * SR), rng.uniform(.12, .3))
+    out = x[:n]
+    m = min(m, len(x) - n)
+    for i in range(m):
+        k = i / m
+        out[i] = out[i] * k + x[n + i] * (1 - k)
+    return normalise(out, -3.0)
+
+
+def sfx_door_slide(rng):
+    """Paper doors sliding on their rails, then a wooden knock as they stop."""
+    x = silence(1.3)
+    mix_into(x, noise(1.0, rng, lp=2500, hp=500, a=.1, decay=1e9, shape="lin"), 0, .5)
+    for t0 in (1.0, 1.12):
+        mix_into(x, tone(260, .08, "sine", f1=180, a=.001, d=.07, s=0, r=.02), int(t0 * SR), .9)
+        mix_into(x, noise(.05, rng, lp=1800, decay=.015), int(t0 * SR), .6)
+    return x
+
+
+def sfx_gogogo(rng):
+    """A figure rising: a menacing low rumble that swells and fades."""
+    x = silence(.7)
+    mix_into(x, tone(55, .6, "saw", f1=62, a=.15, d=.2, s=.8, r=.1, vib=3, vib_rate=9), 0, .6)
+    mix_into(x, noise(.65, rng, lp=300, a=.15, decay=.4), 0, .8)
+    return lowpass(x, 1200)
+
+
 # ---------------------------------------------------------------- output
 
 EFFECTS = {
@@ -713,6 +836,16 @@ STAGE_EVENTS = {
     "hands_rock": sfx_hands_rock, "hand_swing": sfx_hand_swing, "typhoon_roar": sfx_typhoon_roar,
     "typhoon_gust": sfx_typhoon_gust, "fist_punch": sfx_fist_punch, "fist_spring": sfx_fist_spring,
 }
+# The whole-stage events' clips, numbered after those; the water loop is rendered
+# whole (no trim or fade, which would put a seam in it).
+FIELD_EVENTS = {"cursor_dash": sfx_cursor_dash, "dark_fall": sfx_dark_fall, "flood_water": sfx_flood_water,
+                "door_slide": sfx_door_slide, "gogogo": sfx_gogogo}
+# The ground hazards, after those; their two loops are rendered whole as well.
+GROUND = {
+    "bomb_drop": sfx_bomb_drop, "explosion": sfx_explosion, "stomp": sfx_stomp, "car": sfx_car,
+    "needle": sfx_needle, "rumble": sfx_rumble, "roll": sfx_roll, "chomp": sfx_chomp,
+}
+LOOPS = {"flood_water", "roll", "chomp"}
 QUIET = {"step": -7.0, "tap": -6.0, "coin": -6.0}
 
 
@@ -737,6 +870,8 @@ def main(argv):
         jobs = [(k, f, False) for k, f in EFFECTS.items()] + [(k, f, True) for k, f in MUSIC.items()]
         jobs += [(k, f, False) for k, f in LATER.items()]
         jobs += [(k, f, False) for k, f in STAGE_EVENTS.items()]
+        jobs += [(k, f, k in LOOPS) for k, f in FIELD_EVENTS.items()]
+        jobs += [(k, f, k in LOOPS) for k, f in GROUND.items()]
         for serial, (name, fn, is_music) in enumerate(jobs, start=1):
             if only and name not in only:
                 continue

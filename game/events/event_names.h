@@ -20,8 +20,13 @@ inline constexpr char isBack[] = "isBack";
 }  // namespace param
 
 namespace object {
-// The stage-moving events' parts, found by name in tests and the gallery.
-inline constexpr char StageMask[] = "StageMask";
+// The darkness's parts: its cover and the patch of light that rides on the character.
+inline constexpr char BlackField[] = "BlackField";
+inline constexpr char LightPatch[] = "LightPatch";
+// The ground family's extra floor and its decoy, found by name.
+inline constexpr char ExLoad[] = "ExLoad";  // the chase's extra floor
+inline constexpr char Kakasi[] = "Kakasi";  // a standing scarecrow decoy (the current target while it stands)
+// The stage-moving events' parts, found by name.
 inline constexpr char CharaWall[] = "CharaWall";  // the character's trigger of that tag
-inline constexpr char FistHit[] = "FistHit";
+inline constexpr char FistHit[] = "FistHit";      // the part of the fist that meets it
 }  // namespace object

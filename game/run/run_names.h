@@ -57,6 +57,7 @@ inline constexpr char GameOverManager[] = "GameOverManager";
 // The on-screen buttons, tapped by fingers, keys and scripted input.
 inline constexpr char LeftButton[] = "LeftButton";
 inline constexpr char RightButton[] = "RightButton";
+inline constexpr char CharaButtons[] = "CharaButtons";  // the group of the four
 inline constexpr char JumpButton[] = "JumpButton";
 inline constexpr char DownButton[] = "DownButton";
 inline constexpr char ToTitleB[] = "ToTitleB";  // the results panel's to-title button

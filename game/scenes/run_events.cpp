@@ -1,5 +1,7 @@
 #include "game/scenes/run_events.h"
 
+#include <limits>
+
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/physics/colliders_2d.h"
@@ -17,13 +19,46 @@
 #include "game/scenes/event_families.h"
 #include "game/scenes/run_debug.h"
 #include "game/scenes/run_layers.h"
-#include "game/scenes/stage_block.h"
 #include "game/scenes/stage_layout.h"
 #include "game/scenes/ui_build.h"
 
 using namespace qv;
 
 namespace scenes {
+
+GameObject& stageBlock(GameObject& holder, const char* name, glm::vec2 size, const char* sprite) {
+  const int layer = layerNamed(layer::Stage);
+  GameObject& b = holder.createChild(name);
+  b.setLayer(layer);
+  auto& box = b.addComponent<BoxCollider2D>();
+  box.setSize(size);
+  box.setFriction(0.4f);
+  auto& look = b.addComponent<SpriteRenderer>();
+  look.sprite = sprite;
+  look.size = size;
+  look.sortingOrder = 6;
+  const float d = stage::kStripDepth, o = stage::kStripOverlap;
+  const float mid = (d - o) * 0.5f, thick = d + o;
+  auto strip = [&](const char* n, const char* tag, glm::vec2 at, glm::vec2 sz) {
+    GameObject& s = b.createChild(n);
+    s.setTag(tag);
+    s.setLayer(layer);
+    s.transform().setLocalPosition({at, 0});
+    auto& c = s.addComponent<BoxCollider2D>();
+    c.setSize(sz);
+    c.setTrigger(true);
+  };
+  strip("Top", "Ground", {0, size.y / 2 + mid}, {size.x, thick});
+  strip("Bottom", "Ceil", {0, -size.y / 2 - mid}, {size.x, thick});
+  // Side strips stop short of the top and bottom so a corner reads as floor or ceiling;
+  // the left face is a wall on the character's right.
+  const float sideH = std::max(0.1f, size.y - 2 * d);
+  strip("LeftFace", "RightWall", {-size.x / 2 - mid, 0}, {thick, sideH});
+  strip("RightFace", "LeftWall", {size.x / 2 + mid, 0}, {thick, sideH});
+  b.setActive(false);
+  return b;
+}
+
 namespace {
 
 // --- director -----------------------------------------------------------------------
@@ -56,17 +91,10 @@ struct WallValues {
   }};
 };
 
-// A wall block stands only when placed.
-GameObject& wallBlock(GameObject& holder, const char* name, glm::vec2 size, const char* sprite) {
-  GameObject& b = stageBlock(holder, name, size, sprite);
-  b.setActive(false);
-  return b;
-}
-
 void buildWallBlocks(GameObject& holder, YellowWallManager& m, const WallValues& v) {
-  m.Long = wallBlock(holder, "LongWall", v.longSize, "wall_long");
-  m.Wide = wallBlock(holder, "WideWall", v.wideSize, "wall_wide");
-  m.Suquare = wallBlock(holder, "SquareWall", v.squareSize, "wall_square");
+  m.Long = stageBlock(holder, "LongWall", v.longSize, "wall_long");
+  m.Wide = stageBlock(holder, "WideWall", v.wideSize, "wall_wide");
+  m.Suquare = stageBlock(holder, "SquareWall", v.squareSize, "wall_square");
   m.Positions = v.Positions;
   m.spanMin = v.spanMin;
   m.spanMax = v.spanMax;
@@ -188,7 +216,10 @@ void addEvents(Scene& scene, PlayerInformation& info, const std::vector<EventEnt
   GameObject& rareObj = scene.create("RareEventManager");
   auto& rare = rareObj.addComponent<RareEventManager>();
   rare.RareEvents = allFamilies().rare;
-  rare.debugFirst = RunDebug::rareAt;
+  // One event forced (--event) runs alone: the rare timer keeps still unless told when to drop.
+  rare.debugFirst = RunDebug::rareAt >= 0  ? RunDebug::rareAt
+                    : RunDebug::event >= 0 ? std::numeric_limits<int>::max()
+                                           : -1;
   if (rare.RareEvents.empty()) Log::write("RareEventManager: no rare event registered");
 
   GameObject& wallObj = scene.create("YellowWallManager");

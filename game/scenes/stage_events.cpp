@@ -22,8 +22,8 @@
 #include "game/events/stage/taihooon.h"
 #include "game/run/run_names.h"
 #include "game/scenes/event_families.h"
+#include "game/scenes/run_events.h"
 #include "game/scenes/scene_build.h"
-#include "game/scenes/stage_block.h"
 #include "game/scenes/stage_layout.h"
 
 using namespace qv;
@@ -90,6 +90,7 @@ Template stageChange() {
       const bool left = side < 0;
       GameObject& piece = stageBlock(o, left ? "StagePieceLeft" : "StagePieceRight", v.size, "stage_piece");
       piece.transform().setLocalPosition({side * v.offset, 0, 0});
+      piece.setActive(true);  // it stands from the start, hidden under the floor
       piece.getComponent<SpriteRenderer>()->maskId = st::kStageMaskId;  // seen only above the floor
       // Dust at the step's open corner, where it breaks through the floor.
       FeedbackSet& f = feedbackSet(piece, left ? "SmokeLeft" : "SmokeRight", {});

@@ -29,12 +29,14 @@ constexpr float kWallThickness = 0.6f;
 constexpr float kStripDepth = 0.15f;    // inside the room
 constexpr float kStripOverlap = 0.1f;   // into the solid piece
 
-// What the stage mask clips: pieces that rise out of the floor draw only inside the room.
-constexpr int kStageMaskId = 2;
-
 // Where arrows start and aim (world units): the launchers and the arrow templates share these.
 constexpr float kTopLineY = 5.0f;               // top arrows wait at the view's top edge, over the ceiling
 constexpr int kFloorMinX = -7, kFloorMaxX = 9;  // whole x across the floor, -7..8 (upper excluded)
+
+// Sprite mask ids: each mask its own, as a sprite draws only inside (or
+// outside) the mask that carries its id.
+constexpr int kStageMaskId = 1;  // PlayerInformation::StageMask: the stage's inner room
+constexpr int kDarkMaskId = 2;   // the darkness's patch of light around the character
 
 // Converters from world offsets to the stage's local space.
 constexpr float localX(float worldOffset) { return worldOffset / kRestScaleX; }

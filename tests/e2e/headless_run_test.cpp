@@ -91,6 +91,12 @@ TEST(HeadlessRun, BadInputGivesAOneLineErrorAndStatusTwo) {
       {"--headless --input " + scratch.file("nokey.txt", "1 key\n"), "input line 1"},
       {"--size 100x100", "--size"},
       {"--size 1280by720", "--size"},
+      {"--headless --skill 7", "--skill needs a number from 0 to 6, got \"7\""},
+      {"--headless --skill -1", "--skill needs a number"},
+      {"--headless --skill 2.5", "got \"2.5\""},
+      {"--headless --ability 4", "--ability needs a number from 0 to 3"},
+      {"--headless --ability x", "--ability needs a number"},
+      {"--headless --input " + scratch.file("touch.txt", "1 touch 3\n"), "input line 1"},
   };
   for (const Case& k : cases) {
     RunResult r = quiver(k.args + scratch.dataArg());
