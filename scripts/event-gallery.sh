@@ -37,7 +37,13 @@ declare -A MOMENT=(
   [PushHand]=32.2          # the stage shoved, the hand on it
   [Hand]=36                # the hands rocking the stage
   [Taihooon]=37            # the typhoon crossing, the character lifted
-  [DubbleEvent]=36
+  [Sun]=36                 # the sun hangs in the room, needles on their way
+  [Moon]=40                # the night: black but for the window and the stars
+  [CloudThunder]=38        # thunder objects under the cloud, bolts falling
+  [Kumo]=40                # the cloud swollen over the middle
+  [Bird]=46                # the three boards and the countdown
+  [Eggs]=34.5              # the first crow drops
+  [DubbleEvent]=40
 )
 # Rare events, which the director never announces: the rare timer drops each at
 # --rare-at DROP; the picture is taken at AT. Lines of NAME DROP AT.

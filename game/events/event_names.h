@@ -29,4 +29,10 @@ inline constexpr char Kakasi[] = "Kakasi";  // a standing scarecrow decoy (the c
 // The stage-moving events' parts, found by name.
 inline constexpr char CharaWall[] = "CharaWall";  // the character's trigger of that tag
 inline constexpr char FistHit[] = "FistHit";      // the part of the fist that meets it
+// The night's black field and the window around the character (PlayerInformation).
+inline constexpr char AllBlackField[] = "AllBlackField";
+inline constexpr char CharaMask[] = "CharaMask";
+// The sun's ring of needles and its spinning emitter.
+inline constexpr char SunNeedles[] = "SunNeedles";
+inline constexpr char SunRotate[] = "SunRotate";
 }  // namespace object

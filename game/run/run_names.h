@@ -50,6 +50,7 @@ inline constexpr char KaihiSensor[] = "KaihiSensor";
 namespace object {
 // Objects found by name.
 inline constexpr char CharaBody[] = "CharaBody";  // the child tagged Character
+inline constexpr char WhiteBack[] = "WhiteBack";  // the flash backdrop
 inline constexpr char RunSmoke[] = "RunSmoke";
 inline constexpr char RunEffect[] = "RunEffect";
 inline constexpr char KamikaihiColl[] = "KamikaihiColl";

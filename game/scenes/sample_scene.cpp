@@ -36,6 +36,7 @@
 #include "game/scenes/run_pause.h"
 #include "game/scenes/run_skills.h"
 #include "game/scenes/scene_build.h"
+#include "game/scenes/sky_templates.h"
 #include "game/scenes/stage_layout.h"
 
 using namespace qv;
@@ -329,6 +330,14 @@ void buildSampleScene(Scene& scene, const std::vector<EventEntry>& events) {
   backLook.size = st::kViewSize;
   backLook.sortingOrder = -100;
   info.BackGround = back;
+  // The flash backdrop, over the background and behind the stage; clear at rest.
+  GameObject& flash = scene.create(object::WhiteBack);
+  auto& flashLook = flash.addComponent<SpriteRenderer>();
+  flashLook.sprite = "solid";
+  flashLook.size = st::kViewSize;
+  flashLook.color = {1, 1, 1, 0};
+  flashLook.sortingOrder = -90;
+  info.WhiteBack = flash;
 
   buildStage(scene, layers, info);
   GameObject& chara = buildCharacter(scene, layers, values);
@@ -336,6 +345,7 @@ void buildSampleScene(Scene& scene, const std::vector<EventEntry>& events) {
   info.NowPlayer = chara;
   addGroundPieces(scene, info);
   info.PlayerPos = chara.transform().position();
+  addNightField(scene, info, chara);
 
   fittedCamera(scene, "Main Camera");
 
