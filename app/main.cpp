@@ -36,9 +36,9 @@ constexpr const char* kUsage =
     "blindly,\n"
     "--sample-every S prints \"sample <seconds> <live objects> <resident KiB>\" to stderr every S seconds\n"
     "run switches for every mode: --event N|NAME (always event N), --events-all [FROM] (every event in\n"
-    "turn from FROM, default 0), --invulnerable (zero hearts do not end the run), --date YYYY-MM-DD\n"
-    "(the calendar date the game sees, default: today), --skill N (special move N in force, 0 to 6),\n"
-    "--ability N (ability N in force, 0 to 3)";
+    "turn from FROM, default 0), --invulnerable (zero hearts do not end the run), --rare-at S (the first\n"
+    "rare event drops S whole seconds in), --date YYYY-MM-DD (the calendar date the game sees, default:\n"
+    "today), --skill N (special move N in force, 0 to 6), --ability N (ability N in force, 0 to 3)";
 
 int fail(const std::string& msg) {
   std::fprintf(stderr, "quiver: %s\n", msg.c_str());
@@ -166,6 +166,10 @@ int main(int argc, char** argv) {
       scenes::RunDebug::eventsAllFrom = from;
     } else if (a == "--invulnerable") {
       scenes::RunDebug::invulnerable = true;
+    } else if (a == "--rare-at") {
+      int at = -1;
+      if (!parseIndex(value(), at)) return fail("--rare-at needs a whole number of seconds");
+      scenes::RunDebug::rareAt = at;
     } else if (a == "--skill" || a == "--ability") {
       // The special move or ability in force for every run, by its number.
       const bool skill = a == "--skill";

@@ -36,6 +36,13 @@ declare -A MOMENT=(
   [ArrowAllBlack]=34       # every arrow black
   [HandBeam]=35.9          # one beam firing, the next hands charging
   [OsunaButton]=33.3       # pressed: the alarm's red flash
+  [StageChange]=36         # both steps risen out of the floor
+  [StageFade]=33           # the stage unseen
+  [StageRotate]=34.5       # the view tilted
+  [StageScale]=35          # the hands holding the stage squeezed
+  [PushHand]=32.2          # the stage shoved, the hand on it
+  [Hand]=36                # the hands rocking the stage
+  [Taihooon]=37            # the typhoon crossing, the character lifted
   [Sun]=36                 # the sun hangs in the room, needles on their way
   [Moon]=40                # the night: black but for the window and the stars
   [CloudThunder]=38        # thunder objects under the cloud, bolts falling
@@ -49,6 +56,11 @@ declare -A SEED=(
 )
 declare -A INPUT=(
   [OsunaButton]="30.7 press left;31.6 release left"  # walk onto the button
+)
+# Rare events, which the director never announces: the rare timer drops each at
+# --rare-at DROP; the picture is taken at AT. Lines of NAME DROP AT.
+RARE=(
+  "Panch 2 9"              # the fist resting on the floor
 )
 
 mkdir -p "$out"
@@ -72,4 +84,15 @@ while read -r num name _; do
     fail=1
   fi
 done < <("$bin" --list-events)
+for entry in "${RARE[@]}"; do
+  read -r name drop at <<<"$entry"
+  if xvfb-run -a "$bin" --scene SampleScene --rare-at "$drop" --invulnerable --data-dir "$data/$name" \
+      --screenshot "$out/$name.png" --seconds "$at" >"$data/$name.log" 2>&1; then
+    echo "$name at ${at}s -> $out/$name.png"
+  else
+    echo "event-gallery: $name failed:" >&2
+    cat "$data/$name.log" >&2
+    fail=1
+  fi
+done
 exit $fail

@@ -451,6 +451,108 @@ def sfx_button_click(rng):
     return x
 
 
+# ---------------------------------------------------------------- stage-moving events
+
+def fold_loop(x, secs):
+    """Cuts x to a loop of secs and folds what rings past the end onto the start."""
+    n = int(secs * SR)
+    out = x[:n] + [0.0] * max(0, n - len(x))
+    for i, v in enumerate(x[n:]):
+        out[i % n] += v
+    return out
+
+
+def sfx_stage_rumble(rng):
+    # a low stone grind with knocks; the source loops it while the piece moves
+    x = noise(2.3, rng, lp=220, a=.05, decay=50)
+    mix_into(x, noise(2.3, rng, lp=900, hp=300, a=.05, decay=50), 0, .25)
+    for _ in range(9):
+        mix_into(x, noise(.06, rng, lp=500, decay=.02), int(rng.uniform(0, 2.2) * SR), rng.uniform(.5, 1.0))
+    return fold_loop(saturate(x, 2.0), 2.0)
+
+
+def sfx_stage_fade(rng):
+    x = silence(.9)
+    for k, name in enumerate(("E6", "B5", "G5", "E5")):
+        mix_into(x, tone(midi(nm(name)), .3, "sine", a=.01, d=.2, s=.4, r=.3, vib=.2, vib_rate=7), int(k * .09 * SR), .4)
+    mix_into(x, noise(.8, rng, hp=5000, a=.1, decay=.3), 0, .15)
+    return x
+
+
+def sfx_stage_tilt(rng):
+    x = silence(.75)
+    mix_into(x, tone(110, .6, "saw", f1=150, a=.05, d=.3, s=.6, r=.2, vib=6, vib_rate=23), 0, .6)
+    mix_into(x, tone(220, .5, "square", f1=180, duty=.2, a=.05, d=.3, s=.4, r=.2, vib=4, vib_rate=31), int(.05 * SR), .2)
+    return lowpass(x, 2500)
+
+
+def sfx_stage_squeeze(rng):
+    x = silence(1.3)
+    mix_into(x, tone(90, 1.1, "saw", f1=60, a=.05, d=.6, s=.7, r=.2, vib=8, vib_rate=17), 0, .7)
+    mix_into(x, noise(1.1, rng, lp=700, a=.1, decay=.8), 0, .6)
+    mix_into(x, tone(320, .9, "square", f1=260, duty=.15, a=.1, d=.4, s=.5, r=.2, vib=10, vib_rate=29), int(.1 * SR), .15)
+    return saturate(lowpass(x, 3000), 1.4)
+
+
+def sfx_stage_shove(rng):
+    x = silence(.7)
+    mix_into(x, kick(rng), 0, 1.0)
+    mix_into(x, tone(70, .5, "sine", f1=35, a=.001, d=.4, s=.2, r=.1), 0, .9)
+    mix_into(x, noise(.5, rng, lp=1500, decay=.15), 0, .8)
+    return saturate(x, 1.8)
+
+
+def sfx_hands_arrive(rng):
+    x = silence(.6)
+    mix_into(x, noise(.55, rng, sweep=(300, 2200), a=.15, decay=.25), 0, 1.0)
+    mix_into(x, tone(200, .4, "sine", f1=420, a=.05, d=.3, s=.3, r=.1), int(.05 * SR), .3)
+    return fade_out(x, .1)
+
+
+def sfx_hands_rock(rng):
+    x = silence(.9)
+    for k in range(3):
+        mix_into(x, tone(180 + 40 * (k % 2), .25, "tri", f1=140, a=.01, d=.2, s=.5, r=.08, vib=3, vib_rate=9), int(k * .27 * SR), .6)
+    return x
+
+
+def sfx_hand_swing(rng):
+    x = silence(.35)
+    mix_into(x, noise(.3, rng, sweep=(800, 3500), a=.08, decay=.12), 0, 1.0)
+    return fade_out(x, .06)
+
+
+def sfx_typhoon_roar(rng):
+    # wind that swells and eases twice a loop
+    n = int(3.2 * SR)
+    base = noise(3.6, rng, lp=600, a=.01, decay=100)
+    hiss = noise(3.6, rng, hp=1800, lp=5000, a=.01, decay=100)
+    x = [0.0] * len(base)
+    for i in range(len(base)):
+        w = .6 + .4 * math.sin(TAU * i / n * 2)
+        x[i] = base[i] * w + hiss[i] * .25 * (1 - w * .5)
+    return fold_loop(x, 3.2)
+
+
+def sfx_typhoon_gust(rng):
+    x = silence(.6)
+    mix_into(x, noise(.55, rng, sweep=(500, 4000), a=.12, decay=.2), 0, 1.0)
+    mix_into(x, tone(600, .4, "sine", f1=1100, a=.08, d=.2, s=.3, r=.1, vib=8, vib_rate=11), 0, .15)
+    return fade_out(x, .08)
+
+
+def sfx_fist_punch(rng):
+    x = silence(.4)
+    mix_into(x, kick(rng), 0, 1.0)
+    mix_into(x, noise(.12, rng, lp=2500, decay=.03), 0, .9)
+    mix_into(x, tone(160, .2, "square", f1=60, duty=.4, a=.001, d=.15, s=.2, r=.05), 0, .4)
+    return saturate(x, 1.6)
+
+
+def sfx_fist_spring(rng):
+    x = silence(.6)
+    mix_into(x, tone(150, .5, "sine", f1=600, a=.002, d=.4, s=.5, r=.08, vib=3, vib_rate=18), 0, .9)
+    mix_into(x, tone(300, .4, "tri", f1=900, a=.002, d=.3, s=.3, r=.06, vib=2, vib_rate=18), int(.02 * SR), .3)
 # ---------------------------------------------------------------- ground hazards
 
 def sfx_bomb_drop(rng):
@@ -787,6 +889,13 @@ EFFECTS = {
 MUSIC = {"music_run": music_run, "music_title": music_title, "music_muteki": music_muteki}
 # Added later: numbered after the music so every earlier file keeps its stream serial.
 LATER = {"balloon_pop": sfx_balloon_pop, "present_open": sfx_present_open}
+# The stage-moving events' clips, numbered after every earlier one.
+STAGE_EVENTS = {
+    "stage_rumble": sfx_stage_rumble, "stage_fade": sfx_stage_fade, "stage_tilt": sfx_stage_tilt,
+    "stage_squeeze": sfx_stage_squeeze, "stage_shove": sfx_stage_shove, "hands_arrive": sfx_hands_arrive,
+    "hands_rock": sfx_hands_rock, "hand_swing": sfx_hand_swing, "typhoon_roar": sfx_typhoon_roar,
+    "typhoon_gust": sfx_typhoon_gust, "fist_punch": sfx_fist_punch, "fist_spring": sfx_fist_spring,
+}
 # The whole-stage events' clips, numbered after those; the water loop is rendered
 # whole (no trim or fade, which would put a seam in it).
 FIELD_EVENTS = {"cursor_dash": sfx_cursor_dash, "dark_fall": sfx_dark_fall, "flood_water": sfx_flood_water,
@@ -824,6 +933,7 @@ def main(argv):
     try:
         jobs = [(k, f, False) for k, f in EFFECTS.items()] + [(k, f, True) for k, f in MUSIC.items()]
         jobs += [(k, f, False) for k, f in LATER.items()]
+        jobs += [(k, f, False) for k, f in STAGE_EVENTS.items()]
         jobs += [(k, f, k in LOOPS) for k, f in FIELD_EVENTS.items()]
         jobs += [(k, f, k in LOOPS) for k, f in GROUND.items()]
         serials = list(range(1, len(jobs) + 1)) + list(range(STORM_SERIAL, STORM_SERIAL + len(STORM)))

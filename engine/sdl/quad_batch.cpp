@@ -1,6 +1,7 @@
 #include "engine/sdl/quad_batch.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace qv::sdl {
 
@@ -19,8 +20,12 @@ void drawQuad(SDL_Renderer* r, SDL_Texture* tex, const glm::vec2 corners[4], UvR
   for (int i = 0; i < 4; ++i) v[i] = {{corners[i].x, corners[i].y}, c, {uvs[i].x, uvs[i].y}};
   // An upright rectangle goes through the copy path: SDL's software renderer
   // scales large textured triangles with visible seams, its blitter does not.
-  const bool upright = corners[0].y == corners[1].y && corners[2].y == corners[3].y && corners[0].x == corners[3].x &&
-                       corners[1].x == corners[2].x && corners[1].x > corners[0].x && corners[0].y > corners[3].y;
+  // Within a hundredth of a pixel counts as upright: a picture turned with the camera
+  // (a backdrop under a tilted view) lands upright up to rounding.
+  auto same = [](float a, float b) { return std::fabs(a - b) < 0.01f; };
+  const bool upright = same(corners[0].y, corners[1].y) && same(corners[2].y, corners[3].y) &&
+                       same(corners[0].x, corners[3].x) && same(corners[1].x, corners[2].x) &&
+                       corners[1].x > corners[0].x && corners[0].y > corners[3].y;
   int tw = 0, th = 0;
   if (upright && tex && SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th) == 0 && tw > 0 && th > 0) {
     const float u0 = std::min(uv.min.x, uv.max.x), u1 = std::max(uv.min.x, uv.max.x);

@@ -13,6 +13,12 @@ inline constexpr char kakasi[] = "kakasi";
 inline constexpr char score[] = "score";
 }  // namespace tag
 
+namespace param {
+// The punching fist's animator parameters.
+inline constexpr char isPush[] = "isPush";
+inline constexpr char isBack[] = "isBack";
+}  // namespace param
+
 namespace object {
 // The darkness's parts: its cover and the patch of light that rides on the character.
 inline constexpr char BlackField[] = "BlackField";
@@ -20,6 +26,8 @@ inline constexpr char LightPatch[] = "LightPatch";
 // The ground family's extra floor and its decoy, found by name.
 inline constexpr char ExLoad[] = "ExLoad";  // the chase's extra floor
 inline constexpr char Kakasi[] = "Kakasi";  // a standing scarecrow decoy (the current target while it stands)
+// The stage-moving events' parts, found by name.
+inline constexpr char FistHit[] = "FistHit";      // the part of the fist that meets it
 // The night's black field and the window around the character (PlayerInformation).
 inline constexpr char AllBlackField[] = "AllBlackField";
 inline constexpr char CharaMask[] = "CharaMask";

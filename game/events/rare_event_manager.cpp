@@ -9,6 +9,7 @@ void RareEventManager::start() {
   RangeMin = 15;
   RangeMax = 120;
   time = qv::engine().random().range(RangeMin, RangeMax);
+  if (debugFirst >= 0) time = debugFirst;
 }
 
 void RareEventManager::update() {

@@ -15,6 +15,7 @@ class RareEventManager : public qv::Behaviour {
   int RangeMin = 15, RangeMax = 120;     // bounds of the last threshold draw
   std::vector<qv::Template> RareEvents;  // the first entry is the one spawned
   qv::Ref<qv::GameObject> go;            // the last spawned rare event
+  int debugFirst = -1;                   // debug: the first drop comes after this many seconds (-1: drawn)
 
   void start() override;
   void update() override;

@@ -1,5 +1,7 @@
 #include "game/scenes/run_events.h"
 
+#include <limits>
+
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/physics/colliders_2d.h"
@@ -216,6 +218,10 @@ void addEvents(Scene& scene, PlayerInformation& info, const std::vector<EventEnt
   GameObject& rareObj = scene.create("RareEventManager");
   auto& rare = rareObj.addComponent<RareEventManager>();
   rare.RareEvents = allFamilies().rare;
+  // One event forced (--event) runs alone: the rare timer keeps still unless told when to drop.
+  rare.debugFirst = RunDebug::rareAt >= 0  ? RunDebug::rareAt
+                    : RunDebug::event >= 0 ? std::numeric_limits<int>::max()
+                                           : -1;
   if (rare.RareEvents.empty()) Log::write("RareEventManager: no rare event registered");
 
   GameObject& wallObj = scene.create("YellowWallManager");

@@ -13,6 +13,7 @@
 #include "engine/ui/ui_button.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_text.h"
+#include "game/events/event_names.h"
 #include "game/events/event_stats.h"
 #include "game/online/intar_ad_manager.h"
 #include "game/online/online_names.h"
@@ -208,9 +209,8 @@ GameObject& buildCharacter(Scene& scene, const Layers& l, const CharaValues& v) 
   auto& pickupBox = pickup.addComponent<BoxCollider2D>();
   pickupBox.setSize(v.bodySize * v.hitScale);
   pickupBox.setTrigger(true);
-
-  // The trigger that pushing events and the push button meet: its own body, so
-  // the character never hears these contacts as its own.
+  // The trigger that pushing hazards meet (the fist, the push button). Its own
+  // body keeps its contacts from reaching the controller as the character's.
   GameObject& wall = chara.createChild(object::CharaWall);
   wall.setTag(tag::CharaWall);
   wall.setLayer(l.playerZones);

@@ -5,6 +5,8 @@
 // divided by 0.42 and y values are world offsets from 1.33.
 #include <glm/glm.hpp>
 
+#include "game/events/stage/stage_rest.h"
+
 namespace scenes::stage {
 
 // The view: 1920 x 1080 reference pixels at 100 pixels a unit, 19.2 x 10.8 units
@@ -13,8 +15,8 @@ constexpr glm::vec2 kViewPixels{1920, 1080};
 constexpr float kPixelsPerUnit = 100;
 constexpr glm::vec2 kViewSize{19.2f, 10.8f};
 
-constexpr glm::vec3 kRestPosition{0.3f, 1.33f, 0.0f};
-constexpr float kRestScaleX = 0.42f;
+constexpr glm::vec3 kRestPosition{stagerest::kX, stagerest::kY, 0.0f};
+constexpr float kRestScaleX = stagerest::kScaleX;
 
 // World geometry at rest (units; the view is 19.2 x 10.8 around the origin).
 constexpr float kFloorTop = -3.2f;      // the character stands here

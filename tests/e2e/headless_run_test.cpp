@@ -180,12 +180,14 @@ TEST(HeadlessRun, TenInvulnerableMinutesBringEventsItemsAndBonusesWithABoundedOb
       quiver("--headless --scene SampleScene --seconds 600 --seed 1 --invulnerable" + scratch.dataArg());
   ASSERT_EQ(r.status, 0) << r.out;
   EXPECT_NE(r.out.find("\"game_over\":false"), std::string::npos) << r.out;
-  // The first event (whichever is drawn) 25 s of pause plus 5.5 s of announcement into the run, then one
-  // about every minute (25 s wall, 25 s pause, 5.5 s announcement).
+  // The first announced event 25 s of pause plus 5.5 s of announcement into the run
+  // (a rare fist may drop in before it), then one after each event's end and the next pause.
   std::smatch m;
-  ASSERT_TRUE(
-      std::regex_search(r.out, m, std::regex("\"events\":\\[\\{\"name\":\"[A-Za-z]+\",\"at\":([0-9.]+)")));
-  EXPECT_NEAR(std::stod(m[1]), 30.5, 0.1);
+  ASSERT_TRUE(std::regex_search(
+      r.out, m,
+      std::regex(
+          "\"events\":\\[(\\{\"name\":\"Panch\",\"at\":[0-9.]+\\},)*\\{\"name\":\"\\w+\",\"at\":([0-9.]+)")));
+  EXPECT_NEAR(std::stod(m[2]), 30.5, 0.1);
   const std::regex name("\"name\":");
   const auto names =
       std::distance(std::sregex_iterator(r.out.begin(), r.out.end(), name), std::sregex_iterator());

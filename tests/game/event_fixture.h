@@ -11,6 +11,7 @@
 #include "game/events/event.h"
 #include "game/events/event_generator.h"
 #include "game/events/event_root.h"
+#include "game/events/rare_event_manager.h"
 #include "game/scenes/run_debug.h"
 #include "game/scenes/sample_scene.h"
 #include "run_fixture.h"
@@ -64,6 +65,10 @@ class EventSceneTest : public RunSceneTest {
     calm();
     eve = engine.find("Event")->getComponent<Event>();
     gen = engine.find("EventGenerator")->getComponent<EventGenerator>();
+    // Only the probes come: the run's rare events wait here for a test that wants them.
+    auto* rare = engine.find("RareEventManager")->getComponent<RareEventManager>();
+    rareEvents = std::move(rare->RareEvents);
+    rare->RareEvents.clear();
     chara = engine.findWithTag("Player");
     c = chara->getComponent<CharactorController>();
     rb = chara->getComponent<qv::Rigidbody2D>();
@@ -74,5 +79,6 @@ class EventSceneTest : public RunSceneTest {
 
   Event* eve = nullptr;
   EventGenerator* gen = nullptr;
+  std::vector<qv::Template> rareEvents;  // the real rare list, taken out of the timer
   double loadedAt = 0;
 };
