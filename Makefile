@@ -4,7 +4,7 @@ ASAN_BUILD ?= build-asan
 JOBS       ?= $(shell nproc)
 CMAKE_GEN  := -G Ninja
 
-.PHONY: all deps build build-asan test test-asan test-memcheck lint play bench bench-server clean
+.PHONY: all deps build build-asan test test-asan test-memcheck lint play bench bench-server fuzz clean
 
 all: build
 
@@ -18,18 +18,21 @@ build: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
 
 $(ASAN_BUILD)/build.ninja:
-	cmake -S . -B $(ASAN_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DQUIVER_SANITIZE=ON
+	cmake -S . -B $(ASAN_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DQUIVER_SANITIZE=ON -DQUIVER_FUZZ=ON
 
 # The engine's mechanisms and the server (which reads outside input) run under
 # address and undefined-behaviour sanitizers too.
+# The fuzz targets are built there too, to replay their corpus under the sanitizers.
 build-asan: deps $(ASAN_BUILD)/build.ninja
-	cmake --build $(ASAN_BUILD) -j $(JOBS) --target engine_tests game_tests server_tests quiver-server
+	cmake -S . -B $(ASAN_BUILD) -DQUIVER_FUZZ=ON >/dev/null
+	cmake --build $(ASAN_BUILD) -j $(JOBS) --target engine_tests game_tests server_tests quiver-server fuzz_targets
 
 test-asan: build-asan
 	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 $(ASAN_BUILD)/tests/engine_tests --gtest_brief=1
 	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 $(ASAN_BUILD)/tests/game_tests --gtest_brief=1
 	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 bash scripts/with-postgres.sh \
 	  $(ASAN_BUILD)/tests/server_tests --gtest_brief=1
+	bash scripts/fuzz-corpus.sh $(ASAN_BUILD)
 
 # A short headless session under valgrind: uninitialised reads fail the build.
 test-memcheck: build
@@ -57,5 +60,10 @@ bench: build
 bench-server: build
 	bash bench/server/run.sh $(BUILD)
 
+# libFuzzer with clang, AddressSanitizer and UBSan: every target FUZZ_SECONDS (default 180) side by side.
+FUZZ_SECONDS ?= 180
+fuzz: deps
+	bash scripts/fuzz.sh $(FUZZ_SECONDS)
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) build-fuzz

@@ -14,6 +14,7 @@ packages=(
   xvfb xauth
   valgrind
   clang-format clang-tidy
+  clang libclang-rt-14-dev
 )
 
 missing=()

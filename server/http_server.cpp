@@ -8,6 +8,8 @@
 #include <thread>
 #include <vector>
 
+#include "server/http_request.h"
+
 namespace qserver {
 namespace {
 
@@ -102,14 +104,8 @@ class Connection : public std::enable_shared_from_this<Connection> {
   void dispatch() {
     disarm();
     auto& req = parser_->get();
-    ApiRequest r;
-    r.method = std::string(req.method_string());
-    const std::string target(req.target());
-    r.path = target.substr(0, target.find('?'));
-    r.authorization = std::string(req[http::field::authorization]);
-    r.client = client_;
-    r.body = std::move(req.body());
     const bool keepAlive = req.keep_alive();
+    ApiRequest r = apiRequestFrom(req, client_);
     asio::post(shared_.workers, [self = shared_from_this(), r = std::move(r), keepAlive] {
       ApiResponse res = self->shared_.api.handle(r);
       asio::post(self->stream_.get_executor(), [self, res = std::move(res), keepAlive]() mutable {

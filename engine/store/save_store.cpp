@@ -3,11 +3,14 @@
 #include <sqlite3.h>
 
 #include <cctype>
+#include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <thread>
 
 #include "engine/core/log.h"
@@ -356,13 +359,22 @@ bool SaveStore::hasKey(const std::string& key) const {
 std::optional<int> SaveStore::loadInt(const std::string& key) const {
   auto v = get(key, "int");
   if (!v) return std::nullopt;
-  return static_cast<int>(std::strtol(v->c_str(), nullptr, 10));
+  errno = 0;
+  char* end = nullptr;
+  const long n = std::strtol(v->c_str(), &end, 10);
+  if (v->empty() || *end != '\0' || errno == ERANGE || n < std::numeric_limits<int>::min() ||
+      n > std::numeric_limits<int>::max())
+    return damaged(key, "int", *v);
+  return static_cast<int>(n);
 }
 
 std::optional<float> SaveStore::loadFloat(const std::string& key) const {
   auto v = get(key, "float");
   if (!v) return std::nullopt;
-  return std::strtof(v->c_str(), nullptr);
+  char* end = nullptr;
+  const float f = std::strtof(v->c_str(), &end);
+  if (v->empty() || *end != '\0' || !std::isfinite(f)) return damaged(key, "float", *v);
+  return f;
 }
 
 std::optional<std::vector<bool>> SaveStore::loadBoolArray(const std::string& key) const {
@@ -370,8 +382,19 @@ std::optional<std::vector<bool>> SaveStore::loadBoolArray(const std::string& key
   if (!v) return std::nullopt;
   std::vector<bool> out;
   out.reserve(v->size());
-  for (char ch : *v) out.push_back(ch == '1');
+  for (char ch : *v) {
+    if (ch != '0' && ch != '1') return damaged(key, "bools", *v);
+    out.push_back(ch == '1');
+  }
   return out;
+}
+
+std::nullopt_t SaveStore::damaged(const std::string& key, const char* type, const std::string& value) const {
+  // The row stays as it is (a later save replaces it); the game reads the key as never saved.
+  // Neither key nor value is echoed: both are whatever the file holds.
+  Log::write(std::string("save store: a key holds a damaged ") + type + " (" + std::to_string(value.size()) +
+             " bytes); it reads as not saved");
+  return std::nullopt;
 }
 
 bool SaveStore::saveInt(const std::string& key, int v) { return put(key, "int", std::to_string(v)); }

@@ -85,6 +85,8 @@ class SaveStore {
   enum class Outcome { Done, Busy, Failed };
   Outcome runTransaction(const Update& u);
   std::optional<std::string> get(const std::string& key, const std::string& type) const;
+  /// Logs a value that does not read as its type.
+  std::nullopt_t damaged(const std::string& key, const char* type, const std::string& value) const;
   void setWait(int ms);
 
   std::string path_;

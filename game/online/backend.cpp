@@ -23,6 +23,13 @@ std::string credentials(const std::string& name, const std::string& password) {
                                                                json::error_handler_t::replace);
 }
 
+// A field of a reply row as text; "" when it is missing or not a string (a
+// reply's types are the server's to get wrong, not ours to throw over).
+std::string textField(const json& row, const char* key) {
+  auto it = row.find(key);
+  return it != row.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
 void forgetSession() {
   auto& s = qv::DeviceStorage::saves();
   s.remove(keys::kSessionToken);
@@ -137,8 +144,8 @@ void Backend::findScores(const ScoreQuery& q, Found done) {
          for (const auto& row : j["results"]) {
            if (!row.is_object()) continue;
            ScoreRecord rec;
-           rec.objectId = row.value(records::kObjectId, "");
-           rec.name = row.value(records::kName, "");
+           rec.objectId = textField(row, records::kObjectId);
+           rec.name = textField(row, records::kName);
            rec.score = row.contains(records::kScore) && row[records::kScore].is_number()
                            ? row[records::kScore].get<double>()
                            : 0.0;

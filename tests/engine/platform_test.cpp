@@ -122,3 +122,31 @@ TEST_F(PlatformTest, ASettingsFileIsReadOnlyWhenRegularAndSmall) {
     EXPECT_NE(problem.find(c.says), std::string::npos) << c.what << ": " << problem;
   }
 }
+
+// The parser's message quotes the text it choked on, which may hold a newline
+// or control bytes: the reason stays one line. Numbers read as the game reads them.
+TEST_F(PlatformTest, SettingsTextReadsNumbersSafelyAndRefusesWithOneLine) {
+  struct Case {
+    const char* text;
+    bool parses;
+    const char* key;
+    const char* value;  // "" = not set
+  };
+  const Case cases[] = {
+      {"x =i\nli\nmulti\nli\x01\n", false, "x", ""},
+      {"[audio]\nMusicVolume = 80\n", true, "audio.MusicVolume", "80"},
+      {"[audio]\nMusicVolume = 80.0\n", true, "audio.MusicVolume", "80"},
+      {"[audio]\nMusicVolume = 80.5\n", true, "audio.MusicVolume", ""},
+      {"bx=555555555555e131\n", true, "bx", ""},  // a float far beyond any integer
+      {"bx=-inf\n", true, "bx", ""},
+  };
+  for (const Case& c : cases) {
+    qv::Settings::setForTesting({});
+    std::string problem;
+    EXPECT_EQ(qv::Settings::parse(c.text, "settings.toml", &problem), c.parses) << c.text;
+    EXPECT_EQ(problem.find('\n'), std::string::npos) << problem;
+    EXPECT_EQ(problem.find('\x01'), std::string::npos) << problem;
+    if (!c.parses) EXPECT_EQ(problem.rfind("line ", 0), 0u) << problem;
+    EXPECT_EQ(qv::Settings::get(c.key), c.value) << c.text;
+  }
+}

@@ -319,3 +319,41 @@ TEST_F(SaveStoreTest, TwoProcessesUpdatingAtOnceLoseNothing) {
   EXPECT_EQ(s.loadInt("runs"), 2 * kEach);
   EXPECT_EQ(s.loadInt("money"), 2 * kEach * 10);
 }
+
+// A file written by something else may hold any text under our type tags:
+// such a value reads as never saved (the game falls back to its default), it
+// never turns into a NaN, a wrapped number or a crash, and a save replaces it.
+TEST_F(SaveStoreTest, ADamagedValueReadsAsNotSavedAndASaveReplacesIt) {
+  {
+    qv::SaveStore s(path);  // makes the table
+  }
+  struct Row {
+    const char *key, *type, *value;
+  };
+  const Row rows[] = {
+      {"int_text", "int", "abc"},       {"int_tail", "int", "12x"},       {"int_wide", "int", "99999999999"},
+      {"int_empty", "int", ""},         {"float_nan", "float", "nan"},    {"float_inf", "float", "inf"},
+      {"float_huge", "float", "1e999"}, {"float_tail", "float", "1.5kg"}, {"bools_other", "bools", "10x1"},
+      {"good_int", "int", "-42"},       {"good_float", "float", "2.5"},   {"good_bools", "bools", "101"},
+  };
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  for (const Row& r : rows) {
+    const std::string sql =
+        std::string("INSERT INTO save_values VALUES ('") + r.key + "', '" + r.type + "', '" + r.value + "')";
+    ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << r.key;
+  }
+  sqlite3_close(db);
+
+  qv::SaveStore s(path);
+  for (const char* k : {"int_text", "int_tail", "int_wide", "int_empty"}) EXPECT_FALSE(s.loadInt(k)) << k;
+  for (const char* k : {"float_nan", "float_inf", "float_huge", "float_tail"})
+    EXPECT_FALSE(s.loadFloat(k)) << k;
+  EXPECT_FALSE(s.loadBoolArray("bools_other"));
+  EXPECT_EQ(s.loadInt("good_int"), -42);
+  EXPECT_EQ(s.loadFloat("good_float"), 2.5f);
+  EXPECT_EQ(s.loadBoolArray("good_bools"), (std::vector<bool>{true, false, true}));
+  EXPECT_TRUE(s.hasKey("int_text")) << "a damaged row is kept, not deleted";
+  EXPECT_TRUE(s.saveInt("int_text", 5));
+  EXPECT_EQ(s.loadInt("int_text"), 5);
+}
