@@ -167,8 +167,8 @@ int main(int argc, char** argv) {
     }
     server.listen();
     // The database target is not echoed: a PostgreSQL URL may carry a password.
-    std::cout << "listening on " << http.address << ":" << server.port()
-              << (trustScores ? " (scores trusted)" : " (scores checked by replay)") << std::endl;
+    std::cout << (trustScores ? "scores are trusted" : "scores are checked by replaying their runs") << "\n"
+              << "listening on " << http.address << ":" << server.port() << std::endl;
     server.run();
   } catch (const std::exception& e) {
     return fail(e.what());
