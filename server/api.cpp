@@ -178,7 +178,8 @@ ApiResponse Api::route(const ApiRequest& req) {
     const std::string tail = rest.substr(slash + 1);
     if (tail == "query") return only("POST", &Api::queryScores);
     if (tail.size() > std::string(kReplaySuffix).size() &&
-        tail.compare(tail.size() - std::string(kReplaySuffix).size(), std::string::npos, kReplaySuffix) == 0) {
+        tail.compare(tail.size() - std::string(kReplaySuffix).size(), std::string::npos, kReplaySuffix) ==
+            0) {
       const std::string id = tail.substr(0, tail.size() - std::string(kReplaySuffix).size());
       if (id.find('/') == std::string::npos) return m == "GET" ? readReplay(id) : apiError(405, "method");
     }
@@ -326,7 +327,8 @@ ApiResponse Api::prepareSave(const ApiRequest& req, const std::string& id, Save&
   if (auto bad = readRecord(j, save.record)) return *bad;
   if (!save.create && (!readString(j, records::kWriteKey, save.writeKey) || save.writeKey.empty()))
     return apiError(403, "write_key");
-  if (j.contains(kReplayField) && !readString(j, kReplayField, save.replay)) return apiError(400, "bad_value");
+  if (j.contains(kReplayField) && !readString(j, kReplayField, save.replay))
+    return apiError(400, "bad_value");
   if (save.replay.empty() && verifier_) return apiError(400, "replay_required");
   if (!save.replay.empty()) {
     // Cheap checks here; only a replay that reads whole goes on to be played.

@@ -108,7 +108,9 @@ VerifyOutcome ReplayVerifier::run(const std::string& replay) const {
     ::dup2(out[1], 1);
     const int null = ::open("/dev/null", O_WRONLY);
     if (null >= 0) ::dup2(null, 2);
-    struct rlimit as{memory, memory};
+    struct rlimit as {
+      memory, memory
+    };
     ::setrlimit(RLIMIT_AS, &as);
     char* const argv[] = {const_cast<char*>("quiver-server"), const_cast<char*>("--verify-replay"), nullptr};
     ::execv(program, argv);

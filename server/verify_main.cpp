@@ -38,7 +38,8 @@ int verifyReplayMain() {
   std::string error;
   if (!app::runHeadless(opt, out, error)) return answer({{"code", "bad_replay"}, {"error", error}});
   // The score a replay earns: its best finished run, else the run it ends in.
-  const int score = out.runScores.empty() ? out.score : *std::max_element(out.runScores.begin(), out.runScores.end());
+  const int score =
+      out.runScores.empty() ? out.score : *std::max_element(out.runScores.begin(), out.runScores.end());
   return answer({{"score", score}, {"frames", out.frames}});
 }
 

@@ -69,7 +69,8 @@ std::string rewritten(const std::string& bytes, const std::function<void(replay:
 
 // A run that moves, so that its inputs matter.
 constexpr const char* kMoving =
-    "0.5 press right\n1.5 release right\n1.6 press jump\n1.7 release jump\n2.0 press left\n3.5 release left\n";
+    "0.5 press right\n1.5 release right\n1.6 press jump\n1.7 release jump\n2.0 press left\n3.5 release "
+    "left\n";
 
 class VerifiedScores : public BackendSuite {};
 
@@ -106,9 +107,11 @@ TEST_P(VerifiedScores, ForgedOrBrokenReplaysAreRefusedWithTheirReason) {
   const RecordedRun run = recordRun(40, 3, kMoving);
   auto server = start(checkedLimits());
   const int p = server->port();
-  const std::string otherBuild = rewritten(run.replay, [](replay::Replay& r) { r.build = "someone-elses-build"; });
-  const std::string invulnerable =
-      rewritten(run.replay, [](replay::Replay& r) { r.switches.push_back({"invulnerable", "1"}); });
+  const std::string otherBuild =
+      rewritten(run.replay, [](replay::Replay& r) { r.build = "someone-elses-build"; });
+  const std::string invulnerable = rewritten(run.replay, [](replay::Replay& r) {
+    r.switches.push_back({"invulnerable", "1"});
+  });
   struct Case {
     const char* what;
     json body;
@@ -175,7 +178,8 @@ TEST_F(VerifiedScoreLimits, ABurstBeyondTheQueueIsBusyWhileReadsStillAnswer) {
   const int p = server.port();
   std::vector<std::future<HttpReply>> sends;
   for (int i = 0; i < 8; ++i)
-    sends.push_back(std::async(std::launch::async, [&] { return post(p, "/classes/HiScore", save("x", run.score, run.replay)); }));
+    sends.push_back(std::async(
+        std::launch::async, [&] { return post(p, "/classes/HiScore", save("x", run.score, run.replay)); }));
   // Reads are served while the checks run.
   const auto t0 = std::chrono::steady_clock::now();
   auto read = post(p, "/classes/HiScore/query", json::object());
