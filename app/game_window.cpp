@@ -11,6 +11,7 @@
 #include "engine/sdl/window_loop.h"
 #include "engine/ui/ui_button.h"
 #include "game/bot/auto_player.h"
+#include "game/replay/run_tape.h"
 #include "game/run/world_manager.h"
 #include "game/scenes/process_state.h"
 #include "game/scenes/scene_registry.h"
@@ -71,7 +72,13 @@ int runGameWindow(const WindowRunOptions& opt, std::string& error) {
   if (recording)
     recorder.begin(engine, scene, replaying ? player->replay().seed : opt.seed,
                    opt.bot || (player && player->bot()));
-  auto listener = recording ? recorder.listener() : std::function<void(const qv::InputRecord&)>{};
+  // Every input is heard by the run tape (the title's kept runs) and, when recording, the session's file.
+  replay::RunTape::install(engine);
+  auto fileListener = recording ? recorder.listener() : std::function<void(const qv::InputRecord&)>{};
+  auto listener = [fileListener](const qv::InputRecord& in) {
+    if (fileListener) fileListener(in);
+    replay::RunTape::hear(in);
+  };
 
   if (player) {
     player->attach(engine, listener);
@@ -81,7 +88,10 @@ int runGameWindow(const WindowRunOptions& opt, std::string& error) {
         engine, script, [](const std::string& key) { qv::sdl::pushKey(key); }, listener);
     if (opt.bot) bot::attachAutoPlayer(engine, listener);
   }
-  engine.loadNow(scene);
+  if (player && player->replay().loadInFirstFrame)
+    engine.load(scene);  // a run kept from a session loads in its first frame, as it did then
+  else
+    engine.loadNow(scene);
 
   qv::sdl::WindowOptions w;
   w.assetDir = opt.assetDir.empty() ? defaultAssetDir() : opt.assetDir;

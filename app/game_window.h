@@ -12,7 +12,7 @@ struct WindowRunOptions {
   std::string screenshotPath;  // non-empty: hidden window, fixed step, save the last frame
   std::string inputPath;       // scripted presses, as for headless runs
   uint64_t seed = 1;
-  std::string assetDir;        // empty: the build tree's assets folder
+  std::string assetDir;  // empty: the build tree's assets folder
   int width = 1280, height = 720;
   bool sizeGiven = false;  // --size given: it wins over the remembered size
   std::string recordPath;  // non-empty: write the session as a replay file here

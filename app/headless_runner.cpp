@@ -1,5 +1,7 @@
 #include "app/headless_runner.h"
 
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
 #include <sstream>
@@ -18,6 +20,7 @@
 #include "game/bot/auto_player.h"
 #include "game/events/event_stats.h"
 #include "game/replay/build_id.h"
+#include "game/replay/run_tape.h"
 #include "game/run/hp_manager.h"
 #include "game/run/run_names.h"
 #include "game/run/world_manager.h"
@@ -31,6 +34,16 @@ namespace {
 constexpr double kMaxSeconds = 24 * 3600;
 constexpr double kMinDt = 1e-4;           // 10 000 frames a second of game time
 constexpr long kMaxFrames = 100'000'000;  // a day at 1/1000 s; hours of work for the runner
+
+// Resident memory of this process in KiB (Linux), or -1.
+long residentKiB() {
+  FILE* f = std::fopen("/proc/self/statm", "r");
+  if (!f) return -1;
+  long size = 0, resident = 0;
+  const int n = std::fscanf(f, "%ld %ld", &size, &resident);
+  std::fclose(f);
+  return n == 2 ? resident * (sysconf(_SC_PAGESIZE) / 1024) : -1;
+}
 
 std::string number(double v) {
   char buf[64];
@@ -46,8 +59,10 @@ std::string HeadlessResult::toJson() const {
     << ",\"wall_seconds\":" << number(wallSeconds) << ",\"score\":" << score << ",\"play_time\":" << playTime
     << ",\"objects\":" << objects << ",\"peak_objects\":" << peakObjects
     << ",\"arrows_spawned\":" << arrowsSpawned << ",\"near_misses\":" << nearMisses;
-  if (hasCharacter) o << ",\"x\":" << number(x) << ",\"y\":" << number(y);
-  else o << ",\"x\":null,\"y\":null";
+  if (hasCharacter)
+    o << ",\"x\":" << number(x) << ",\"y\":" << number(y);
+  else
+    o << ",\"x\":null,\"y\":null";
   o << ",\"run_scores\":[";
   for (size_t i = 0; i < runScores.size(); ++i) o << (i ? "," : "") << runScores[i];
   o << "],\"near_misses_total\":" << nearMissesTotal;
@@ -126,7 +141,13 @@ bool runHeadless(const HeadlessOptions& opt, HeadlessResult& out, std::string& e
   const bool recording = !opt.recordPath.empty();
   if (recording)
     recorder.begin(engine, scene, rp ? rp->seed : opt.seed, opt.bot || (player && player->bot()));
-  auto listener = recording ? recorder.listener() : std::function<void(const qv::InputRecord&)>{};
+  // Every input is heard by the run tape (the title's kept runs) and, when recording, the session's file.
+  replay::RunTape::install(engine);
+  auto fileListener = recording ? recorder.listener() : std::function<void(const qv::InputRecord&)>{};
+  auto listener = [fileListener](const qv::InputRecord& in) {
+    if (fileListener) fileListener(in);
+    replay::RunTape::hear(in);
+  };
   if (player) {
     player->attach(engine, listener);
   } else {
@@ -138,9 +159,12 @@ bool runHeadless(const HeadlessOptions& opt, HeadlessResult& out, std::string& e
   }
   out.bot = opt.bot || (player && player->bot());
 
-  const double simStart = engine.clock().unscaledTime;  // a replay may start mid-session
   const auto wallStart = std::chrono::steady_clock::now();
-  engine.loadNow(scene);
+  // A run kept from a session loads in its first frame, as it did then.
+  if (rp && rp->loadInFirstFrame)
+    engine.load(scene);
+  else
+    engine.loadNow(scene);
   const std::string title = scenes::firstScene();
   const qv::Scene* lastTitle = nullptr;  // a fresh title scene is a new visit
   auto countTitle = [&] {
@@ -152,6 +176,8 @@ bool runHeadless(const HeadlessOptions& opt, HeadlessResult& out, std::string& e
       lastTitle = nullptr;
   };
   countTitle();
+  double nextSample = 0;
+  double simSeconds = 0;  // the engine's own clock is set back while a kept run plays
   const long frames =
       player ? static_cast<long>(player->frames()) : static_cast<long>(opt.seconds / opt.dt + 0.5);
   size_t peak = engine.objectCount();
@@ -165,9 +191,17 @@ bool runHeadless(const HeadlessOptions& opt, HeadlessResult& out, std::string& e
       player->nextStep(dt);
     else if (opt.stepOf)
       dt = opt.stepOf(i);
+    const double before = engine.clock().unscaledTime;
     engine.frame(dt);
+    // Run time, not paused time; a kept run played back sets the clock back once.
+    const double after = engine.clock().unscaledTime;
+    simSeconds += after >= before ? after - before : dt;
     countTitle();
     peak = std::max(peak, engine.objectCount());
+    if (opt.sampleEvery > 0 && simSeconds >= nextSample) {
+      std::fprintf(stderr, "sample %.0f %zu %ld\n", simSeconds, engine.objectCount(), residentKiB());
+      nextSample += opt.sampleEvery;
+    }
     if (WorldManager::isGameOver && !wasOver) out.runScores.push_back(WorldManager::score);
     wasOver = WorldManager::isGameOver;
     if (WorldManager::KamikaihiNum > lastNear) out.nearMissesTotal += WorldManager::KamikaihiNum - lastNear;
@@ -178,7 +212,7 @@ bool runHeadless(const HeadlessOptions& opt, HeadlessResult& out, std::string& e
   // The scene the session ended in (a scripted session may go title, run, title).
   out.scene = engine.activeScene() ? engine.activeScene()->name() : scene;
   out.frames = frames;
-  out.simSeconds = engine.clock().unscaledTime - simStart;
+  out.simSeconds = simSeconds;
   out.wallSeconds = std::chrono::duration<double>(wallEnd - wallStart).count();
   out.score = WorldManager::score;
   out.playTime = WorldManager::PlayTime;

@@ -14,19 +14,22 @@
 namespace app {
 
 struct HeadlessOptions {
-  std::string scene;        // empty: the game's first scene
-  double seconds = 30;      // real seconds of run time to simulate
+  std::string scene;    // empty: the game's first scene
+  double seconds = 30;  // real seconds of run time to simulate
   uint64_t seed = 1;
-  double dt = 1.0 / 60.0;   // frame step
-  std::string inputPath;    // optional
-  bool verbose = false;     // echo the game's log lines to stderr
-  std::string dataDir;      // where the save store and other files go (empty: the user's data folder)
-  std::string recordPath;   // non-empty: write the session as a replay file here
-  std::string replayPath;   // non-empty: play this replay file (its frames, steps and inputs)
+  double dt = 1.0 / 60.0;  // frame step
+  std::string inputPath;   // optional
+  bool verbose = false;    // echo the game's log lines to stderr
+  std::string dataDir;     // where the save store and other files go (empty: the user's data folder)
+  std::string recordPath;  // non-empty: write the session as a replay file here
+  std::string replayPath;  // non-empty: play this replay file (its frames, steps and inputs)
   /// Set (wins over replayPath): play this replay, already read and checked.
   const replay::Replay* replay = nullptr;
   bool bot = false;            // the autoplayer presses the buttons
   bool randomPresser = false;  // a blind presser presses them (the balance baseline)
+  /// > 0: every this many seconds of run time, a line "sample <seconds> <live objects>
+  /// <resident KiB>" goes to stderr (soak runs).
+  double sampleEvery = 0;
   /// Set: frame i lasts stepOf(i) seconds instead of dt, as a window's frames do.
   std::function<float(long frame)> stepOf;
 };
@@ -39,15 +42,15 @@ struct HeadlessResult {
   int playTime = 0;
   size_t objects = 0;
   size_t peakObjects = 0;
-  long arrowsSpawned = 0;    // arrows put on the stage this run
-  int nearMisses = 0;        // near misses paid this run
+  long arrowsSpawned = 0;      // arrows put on the stage this run
+  int nearMisses = 0;          // near misses paid this run
   std::vector<int> runScores;  // score of every run whose game over completed, in order
   int nearMissesTotal = 0;     // near misses over the whole session
   float x = 0, y = 0;
   bool hasCharacter = false;
-  bool gameOver = false;     // the game-over sequence started
-  int hearts = -1;           // hearts left; -1 outside a run scene
-  double gameOverAt = -1;    // run seconds at the game over, or -1
+  bool gameOver = false;   // the game-over sequence started
+  int hearts = -1;         // hearts left; -1 outside a run scene
+  double gameOverAt = -1;  // run seconds at the game over, or -1
   std::string scene;
   struct EventSpawn {
     std::string name;

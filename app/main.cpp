@@ -31,7 +31,9 @@ constexpr const char* kUsage =
     " [--data-dir DIR] [--verbose]\n"
     "       quiver --list-events\n"
     "replays for every mode: --record FILE (write the session), --replay FILE (play one back; no --input);\n"
-    "--bot: the autoplayer plays (in the window, an attract mode)\n"
+    "--bot: the autoplayer plays (in the window, an attract mode); headless: --random-presser presses "
+    "blindly,\n"
+    "--sample-every S prints \"sample <seconds> <live objects> <resident KiB>\" to stderr every S seconds\n"
     "run switches for every mode: --event N|NAME (always event N), --events-all [FROM] (every event in\n"
     "turn from FROM, default 0), --invulnerable (zero hearts do not end the run), --date YYYY-MM-DD\n"
     "(the calendar date the game sees, default: today)";
@@ -124,12 +126,13 @@ int main(int argc, char** argv) {
       const char* v = value();
       if (!v) return fail(a + " needs a value");
       (a == "--screenshot" ? screenshot : assets) = v;
-    } else if (a == "--seconds" || a == "--dt") {
+    } else if (a == "--seconds" || a == "--dt" || a == "--sample-every") {
       if (a == "--seconds") secondsGiven = true;
       const char* v = value();
       double d = 0;
       if (!v || !parseDouble(v, d)) return fail(a + " needs a number");
-      (a == "--seconds" ? opt.seconds : opt.dt) = d;
+      if (a == "--sample-every" && !(d > 0)) return fail("--sample-every needs a number of seconds above 0");
+      (a == "--seconds" ? opt.seconds : a == "--dt" ? opt.dt : opt.sampleEvery) = d;
     } else if (a == "--date") {
       const char* v = value();
       date = v ? qv::CalendarClock::parse(v) : std::nullopt;

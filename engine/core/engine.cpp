@@ -146,6 +146,7 @@ void Engine::applyPendingLoads() {
       }
       fixedAccumulator_ = 0;
       clock_.paused = false;  // a new scene never starts paused
+      for (EngineSystem* sys : std::vector<EngineSystem*>(systemOrder_)) sys->scenesReplaced();
     }
     scenes_.push_back(std::make_unique<Scene>(l.name));
     Scene& s = *scenes_.back();
@@ -496,6 +497,7 @@ void Engine::sendApplicationFocus(bool focused) {
 void Engine::frame(float dt) {
   Engine* outer = g_current;
   g_current = this;
+  if (stepSource_ && !stepSource_(dt)) stepSource_ = nullptr;
   if (!(dt >= 0) || !std::isfinite(dt)) dt = 0;
   if (pauseRequest_ >= 0) clock_.paused = pauseRequest_ == 1;
   pauseRequest_ = -1;

@@ -35,6 +35,9 @@ class EngineSystem {
   /// A whole scene is about to go: its objects are marked as being destroyed and
   /// nothing of theirs has run yet (a system may drop what only they could hear).
   virtual void sceneUnloading(Scene& /*scene*/) {}
+  /// Every scene has just been unloaded by a replacing load, before the new one
+  /// is built (a system may start afresh, so a scene plays the same whatever came before).
+  virtual void scenesReplaced() {}
   /// Lower runs first within a phase.
   virtual int order() const { return 0; }
 };
@@ -99,6 +102,11 @@ class Engine {
   // --- frame loop -----------------------------------------------------------
   /// Runs one frame of dt real seconds (see DESIGN.md for the order of steps).
   void frame(float dt);
+  /// Set: called first in every frame, before the clock moves; it may replace the
+  /// frame's step (a replay's recorded one) and the clock. Returning false
+  /// removes it and the frame keeps the step it was given.
+  void setStepSource(std::function<bool(float& dt)> source) { stepSource_ = std::move(source); }
+  bool hasStepSource() const { return static_cast<bool>(stepSource_); }
   /// Called in step 1 of every frame: input dispatch.
   void addInputHook(std::function<void()> hook) { inputHooks_.push_back(std::move(hook)); }
   /// Pause: from the start of the next frame, game time, real time, physics,
@@ -175,6 +183,7 @@ class Engine {
   std::vector<Ref<Component>> pendingComponentDestroys_;
   std::vector<DelayedDestroy> delayedDestroys_;
   std::vector<std::function<void()>> inputHooks_;
+  std::function<bool(float& dt)> stepSource_;
   std::map<std::type_index, std::unique_ptr<EngineSystem>> systems_;
   std::vector<EngineSystem*> systemOrder_;
   std::unique_ptr<RoutineScheduler> routines_;

@@ -38,6 +38,16 @@ PhysicsWorld::~PhysicsWorld() {
   }
 }
 
+void PhysicsWorld::scenesReplaced() {
+  compact();
+  if (world_->IsLocked() || world_->GetBodyCount() != 0 || colliders_.size() != 0 || bodies_.size() != 0)
+    return;
+  const b2Vec2 g = world_->GetGravity();
+  world_ = std::make_unique<b2World>(g);
+  world_->SetContactListener(&contacts_);
+  world_->SetAllowSleeping(false);
+}
+
 // --- settings -------------------------------------------------------------------
 glm::vec2 PhysicsWorld::gravity() const {
   const b2Vec2 g = world_->GetGravity();

@@ -97,6 +97,10 @@ class PhysicsWorld : public EngineSystem {
   void objectDestroyed(GameObject& obj) override;
   /// Frees at once every contact pair whose sides are all going with the scene.
   void sceneUnloading(Scene& /*scene*/) override { contacts_.dropUnheard(); }
+  /// With nothing left in it, the Box2D world is made anew: its broad phase hands
+  /// out proxies in an order that depends on its history, and pairs are formed in
+  /// that order, so a scene plays the same as the first one of a process.
+  void scenesReplaced() override;
 
   /// The Box2D world, for ray casts and queries. Create and destroy nothing in it
   /// directly, and never call it from inside a Box2D callback.

@@ -9,6 +9,11 @@
 
 namespace qv {
 namespace {
+PointerRouter::Gate& gate() {
+  static PointerRouter::Gate g;
+  return g;
+}
+
 InputRecord record(InputRecord::Kind kind, int id = 0, float x = 0, float y = 0, float dx = 0, float dy = 0,
                    std::string name = {}) {
   InputRecord r;
@@ -70,7 +75,11 @@ void PointerRouter::updateHover(Engine& e, glm::vec2 screen) {
 }
 
 void PointerRouter::pointerDown(Engine& e, int id, glm::vec2 screen) {
-  if (listener_) listener_(record(InputRecord::Kind::PointerDown, id, screen.x, screen.y));
+  {
+    const InputRecord in = record(InputRecord::Kind::PointerDown, id, screen.x, screen.y);
+    if (!admits(e, in)) return;
+    if (listener_) listener_(in);
+  }
   UIInputField* field = topmostAt<UIInputField>(e, screen);
   if (focused_.get() && focused_.get() != field) focused_->submit();
   focused_.reset(field);
@@ -87,7 +96,11 @@ void PointerRouter::pointerDown(Engine& e, int id, glm::vec2 screen) {
 }
 
 void PointerRouter::pointerMove(Engine& e, int id, glm::vec2 screen) {
-  if (listener_) listener_(record(InputRecord::Kind::PointerMove, id, screen.x, screen.y));
+  {
+    const InputRecord in = record(InputRecord::Kind::PointerMove, id, screen.x, screen.y);
+    if (!admits(e, in)) return;
+    if (listener_) listener_(in);
+  }
   if (auto it = dragging_.find(id); it != dragging_.end()) {
     if (auto* sv = it->second.get()) {
       const glm::vec2 d = screen - dragFrom_[id];
@@ -101,7 +114,11 @@ void PointerRouter::pointerMove(Engine& e, int id, glm::vec2 screen) {
 }
 
 void PointerRouter::pointerUp(Engine& e, int id, glm::vec2 screen) {
-  if (listener_) listener_(record(InputRecord::Kind::PointerUp, id, screen.x, screen.y));
+  {
+    const InputRecord in = record(InputRecord::Kind::PointerUp, id, screen.x, screen.y);
+    if (!admits(e, in)) return;
+    if (listener_) listener_(in);
+  }
   dragging_.erase(id);
   dragFrom_.erase(id);
   auto it = held_.find(id);
@@ -114,7 +131,11 @@ void PointerRouter::pointerUp(Engine& e, int id, glm::vec2 screen) {
 }
 
 void PointerRouter::scroll(Engine& e, glm::vec2 screen, glm::vec2 delta) {
-  if (listener_) listener_(record(InputRecord::Kind::Scroll, 0, screen.x, screen.y, delta.x, delta.y));
+  {
+    const InputRecord in = record(InputRecord::Kind::Scroll, 0, screen.x, screen.y, delta.x, delta.y);
+    if (!admits(e, in)) return;
+    if (listener_) listener_(in);
+  }
   if (auto* sv = topmostAt<UIScrollView>(e, screen)) {
     const float s = RectLayout::canvasScale(RectLayout::canvasOf(sv->gameObject()), Screen::width(), Screen::height());
     sv->scrollBy(delta / s);
@@ -122,7 +143,11 @@ void PointerRouter::scroll(Engine& e, glm::vec2 screen, glm::vec2 delta) {
 }
 
 void PointerRouter::keyDown(Engine& e, const std::string& key) {
-  if (listener_) listener_(record(InputRecord::Kind::KeyDown, 0, 0, 0, 0, 0, key));
+  {
+    const InputRecord in = record(InputRecord::Kind::KeyDown, 0, 0, 0, 0, 0, key);
+    if (!admits(e, in)) return;
+    if (listener_) listener_(in);
+  }
   if (keyHeld_.count(key)) return;  // key repeat
   UIButton* target = nullptr;
   e.forEachObject([&](GameObject& o) {
@@ -142,7 +167,11 @@ void PointerRouter::keyDown(Engine& e, const std::string& key) {
 }
 
 void PointerRouter::keyUp(Engine& e, const std::string& key) {
-  if (listener_) listener_(record(InputRecord::Kind::KeyUp, 0, 0, 0, 0, 0, key));
+  {
+    const InputRecord in = record(InputRecord::Kind::KeyUp, 0, 0, 0, 0, 0, key);
+    if (!admits(e, in)) return;
+    if (listener_) listener_(in);
+  }
   auto it = keyHeld_.find(key);
   if (it == keyHeld_.end()) return;
   Ref<UIButton> b = it->second;
@@ -178,18 +207,36 @@ UIButton* namedButton(Engine& e, const std::string& name) {
 }
 }  // namespace
 
+void PointerRouter::setGate(Gate g) { gate() = std::move(g); }
+
+bool PointerRouter::admits(Engine& e, const InputRecord& r) const {
+  return ungated_ || !gate() || gate()(e, r);
+}
+
 void PointerRouter::hold(Engine& e, const std::string& name) {
-  if (listener_) listener_(record(InputRecord::Kind::Hold, 0, 0, 0, 0, 0, name));
+  {
+    const InputRecord in = record(InputRecord::Kind::Hold, 0, 0, 0, 0, 0, name);
+    if (!admits(e, in)) return;
+    if (listener_) listener_(in);
+  }
   if (UIButton* b = namedButton(e, name)) b->press();
 }
 
 void PointerRouter::unhold(Engine& e, const std::string& name) {
-  if (listener_) listener_(record(InputRecord::Kind::Unhold, 0, 0, 0, 0, 0, name));
+  {
+    const InputRecord in = record(InputRecord::Kind::Unhold, 0, 0, 0, 0, 0, name);
+    if (!admits(e, in)) return;
+    if (listener_) listener_(in);
+  }
   if (UIButton* b = namedButton(e, name)) b->release();
 }
 
 void PointerRouter::focus(Engine& e, bool focused) {
-  if (listener_) listener_(record(InputRecord::Kind::Focus, focused ? 1 : 0));
+  {
+    const InputRecord in = record(InputRecord::Kind::Focus, focused ? 1 : 0);
+    if (!admits(e, in)) return;
+    if (listener_) listener_(in);
+  }
   if (!focused) {
     // Heard as part of the focus change, not as an input of its own.
     auto listener = std::move(listener_);

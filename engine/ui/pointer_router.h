@@ -50,6 +50,13 @@ class PointerRouter {
   void setListener(std::function<void(const InputRecord&)> listener) { listener_ = std::move(listener); }
   /// Acts on a recorded input exactly as the call that made it.
   void apply(Engine& e, const InputRecord& r);
+
+  /// Set: every router but an ungated one drops the inputs it refuses (while a
+  /// recorded run plays back, only its own controls may be reached).
+  using Gate = std::function<bool(Engine& e, const InputRecord& r)>;
+  static void setGate(Gate gate);
+  /// This router's inputs pass the gate (the one that plays a recording back).
+  void setUngated(bool on) { ungated_ = on; }
   /// The button a touch at `screen` reaches: the topmost element that takes
   /// pointers there decides, and the touch goes to the nearest button at or
   /// above it (null when that is none or not interactable).
@@ -65,6 +72,9 @@ class PointerRouter {
 
   NativeSize nativeSize_;
   std::function<void(const InputRecord&)> listener_;
+  bool ungated_ = false;
+  /// Whether an input may act (and be heard): no gate, an ungated router, or the gate agrees.
+  bool admits(Engine& e, const InputRecord& r) const;
   std::map<int, Ref<UIButton>> held_;                  // pointer id -> pressed button
   std::map<std::string, Ref<UIButton>> keyHeld_;       // key -> button it holds
   std::map<int, glm::vec2> dragFrom_;                  // pointer id -> last position, over a scroll view

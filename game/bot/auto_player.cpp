@@ -28,7 +28,7 @@ constexpr float kFallCap = -8;
 // How far ahead the autoplayer looks, and how finely.
 constexpr float kHorizon = 0.8f;
 constexpr float kStep = 0.04f;
-constexpr float kMargin = 0.9f;  // clearance it wants around a hazard, units
+constexpr float kMargin = 1.3f;  // clearance it wants around a hazard, units
 // Finger ids of the autoplayer's touches, apart from the mouse and scripts.
 constexpr int kFingerBase = 1 << 21;
 
@@ -42,7 +42,12 @@ struct Hazard {
   glm::vec2 half{0};  // half extents in its own frame
   float cosA = 1, sinA = 0;
   glm::vec2 velocity{0};
+  bool poised = false;  // standing still, pointing somewhere: it may fly along its facing
 };
+// An arrow that waits (a warning line, a launcher's top line) is read as one
+// about to fly the way it points, at about this speed.
+constexpr float kPoisedSpeed = 10;
+constexpr float kPoisedWeight = 0.7f;  // a guess counts less than seen motion
 
 struct Plan {
   int dir;  // -1, 0, 1
@@ -110,7 +115,17 @@ class AutoPlayer {
     }
     const float dt = std::max(1e-4f, e.clock().deltaTime);
     look(e, dt);
-    const glm::vec2 p(chara->transform().position());
+    // The body is what gets hit: its box as drawn, not the feet the character stands on.
+    glm::vec2 p(chara->transform().position());
+    bodyHalf_ = {0.3f, 0.6f};
+    if (qv::Transform* bt = chara->transform().find(object::CharaBody)) {
+      qv::GameObject* body = &bt->gameObject();
+      glm::vec2 c, half;
+      if (extentOf(*body, c, half)) {
+        p = c;
+        bodyHalf_ = half;
+      }
+    }
     glm::vec2 v{0};
     if (auto* rb = chara->getComponent<qv::Rigidbody2D>()) v = rb->velocity();
     const bool grounded = std::fabs(v.y) < 0.05f && lastVy_ > -0.05f && lastVy_ < 0.05f;
@@ -181,6 +196,8 @@ class AutoPlayer {
         h.velocity = rb->velocity();
       }
       now[o] = {qv::Ref<qv::GameObject>(o), h.centre};
+      h.poised = glm::length(h.velocity) < 0.2f &&
+                 std::max(h.half.x, h.half.y) > 2.5f * std::min(h.half.x, h.half.y);
       hazards_.push_back(h);
     }
     seen_ = std::move(now);
@@ -190,7 +207,7 @@ class AutoPlayer {
     float danger = 0;
     glm::vec2 q = p, w = v;
     if (pl.jump && grounded) w.y = kJumpSpeed;
-    const float floorY = p.y;  // plain motion: the floor stays where the character stands
+    const float floorY = p.y;  // plain motion: the floor stays where the body stands now
     for (float t = kStep; t <= kHorizon + 1e-4f; t += kStep) {
       const float target = pl.dir * kTopSpeed;
       const float accel = kTopSpeed / kReachTopSpeed * kStep;
@@ -203,13 +220,17 @@ class AutoPlayer {
       }
       const float weight = 1.0f - 0.6f * (t / kHorizon);  // nearer dangers count more
       for (const Hazard& h : hazards_) {
-        const glm::vec2 hp = h.centre + h.velocity * t;
         Hazard moved = h;
-        moved.centre = hp;
-        const float d = distanceTo(moved, q) - 0.35f;  // the character's own half width
+        const glm::vec2 facing{h.cosA, h.sinA};
+        moved.centre = h.centre + (h.poised ? facing * kPoisedSpeed : h.velocity) * t;
+        // Head, middle and feet of the body, less its half width.
+        float d = 1e9f;
+        for (float k : {-0.7f, 0.0f, 0.7f})
+          d = std::min(d, distanceTo(moved, q + glm::vec2(0, k * bodyHalf_.y)));
+        d -= bodyHalf_.x;
         if (d < kMargin) {
           const float m = kMargin - d;
-          danger += weight * m * m * (d < 0 ? 8.f : 1.f);
+          danger += weight * m * m * (d < 0 ? 8.f : 1.f) * (h.poised ? kPoisedWeight : 1.f);
         }
       }
     }
@@ -247,6 +268,7 @@ class AutoPlayer {
   bool held_[kButtons] = {false, false, false, false};
   int plan_ = 0;
   float lastVy_ = 0;
+  glm::vec2 bodyHalf_{0.3f, 0.6f};
   float wait_ = 0;
 };
 

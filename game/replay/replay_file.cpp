@@ -167,6 +167,8 @@ class Reader {
               r.screenHeight < 16 || r.screenWidth > 16384 || r.screenHeight > 16384)
             return fail("screen needs a width and height from 16 to 16384");
           haveScreen = true;
+        } else if (key == "load" && w.size() == 2 && w[1] == "first-frame" && !r.loadInFirstFrame) {
+          r.loadInFirstFrame = true;
         } else if (key == "date" && w.size() == 2 && r.date.empty()) {
           if (!calendarDate(w[1])) return fail("date needs YYYY-MM-DD");
           r.date = w[1];
@@ -391,6 +393,7 @@ std::string writeReplay(const Replay& r) {
   line("clock " + exact(r.clock.time) + " " + exact(r.clock.unscaledTime) + " " + exact(r.clock.wallTime) +
        " " + std::to_string(r.clock.frameCount) + " " + exact(r.clock.timeScale));
   line("scene " + r.scene);
+  if (r.loadInFirstFrame) line("load first-frame");
   line("screen " + std::to_string(r.screenWidth) + " " + std::to_string(r.screenHeight));
   if (!r.date.empty()) line("date " + r.date);
   for (const Entry& e : r.loadout) line("loadout " + e.key + " " + e.value);

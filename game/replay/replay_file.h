@@ -62,6 +62,9 @@ struct Replay {
   std::array<uint32_t, 4> rng{};  // the random generator's state at the start
   StartClock clock;
   std::string scene;  // the scene the session starts in
+  /// The scene is loaded in the first frame (a run recorded from its start in a
+  /// session), not before it.
+  bool loadInFirstFrame = false;
   int screenWidth = 1920, screenHeight = 1080;
   std::string date;                // calendar date the game saw (YYYY-MM-DD), or empty
   std::vector<Entry> loadout;      // equipped special move, ability, background, ...

@@ -73,7 +73,7 @@ void captureGameState(Replay& r, const qv::SaveStore& store) {
   }
 }
 
-bool applyGameState(const Replay& r, qv::SaveStore& store, std::string& error) {
+bool applyLoadoutAndSwitches(const Replay& r, std::string& error) {
   for (const Entry& e : r.loadout) {
     const LoadoutSlot* slot = nullptr;
     for (const LoadoutSlot& s : kLoadout) {
@@ -101,13 +101,18 @@ bool applyGameState(const Replay& r, qv::SaveStore& store, std::string& error) {
       RunDebug::event = v;
     } else if (e.key == "events-all" && number) {
       RunDebug::eventsAllFrom = v;
-    } else if (e.key == kBotSwitch && number) {
-      // Only a mark: the autoplayer's presses are in the inputs.
+    } else if ((e.key == kBotSwitch || e.key == kScoreSwitch) && number) {
+      // Only marks: the autoplayer's presses are in the inputs, the score comes from playing.
     } else {
       error = "replay switch " + e.key + " " + e.value + " is unknown to this build";
       return false;
     }
   }
+  return true;
+}
+
+bool applyGameState(const Replay& r, qv::SaveStore& store, std::string& error) {
+  if (!applyLoadoutAndSwitches(r, error)) return false;
   for (const StoredKey& k : kStored) store.remove(k.key);
   for (const StoredValue& v : r.store) {
     const StoredKey* known = nullptr;

@@ -14,6 +14,8 @@ namespace replay {
 
 /// The switch that marks a session played by the autoplayer ("bot 1").
 inline constexpr char kBotSwitch[] = "bot";
+/// The switch that notes a kept run's final score.
+inline constexpr char kScoreSwitch[] = "score";
 
 /// Fills loadout, switches and saved records from the game's state now.
 void captureGameState(Replay& r, const qv::SaveStore& store);
@@ -21,5 +23,7 @@ void captureGameState(Replay& r, const qv::SaveStore& store);
 /// (a scratch store: a replay never touches the player's own). False with a
 /// one-line error for an entry this build does not know.
 bool applyGameState(const Replay& r, qv::SaveStore& store, std::string& error);
+/// Only the loadout statics and the run switches.
+bool applyLoadoutAndSwitches(const Replay& r, std::string& error);
 
 }  // namespace replay

@@ -9,6 +9,7 @@
 #include "engine/tween/transform_tweens.h"
 #include "engine/ui/ui_tweens.h"
 #include "game/online/intar_ad_manager.h"
+#include "game/replay/run_tape.h"
 #include "game/run/run_names.h"
 #include "game/run/title_return.h"
 #include "game/run/world_manager.h"
@@ -89,6 +90,7 @@ qv::Routine HPmanager::GameOver() {
   co_await qv::waitRealtime(0.5f);
 
   WorldManager::isGameOver = true;
+  replay::RunTape::runOver(WorldManager::score);
   if (auto* r = Results.get()) r->setActive(true);
   if (auto* t = text.get()) t->text = std::to_string(WorldManager::score);
   qv::Log::write("gameOver");

@@ -5,6 +5,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "game/replay/run_tape.h"
 #include "game/run/hp_manager.h"
 #include "game/run/world_manager.h"
 #include "game/title/settings_menu.h"
@@ -78,6 +79,7 @@ void PauseManager::ToTitle() {
   // The run stays frozen for one more frame and leaves from there, so the
   // ended run is seen (and counted) before the title books it.
   WorldManager::isGameOver = true;
+  replay::RunTape::runOver(WorldManager::score);
   counting_ = 0;
   leaving_ = true;
 }

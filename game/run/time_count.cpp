@@ -4,12 +4,14 @@
 
 #include "engine/core/time.h"
 #include "game/online/intar_ad_manager.h"
+#include "game/replay/run_tape.h"
 #include "game/run/world_manager.h"
 
 void TimeCount::awake() {
   // Reset in the creation callbacks, before any tick of the new run.
   WorldManager::score = 0;
-  if (IntarAdManager* ads = intarAdManager.get()) ads->SaveAdPlayNum();
+  // A run played back is no run of the player's: the advertising count stays.
+  if (IntarAdManager* ads = intarAdManager.get(); ads && !replay::RunTape::watching()) ads->SaveAdPlayNum();
 }
 
 void TimeCount::update() {

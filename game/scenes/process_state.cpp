@@ -5,6 +5,7 @@
 #include "game/arrows/arrow_stats.h"
 #include "game/events/event.h"
 #include "game/events/event_stats.h"
+#include "game/replay/run_tape.h"
 #include "game/run/world_manager.h"
 #include "game/title/button_manager.h"
 #include "game/title/shop_manager.h"
@@ -24,6 +25,7 @@ void resetProcessState() {
   EventStats::reset();
   qv::MainThread::clear();
   qv::MobileAds::resetSession();
+  replay::RunTape::reset();
 }
 
 void resetRunState() {

@@ -9,6 +9,8 @@
 #include "engine/ui/ui_button.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_text.h"
+#include "game/replay/replay_names.h"
+#include "game/replay/run_tape.h"
 #include "game/run/charactor_controller.h"
 #include "game/run/hp_manager.h"
 #include "game/run/player_information.h"
@@ -148,7 +150,7 @@ HPmanager& addHearts(Scene& scene, CharactorController& c, PlayerInformation& in
   GameObject& toTitle = results.createChild(object::ToTitleB);
   auto& toTitleRect = toTitle.addComponent<RectTransform>();
   toTitleRect.setAnchors({0.5f, 0.5f});
-  toTitleRect.anchoredPosition = {0, -200};
+  toTitleRect.anchoredPosition = {-222, -200};  // beside the replay button
   toTitleRect.sizeDelta = v.wideButtonSize;
   toTitle.addComponent<UIImage>().sprite = "btn_wide";
   auto& toTitleButton = toTitle.addComponent<UIButton>();
@@ -158,6 +160,17 @@ HPmanager& addHearts(Scene& scene, CharactorController& c, PlayerInformation& in
   });
   GameObject& toTitleLabel = toTitle.createChild("ToTitleLabel");
   toTitleLabel.addComponent<UIText>().text = "タイトルへ";
+  // Watching the run just played: by way of the title, which books it first.
+  GameObject& replayB = results.createChild(object::ReplayB);
+  auto& replayRect = replayB.addComponent<RectTransform>();
+  replayRect.setAnchors({0.5f, 0.5f});
+  replayRect.anchoredPosition = {222, -200};
+  replayRect.sizeDelta = v.wideButtonSize;
+  replayB.addComponent<UIImage>().sprite = "btn_wide";
+  replayB.addComponent<UIButton>().onClick.push_back([hpRef] {
+    if (auto* h = hpRef.get()) replay::RunTape::watchLast(h->titleScene);
+  });
+  replayB.createChild("ReplayLabel").addComponent<UIText>().text = "リプレイ";
   results.setActive(false);
   hp.Results = results;
   return hp;

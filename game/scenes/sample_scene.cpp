@@ -16,6 +16,7 @@
 #include "game/events/event_stats.h"
 #include "game/online/intar_ad_manager.h"
 #include "game/online/online_names.h"
+#include "game/replay/run_tape.h"
 #include "game/run/camera_size.h"
 #include "game/run/charactor_controller.h"
 #include "game/run/charactor_values.h"
@@ -324,6 +325,8 @@ Template waterAreaTemplate(glm::vec2 size) {
 void buildSampleScene(Scene& scene) { buildSampleScene(scene, runEvents()); }
 
 void buildSampleScene(Scene& scene, const std::vector<EventEntry>& events) {
+  replay::RunTape::runStarting();  // first: the run's recording starts from the state before anything is
+                                   // built
   resetRunState();
   layers::setupRunLayers();
   const Layers layers;

@@ -12,6 +12,7 @@
 
 #include "app/headless_runner.h"
 #include "e2e_support.h"
+#include "engine/store/save_store.h"
 #include "game/replay/build_id.h"
 #include "game/replay/replay_file.h"
 
@@ -184,6 +185,54 @@ TEST(Replay, BadFilesAreRefusedWithOneLine) {
   EXPECT_NE(missing.out.find("cannot read replay file"), std::string::npos) << missing.out;
   RunResult both = quiver("--headless --replay " + rec + " --bot");
   EXPECT_EQ(both.status, 2) << both.out;
+}
+
+}  // namespace
+
+namespace {
+
+std::string readAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// The title keeps the last and the best run; the results panel's replay button
+// plays the run just played back to the same score, and the way back books nothing twice.
+TEST(KeptRuns, TheResultsPanelPlaysTheRunBackAndTheTitleKeepsIt) {
+  e2e::Scratch scratch;
+  const std::string input = scratch.file("in.txt",
+                                         "1.0 tap StartB\n2 press right\n2.5 release right\n3 press jump\n"
+                                         "3.1 release jump\n20 tap ReplayB\n45 tap ReplayBackB\n");
+  RunResult r = quiver("--headless --seconds 50 --input " + input + scratch.dataArg());
+  ASSERT_EQ(r.status, 0) << r.out;
+  std::smatch m;
+  ASSERT_TRUE(std::regex_search(r.out, m, std::regex("\"run_scores\":\\[([0-9]+),([0-9]+)\\]"))) << r.out;
+  EXPECT_EQ(m[1], m[2]) << "the run played back reached another score";
+  EXPECT_NE(r.out.find("\"scene\":\"StartScene\""), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("\"title_visits\":3"), std::string::npos) << r.out;
+  const std::string last = scratch.data() + "/replays/last.qvr", best = scratch.data() + "/replays/best.qvr";
+  EXPECT_EQ(readAll(last), readAll(best));  // the first run is the best so far
+  // Booked once: one play, the score once in the points.
+  qv::SaveStore store(scratch.data() + "/save.db");
+  EXPECT_EQ(store.loadInt("playnum").value_or(-1), 1);
+  EXPECT_EQ(store.loadInt("TotalMoney").value_or(-1), std::stoi(m[1]));
+  // The kept file plays on its own to the same score.
+  RunResult kept = quiver("--headless --replay " + last);
+  ASSERT_EQ(kept.status, 0) << kept.out;
+  EXPECT_NE(kept.out.find("\"score\":" + std::string(m[1]) + ","), std::string::npos) << kept.out;
+  // A second, worse run replaces the last but not the best.
+  const std::string best1 = readAll(best);
+  const std::string still = scratch.file("still.txt", "1.0 tap StartB\n");
+  ASSERT_EQ(quiver("--headless --seconds 30 --input " + still + scratch.dataArg()).status, 0);
+  const std::string last2 = readAll(last);
+  EXPECT_NE(last2, best1);  // a new run, recorded anew
+  auto scoreOf = [](const std::string& bytes) {
+    std::smatch s;
+    return std::regex_search(bytes, s, std::regex("\nswitch score ([0-9]+)\n")) ? std::stoi(s[1]) : -1;
+  };
+  EXPECT_EQ(readAll(best), scoreOf(last2) > scoreOf(best1) ? last2 : best1);
 }
 
 }  // namespace

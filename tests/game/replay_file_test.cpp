@@ -15,6 +15,7 @@ replay::Replay sample() {
   r.rng = {0xdeadbeef, 1, 0x80000000, 42};
   r.clock = {12.345678901234567, 12.5, 13.000000000000002, 740, 0.5f};
   r.scene = "SampleScene";
+  r.loadInFirstFrame = true;
   r.screenWidth = 1280;
   r.screenHeight = 720;
   r.date = "2026-02-28";

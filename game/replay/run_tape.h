@@ -1,0 +1,45 @@
+#pragma once
+// Every run is recorded from the moment its scene is built to the end of its
+// game-over sequence; the title keeps the last run and the best run as replay
+// files in the data folder ("replays/last.qvr", "replays/best.qvr"). The
+// results panel's replay button plays the run just played back in the run
+// scene, with a "リプレイ" overlay and a way back to the title, while the
+// player's own input reaches only that way back.
+#include <string>
+
+#include "engine/ui/input_record.h"
+
+namespace qv {
+class Engine;
+}
+
+namespace replay {
+
+class RunTape {
+ public:
+  /// Adds the tape's hooks to `engine`: before any other input hook.
+  static void install(qv::Engine& engine);
+  /// Hears an input a router took (routers of the player, scripts, the autoplayer).
+  static void hear(const qv::InputRecord& in);
+  /// The run scene is being built (first thing its builder does).
+  static void runStarting();
+  /// The run's game-over sequence completed with `score`: the run is kept as
+  /// the last run, and as the best when it beats the best score on record.
+  static void runOver(int score);
+
+  /// The results panel's replay button: goes to the title (which books the run)
+  /// and from there plays the last run back. False when no run was recorded.
+  static bool watchLast(const std::string& titleScene);
+  /// A kept run is being played back (no booking, no advertising count).
+  static bool watching();
+  /// The overlay's way back: stops the playback and loads the title.
+  static void stopWatching(const std::string& titleScene);
+
+  /// Where the kept runs live.
+  static std::string lastPath();
+  static std::string bestPath();
+  /// Forgets everything (a new process state).
+  static void reset();
+};
+
+}  // namespace replay
