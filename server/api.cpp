@@ -28,6 +28,7 @@ constexpr const char* kScoreClass = records::kHiScoreClass;
 constexpr const char* kClassPrefix = "/classes/";
 constexpr const char* kReplayField = "replay";
 constexpr const char* kReplaySuffix = "/replay";
+constexpr const char* kScoreNote = "score";
 
 int64_t unixNow() {
   return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
@@ -339,8 +340,10 @@ ApiResponse Api::prepareSave(const ApiRequest& req, const std::string& id, Save&
     const replay::ParseResult parsed = replay::parseReplay(*bytes);
     if (!parsed.replay) return apiError(400, "bad_replay");
     // Test switches (a character that cannot lose, a chosen event, the
-    // autoplayer) make a run no player could have had.
-    if (!parsed.replay->switches.empty()) return apiError(422, "unfair_run");
+    // autoplayer) make a run no player could have had; the kept run's note of
+    // its own score is the one switch that changes nothing in play.
+    for (const replay::Entry& e : parsed.replay->switches)
+      if (e.key != kScoreNote) return apiError(422, "unfair_run");
   }
   if (auto limited = limitWrites(req, id); limited.status) return limited;
   if (verifier_)
