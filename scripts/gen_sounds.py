@@ -589,6 +589,65 @@ def finish_music(song, drive=1.2):
     return normalise(x, -3.0)
 
 
+# ---------------------------------------------------------------- whole-stage events
+
+def sfx_cursor_dash(rng):
+    """A cursor's dash: a sharp rising zip and a thin whoosh."""
+    x = silence(.3)
+    mix_into(x, tone(600, .12, "saw", f1=2400, a=.002, d=.1, s=.4, r=.04), 0, .45)
+    mix_into(x, tone(1200, .1, "square", f1=3000, duty=.125, a=.002, d=.08, s=.3, r=.03), int(.02 * SR), .2)
+    mix_into(x, noise(.26, rng, sweep=(1500, 7000), hp=600, a=.01, decay=.08), 0, .7)
+    return x
+
+
+def sfx_dark_fall(rng):
+    """The darkness falling: a low, sinking drone with a soft thump."""
+    x = silence(1.5)
+    mix_into(x, tone(220, 1.2, "sine", f1=55, a=.05, d=.6, s=.5, r=.3), 0, .8)
+    mix_into(x, tone(330, 1.0, "tri", f1=82, a=.05, d=.5, s=.4, r=.3, vib=2, vib_rate=5), 0, .35)
+    mix_into(x, tone(90, .25, "sine", f1=40, a=.002, d=.2, s=0, r=.05), 0, .9)
+    mix_into(x, noise(1.2, rng, sweep=(3000, 200), a=.1, decay=.5), 0, .25)
+    return fade_out(x, .3)
+
+
+def sfx_flood_water(rng):
+    """Running water for as long as the flood lasts: a 2 s loop whose tail is
+    folded onto its start, so it repeats without a seam."""
+    length, fold = 2.0, .3
+    n, m = int(length * SR), int(fold * SR)
+    x = silence(length + fold)
+    mix_into(x, noise(length + fold, rng, lp=1400, hp=120, a=.001, decay=1e9), 0, .55)
+    mix_into(x, noise(length + fold, rng, lp=5000, hp=1800, a=.001, decay=1e9), 0, .18)
+    for _ in range(26):  # bubbles: short rising blips
+        t0 = rng.uniform(0, length + fold - .08)
+        f = rng.uniform(380, 900)
+        mix_into(x, tone(f, .05, "sine", f1=f * 1.8, a=.002, d=.04, s=0, r=.01), int(t0 * SR), rng.uniform(.12, .3))
+    out = x[:n]
+    m = min(m, len(x) - n)
+    for i in range(m):
+        k = i / m
+        out[i] = out[i] * k + x[n + i] * (1 - k)
+    return normalise(out, -3.0)
+
+
+def sfx_door_slide(rng):
+    """Paper doors sliding on their rails, then a wooden knock as they stop."""
+    x = silence(1.3)
+    mix_into(x, noise(1.0, rng, lp=2500, hp=500, a=.1, decay=1e9, shape="lin"), 0, .5)
+    for t0 in (1.0, 1.12):
+        mix_into(x, tone(260, .08, "sine", f1=180, a=.001, d=.07, s=0, r=.02), int(t0 * SR), .9)
+        mix_into(x, noise(.05, rng, lp=1800, decay=.015), int(t0 * SR), .6)
+    return x
+
+
+def sfx_gogogo(rng):
+    """A figure rising: a menacing low rumble that swells and fades."""
+    x = silence(.7)
+    mix_into(x, tone(55, .6, "saw", f1=62, a=.15, d=.2, s=.8, r=.1, vib=3, vib_rate=9), 0, .6)
+    mix_into(x, noise(.65, rng, lp=300, a=.15, decay=.4), 0, .8)
+    return lowpass(x, 1200)
+
+
 # ---------------------------------------------------------------- output
 
 EFFECTS = {
@@ -601,6 +660,11 @@ EFFECTS = {
 MUSIC = {"music_run": music_run, "music_title": music_title, "music_muteki": music_muteki}
 # Added later: numbered after the music so every earlier file keeps its stream serial.
 LATER = {"balloon_pop": sfx_balloon_pop, "present_open": sfx_present_open}
+# The whole-stage events' clips, numbered after those; the water loop is rendered
+# whole (no trim or fade, which would put a seam in it).
+FIELD_EVENTS = {"cursor_dash": sfx_cursor_dash, "dark_fall": sfx_dark_fall, "flood_water": sfx_flood_water,
+                "door_slide": sfx_door_slide, "gogogo": sfx_gogogo}
+LOOPS = {"flood_water"}
 QUIET = {"step": -7.0, "tap": -6.0, "coin": -6.0}
 
 
@@ -624,6 +688,7 @@ def main(argv):
     try:
         jobs = [(k, f, False) for k, f in EFFECTS.items()] + [(k, f, True) for k, f in MUSIC.items()]
         jobs += [(k, f, False) for k, f in LATER.items()]
+        jobs += [(k, f, k in LOOPS) for k, f in FIELD_EVENTS.items()]
         for serial, (name, fn, is_music) in enumerate(jobs, start=1):
             if only and name not in only:
                 continue

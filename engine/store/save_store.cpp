@@ -314,7 +314,9 @@ std::optional<std::string> SaveStore::get(const std::string& key, const std::str
   sqlite3_bind_text(st.s, 2, type.c_str(), -1, SQLITE_TRANSIENT);
   if (sqlite3_step(st.s) != SQLITE_ROW) return std::nullopt;
   const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st.s, 0));
-  return text ? std::optional<std::string>(text) : std::nullopt;
+  // The whole value, zero bytes included: cut at the first one, a damaged value could read as sound.
+  return text ? std::optional<std::string>(std::string(text, static_cast<size_t>(sqlite3_column_bytes(st.s, 0))))
+              : std::nullopt;
 }
 
 std::optional<std::string> SaveStore::loadString(const std::string& key) const { return get(key, "string"); }

@@ -12,3 +12,9 @@ inline constexpr char ItemStar[] = "ItemStar";
 inline constexpr char kakasi[] = "kakasi";
 inline constexpr char score[] = "score";
 }  // namespace tag
+
+namespace object {
+// The darkness's parts: its cover and the patch of light that rides on the character.
+inline constexpr char BlackField[] = "BlackField";
+inline constexpr char LightPatch[] = "LightPatch";
+}  // namespace object

@@ -7,8 +7,14 @@
 void EventRoot::EndEvent() {
   if (ended_) return;
   ended_ = true;
-  if (!isdubble && !isRare) WorldManager::reEvent = true;
+  raiseEndFlag();
   qv::engine().destroy(&gameObject());
+}
+
+void EventRoot::raiseEndFlag() {
+  if (flagRaised_) return;
+  flagRaised_ = true;
+  if (!isdubble && !isRare) WorldManager::reEvent = true;
 }
 
 EventRoot::Shared EventRoot::lookUp() {

@@ -26,6 +26,9 @@ class EventRoot : public qv::Behaviour {
   /// Raises `WorldManager::reEvent` (unless flagged or rare) and destroys the root.
   /// A second call does nothing.
   void EndEvent();
+  /// Raises the end flag alone, once (unless flagged or rare), for an event whose
+  /// root goes a little later; its EndEvent() then only removes the root.
+  void raiseEndFlag();
   /// EndEvent has run.
   bool ended() const { return ended_; }
 
@@ -42,6 +45,7 @@ class EventRoot : public qv::Behaviour {
 
  private:
   bool ended_ = false;
+  bool flagRaised_ = false;
 };
 
 namespace events {

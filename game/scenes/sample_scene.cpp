@@ -142,6 +142,16 @@ GameObject& buildStage(Scene& scene, const Layers& l, PlayerInformation& info) {
   leftArea.transform().setParent(&left.transform(), true);
   info.RightWall = right;
   info.LeftWall = left;
+
+  // The room's mask, off until an event shows something only inside the room
+  // (water rising from below the floor, say). It rides with the stage.
+  GameObject& mask = stage.createChild("StageMask");
+  mask.transform().setLocalPosition({0, (floorY + ceilY) / 2, 0});
+  auto& m = mask.addComponent<SpriteMask>();
+  m.maskId = st::kStageMaskId;
+  m.size = {innerW, ceilY - floorY};
+  mask.setActive(false);
+  info.StageMask = mask;
   return stage;
 }
 
@@ -307,19 +317,22 @@ void buildInterface(Scene& scene, CharactorController& c, TimeCount& clock) {
 
 }  // namespace
 
+SpriteRenderer& makeWaterArea(GameObject& o, glm::vec2 size) {
+  o.setTag(tag::water);
+  o.setLayer(layerNamed(layer::Stage));
+  auto& box = o.addComponent<BoxCollider2D>();
+  box.setSize(size);
+  box.setTrigger(true);
+  auto& r = o.addComponent<SpriteRenderer>();
+  r.sprite = "stage_water";
+  r.size = size;
+  r.tiled = true;
+  r.sortingOrder = 30;
+  return r;
+}
+
 Template waterAreaTemplate(glm::vec2 size) {
-  return {"WaterArea", [size](GameObject& o) {
-            o.setTag(tag::water);
-            o.setLayer(layerNamed(layer::Stage));
-            auto& box = o.addComponent<BoxCollider2D>();
-            box.setSize(size);
-            box.setTrigger(true);
-            auto& r = o.addComponent<SpriteRenderer>();
-            r.sprite = "stage_water";
-            r.size = size;
-            r.tiled = true;
-            r.sortingOrder = 30;
-          }};
+  return {"WaterArea", [size](GameObject& o) { makeWaterArea(o, size); }};
 }
 
 void buildSampleScene(Scene& scene) { buildSampleScene(scene, runEvents()); }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "engine/present/sprite_renderer.h"
 #include "game/scenes/run_events.h"
 
 namespace scenes {
@@ -13,7 +14,10 @@ void buildSampleScene(qv::Scene& scene);
 /// The same with another list of events (tests).
 void buildSampleScene(qv::Scene& scene, const std::vector<EventEntry>& events);
 
-/// A water area (tagged "water") of the given world size; the flood and tests use it.
+/// Makes `o` a water area (tagged "water") of the given world size, the one
+/// the character's water rules react to; returns its look.
+qv::SpriteRenderer& makeWaterArea(qv::GameObject& o, glm::vec2 size);
+/// A water area as a template (tests).
 qv::Template waterAreaTemplate(glm::vec2 size);
 
 }  // namespace scenes

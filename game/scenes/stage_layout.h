@@ -31,6 +31,11 @@ constexpr float kStripOverlap = 0.1f;   // into the solid piece
 constexpr float kTopLineY = 5.0f;               // top arrows wait at the view's top edge, over the ceiling
 constexpr int kFloorMinX = -7, kFloorMaxX = 9;  // whole x across the floor, -7..8 (upper excluded)
 
+// Sprite mask ids: each mask its own, as a sprite draws only inside (or
+// outside) the mask that carries its id.
+constexpr int kStageMaskId = 1;  // PlayerInformation::StageMask: the stage's inner room
+constexpr int kDarkMaskId = 2;   // the darkness's patch of light around the character
+
 // Converters from world offsets to the stage's local space.
 constexpr float localX(float worldOffset) { return worldOffset / kRestScaleX; }
 constexpr float localY(float worldY) { return worldY - kRestPosition.y; }

@@ -343,9 +343,14 @@ TEST_F(SaveStoreTest, ADamagedValueReadsAsNotSavedAndASaveReplacesIt) {
         std::string("INSERT INTO save_values VALUES ('") + r.key + "', '" + r.type + "', '" + r.value + "')";
     ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << r.key;
   }
+  // "10" and a zero byte: read only up to the zero byte, it would pass for sound.
+  ASSERT_EQ(sqlite3_exec(db, "INSERT INTO save_values VALUES ('bools_zero', 'bools', CAST(X'313000' AS TEXT))",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
   sqlite3_close(db);
 
   qv::SaveStore s(path);
+  EXPECT_FALSE(s.loadBoolArray("bools_zero"));
   for (const char* k : {"int_text", "int_tail", "int_wide", "int_empty"}) EXPECT_FALSE(s.loadInt(k)) << k;
   for (const char* k : {"float_nan", "float_inf", "float_huge", "float_tail"})
     EXPECT_FALSE(s.loadFloat(k)) << k;

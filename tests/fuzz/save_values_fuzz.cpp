@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <map>
 #include <vector>
 
 #include "engine/core/log.h"
@@ -87,12 +88,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!writeRows(path, rows)) return 0;
   {
     qv::SaveStore store(path);
-    for (const Row& r : rows) {
-      (void)store.hasKey(r.key);
-      if (auto v = store.loadFloat(r.key)) FUZZ_CHECK(std::isfinite(*v), "float " + r.value);
-      (void)store.loadInt(r.key);
-      if (auto v = store.loadBoolArray(r.key)) FUZZ_CHECK(v->size() <= r.value.size(), "bools " + r.value);
-      (void)store.loadString(r.key);
+    // A later row with the same key replaced an earlier one in the file.
+    std::map<std::string, std::string> stored;
+    for (const Row& r : rows) stored[r.key] = r.value;
+    for (const auto& [key, value] : stored) {
+      (void)store.hasKey(key);
+      if (auto v = store.loadFloat(key)) FUZZ_CHECK(std::isfinite(*v), "float " + value);
+      (void)store.loadInt(key);
+      if (auto v = store.loadBoolArray(key)) FUZZ_CHECK(v->size() == value.size(), "bools " + value);
+      (void)store.loadString(key);
     }
     // A save over a hostile row replaces it; nothing else is touched.
     if (!rows.empty()) {

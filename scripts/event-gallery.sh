@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# One screenshot per registered event, at the moment that shows it best.
+#
+#   scripts/event-gallery.sh OUTDIR [BUILD]
+#
+# Takes the event list from `quiver --list-events`, runs each event alone
+# (--event NAME --invulnerable) in the run scene under Xvfb and writes
+# OUTDIR/NAME.png. The first event is spawned 30.5 s into a run (a 25 s pause
+# and a 5.5 s announcement); the table below says how long after the run's
+# start each event is shown. An event missing from it is shown at DEFAULT.
+set -euo pipefail
+
+out=${1:?usage: scripts/event-gallery.sh OUTDIR [BUILD]}
+build=${2:-build}
+bin="$build/app/quiver"
+[[ -x "$bin" ]] || { echo "event-gallery: $bin not found (make build first)" >&2; exit 1; }
+command -v xvfb-run >/dev/null || { echo "event-gallery: xvfb-run not found (apt-get install xvfb)" >&2; exit 1; }
+
+DEFAULT=34
+declare -A MOMENT=(
+  [YellowWallManager]=33   # the block stands
+  [Cursor]=36.5            # several cursors in, one trembling before its dash
+  [DarkField]=36           # dark all round the light patch
+  [Cup]=42                 # the water near its height, pipes pouring
+  [DoorManager]=34         # the doors in, figures coming across
+)
+
+mkdir -p "$out"
+data=$(mktemp -d)
+trap 'rm -rf "$data"' EXIT
+fail=0
+while read -r num name _; do
+  [[ -n "$name" ]] || continue
+  at=${MOMENT[$name]:-$DEFAULT}
+  if xvfb-run -a "$bin" --scene SampleScene --event "$name" --invulnerable --data-dir "$data/$num" \
+      --screenshot "$out/$name.png" --seconds "$at" >"$data/$num.log" 2>&1; then
+    echo "$name at ${at}s -> $out/$name.png"
+  else
+    echo "event-gallery: $name failed:" >&2
+    cat "$data/$num.log" >&2
+    fail=1
+  fi
+done < <("$bin" --list-events)
+exit $fail
