@@ -17,10 +17,10 @@ pid=""
 stop_server() { [ -n "$pid" ] && kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null; pid=""; }
 trap 'stop_server; rm -rf "$tmp"' EXIT
 
-start_server() {  # $1 = --db target, then extra options
+start_server() {  # $1 = --db target, then extra options; PIN="taskset -c 0,1" pins it to two cores
   local db=$1
   shift
-  "$server" --listen 127.0.0.1:0 --db "$db" --threads 8 --io-threads 2 \
+  ${PIN:-} "$server" --listen 127.0.0.1:0 --db "$db" --threads 8 --io-threads 2 \
     --auth-per-minute 1000000000 --auth-burst 1000000000 --name-per-minute 1000000000 --name-burst 1000000000 \
     --writes-per-minute 1000000000 --write-burst 1000000000 \
     --verifies-per-minute 1000000000 --verify-burst 1000000000 "${@:---trust-scores}" \
@@ -62,7 +62,8 @@ start_server "$tmp/bench.db" && seed && measure SQLite
 stop_server
 
 # Checked saves: a 60 s session of the run scene, recorded here and replayed by
-# the server on two verifier workers, with the board read at the same time.
+# the server on two verifier workers, the server pinned to two cores, with the
+# board read at the same time.
 verified() {
   local game="$BUILD/app/quiver"
   [ -x "$game" ] || { echo "verified   skipped (no $game)"; return; }
@@ -72,7 +73,9 @@ verified() {
   score=$(python3 -c 'import json,sys; r=json.load(open(sys.argv[1])); print(max(r["run_scores"] or [r["score"]]))' "$tmp/run.json")
   python3 -c 'import base64,json,sys; print(json.dumps({"name":"bench","score":int(sys.argv[2]),"replay":base64.b64encode(open(sys.argv[1],"rb").read()).decode()}))' \
     "$tmp/run.qvr" "$score" >"$tmp/save.json"
-  start_server "$tmp/verified.db" --verify-workers 2 --verify-queue 64 || return
+  local pin=""
+  command -v taskset >/dev/null && pin="taskset -c 0,1"
+  PIN=$pin start_server "$tmp/verified.db" --verify-workers 2 --verify-queue 64 || return
   seed
   QV_SAVE_BODY="$tmp/save.json" wrk -t 2 -c 4 -d "${SECONDS_PER}s" --latency -s "$here/verified_save.lua" \
     "http://127.0.0.1:$port" >"$tmp/verify.txt" 2>&1 &
