@@ -66,7 +66,8 @@ bool number(const char* s, double& out, double min) {
 
 int main(int argc, char** argv) {
   // The child mode that replays one run for a score check (see ReplayVerifier).
-  if (argc == 2 && std::string(argv[1]) == "--verify-replay") return qserver::verifyReplayMain();
+  if (argc >= 2 && std::string(argv[1]) == "--verify-replay")
+    return qserver::verifyReplayMain(argc >= 3 ? std::strtoull(argv[2], nullptr, 10) : 0);
   qserver::HttpConfig http;
   qserver::VerifyConfig verify;
   bool trustScores = false;

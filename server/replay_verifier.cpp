@@ -3,13 +3,15 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <sys/resource.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <nlohmann/json.hpp>
+
+extern char** environ;
 
 namespace qserver {
 namespace {
@@ -99,29 +101,25 @@ VerifyOutcome ReplayVerifier::run(const std::string& replay) const {
     ::close(in[1]);
     return failed(std::string("pipe: ") + std::strerror(errno));
   }
-  const char* program = config_.program.c_str();
-  const rlim_t memory = config_.memoryBytes;
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    // Only async-signal-safe calls until exec: the server has other threads.
-    ::dup2(in[0], 0);
-    ::dup2(out[1], 1);
-    const int null = ::open("/dev/null", O_WRONLY);
-    if (null >= 0) ::dup2(null, 2);
-    struct rlimit as {
-      memory, memory
-    };
-    ::setrlimit(RLIMIT_AS, &as);
-    char* const argv[] = {const_cast<char*>("quiver-server"), const_cast<char*>("--verify-replay"), nullptr};
-    ::execv(program, argv);
-    ::_exit(127);
-  }
+  // posix_spawn, not fork: the server has other threads, and a forked copy of
+  // a threaded (or sanitized) process may not run safely until it execs.
+  posix_spawn_file_actions_t files;
+  posix_spawn_file_actions_init(&files);
+  posix_spawn_file_actions_adddup2(&files, in[0], 0);
+  posix_spawn_file_actions_adddup2(&files, out[1], 1);
+  posix_spawn_file_actions_addopen(&files, 2, "/dev/null", O_WRONLY, 0);
+  const std::string memory = std::to_string(config_.memoryBytes);
+  char* const argv[] = {const_cast<char*>("quiver-server"), const_cast<char*>("--verify-replay"),
+                        const_cast<char*>(memory.c_str()), nullptr};
+  pid_t pid = -1;
+  const int spawned = ::posix_spawn(&pid, config_.program.c_str(), &files, nullptr, argv, environ);
+  posix_spawn_file_actions_destroy(&files);
   ::close(in[0]);
   ::close(out[1]);
-  if (pid < 0) {
+  if (spawned != 0) {
     ::close(in[1]);
     ::close(out[0]);
-    return failed(std::string("fork: ") + std::strerror(errno));
+    return failed(std::string("spawn: ") + std::strerror(spawned));
   }
   const Clock::time_point deadline = Clock::now() + config_.budget;
   // The child reads its whole input before it starts, so this write cannot

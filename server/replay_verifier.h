@@ -15,12 +15,26 @@
 
 namespace qserver {
 
+// An address-space cap for a replay child. AddressSanitizer reserves terabytes
+// of shadow address space up front, so a sanitized build cannot run under one.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr size_t kChildMemoryCap = 0;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr size_t kChildMemoryCap = 0;
+#else
+inline constexpr size_t kChildMemoryCap = size_t(1) << 30;
+#endif
+#else
+inline constexpr size_t kChildMemoryCap = size_t(1) << 30;
+#endif
+
 struct VerifyConfig {
   std::string program;  // the server binary; empty = this process's own (/proc/self/exe)
   int workers = 2;
   int queue = 16;
   std::chrono::milliseconds budget{20000};  // wall time one replay may take
-  size_t memoryBytes = size_t(1) << 30;     // address space of one child
+  size_t memoryBytes = kChildMemoryCap;     // address space of one child (0: no cap)
 };
 
 struct VerifyOutcome {
@@ -62,9 +76,10 @@ class ReplayVerifier {
   std::vector<std::thread> threads_;
 };
 
-/// The child's side: reads a replay from stdin, plays it with the game's
-/// simulation and prints one JSON line ({"score": N} or {"code", "error"}).
-/// Returns the process's exit status. Linked into the server binary only.
-int verifyReplayMain();
+/// The child's side: caps its own address space at `memoryBytes` (0: none),
+/// reads a replay from stdin, plays it with the game's simulation and prints
+/// one JSON line ({"score": N} or {"code", "error"}). Returns the process's
+/// exit status. Linked into the server binary only.
+int verifyReplayMain(size_t memoryBytes);
 
 }  // namespace qserver

@@ -1,5 +1,6 @@
 // The server's replay mode: one run replayed with the game's own simulation
 // (no window, no sound), in a child process of the server.
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,7 +15,13 @@
 
 namespace qserver {
 
-int verifyReplayMain() {
+int verifyReplayMain(size_t memoryBytes) {
+  if (memoryBytes > 0) {
+    struct rlimit as {
+      memoryBytes, memoryBytes
+    };
+    ::setrlimit(RLIMIT_AS, &as);
+  }
   std::string bytes;
   char buf[65536];
   for (;;) {

@@ -315,7 +315,8 @@ std::optional<std::string> SaveStore::get(const std::string& key, const std::str
   if (sqlite3_step(st.s) != SQLITE_ROW) return std::nullopt;
   const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st.s, 0));
   // The whole value, zero bytes included: cut at the first one, a damaged value could read as sound.
-  return text ? std::optional<std::string>(std::string(text, static_cast<size_t>(sqlite3_column_bytes(st.s, 0))))
+  return text ? std::optional<std::string>(
+                    std::string(text, static_cast<size_t>(sqlite3_column_bytes(st.s, 0))))
               : std::nullopt;
 }
 

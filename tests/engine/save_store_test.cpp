@@ -344,9 +344,10 @@ TEST_F(SaveStoreTest, ADamagedValueReadsAsNotSavedAndASaveReplacesIt) {
     ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << r.key;
   }
   // "10" and a zero byte: read only up to the zero byte, it would pass for sound.
-  ASSERT_EQ(sqlite3_exec(db, "INSERT INTO save_values VALUES ('bools_zero', 'bools', CAST(X'313000' AS TEXT))",
-                         nullptr, nullptr, nullptr),
-            SQLITE_OK);
+  ASSERT_EQ(
+      sqlite3_exec(db, "INSERT INTO save_values VALUES ('bools_zero', 'bools', CAST(X'313000' AS TEXT))",
+                   nullptr, nullptr, nullptr),
+      SQLITE_OK);
   sqlite3_close(db);
 
   qv::SaveStore s(path);

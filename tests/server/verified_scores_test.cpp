@@ -6,7 +6,9 @@
 #include <fstream>
 #include <future>
 #include <iterator>
+#include <map>
 #include <thread>
+#include <tuple>
 
 #include "app/headless_runner.h"
 #include "game/replay/replay_file.h"
@@ -24,8 +26,12 @@ struct RecordedRun {
   int score = 0;       // the best finished run's score
 };
 
-/// Plays the run scene headless for `seconds` with the given input script and records it.
+/// Plays the run scene headless for `seconds` with the given input script and
+/// records it; each recording is made once per test process.
 RecordedRun recordRun(double seconds, uint64_t seed, const std::string& script = "") {
+  static std::map<std::tuple<double, uint64_t, std::string>, RecordedRun> made;
+  const auto key = std::make_tuple(seconds, seed, script);
+  if (auto it = made.find(key); it != made.end()) return it->second;
   TempDir dir;
   app::HeadlessOptions opt;
   opt.scene = scene::SampleScene;
@@ -45,6 +51,7 @@ RecordedRun recordRun(double seconds, uint64_t seed, const std::string& script =
   r.replay.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   EXPECT_FALSE(out.runScores.empty()) << "the recorded run should end in a game over";
   r.score = out.runScores.empty() ? out.score : *std::max_element(out.runScores.begin(), out.runScores.end());
+  made[key] = r;
   return r;
 }
 
