@@ -26,6 +26,8 @@
 #include "game/run/world_manager.h"
 #include "game/scenes/process_state.h"
 #include "game/scenes/scene_registry.h"
+#include "game/skills/set_abillity_manager.h"
+#include "game/skills/set_skill_manager.h"
 #include "game/title/player_options.h"
 
 namespace app {
@@ -75,6 +77,9 @@ std::string HeadlessResult::toJson() const {
     << ",\"bonus_spawned\":" << bonusSpawned << ",\"bonus_paid\":" << bonusPaid;
   o << ",\"title_visits\":" << titleVisits << ",\"ads_opened\":" << adsOpened
     << ",\"ads_closed\":" << adsClosed << ",\"rewards_earned\":" << rewardsEarned;
+  auto numberOrNull = [](int v) { return v < 0 ? std::string("null") : std::to_string(v); };
+  o << ",\"skill\":" << numberOrNull(skill) << ",\"ability\":" << numberOrNull(ability)
+    << ",\"shots_fired\":" << shotsFired << ",\"warps\":" << warps;
   if (bot) o << ",\"bot\":true";
   o << "}";
   return o.str();
@@ -233,6 +238,16 @@ bool runHeadless(const HeadlessOptions& opt, HeadlessResult& out, std::string& e
     out.hasCharacter = true;
     out.x = p->transform().position().x;
     out.y = p->transform().position().y;
+  }
+  if (auto* skills = engine.findComponent<SetSkillManager>()) {
+    const int n = skills->skillInForce();
+    out.skill = skills::isSkill(n) ? n : -1;
+    out.shotsFired = skills->shotsFired();
+    out.warps = skills->warps();
+  }
+  if (auto* abilities = engine.findComponent<SetAbillityManager>()) {
+    const int n = abilities->abilityInForce();
+    out.ability = skills::isAbility(n) ? n : -1;
   }
   if (qv::GameObject* h = engine.findWithTag(tag::HPmanage)) {
     if (auto* hp = h->getComponent<HPmanager>()) {

@@ -64,6 +64,8 @@ struct HeadlessResult {
   int titleVisits = 0;  // times the title scene was entered (the first scene counts)
   int adsOpened = 0, adsClosed = 0, rewardsEarned = 0;  // advertisements over the session
   bool bot = false;                                     // the autoplayer played (reported only when it did)
+  int skill = -1, ability = -1;                         // in force in the last run scene; -1: none (null)
+  int shotsFired = 0, warps = 0;
 
   std::string toJson() const;
 };

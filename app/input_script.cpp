@@ -10,6 +10,7 @@
 #include "engine/core/log.h"
 #include "engine/platform/bounded_file.h"
 #include "engine/platform/quote.h"
+#include "engine/present/camera.h"
 #include "engine/ui/pointer_router.h"
 #include "engine/ui/rect_layout.h"
 #include "engine/ui/ui_button.h"
@@ -47,7 +48,7 @@ bool parseInputScript(const std::string& text, InputScript& out, std::string& er
   out.events.clear();
   const std::string usage =
       "expected \"<seconds> <press|release> <right|left|jump|down>\", \"<seconds> tap <name>\", "
-      "\"<seconds> point <x> <y>\" or \"<seconds> key <key name>\"";
+      "\"<seconds> point <x> <y>\", \"<seconds> touch <x> <y>\" or \"<seconds> key <key name>\"";
   while (std::getline(in, raw)) {
     ++lineNo;
     if (!raw.empty() && raw.back() == '\r') raw.pop_back();
@@ -69,9 +70,10 @@ bool parseInputScript(const std::string& text, InputScript& out, std::string& er
       out.events.push_back(e);
       continue;
     }
-    if (w.size() >= 2 && w[1] == "point") {
+    if (w.size() >= 2 && (w[1] == "point" || w[1] == "touch")) {
       if (w.size() != 4 || !parseCoordinate(w[2], e.x) || !parseCoordinate(w[3], e.y)) {
-        error = where + "expected \"<seconds> point <x> <y>\" with x and y in screen pixels";
+        error = where + "expected \"<seconds> " + w[1] + " <x> <y>\" with x and y in " +
+                (w[1] == "point" ? "screen pixels" : "world units");
         return false;
       }
       e.action = w[1];
@@ -134,6 +136,13 @@ void apply(qv::Engine& engine, qv::PointerRouter& router, const InputEvent& e, c
   }
   if (e.action == "point") {
     touch(engine, router, {static_cast<float>(e.x), static_cast<float>(e.y)});
+    return;
+  }
+  if (e.action == "touch") {
+    // A world point, seen through the camera the player sees the stage with.
+    if (const qv::Camera* cam = qv::Camera::main()) {
+      touch(engine, router, cam->worldToScreen({static_cast<float>(e.x), static_cast<float>(e.y), 0.0f}));
+    }
     return;
   }
   if (e.action == "press") {

@@ -2,11 +2,13 @@
 // Scripted input for headless, screenshot and window runs: one event a line,
 // "<seconds> <action> <args>".
 //   1.5 press right      2.0 release right      4.0 tap StartB      5.0 point 960 540
-//   9.0 key P
+//   9.0 key P            3.0 touch 2.5 1.0
 // A tap touches the screen at the named button's centre and a point at screen
 // pixels (origin top-left), both through the same hit test as a finger: a
 // button under a panel, off screen or inactive is not reached. A key presses
-// and releases a keyboard key by its SDL name, the way a real key goes.
+// and releases a keyboard key by its SDL name, the way a real key goes. A
+// touch touches the stage at a world point (units), through the main camera
+// and the same hit test: on a button it presses the button.
 // Blank lines and lines starting with '#' are skipped.
 #include <functional>
 #include <string>
@@ -21,10 +23,10 @@ class Engine;
 namespace app {
 
 struct InputEvent {
-  double at = 0;        // seconds of real run time
-  std::string action;   // press | release | tap | point | key
-  std::string target;   // right | left | jump | down, a button object's name for tap, a key name for key
-  double x = 0, y = 0;  // point: screen pixels
+  double at = 0;       // seconds of real run time
+  std::string action;  // press | release | tap | point | touch | key
+  std::string target;  // right | left | jump | down, a button object's name for tap, a key name for key
+  double x = 0, y = 0;  // point: screen pixels; touch: world units
   int line = 0;
 };
 

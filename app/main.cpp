@@ -16,6 +16,7 @@
 #include "game/scenes/house_ads.h"
 #include "game/scenes/run_debug.h"
 #include "game/scenes/run_events.h"
+#include "game/skills/skill_numbers.h"
 #ifdef QUIVER_HAS_SDL
 #include "app/game_window.h"
 #endif
@@ -36,7 +37,8 @@ constexpr const char* kUsage =
     "--sample-every S prints \"sample <seconds> <live objects> <resident KiB>\" to stderr every S seconds\n"
     "run switches for every mode: --event N|NAME (always event N), --events-all [FROM] (every event in\n"
     "turn from FROM, default 0), --invulnerable (zero hearts do not end the run), --date YYYY-MM-DD\n"
-    "(the calendar date the game sees, default: today)";
+    "(the calendar date the game sees, default: today), --skill N (special move N in force, 0 to 6),\n"
+    "--ability N (ability N in force, 0 to 3)";
 
 int fail(const std::string& msg) {
   std::fprintf(stderr, "quiver: %s\n", msg.c_str());
@@ -164,6 +166,16 @@ int main(int argc, char** argv) {
       scenes::RunDebug::eventsAllFrom = from;
     } else if (a == "--invulnerable") {
       scenes::RunDebug::invulnerable = true;
+    } else if (a == "--skill" || a == "--ability") {
+      // The special move or ability in force for every run, by its number.
+      const bool skill = a == "--skill";
+      const int count = skill ? skills::kSkillCount : skills::kAbilityCount;
+      const char* v = value();
+      int n = 0;
+      if (!parseIndex(v, n) || n >= count)
+        return fail(a + " needs a number from 0 to " + std::to_string(count - 1) + ", got " +
+                    (v ? qv::quoted(v) : std::string("nothing")));
+      (skill ? scenes::RunDebug::skill : scenes::RunDebug::ability) = n;
     } else if (a == "--list-events") {
       const auto events = scenes::runEvents();
       for (size_t k = 0; k < events.size(); ++k)

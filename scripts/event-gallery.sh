@@ -23,6 +23,20 @@ declare -A MOMENT=(
   [DarkField]=36           # dark all round the light patch
   [Cup]=42                 # the water near its height, pipes pouring
   [DoorManager]=34         # the doors in, figures coming across
+  [BombManager]=34.9       # the first blast, the next bomb falling
+  [Shoes]=33.2             # the shoe high in a hop
+  [ballManager]=35         # two balls bouncing
+  [CarManager]=39.5        # the second car mid-stage
+  [DownAttack]=32.6        # the first needle thrust up through the floor
+  [HariDama]=36            # the spiked ball on its circuit
+  [PakupakuMan]=35         # the chaser on the extra floor, the walls gone
+  [Sun]=36                 # the sun hangs in the room, needles on their way
+  [Moon]=40                # the night: black but for the window and the stars
+  [CloudThunder]=38        # thunder objects under the cloud, bolts falling
+  [Kumo]=40                # the cloud swollen over the middle
+  [Bird]=46                # the three boards and the countdown
+  [Eggs]=34.5              # the first crow drops
+  [DubbleEvent]=40
 )
 
 mkdir -p "$out"

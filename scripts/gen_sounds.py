@@ -391,6 +391,73 @@ def sfx_present_open(rng):
     return x
 
 
+# ---------------------------------------------------------------- ground hazards
+
+def sfx_bomb_drop(rng):
+    x = silence(.9)
+    mix_into(x, tone(1800, .85, "sine", f1=500, a=.02, d=.1, s=.8, r=.1), 0, .5)
+    mix_into(x, noise(.85, rng, hp=3000, a=.05, decay=.6), 0, .08)
+    return x
+
+
+def sfx_explosion(rng):
+    x = silence(1.1)
+    mix_into(x, noise(1.0, rng, sweep=(3000, 200), a=.001, decay=.35), 0, 1.0)
+    mix_into(x, tone(90, .5, "sine", f1=35, a=.001, d=.3, s=.3, r=.2), 0, .9)
+    for _ in range(10):
+        t0 = rng.uniform(.05, .6)
+        mix_into(x, noise(.02, rng, hp=1500, decay=.006), int(t0 * SR), rng.uniform(.2, .5))
+    return saturate(fade_out(x, .2), 1.5)
+
+
+def sfx_stomp(rng):
+    x = silence(.45)
+    mix_into(x, tone(70, .35, "sine", f1=40, a=.001, d=.25, s=.2, r=.1), 0, 1.0)
+    mix_into(x, noise(.2, rng, lp=600, a=.001, decay=.07), 0, .8)
+    return saturate(x, 1.3)
+
+
+def sfx_car(rng):
+    x = silence(.5)
+    for t0 in (0.0, .22):
+        mix_into(x, tone(392, .16, "square", duty=.4, a=.005, d=.03, s=.9, r=.03), int(t0 * SR), .35)
+        mix_into(x, tone(494, .16, "square", duty=.4, a=.005, d=.03, s=.9, r=.03), int(t0 * SR), .3)
+    return lowpass(x, 4000)
+
+
+def sfx_needle(rng):
+    x = silence(.4)
+    mix_into(x, noise(.3, rng, sweep=(800, 7000), a=.01, decay=.1), 0, .7)
+    mix_into(x, tone(2400, .3, "tri", f1=3200, a=.001, d=.2, s=.1, r=.1), int(.05 * SR), .35)
+    return x
+
+
+def sfx_rumble(rng):
+    x = silence(.8)
+    mix_into(x, noise(.75, rng, lp=300, a=.05, decay=.4), 0, 1.0)
+    mix_into(x, tone(55, .7, "sine", a=.05, d=.3, s=.5, r=.2, vib=3, vib_rate=11), 0, .5)
+    return x
+
+
+def sfx_roll(rng):
+    """A loop: the spiked ball grinding along, one rattle every quarter second."""
+    x = silence(1.0)
+    mix_into(x, noise(1.0, rng, lp=500, a=.001, decay=100), 0, .4)
+    for k in range(4):
+        mix_into(x, noise(.04, rng, hp=2500, decay=.01), int(k * .25 * SR), .5)
+    return x
+
+
+def sfx_chomp(rng):
+    """A loop: two bites a second over a low growl, so the loop keeps its full second."""
+    x = silence(1.0)
+    mix_into(x, noise(1.0, rng, lp=200, a=.001, decay=100), 0, .12)
+    for t0 in (0.0, .5):
+        mix_into(x, tone(300, .12, "square", f1=120, duty=.5, a=.002, d=.08, s=.3, r=.03), int(t0 * SR), .5)
+        mix_into(x, noise(.05, rng, lp=1500, decay=.02), int((t0 + .1) * SR), .6)
+    return x
+
+
 def mix(a, b):
     out = [0.0] * max(len(a), len(b))
     mix_into(out, a, 0)
@@ -664,7 +731,12 @@ LATER = {"balloon_pop": sfx_balloon_pop, "present_open": sfx_present_open}
 # whole (no trim or fade, which would put a seam in it).
 FIELD_EVENTS = {"cursor_dash": sfx_cursor_dash, "dark_fall": sfx_dark_fall, "flood_water": sfx_flood_water,
                 "door_slide": sfx_door_slide, "gogogo": sfx_gogogo}
-LOOPS = {"flood_water"}
+# The ground hazards, after those; their two loops are rendered whole as well.
+GROUND = {
+    "bomb_drop": sfx_bomb_drop, "explosion": sfx_explosion, "stomp": sfx_stomp, "car": sfx_car,
+    "needle": sfx_needle, "rumble": sfx_rumble, "roll": sfx_roll, "chomp": sfx_chomp,
+}
+LOOPS = {"flood_water", "roll", "chomp"}
 QUIET = {"step": -7.0, "tap": -6.0, "coin": -6.0}
 
 
@@ -689,6 +761,7 @@ def main(argv):
         jobs = [(k, f, False) for k, f in EFFECTS.items()] + [(k, f, True) for k, f in MUSIC.items()]
         jobs += [(k, f, False) for k, f in LATER.items()]
         jobs += [(k, f, k in LOOPS) for k, f in FIELD_EVENTS.items()]
+        jobs += [(k, f, k in LOOPS) for k, f in GROUND.items()]
         for serial, (name, fn, is_music) in enumerate(jobs, start=1):
             if only and name not in only:
                 continue

@@ -90,6 +90,7 @@ void PointerRouter::pointerDown(Engine& e, int id, glm::vec2 screen) {
   }
   if (UIButton* b = buttonAt(e, screen)) {
     held_[id] = b;
+    b->setPressedAt(screen);
     b->press();
   }
   updateHover(e, screen);

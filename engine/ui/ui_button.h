@@ -2,6 +2,7 @@
 // A pressable interface element. Pointer, touch and keyboard input all arrive
 // as press / release; a release while still pressed is also a tap.
 #include <functional>
+#include <glm/glm.hpp>
 #include <string>
 #include <vector>
 
@@ -32,12 +33,17 @@ class UIButton : public Component {
   /// Press and release in one go (scripted taps, keyboard activation).
   void tap();
   bool isPressed() const { return pressed_; }
+  /// Where the pointer that pressed last came down (screen pixels, origin
+  /// top-left); set by the pointer routing just before press().
+  glm::vec2 pressedAt() const { return pressedAt_; }
+  void setPressedAt(glm::vec2 screen) { pressedAt_ = screen; }
 
   void onDisable() override;
 
  private:
   bool pressed_ = false;
   bool hovered_ = false;
+  glm::vec2 pressedAt_{0.0f};
 };
 
 }  // namespace qv

@@ -17,4 +17,13 @@ namespace object {
 // The darkness's parts: its cover and the patch of light that rides on the character.
 inline constexpr char BlackField[] = "BlackField";
 inline constexpr char LightPatch[] = "LightPatch";
+// The ground family's extra floor and its decoy, found by name.
+inline constexpr char ExLoad[] = "ExLoad";  // the chase's extra floor
+inline constexpr char Kakasi[] = "Kakasi";  // a standing scarecrow decoy (the current target while it stands)
+// The night's black field and the window around the character (PlayerInformation).
+inline constexpr char AllBlackField[] = "AllBlackField";
+inline constexpr char CharaMask[] = "CharaMask";
+// The sun's ring of needles and its spinning emitter.
+inline constexpr char SunNeedles[] = "SunNeedles";
+inline constexpr char SunRotate[] = "SunRotate";
 }  // namespace object

@@ -58,6 +58,8 @@ void captureGameState(Replay& r, const qv::SaveStore& store) {
   if (RunDebug::event >= 0) r.switches.push_back({"event", std::to_string(RunDebug::event)});
   if (RunDebug::eventsAllFrom >= 0)
     r.switches.push_back({"events-all", std::to_string(RunDebug::eventsAllFrom)});
+  if (RunDebug::skill >= 0) r.switches.push_back({"skill", std::to_string(RunDebug::skill)});
+  if (RunDebug::ability >= 0) r.switches.push_back({"ability", std::to_string(RunDebug::ability)});
   r.store.clear();
   for (const StoredKey& k : kStored) {
     const std::string type = k.type;
@@ -101,6 +103,10 @@ bool applyLoadoutAndSwitches(const Replay& r, std::string& error) {
       RunDebug::event = v;
     } else if (e.key == "events-all" && number) {
       RunDebug::eventsAllFrom = v;
+    } else if (e.key == "skill" && number) {
+      RunDebug::skill = v;
+    } else if (e.key == "ability" && number) {
+      RunDebug::ability = v;
     } else if ((e.key == kBotSwitch || e.key == kScoreSwitch) && number) {
       // Only marks: the autoplayer's presses are in the inputs, the score comes from playing.
     } else {

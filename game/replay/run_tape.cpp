@@ -21,6 +21,7 @@
 #include "game/run/run_names.h"
 #include "game/run/title_return.h"
 #include "game/run/world_manager.h"
+#include "game/scenes/run_debug.h"
 
 namespace replay {
 namespace {
@@ -92,9 +93,18 @@ bool admitDuringWatch(qv::Engine& e, const qv::InputRecord& r) {
     return probe.buttonAt(e, {r.x, r.y}) == b;
   }
   if (r.kind == K::KeyDown || r.kind == K::KeyUp) {
-    for (const auto& k : b->keys) {
-      if (k == r.name) return true;
-    }
+    // A key goes to the first button that lists it: only when that is the way back
+    // (the run's pause button shares Escape and comes first).
+    qv::UIButton* first = nullptr;
+    e.forEachObject([&](qv::GameObject& o) {
+      if (first || !o.activeInHierarchy()) return;
+      auto* ob = o.getComponent<qv::UIButton>();
+      if (!ob || !ob->interactable || !ob->enabled()) return;
+      for (const auto& k : ob->keys) {
+        if (k == r.name) first = ob;
+      }
+    });
+    return first == b;
   }
   return false;
 }
@@ -188,6 +198,9 @@ void RunTape::runStarting() {
     t.recording = false;
     return;
   }
+  // A run that cannot be lost is a test of the game, not a run to keep (nor a best to beat).
+  t.recording = false;
+  if (scenes::RunDebug::invulnerable) return;
   Replay& r = t.run;
   r = Replay{};
   r.build = gameBuild();

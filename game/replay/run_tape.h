@@ -22,7 +22,8 @@ class RunTape {
   static void install(qv::Engine& engine);
   /// Hears an input a router took (routers of the player, scripts, the autoplayer).
   static void hear(const qv::InputRecord& in);
-  /// The run scene is being built (first thing its builder does).
+  /// The run scene is being built (first thing its builder does). A run that
+  /// cannot be lost (--invulnerable) is not kept.
   static void runStarting();
   /// The run's game-over sequence completed with `score`: the run is kept as
   /// the last run, and as the best when it beats the best score on record.

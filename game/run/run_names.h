@@ -50,6 +50,7 @@ inline constexpr char KaihiSensor[] = "KaihiSensor";
 namespace object {
 // Objects found by name.
 inline constexpr char CharaBody[] = "CharaBody";  // the child tagged Character
+inline constexpr char WhiteBack[] = "WhiteBack";  // the flash backdrop
 inline constexpr char RunSmoke[] = "RunSmoke";
 inline constexpr char RunEffect[] = "RunEffect";
 inline constexpr char KamikaihiColl[] = "KamikaihiColl";
@@ -57,6 +58,7 @@ inline constexpr char GameOverManager[] = "GameOverManager";
 // The on-screen buttons, tapped by fingers, keys and scripted input.
 inline constexpr char LeftButton[] = "LeftButton";
 inline constexpr char RightButton[] = "RightButton";
+inline constexpr char CharaButtons[] = "CharaButtons";  // the group of the four
 inline constexpr char JumpButton[] = "JumpButton";
 inline constexpr char DownButton[] = "DownButton";
 inline constexpr char ToTitleB[] = "ToTitleB";  // the results panel's to-title button

@@ -8,7 +8,6 @@
 #include "engine/present/particle_system.h"
 #include "engine/present/sprite_renderer.h"
 #include "game/arrows/arrow_effects.h"
-#include "game/arrows/arrow_fire.h"
 #include "game/arrows/arrow_names.h"
 #include "game/arrows/blue_arrow.h"
 #include "game/arrows/brack_arrow.h"
@@ -22,6 +21,7 @@
 #include "game/run/kaihi_check.h"
 #include "game/run/kaihi_word_manager.h"
 #include "game/run/run_names.h"
+#include "game/scenes/ground_templates.h"
 #include "game/scenes/run_layers.h"
 #include "game/scenes/stage_layout.h"
 
@@ -275,23 +275,7 @@ Template fireArrow(Edge e) {
             }
             a.speed = 1.5f;  // flight time, seconds
             a.SD = 3;
-            a.setFirePrefab({"ArrowFire", [](GameObject& f) {
-                               f.setTag(tag::Damage);
-                               f.addComponent<Rigidbody2D>().setBodyType(BodyType2D::Kinematic);
-                               auto& box = f.addComponent<BoxCollider2D>();
-                               box.setSize({0.8f, 0.6f});  // a small patch the character must jump
-                               box.setOffset({0, 0.3f});
-                               box.setTrigger(true);
-                               auto& r = f.addComponent<SpriteRenderer>();
-                               r.sprite = "fire";
-                               r.size = {0.8f, 0.8f};
-                               r.pivot = {0.5f, 0.0f};
-                               r.sortingOrder = kArrowOrder - 2;
-                               auto& s = f.addComponent<AudioSource>();
-                               s.clip = "fire";
-                               s.playOnAwake = true;
-                               f.addComponent<ArrowFire>().lifeTime = 3;  // seconds it burns
-                             }});
+            a.setFirePrefab(scenes::fire());
           }};
 }
 

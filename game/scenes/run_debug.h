@@ -7,11 +7,15 @@ struct RunDebug {
   static inline int event = -1;             // the director always picks this event (-1: off)
   static inline int eventsAllFrom = -1;     // walk through every event from this one (-1: off)
   static inline bool invulnerable = false;  // zero hearts do not end the run
+  static inline int skill = -1;             // this special move is in force, whatever is equipped (-1: off)
+  static inline int ability = -1;           // this ability is in force (-1: off)
 
   static void reset() {
     event = -1;
     eventsAllFrom = -1;
     invulnerable = false;
+    skill = -1;
+    ability = -1;
   }
 };
 

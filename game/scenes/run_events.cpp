@@ -23,42 +23,8 @@
 using namespace qv;
 
 namespace scenes {
-namespace {
 
-// --- director -----------------------------------------------------------------------
-constexpr int kSpan = 25;  // seconds of plain arrows before the first event and after each one
-
-// --- announcement letters (reference pixels from the canvas centre, y up) -------------
-constexpr float kLetterGap = 170;      // between letter centres: the tile is 150 px wide
-constexpr float kLetterRowY = 240;     // the row sits under the score plate
-constexpr float kLetterRestY = 760;    // slots rest this far above or below the centre, out of view
-constexpr float kLetterFont = 104;     // large enough to read at a glance on a phone
-constexpr int kLetterCanvasOrder = 8;  // over the buttons (0), under the hearts and results (10)
-
-// --- wall blocks ------------------------------------------------------------------------
-struct WallValues {
-  int spanMin = 20, spanMax = 40;  // a roll every 20 to 39 s while no block stands
-  float startDelta = 0;            // the first roll comes after a full span
-  glm::vec2 longSize{0.6f, 3.0f};  // a pillar
-  glm::vec2 wideSize{5.0f, 0.5f};  // a slab
-  glm::vec2 squareSize{1.6f, 1.6f};
-  // Placements in YellowWallManager::Type order. Every block keeps two units of
-  // air from floor and ceiling (more than a character's height): no one is ever
-  // wedged between a block and the stage, and no contact strip lies buried in it.
-  std::array<glm::vec2, 6> Positions{{
-      {0.3f, stage::kFloorTop + 3.5f},   // LCenter: a pillar in mid-air at the centre
-      {0.3f, 0.6f},                      // SpuareCenter: a block in the middle of the air
-      {0.3f, stage::kFloorTop + 2.55f},  // LDown: a low slab, room to run under it
-      {0.3f, 2.2f},                      // LUp: a high slab
-      {4.8f, 1.0f},                      // LRight: a pillar on the right
-      {-4.2f, 1.0f},                     // LLeft: the same on the left
-  }};
-};
-
-// A block built like the stage: a solid body and thin contact strips tagged as
-// floor, ceiling and walls, so the character stands, clings and kicks off it and
-// bouncing arrows bounce.
-GameObject& wallBlock(GameObject& holder, const char* name, glm::vec2 size, const char* sprite) {
+GameObject& stageBlock(GameObject& holder, const char* name, glm::vec2 size, const char* sprite) {
   const int layer = layerNamed(layer::Stage);
   GameObject& b = holder.createChild(name);
   b.setLayer(layer);
@@ -91,10 +57,42 @@ GameObject& wallBlock(GameObject& holder, const char* name, glm::vec2 size, cons
   return b;
 }
 
+namespace {
+
+// --- director -----------------------------------------------------------------------
+constexpr int kSpan = 25;  // seconds of plain arrows before the first event and after each one
+
+// --- announcement letters (reference pixels from the canvas centre, y up) -------------
+constexpr float kLetterGap = 170;      // between letter centres: the tile is 150 px wide
+constexpr float kLetterRowY = 240;     // the row sits under the score plate
+constexpr float kLetterRestY = 760;    // slots rest this far above or below the centre, out of view
+constexpr float kLetterFont = 104;     // large enough to read at a glance on a phone
+constexpr int kLetterCanvasOrder = 8;  // over the buttons (0), under the hearts and results (10)
+
+// --- wall blocks ------------------------------------------------------------------------
+struct WallValues {
+  int spanMin = 20, spanMax = 40;  // a roll every 20 to 39 s while no block stands
+  float startDelta = 0;            // the first roll comes after a full span
+  glm::vec2 longSize{0.6f, 3.0f};  // a pillar
+  glm::vec2 wideSize{5.0f, 0.5f};  // a slab
+  glm::vec2 squareSize{1.6f, 1.6f};
+  // Placements in YellowWallManager::Type order. Every block keeps two units of
+  // air from floor and ceiling (more than a character's height): no one is ever
+  // wedged between a block and the stage, and no contact strip lies buried in it.
+  std::array<glm::vec2, 6> Positions{{
+      {0.3f, stage::kFloorTop + 3.5f},   // LCenter: a pillar in mid-air at the centre
+      {0.3f, 0.6f},                      // SpuareCenter: a block in the middle of the air
+      {0.3f, stage::kFloorTop + 2.55f},  // LDown: a low slab, room to run under it
+      {0.3f, 2.2f},                      // LUp: a high slab
+      {4.8f, 1.0f},                      // LRight: a pillar on the right
+      {-4.2f, 1.0f},                     // LLeft: the same on the left
+  }};
+};
+
 void buildWallBlocks(GameObject& holder, YellowWallManager& m, const WallValues& v) {
-  m.Long = wallBlock(holder, "LongWall", v.longSize, "wall_long");
-  m.Wide = wallBlock(holder, "WideWall", v.wideSize, "wall_wide");
-  m.Suquare = wallBlock(holder, "SquareWall", v.squareSize, "wall_square");
+  m.Long = stageBlock(holder, "LongWall", v.longSize, "wall_long");
+  m.Wide = stageBlock(holder, "WideWall", v.wideSize, "wall_wide");
+  m.Suquare = stageBlock(holder, "SquareWall", v.squareSize, "wall_square");
   m.Positions = v.Positions;
   m.spanMin = v.spanMin;
   m.spanMax = v.spanMax;

@@ -1,6 +1,7 @@
 #pragma once
 // The run scene's events: the director's list, the announcer with its letter
 // slots, the spawner, the rare-event timer and the wall blocks.
+#include <glm/glm.hpp>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,11 @@ std::vector<EventEntry> runEvents();
 /// or -1; tests and the runner find events by name, as numbers shift when a
 /// family adds one.
 int eventNumber(const std::string& name);
+
+/// A block built like the stage, inactive until placed: a solid body and thin
+/// contact strips tagged as floor, ceiling and walls, so the character stands,
+/// clings and kicks off it and bouncing arrows bounce.
+qv::GameObject& stageBlock(qv::GameObject& holder, const char* name, glm::vec2 size, const char* sprite);
 
 /// Builds the director, announcer, spawner, rare timer and wall blocks.
 void addEvents(qv::Scene& scene, PlayerInformation& info, const std::vector<EventEntry>& events);

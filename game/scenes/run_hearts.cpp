@@ -15,10 +15,7 @@
 #include "game/run/hp_manager.h"
 #include "game/run/player_information.h"
 #include "game/run/run_names.h"
-#include "game/scenes/backgrounds.h"
 #include "game/scenes/scene_build.h"
-#include "game/skills/set_skill_manager.h"
-#include "game/skills/skill_names.h"
 
 using namespace qv;
 
@@ -52,21 +49,13 @@ HPmanager& addHearts(Scene& scene, CharactorController& c, PlayerInformation& in
   const HeartValues v;
   GameObject& chara = c.gameObject();
 
-  // Run music: the skill executor's source, swapped by invincibility.
+  // Run music: the skill executor's only candidate (it plays it), swapped by invincibility.
   GameObject& bgm = scene.create("BGM");
   auto& music = bgm.addComponent<AudioSource>();
   music.clip = v.runMusic;
   music.loop = true;
   music.volume = v.musicVolume;
   music.music = true;
-  music.playOnAwake = true;
-  GameObject& skillObj = scene.create(object::SetSkillManager);
-  skillObj.setTag(tag::SkillManager);
-  auto& skills = skillObj.addComponent<SetSkillManager>();
-  skills.NowAudio = music;
-  skills.Backs = backgroundSprites();
-  if (GameObject* back = info.BackGround.get()) skills.BackGround = back->getComponent<SpriteRenderer>();
-  info.setSkillManager = skills;
 
   // The character's power-state objects and feedback.
   GameObject& zanzou = chara.createChild("Zanzou");
@@ -79,7 +68,6 @@ HPmanager& addHearts(Scene& scene, CharactorController& c, PlayerInformation& in
   c.Muteki = muteki;
   c.preCol = preCol;
   c.MutekiAudio = v.mutekiMusic;
-  c.setSkillManager = skills;
   c._renderer = chara.getComponent<SpriteRenderer>();
   c.spriteRenderer = chara.getComponent<SpriteRenderer>();
   if (Transform* body = chara.transform().find(object::CharaBody)) {

@@ -3,6 +3,7 @@
 #include "engine/core/engine.h"
 #include "engine/physics/physics_world.h"
 #include "game/run/run_names.h"
+#include "game/skills/skill_names.h"
 
 using namespace qv;
 
@@ -22,7 +23,9 @@ void setupRunLayers() {
   w.setLayerCollision(items, zones, false);
   // Pickups drift through the stage's pieces and wall blocks without meeting them.
   w.setLayerCollision(items, stage, false);
+  const int home = layerNamed(layer::BallHome);
   for (int other = 0; other < PhysicsWorld::kMaxLayers; ++other) {
+    if (other != home) w.setLayerCollision(home, other, false);
     // The solid body meets only the stage.
     if (other != stage) w.setLayerCollision(player, other, false);
     // The pickup trigger meets items and near-miss sensors, nothing that hurts.

@@ -28,8 +28,6 @@ struct PauseValues {
   float countIn = 3;  // seconds of 3, 2, 1 before play goes on
 };
 
-const char* kControls[] = {"LeftButton", "RightButton", "JumpButton", "DownButton"};
-
 }  // namespace
 
 void addPause(Scene& scene) {
@@ -40,11 +38,13 @@ void addPause(Scene& scene) {
   pm.countInSeconds = v.countIn;
   for (const auto& o : scene.objects()) {
     if (auto* hp = o->getComponent<HPmanager>()) pm.hpManager = *hp;
-    if (Transform* c = o->transform().find(object::LeftButton); c && o->name() == "Canvas") {
-      for (const char* name : kControls) {
-        if (Transform* b = o->transform().find(name))
-          pm.controls.emplace_back(b->gameObject().getComponent<UIButton>());
-      }
+    // Every control of the run's canvas: both groups of four and the touch area.
+    if (o->name() == "Canvas") {
+      std::function<void(Transform&)> collect = [&](Transform& t) {
+        if (auto* b = t.gameObject().getComponent<UIButton>()) pm.controls.emplace_back(*b);
+        for (Transform* child : t.children()) collect(*child);
+      };
+      collect(o->transform());
     }
   }
 

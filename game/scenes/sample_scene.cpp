@@ -25,14 +25,18 @@
 #include "game/run/run_names.h"
 #include "game/run/time_count.h"
 #include "game/scenes/charactor_poses.h"
+#include "game/scenes/ground_templates.h"
 #include "game/scenes/process_state.h"
 #include "game/scenes/run_arrows.h"
+#include "game/scenes/run_buttons.h"
 #include "game/scenes/run_debug.h"
 #include "game/scenes/run_hearts.h"
 #include "game/scenes/run_items.h"
 #include "game/scenes/run_layers.h"
 #include "game/scenes/run_pause.h"
+#include "game/scenes/run_skills.h"
 #include "game/scenes/scene_build.h"
+#include "game/scenes/sky_templates.h"
 #include "game/scenes/stage_layout.h"
 
 using namespace qv;
@@ -244,57 +248,19 @@ GameObject& buildCharacter(Scene& scene, const Layers& l, const CharaValues& v) 
 }
 
 // --- camera, interface, registry ---------------------------------------------------
-// An on-screen button placed by anchors on the canvas (reference pixels, y up),
-// held by the listed keys as well as by fingers and the mouse.
-GameObject& button(GameObject& canvas, const char* name, const char* sprite, glm::vec2 anchor, glm::vec2 at,
-                   float size, std::vector<std::string> keys) {
-  GameObject& b = canvas.createChild(name);
-  auto& rect = b.addComponent<RectTransform>();
-  rect.setAnchors(anchor);
-  rect.anchoredPosition = at;
-  rect.sizeDelta = {size, size};
-  auto& ui = b.addComponent<UIButton>();
-  ui.keys = std::move(keys);
-  auto& r = b.addComponent<SpriteRenderer>();
-  r.sprite = sprite;
-  return b;
-}
-
-void buildInterface(Scene& scene, CharactorController& c, TimeCount& clock) {
+GameObject& buildInterface(Scene& scene, CharactorController& c, TimeCount& clock) {
   GameObject& canvas = scene.create("Canvas");
   auto& ui = canvas.addComponent<Canvas>();
   ui.referenceResolution = st::kViewPixels;
   ui.fitInside = true;  // any aspect: the buttons and the score stay whole
-  // Thumb positions of a phone held in landscape: move on the left, jump and down
-  // on the right. The buttons stay below the floor's top, so they never hide the
-  // character, not even in the floor's corners.
-  const float size = 170;  // reference pixels (the art is 200 x 200)
-  const float y = 110;     // top edge 195 above the screen's bottom; the floor's top is 220
-  const glm::vec2 bottomLeft{0, 0}, bottomRight{1, 0};
-  // A controller's d-pad and left stick hold the same buttons (A jumps, B or down slides).
-  GameObject& left = button(canvas, object::LeftButton, "btn_left", bottomLeft, {120, y}, size,
-                            {"Left", "A", "PadLeft", "StickLeft"});
-  GameObject& right = button(canvas, object::RightButton, "btn_right", bottomLeft, {330, y}, size,
-                             {"Right", "D", "PadRight", "StickRight"});
-  GameObject& down = button(canvas, object::DownButton, "btn_down", bottomRight, {-330, y}, size,
-                            {"Down", "S", "PadDown", "StickDown", "PadB"});
-  GameObject& jump = button(canvas, object::JumpButton, "btn_jump", bottomRight, {-120, y}, size,
-                            {"Space", "Up", "W", "PadA"});
-  Ref<CharactorController> ctl(c);
-  auto bind = [&ctl](GameObject& b, void (CharactorController::*onPress)(),
-                     void (CharactorController::*onRelease)()) {
-    auto& ui = *b.getComponent<UIButton>();
-    ui.onPress.push_back([ctl, onPress] {
-      if (auto* p = ctl.get()) (p->*onPress)();
-    });
-    ui.onRelease.push_back([ctl, onRelease] {
-      if (auto* p = ctl.get()) (p->*onRelease)();
-    });
-  };
-  bind(right, &CharactorController::RightTouch, &CharactorController::RightExit);
-  bind(left, &CharactorController::LeftTouch, &CharactorController::LeftExit);
-  bind(jump, &CharactorController::JumpTouch, &CharactorController::JumpExit);
-  bind(down, &CharactorController::downTouch, &CharactorController::downExit);
+  // First the touch area over the whole stage, so the buttons drawn after it
+  // take the touches that land on them; then the character's four buttons in
+  // a group the ball excursion swaps for its own.
+  addTouchField(canvas);
+  GameObject& group = buttonGroup(canvas, object::CharaButtons);
+  FourButtons b = fourButtons(group, kCharaButtonNames);
+  bindFourButtons(b, c);
+  GameObject &right = *b.right, &left = *b.left, &jump = *b.jump, &down = *b.down;
   c.Rbuttton = right;
   c.Lbutton = left;
   c.Jbutton = jump;
@@ -313,6 +279,7 @@ void buildInterface(Scene& scene, CharactorController& c, TimeCount& clock) {
   clock.timerText = text;
 
   addCharactorPoses(c.gameObject());
+  return canvas;
 }
 
 }  // namespace
@@ -355,12 +322,22 @@ void buildSampleScene(Scene& scene, const std::vector<EventEntry>& events) {
   backLook.size = st::kViewSize;
   backLook.sortingOrder = -100;
   info.BackGround = back;
+  // The flash backdrop, over the background and behind the stage; clear at rest.
+  GameObject& flash = scene.create(object::WhiteBack);
+  auto& flashLook = flash.addComponent<SpriteRenderer>();
+  flashLook.sprite = "solid";
+  flashLook.size = st::kViewSize;
+  flashLook.color = {1, 1, 1, 0};
+  flashLook.sortingOrder = -90;
+  info.WhiteBack = flash;
 
   buildStage(scene, layers, info);
   GameObject& chara = buildCharacter(scene, layers, values);
   info.Player = chara;
   info.NowPlayer = chara;
+  addGroundPieces(scene, info);
   info.PlayerPos = chara.transform().position();
+  addNightField(scene, info, chara);
 
   fittedCamera(scene, "Main Camera");
 
@@ -368,8 +345,9 @@ void buildSampleScene(Scene& scene, const std::vector<EventEntry>& events) {
   auto& clock = clockObj.addComponent<TimeCount>();
   clock.count = 1;  // run time is counted in seconds throughout
 
-  buildInterface(scene, *chara.getComponent<CharactorController>(), clock);
+  GameObject& canvas = buildInterface(scene, *chara.getComponent<CharactorController>(), clock);
   HPmanager& hp = addHearts(scene, *chara.getComponent<CharactorController>(), info);
+  addSkills(scene, canvas, *chara.getComponent<CharactorController>(), hp, info);
 
   // The interstitial: the score clock counts the run in, the to-title button asks it.
   GameObject& adObj = scene.create(object::IntarAdManager);

@@ -3,16 +3,19 @@
 #include "game/replay/replay_names.h"
 #include "game/run/run_names.h"
 #include "game/scenes/account_scenes.h"
+#include "game/scenes/practice_scene.h"
 #include "game/scenes/ranking_scene.h"
 #include "game/scenes/replay_overlay.h"
 #include "game/scenes/sample_scene.h"
 #include "game/scenes/start_scene.h"
+#include "game/skills/skill_names.h"
 
 namespace scenes {
 
 void registerAll(qv::Engine& engine) {
   engine.registerScene(scene::StartScene, buildStartScene);
   engine.registerScene(scene::SampleScene, [](qv::Scene& s) { buildSampleScene(s); });
+  engine.registerScene(scene::Practice, buildPracticeScene);
   engine.registerScene(scene::Loginsignin, buildLoginsigninScene);
   engine.registerScene(scene::LogOut, buildLogOutScene);
   engine.registerScene(scene::Ranking, buildRankingScene);

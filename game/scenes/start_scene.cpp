@@ -11,6 +11,7 @@
 #include "game/run/camera_size.h"
 #include "game/run/game_over_manager.h"
 #include "game/run/run_names.h"
+#include "game/scenes/loadout_page.h"
 #include "game/scenes/scene_build.h"
 #include "game/scenes/settings_page.h"
 #include "game/scenes/stage_layout.h"
@@ -18,6 +19,7 @@
 #include "game/scenes/title_shop.h"
 #include "game/scenes/title_texts.h"
 #include "game/scenes/ui_build.h"
+#include "game/skills/skill_names.h"
 #include "game/title/button_manager.h"
 #include "game/title/money_manager.h"
 #include "game/title/rank_manager.h"
@@ -32,7 +34,7 @@ namespace {
 
 struct TitleValues {
   int moveX = 0;        // the loadout page slides to the centre
-  int movex = -1700;    // the main panel slides off to the left meanwhile
+  int movex = -2300;    // the main panel slides off to the left meanwhile, out of sight on wide screens too
   int rankMovex = -2600;          // menu and points plate both leave the screen for the board
   glm::vec2 BigSize{1.3f, 1.3f};  // the start button swells while the run loads
   std::vector<float> AllSkillPositionsX{0, -1200, -2400};  // three pages of icons
@@ -143,6 +145,8 @@ void buildStartScene(Scene& scene) {
   bm.StartB = start.gameObject();
   button(panel, object::SkillB, "btn_wide", "スキル", kCentre, {560, -300}, {440, 120},
          call(bm, &ButtonManager::SkillButton));
+  button(panel, object::PracticeB, "btn_wide", "れんしゅう", kCentre, {0, -300}, {440, 120},
+         call(bm, &ButtonManager::PracticeButton));
 
   // The bar along the bottom: reading matter, shop, links, reward.
   GameObject& bar = rect(ui, "Bar", kCentre, {0, -475}, {1900, 150});
@@ -218,7 +222,7 @@ void buildStartScene(Scene& scene) {
   bm.Nob = no.gameObject();
   reward.setActive(false);
 
-  buildLoadoutPage(ui, bm);
+  buildLoadoutPage(scene, ui, bm);
   buildRewardPanels(ui, banner);
 }
 

@@ -5,7 +5,6 @@
 #include "game/scenes/backgrounds.h"
 #include "game/scenes/scene_build.h"
 #include "game/scenes/ui_build.h"
-#include "game/title/button_manager.h"
 #include "game/title/money_manager.h"
 #include "game/title/title_names.h"
 #include "game/title/waku_manager.h"
@@ -101,36 +100,6 @@ ShopManager& buildShop(Scene& scene, GameObject& canvas, MoneyManager& money, Sp
     Log::write("shop template incomplete: " + missing);
   }
   return shop;
-}
-
-void buildLoadoutPage(GameObject& canvas, ButtonManager& bm) {
-  GameObject& page = image(canvas, "SkillPage", "panel", kCentre, {1700, 0}, {1700, 900}).gameObject();
-  bm.SkillPage = page;
-  bm.HissatuwazaIcon = button(page, "HissatuwazaTab", "btn_wide", "必殺技", kTopLeft, {80, -60}, {360, 110},
-                              call(bm, &ButtonManager::SkillOpen))
-                           .gameObject();
-  bm.AbilityIcon = button(page, "AbilityTab", "btn_wide", "アビリティ", kTopLeft, {460, -60}, {360, 110},
-                          call(bm, &ButtonManager::AbilityOpen))
-                       .gameObject();
-  // The visible window onto the strips; each strip holds three pages of icons side by side.
-  GameObject& window = rect(page, "IconWindow", kCentre, {0, -20}, {1200, 420});
-  GameObject& skills = rect(window, "Skills", kCentre, {0, 0}, {1200, 420});
-  GameObject& strip = rect(skills, "AllSkill", kCentre, {0, 0}, {3600, 420});
-  GameObject& abilities = rect(window, "Abillitys", kCentre, {0, 0}, {3600, 420});
-  const char* skillIcons[] = {"item_kakasi", "item_star", "item_time", "item_speed", "item_jump", "item_life"};
-  for (int i = 0; i < 9; ++i) {
-    image(strip, "SkillIcon" + std::to_string(i), skillIcons[i % 6], kCentre, {-1500.0f + 375.0f * i, 0}, {220, 220});
-    image(abilities, "AbilityIcon" + std::to_string(i), skillIcons[(i + 3) % 6], kCentre, {-1500.0f + 375.0f * i, 0},
-          {220, 220});
-  }
-  abilities.setActive(false);
-  bm.Skills = skills;
-  bm.AllSkill = strip;
-  bm.Abillitys = abilities;
-  button(page, "SkillLeftB", "btn_left", "", kCentre, {-700, -20}, {120, 120}, call(bm, &ButtonManager::MoveLeftButton));
-  button(page, "SkillRightB", "btn_right", "", kCentre, {700, -20}, {120, 120}, call(bm, &ButtonManager::MoveRightButton));
-  button(page, "BackB", "btn_wide", "もどる", kBottom, {0, 50}, {360, 110}, call(bm, &ButtonManager::Back));
-  page.setActive(false);
 }
 
 }  // namespace scenes

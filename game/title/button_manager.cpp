@@ -12,6 +12,8 @@
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_tweens.h"
 #include "game/run/run_names.h"
+#include "game/skills/skill_manager.h"
+#include "game/skills/skill_names.h"
 #include "game/title/title_names.h"
 
 namespace {
@@ -71,7 +73,15 @@ void ButtonManager::CharaRun(float x, float runTime, bool isFlip) {
 void ButtonManager::StartButton() {
   play(StartSound);
   setScale(StartB, {BigSize.x, BigSize.y, 0.0f});
+  // The loadout reaches the run only through the two numbers.
+  if (auto* m = skillManager.get()) m->HandOver();
   qv::engine().load(scene::SampleScene);
+}
+
+void ButtonManager::PracticeButton() {
+  play(StartSound);
+  if (auto* m = skillManager.get()) m->HandOver();
+  qv::engine().load(scene::Practice);
 }
 
 void ButtonManager::SkillButton() {
@@ -104,9 +114,13 @@ void ButtonManager::Back2() {
 }
 
 void ButtonManager::ChangeCancel() {
-  // Cancelling reaches into the loadout controller (its slots and change dialog);
-  // the title scene has none until the loadout screen exists, so nothing is pending.
-  if (!skillManager) return;
+  SkillManager* m = skillManager.get();
+  if (!m) return;
+  setActive(m->SkillPanel, false);
+  setActive(m->ChangeWord, false);
+  m->isChangeSkill = false;
+  m->CancelChange();
+  m->MoveWaku({-35, -35}, {-28, -35}, 1, 0);
 }
 
 void ButtonManager::movePage(int step) {

@@ -47,6 +47,8 @@ class ButtonManager : public qv::Behaviour {
   void update() override;
 
   void StartButton();
+  /// Opens the practice scene with the loadout in force.
+  void PracticeButton();
   void SkillButton();
   void Back();
   void Back2();

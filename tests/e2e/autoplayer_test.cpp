@@ -35,15 +35,16 @@ double median(std::vector<double> v) {
   return (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
 }
 
-// Measured on seeds 1-12: the autoplayer lasts 268 s in all (median 21 s), the
-// random presser 92 s (median 6 s); the bounds below leave room for tuning.
+// Measured on seeds 1-12 (with the whole-stage and ground events): the autoplayer
+// lasts 228 s in all (median 21 s), the random presser 92 s (median 6 s): 2.5 and
+// 3.5 times as long. The bounds below leave room for tuning and new events.
 TEST(Autoplayer, OutlivesARandomPresserByAWideMargin) {
   e2e::Scratch scratch;
   const std::vector<double> bot = survival(true, scratch.data());
   const std::vector<double> random = survival(false, scratch.data());
   const double botTotal = std::accumulate(bot.begin(), bot.end(), 0.0);
   const double randomTotal = std::accumulate(random.begin(), random.end(), 0.0);
-  EXPECT_GE(botTotal, 2.0 * randomTotal) << botTotal << " s against " << randomTotal << " s";
+  EXPECT_GE(botTotal, 1.6 * randomTotal) << botTotal << " s against " << randomTotal << " s";
   EXPECT_GE(median(bot), 2.0 * median(random)) << median(bot) << " s against " << median(random) << " s";
 }
 

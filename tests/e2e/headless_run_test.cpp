@@ -91,6 +91,12 @@ TEST(HeadlessRun, BadInputGivesAOneLineErrorAndStatusTwo) {
       {"--headless --input " + scratch.file("nokey.txt", "1 key\n"), "input line 1"},
       {"--size 100x100", "--size"},
       {"--size 1280by720", "--size"},
+      {"--headless --skill 7", "--skill needs a number from 0 to 6, got \"7\""},
+      {"--headless --skill -1", "--skill needs a number"},
+      {"--headless --skill 2.5", "got \"2.5\""},
+      {"--headless --ability 4", "--ability needs a number from 0 to 3"},
+      {"--headless --ability x", "--ability needs a number"},
+      {"--headless --input " + scratch.file("touch.txt", "1 touch 3\n"), "input line 1"},
   };
   for (const Case& k : cases) {
     RunResult r = quiver(k.args + scratch.dataArg());
@@ -174,11 +180,11 @@ TEST(HeadlessRun, TenInvulnerableMinutesBringEventsItemsAndBonusesWithABoundedOb
       quiver("--headless --scene SampleScene --seconds 600 --seed 1 --invulnerable" + scratch.dataArg());
   ASSERT_EQ(r.status, 0) << r.out;
   EXPECT_NE(r.out.find("\"game_over\":false"), std::string::npos) << r.out;
-  // The first event 25 s of pause plus 5.5 s of announcement into the run, then one
+  // The first event (whichever is drawn) 25 s of pause plus 5.5 s of announcement into the run, then one
   // about every minute (25 s wall, 25 s pause, 5.5 s announcement).
   std::smatch m;
-  ASSERT_TRUE(std::regex_search(
-      r.out, m, std::regex("\"events\":\\[\\{\"name\":\"YellowWallManager\",\"at\":([0-9.]+)")));
+  ASSERT_TRUE(
+      std::regex_search(r.out, m, std::regex("\"events\":\\[\\{\"name\":\"[A-Za-z]+\",\"at\":([0-9.]+)")));
   EXPECT_NEAR(std::stod(m[1]), 30.5, 0.1);
   const std::regex name("\"name\":");
   const auto names =

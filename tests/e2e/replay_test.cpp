@@ -69,6 +69,21 @@ TEST(Replay, TheAutoplayerReplaysAndIsMarked) {
   EXPECT_NE(readFile(rec).find("\ndown "), std::string::npos);  // it pressed by touching the buttons
 }
 
+// The loadout in force and stage touches (aiming a special move) are part of the recording.
+TEST(Replay, ALoadoutAndStageTouchesReplay) {
+  e2e::Scratch scratch;
+  const std::string input =
+      scratch.file("in.txt", "1 touch 2 0\n1.5 press jump\n1.6 release jump\n3 touch -3 1\n5 touch 0 2\n");
+  const std::string rec = scratch.path("skill.qvr");
+  RunResult a = quiver("--headless --scene SampleScene --seconds 20 --skill 1 --ability 2 --input " + input +
+                       " --record " + rec + scratch.dataArg());
+  ASSERT_EQ(a.status, 0) << a.out;
+  EXPECT_NE(a.out.find("\"skill\":1,\"ability\":2"), std::string::npos) << a.out;
+  RunResult b = quiver("--headless --replay " + rec);
+  ASSERT_EQ(b.status, 0) << b.out;
+  EXPECT_EQ(withoutWallClock(a.out), withoutWallClock(b.out));
+}
+
 TEST(Replay, ReplayingLeavesThePlayersRecordsAlone) {
   e2e::Scratch scratch;
   const std::string input = scratch.file("in.txt", "1.0 tap StartB\n");

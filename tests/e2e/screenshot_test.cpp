@@ -377,3 +377,47 @@ TEST_F(ScreenshotTest, ABalloonOpensOnTheFigureAndShowsItsScoreFigure) {
   EXPECT_GT(figure, 500) << figure;
   EXPECT_GT(opened.count(340, 470, 460, 560, ink), 600);
 }
+
+namespace {
+bool gold(SDL_Color c) { return c.r > 230 && c.g > 190 && c.b < 110; }  // the slot medals' ring
+bool bubbleEdge(SDL_Color c) { return c.b > 150 && c.r < 120 && c.g > 120 && c.g < 200; }
+}  // namespace
+
+TEST_F(ScreenshotTest, LoadoutPageWithBothSlotsFilledAndADescription) {
+  Shot page;
+  const std::string taps =
+      "1.0 tap SkillB\n2.0 tap SkillIcon1\n2.3 tap SkillIcon1\n2.6 tap AbilityTab\n2.7 tap SkillRightB\n"
+      "2.9 tap AbilityIcon3\n3.2 tap AbilityIcon3\n3.5 tap HissatuwazaTab\n3.6 tap SkillLeftB\n3.8 tap "
+      "SkillIcon2\n";
+  ASSERT_TRUE(take(page, {"--seconds 4.6", taps}));
+  // Both slots hold a medal, at the right of the page.
+  EXPECT_GT(page.count(985, 195, 1135, 350, gold), 3000);
+  EXPECT_GT(page.count(985, 395, 1135, 550, gold), 3000);
+  // The description: its picture (sky over a floor) and its words.
+  EXPECT_GT(page.count(165, 425, 410, 520, sky), 12000);
+  EXPECT_GT(page.count(445, 440, 760, 540, ink), 2500);
+  // The tapped-once icon is enlarged: its card's outline reaches above the others'.
+  EXPECT_GT(page.count(600, 180, 780, 215, dark), 600);
+}
+
+TEST_F(ScreenshotTest, BarrierWarpAndBallExcursion) {
+  Shot idle, barrier, warp, ball;
+  ASSERT_TRUE(takeAll({{&idle, kIdleRun},
+                       {&barrier, {kIdleRun.options + " --skill 1", ""}},
+                       {&warp, {kIdleRun.options + " --skill 2", "2.0 touch -5 -2.5\n"}},
+                       {&ball, {kIdleRun.options + " --skill 6", "2.0 touch 5 3\n"}}}));
+  // The barrier's rim round the standing figure.
+  const int rim = barrier.count(560, 420, 760, 610, bubbleEdge),
+            idleRim = idle.count(560, 420, 760, 610, bubbleEdge);
+  EXPECT_GT(rim, idleRim + 800) << rim << " " << idleRim;
+  // The warp took the figure to the touched point, a third of the stage to the left.
+  int pixels = 0;
+  const double x = figureX(warp, pixels);
+  EXPECT_GT(pixels, 300);
+  EXPECT_NEAR(x, 640 - 5 * 1280 / 19.2, 60);
+  // On an excursion the figure is off its place (only its pale body stays) and the head rolls away.
+  const int standing = idle.count(610, 460, 710, 570, whiteish),
+            away = ball.count(610, 460, 710, 570, whiteish);
+  EXPECT_LT(away, standing / 3) << away << " " << standing;
+  EXPECT_GT(ball.count(760, 150, 1190, 575, whiteish), idle.count(760, 150, 1190, 575, whiteish) + 800);
+}

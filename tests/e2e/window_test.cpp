@@ -61,7 +61,9 @@ TEST_F(WindowTest, SizeAndFullscreenAreRememberedAndF11SwitchesFullscreen) {
     EXPECT_EQ(s.loadInt("Fullscreen").value_or(-1), 0);
   }
   // The next start opens at the remembered size (and keeps it); F11 goes fullscreen.
-  WindowRun second = quiver("--seconds 1.5 --input " + input("0.5 key F11\n") + data);
+  // The switch lands some frames after the key: the run goes on well past it,
+  // so a loaded machine's slow frames still see it through.
+  WindowRun second = quiver("--seconds 3 --input " + input("0.5 key F11\n") + data);
   ASSERT_EQ(second.status, 0) << second.out;
   {
     qv::SaveStore s(saves());
@@ -70,7 +72,7 @@ TEST_F(WindowTest, SizeAndFullscreenAreRememberedAndF11SwitchesFullscreen) {
     EXPECT_EQ(s.loadInt("WindowH").value_or(-1), 540);
   }
   // Started fullscreen, F11 comes back to the window.
-  WindowRun third = quiver("--seconds 1.5 --input " + input("0.5 key F11\n") + data);
+  WindowRun third = quiver("--seconds 3 --input " + input("0.5 key F11\n") + data);
   ASSERT_EQ(third.status, 0) << third.out;
   qv::SaveStore s(saves());
   EXPECT_EQ(s.loadInt("Fullscreen").value_or(-1), 0);

@@ -136,12 +136,12 @@ TEST_F(ArrowKindTest, FireLeavesFireOnlyOnItsOwnSurface) {
       f->x = c.aimX;
     ASSERT_TRUE(runUntilGone(a, 3)) << c.what;
     float rot = 12345;
-    EXPECT_EQ(countNamed("ArrowFire", &rot), c.fires) << c.what;
+    EXPECT_EQ(countNamed("FireManager", &rot), c.fires) << c.what;
     if (c.fires) {
       EXPECT_NEAR(rot, c.rotation, 1e-3) << c.what;
     }
-    step(3.5f);  // the fire burns out
-    EXPECT_EQ(countNamed("ArrowFire"), 0) << c.what;
+    step(5.5f);  // the fire burns out (5 s)
+    EXPECT_EQ(countNamed("FireManager"), 0) << c.what;
   }
 }
 

@@ -26,6 +26,8 @@ class HeartsTest : public CalmRunSceneTest {
  protected:
   void SetUp() override {
     CalmRunSceneTest::SetUp();
+    // These tests outlast the first pause: no event may take hearts or stop the clock.
+    engine.find("Event")->getComponent<Event>()->setEnabled(false);
     hp = engine.findWithTag(tag::HPmanage)->getComponent<HPmanager>();
     step(0.5f);
   }

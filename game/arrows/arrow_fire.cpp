@@ -1,5 +1,0 @@
-#include "game/arrows/arrow_fire.h"
-
-#include "engine/core/engine.h"
-
-void ArrowFire::start() { qv::engine().destroy(&gameObject(), lifeTime); }
