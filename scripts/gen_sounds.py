@@ -391,6 +391,66 @@ def sfx_present_open(rng):
     return x
 
 
+# ---------------------------------------------------------------- arrow-storm events
+
+def sfx_storm(rng):
+    """The black storm: a dark swell of wind with a low drop under it."""
+    x = silence(1.6)
+    mix_into(x, noise(1.5, rng, sweep=(300, 2200), a=.35, decay=.6), 0, 1.0)
+    mix_into(x, tone(110, 1.2, "saw", f1=55, a=.05, d=.6, s=.4, r=.3), 0, .35)
+    mix_into(x, tone(82, 1.0, "sine", f1=41, a=.02, d=.5, s=.5, r=.3), int(.1 * SR), .6)
+    return fade_out(lowpass(x, 5000), .3)
+
+
+def sfx_beam_charge(rng):
+    """A hand charging: a rising hum with a tremble, as long as the charge."""
+    x = silence(1.3)
+    mix_into(x, tone(180, 1.3, "saw", f1=720, a=.05, d=.1, s=.8, r=.05, vib=2.5, vib_rate=18), 0, .35)
+    mix_into(x, tone(360, 1.3, "square", f1=1440, duty=.25, a=.1, d=.1, s=.6, r=.05, vib=2, vib_rate=22), 0, .12)
+    mix_into(x, noise(1.3, rng, hp=3000, a=.6, decay=.9), 0, .12)
+    return lowpass(x, 7000)
+
+
+def sfx_beam(rng):
+    """The beam: a bright blast that rings for its 0.6 s."""
+    x = silence(.75)
+    mix_into(x, noise(.7, rng, sweep=(8000, 1200), a=.005, decay=.35), 0, .7)
+    mix_into(x, tone(880, .65, "saw", f1=440, a=.005, d=.3, s=.6, r=.08, vib=1.5, vib_rate=30), 0, .3)
+    mix_into(x, tone(1320, .6, "square", f1=660, duty=.5, a=.005, d=.3, s=.4, r=.08), 0, .12)
+    return lowpass(x, 9000)
+
+
+def sfx_alarm(rng):
+    """The push button's siren, one 1.4 s cycle of the flash; it loops."""
+    x = silence(1.4)
+    for t0 in (0.0, .7):
+        mix_into(x, tone(740, .65, "square", f1=1100, duty=.5, a=.01, d=.05, s=.9, r=.04), int(t0 * SR), .35)
+        mix_into(x, tone(370, .65, "saw", f1=550, a=.01, d=.05, s=.9, r=.04), int(t0 * SR), .2)
+    return lowpass(x, 6000)
+
+
+def sfx_fanfare(rng):
+    """The lucky press: a short bright fanfare."""
+    x = silence(2.2)
+    line = (("C5", 0, .14), ("C5", .16, .14), ("C5", .32, .14), ("G5", .5, .5), ("E5", 1.05, .18), ("G5", 1.25, .8))
+    for name, t0, dur in line:
+        mix_into(x, tone(midi(nm(name)), dur, "square", duty=.25, a=.004, d=.08, s=.7, r=.1, vib=.15, vib_rate=6, vib_delay=.1), int(t0 * SR), .35)
+        mix_into(x, tone(midi(nm(name)) / 2, dur, "tri", a=.004, d=.08, s=.7, r=.1), int(t0 * SR), .3)
+    for name in ("C5", "E5", "G5"):
+        mix_into(x, tone(midi(nm(name)), .8, "tri", a=.01, d=.3, s=.6, r=.3), int(1.25 * SR), .2)
+    mix_into(x, noise(.6, rng, hp=6000, a=.01, decay=.25), int(1.25 * SR), .15)
+    return x
+
+
+def sfx_button_click(rng):
+    """The push button going down: a plastic clack."""
+    x = silence(.16)
+    mix_into(x, noise(.05, rng, lp=3500, hp=400, a=.0005, decay=.015), 0, .9)
+    mix_into(x, tone(520, .06, "sine", f1=260, a=.001, d=.05, s=0, r=.02), 0, .6)
+    mix_into(x, noise(.03, rng, lp=5000, hp=800, a=.0005, decay=.01), int(.06 * SR), .5)
+    return x
+
+
 # ---------------------------------------------------------------- ground hazards
 
 def sfx_bomb_drop(rng):
@@ -737,6 +797,10 @@ GROUND = {
     "needle": sfx_needle, "rumble": sfx_rumble, "roll": sfx_roll, "chomp": sfx_chomp,
 }
 LOOPS = {"flood_water", "roll", "chomp"}
+# The arrow-storm clips, on serials of their own so other added clips never renumber them.
+STORM = {"storm": sfx_storm, "beam_charge": sfx_beam_charge, "beam": sfx_beam, "alarm": sfx_alarm,
+         "fanfare": sfx_fanfare, "button_click": sfx_button_click}
+STORM_SERIAL = 300
 QUIET = {"step": -7.0, "tap": -6.0, "coin": -6.0}
 
 
@@ -762,7 +826,9 @@ def main(argv):
         jobs += [(k, f, False) for k, f in LATER.items()]
         jobs += [(k, f, k in LOOPS) for k, f in FIELD_EVENTS.items()]
         jobs += [(k, f, k in LOOPS) for k, f in GROUND.items()]
-        for serial, (name, fn, is_music) in enumerate(jobs, start=1):
+        serials = list(range(1, len(jobs) + 1)) + list(range(STORM_SERIAL, STORM_SERIAL + len(STORM)))
+        jobs += [(k, f, False) for k, f in STORM.items()]
+        for serial, (name, fn, is_music) in zip(serials, jobs):
             if only and name not in only:
                 continue
             x = fn(random.Random(hash_seed(name)))

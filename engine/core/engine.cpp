@@ -173,6 +173,7 @@ void Engine::unloadScene(Scene& s) {
     if (!o.parentObject() && o.live_) destroyNow(o);
   }
   routines_->releaseSweeps();
+  for (EngineSystem* sys : std::vector<EngineSystem*>(systemOrder_)) sys->sceneUnloaded(s);
   ++s.freed_;
   s.usersChanged();
   s.objects_.clear();

@@ -38,6 +38,8 @@ class EngineSystem {
   /// Every scene has just been unloaded by a replacing load, before the new one
   /// is built (a system may start afresh, so a scene plays the same whatever came before).
   virtual void scenesReplaced() {}
+  /// The scene's objects have all been destroyed (they are freed right after).
+  virtual void sceneUnloaded(Scene& /*scene*/) {}
   /// Lower runs first within a phase.
   virtual int order() const { return 0; }
 };

@@ -44,6 +44,7 @@ ContactTracker::ContactTracker() {
   slots_.reserve(1024);
   freeSlots_.reserve(1024);
   touched_.reserve(1024);
+  touchedAt_.reserve(1024);
   ending_.reserve(256);
   queue_.reserve(1024);
   exits_.reserve(64);
@@ -51,9 +52,13 @@ ContactTracker::ContactTracker() {
 }
 
 // --- the pair table -----------------------------------------------------------------
-uint32_t ContactTracker::findSlot(const Collider2D& lo, uint64_t hiSerial, bool trigger) const {
-  const uint64_t key = hiSerial << 1 | (trigger ? 1 : 0);
-  for (const PairLink& l : lo.pairSlots_) {
+uint32_t ContactTracker::findSlot(const Collider2D& lo, const Collider2D& hi, bool trigger) const {
+  // Both sides list the pair: search the shorter list (a wall touched by a
+  // crowd of arrows has a long one, each arrow a short one).
+  const bool fromLo = lo.pairSlots_.size() <= hi.pairSlots_.size();
+  const Collider2D& from = fromLo ? lo : hi;
+  const uint64_t key = (fromLo ? hi : lo).serial() << 1 | (trigger ? 1 : 0);
+  for (const PairLink& l : from.pairSlots_) {
     if (l.other == key) return l.slot;
   }
   return UINT32_MAX;
@@ -67,6 +72,7 @@ uint32_t ContactTracker::newSlot(Collider2D& lo, Collider2D& hi, bool trigger) {
   } else {
     s = static_cast<uint32_t>(slots_.size());
     slots_.emplace_back();
+    touchedAt_.push_back(0);
   }
   Slot& p = slots_[s];
   keepRef(p.data.lo, &lo);
@@ -77,7 +83,7 @@ uint32_t ContactTracker::newSlot(Collider2D& lo, Collider2D& hi, bool trigger) {
   p.entered = false;
   p.id = nextId_++;
   p.bornStep = step_;
-  p.touchedStep = 0;
+  touchedAt_[s] = 0;
   p.bodiesAt = UINT64_MAX;
   if (lo.pairSlots_.size() == lo.pairSlots_.capacity()) growLinks(lo.pairSlots_);
   if (hi.pairSlots_.size() == hi.pairSlots_.capacity()) growLinks(hi.pairSlots_);
@@ -163,11 +169,11 @@ void ContactTracker::touch(Collider2D& a, Collider2D& b, bool trigger, const Con
   const bool swap = b.serial() < a.serial();
   Collider2D& lo = swap ? b : a;
   Collider2D& hi = swap ? a : b;
-  uint32_t slot = findSlot(lo, hi.serial(), trigger);
+  uint32_t slot = findSlot(lo, hi, trigger);
   if (slot == UINT32_MAX) slot = newSlot(lo, hi, trigger);
+  if (touchedAt_[slot] == step_) return;  // the first record of a step wins
+  touchedAt_[slot] = step_;
   Slot& p = slots_[slot];
-  if (p.touchedStep == step_) return;  // the first record of a step wins
-  p.touchedStep = step_;
   p.data.sample = s;
   if (swap) {
     p.data.sample.normal = -s.normal;
@@ -213,7 +219,7 @@ void ContactTracker::dispatch() {
   // solid reads exit-then-enter.
   ending_.clear();
   for (uint32_t s = 0; s < slots_.size(); ++s) {
-    if (slots_[s].id != 0 && slots_[s].touchedStep != step_) ending_.push_back(s);
+    if (slots_[s].id != 0 && touchedAt_[s] != step_) ending_.push_back(s);
   }
   sortByKey(ending_);
   for (uint32_t s : ending_) {
@@ -248,8 +254,11 @@ void ContactTracker::dispatch() {
   drain();
 }
 
+// A collider's first room for pairs (reserved with it); only lists grown past it are kept.
+constexpr size_t kFirstRoom = 8;
+
 void ContactTracker::keepLinks(Collider2D& c) {
-  constexpr size_t kFirstRoom = 8, kKept = 256;
+  constexpr size_t kKept = 256;
   if (!c.gameObject().isDestroying() || !c.pairSlots_.empty() || c.pairSlots_.capacity() <= kFirstRoom ||
       spareLinks_.size() >= kKept)
     return;
@@ -258,11 +267,19 @@ void ContactTracker::keepLinks(Collider2D& c) {
 }
 
 void ContactTracker::growLinks(std::vector<PairLink>& list) {
-  if (spareLinks_.empty() || spareLinks_.back().capacity() <= list.size()) return;  // grows as usual
-  std::vector<PairLink>& spare = spareLinks_.back();
+  // The newest spare with room to spare (the kept lists differ in size).
+  size_t i = spareLinks_.size();
+  while (i > 0 && spareLinks_[i - 1].capacity() <= list.size()) --i;
+  if (i == 0) return;  // grows as usual
+  std::vector<PairLink>& spare = spareLinks_[i - 1];
   spare.assign(list.begin(), list.end());
   list.swap(spare);
-  spareLinks_.pop_back();
+  // The list's old room becomes a spare in its turn, if it is more than a first room.
+  if (spare.capacity() <= kFirstRoom) {
+    spareLinks_.erase(spareLinks_.begin() + static_cast<std::ptrdiff_t>(i - 1));
+  } else {
+    spare.clear();
+  }
 }
 
 void ContactTracker::endPairsOf(Collider2D& c) {

@@ -73,7 +73,6 @@ class ContactTracker : public b2ContactListener {
     bool entered = false;         // Enter delivered: only then does an Exit follow
     uint64_t id = 0;              // 0: free; a fresh id per pair, so a queued event can tell its pair ended
     uint64_t bornStep = 0;
-    uint64_t touchedStep = 0;
     uint64_t bodiesAt = UINT64_MAX;  // Component::hierarchyEpoch() when rbLo / rbHi were last refreshed
   };
   struct Event {
@@ -91,7 +90,7 @@ class ContactTracker : public b2ContactListener {
   };
 
   void record(b2Contact* c);
-  uint32_t findSlot(const Collider2D& lo, uint64_t hiSerial, bool trigger) const;
+  uint32_t findSlot(const Collider2D& lo, const Collider2D& hi, bool trigger) const;
   uint32_t newSlot(Collider2D& lo, Collider2D& hi, bool trigger);
   void freeSlot(uint32_t slot);
   void unlinkAt(Collider2D& c, uint32_t at);
@@ -112,6 +111,9 @@ class ContactTracker : public b2ContactListener {
   bool inStep_ = false;
   uint64_t step_ = 0;
   std::vector<Slot> slots_;
+  // The step each slot was last touched in, beside the table: touching checks
+  // it for every contact, and a slot's own record spans several cache lines.
+  std::vector<uint64_t> touchedAt_;
   std::vector<uint32_t> freeSlots_;
   std::vector<uint32_t> touched_;  // slots touched this step, in first-touch order
   std::vector<uint32_t> ending_;

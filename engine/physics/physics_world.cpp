@@ -18,7 +18,6 @@ PhysicsWorld::PhysicsWorld(Engine& /*engine*/)
   world_->SetContactListener(&contacts_);
   world_->SetAllowSleeping(false);
   masks_.fill(0xFFFF);
-  found_.reserve(256);
 }
 
 PhysicsWorld::~PhysicsWorld() {

@@ -125,6 +125,7 @@ class PhysicsWorld : public EngineSystem {
   void pushBodies();
   void holdFrozen(bool afterStep);
   void pullBodies();
+  struct GapSearch;
   void findSensorGaps();
   void refilterAll();
   /// Removal leaves a hole (no search of the list per destroyed component); the
@@ -139,7 +140,6 @@ class PhysicsWorld : public EngineSystem {
   std::unique_ptr<b2World> world_;
   SerialList<Rigidbody2D> bodies_;    // creation order
   SerialList<Collider2D> colliders_;  // creation order
-  std::vector<b2Fixture*> found_;       // reused by the sensor-gap search
   std::array<uint16_t, kMaxLayers> masks_;
 };
 

@@ -6,23 +6,13 @@
 // b2TestOverlap, and reported through the same begin / stay / end path.
 // Like all sensors these are not swept: a fast body can pass a thin trigger
 // between two steps, so size triggers for the speeds in play.
-#include <vector>
-
 #include "engine/physics/collider_2d.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody_2d.h"
+#include "engine/physics/shape_overlap.h"
 
 namespace qv {
 namespace {
-
-struct Collect : b2QueryCallback {
-  std::vector<b2Fixture*>& found;
-  explicit Collect(std::vector<b2Fixture*>& into) : found(into) {}
-  bool ReportFixture(b2Fixture* f) override {
-    found.push_back(f);
-    return true;
-  }
-};
 
 Collider2D* colliderOf(b2Fixture* f) { return reinterpret_cast<Collider2D*>(f->GetUserData().pointer); }
 
@@ -30,38 +20,69 @@ bool overlaps(const b2Fixture* a, int32 childA, const b2Fixture* b) {
   const b2Shape* sa = a->GetShape();
   const b2Shape* sb = b->GetShape();
   for (int32 cb = 0; cb < sb->GetChildCount(); ++cb) {
-    if (b2TestOverlap(sa, childA, sb, cb, a->GetBody()->GetTransform(), b->GetBody()->GetTransform())) {
+    if (shapesOverlap(*sa, childA, *sb, cb, a->GetBody()->GetTransform(), b->GetBody()->GetTransform())) {
       return true;
     }
   }
   return false;
 }
 
+// Boxes further apart than this cannot pass b2TestOverlap (which allows ten
+// epsilons), however the distance routine rounds: such candidates skip it.
+constexpr float kApart = b2_linearSlop;
+
+bool farApart(const b2AABB& a, const b2AABB& b) {
+  return b.lowerBound.x - a.upperBound.x > kApart || a.lowerBound.x - b.upperBound.x > kApart ||
+         b.lowerBound.y - a.upperBound.y > kApart || a.lowerBound.y - b.upperBound.y > kApart;
+}
+
 }  // namespace
 
+// Walks the broad phase itself rather than through b2World::QueryAABB: the same
+// tree in the same order, but each candidate is judged where it is found, and a
+// proxy's own box (which holds the shape wherever it was during the step) rules
+// most of them out before the exact test.
+struct PhysicsWorld::GapSearch {
+  PhysicsWorld& world;
+  const b2BroadPhase& broadPhase;
+  Collider2D* a = nullptr;
+  b2Fixture* fa = nullptr;
+  const b2Body* ba = nullptr;
+  int32 ca = 0;
+  b2AABB box{};
+
+  // NOLINTNEXTLINE(readability-identifier-naming): the name Box2D's tree query calls
+  bool QueryCallback(int32 proxyId) {
+    const auto* proxy = static_cast<const b2FixtureProxy*>(broadPhase.GetUserData(proxyId));
+    b2Fixture* fb = proxy->fixture;
+    const b2Body* bb = fb->GetBody();
+    if (bb == ba || bb->GetType() == b2_dynamicBody) return true;  // Box2D's own case
+    if (!fa->IsSensor() && !fb->IsSensor()) return true;
+    Collider2D* b = colliderOf(fb);
+    if (!b || b == a || !world.layersCollide(a->layer_, b->layer_)) return true;
+    // A side with a body searches too: test each such pair once, from its lower serial.
+    if (b->rb_ && b->serial() < a->serial()) return true;
+    if (fb->GetShape()->GetChildCount() == 1 && farApart(box, proxy->aabb)) return true;
+    if (overlaps(fa, ca, fb)) world.contacts_.touch(*a, *b, true, ContactSample{});
+    return true;
+  }
+};
+
 void PhysicsWorld::findSensorGaps() {
-  Collect query(found_);
+  GapSearch search{*this, world_->GetContactManager().m_broadPhase};
   for (Collider2D* a : colliders_) {
     // Only sides with a Rigidbody2D start a search: body-less colliders never meet each other.
     if (!a || !a->rb_ || a->fixtures_.empty()) continue;
     const b2Body* ba = a->rb_->body();
     if (!ba || !ba->IsEnabled() || ba->GetType() == b2_dynamicBody) continue;
+    search.a = a;
+    search.ba = ba;
     for (b2Fixture* fa : a->fixtures_) {
+      search.fa = fa;
       for (int32 ca = 0; ca < fa->GetShape()->GetChildCount(); ++ca) {
-        b2AABB box;
-        fa->GetShape()->ComputeAABB(&box, ba->GetTransform(), ca);
-        query.found.clear();
-        world_->QueryAABB(&query, box);
-        for (b2Fixture* fb : query.found) {
-          const b2Body* bb = fb->GetBody();
-          if (bb == ba || bb->GetType() == b2_dynamicBody) continue;  // Box2D's own case
-          if (!fa->IsSensor() && !fb->IsSensor()) continue;
-          Collider2D* b = colliderOf(fb);
-          if (!b || b == a || !layersCollide(a->layer_, b->layer_)) continue;
-          // A side with a body searches too: test each such pair once, from its lower serial.
-          if (b->rb_ && b->serial() < a->serial()) continue;
-          if (overlaps(fa, ca, fb)) contacts_.touch(*a, *b, true, ContactSample{});
-        }
+        search.ca = ca;
+        fa->GetShape()->ComputeAABB(&search.box, ba->GetTransform(), ca);
+        search.broadPhase.Query(&search, search.box);
       }
     }
   }

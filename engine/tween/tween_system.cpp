@@ -42,6 +42,11 @@ void TweenSystem::objectDestroyed(GameObject& obj) {
   bool targeted = obj.tweenCount() > 0;
   for (const auto& c : obj.components()) targeted = targeted || c->tweenCount() > 0;
   if (!targeted) return;  // nothing here to mark: no search of every tween per destroyed object
+  if (unloading_ > 0) {
+    markDeadFor(obj);
+    for (const auto& c : obj.components()) markDeadFor(*c);
+    return;  // swept when the scene is gone
+  }
   for (auto& n : nodes_) {
     const Object* key = n->targetKey();
     if (!key) continue;
@@ -50,6 +55,36 @@ void TweenSystem::objectDestroyed(GameObject& obj) {
     if (mine) n->markDead();
   }
   if (depth_ == 0) sweep();
+}
+
+void TweenSystem::markDeadFor(const Object& key) {
+  auto less = [](const Keyed& a, const Object* k) { return a.key < k; };
+  for (auto it = std::lower_bound(byTarget_.begin(), byTarget_.end(), &key, less);
+       it != byTarget_.end() && it->key == &key; ++it)
+    it->node->markDead();
+  for (size_t i = indexedEnd_; i < nodes_.size(); ++i) {
+    if (nodes_[i]->targetKey() == &key) nodes_[i]->markDead();
+  }
+}
+
+void TweenSystem::sceneUnloading(Scene& /*scene*/) {
+  if (unloading_++ > 0) return;  // the index made by the outer unload still serves
+  ++depth_;                      // no sweep while the index points into nodes_
+  byTarget_.clear();
+  for (const auto& n : nodes_) {
+    if (n->targetKey()) byTarget_.push_back({n->targetKey(), n.get()});
+  }
+  std::stable_sort(byTarget_.begin(), byTarget_.end(),
+                   [](const Keyed& a, const Keyed& b) { return a.key < b.key; });
+  indexedEnd_ = nodes_.size();
+}
+
+void TweenSystem::sceneUnloaded(Scene& /*scene*/) {
+  if (--unloading_ > 0) return;
+  byTarget_.clear();
+  byTarget_.shrink_to_fit();
+  indexedEnd_ = 0;
+  if (--depth_ == 0) sweep();
 }
 
 void TweenSystem::kill(const Object& target, bool complete) {

@@ -46,9 +46,22 @@ class TweenSystem : public EngineSystem {
   void frameStep(float dt, float unscaledDt) override;
   /// Drops, without callbacks, the tweens of the object and of its components.
   void objectDestroyed(GameObject& obj) override;
+  /// While a scene goes, tweens are found by target through an index made once,
+  /// and swept once at the end, instead of a search of every tween per object.
+  void sceneUnloading(Scene& scene) override;
+  void sceneUnloaded(Scene& scene) override;
 
  private:
   void sweep();
+  void markDeadFor(const Object& key);
+
+  struct Keyed {
+    const Object* key;
+    TweenNode* node;
+  };
+  std::vector<Keyed> byTarget_;  // while unloading: every node with a target, by target
+  size_t indexedEnd_ = 0;        // nodes_ from here on were added since and are searched directly
+  int unloading_ = 0;
 
   Engine& engine_;
   std::vector<std::shared_ptr<TweenNode>> nodes_;

@@ -18,6 +18,7 @@
 #include "game/replay/replay_file.h"
 #include "game/replay/replay_names.h"
 #include "game/replay/replay_state.h"
+#include "game/run/run_mode.h"
 #include "game/run/run_names.h"
 #include "game/run/title_return.h"
 #include "game/run/world_manager.h"
@@ -230,7 +231,9 @@ void RunTape::runOver(int score) {
   t.last = t.run;
   const std::string bytes = writeReplay(t.run);
   if (!writeFile(lastPath(), bytes)) qv::Log::write("replay: cannot write " + lastPath());
-  if (score > keptScore(bestPath()) && !writeFile(bestPath(), bytes))
+  // The kept best goes with the main run's best score (the one the board sends);
+  // a side-mode run has records of its own.
+  if (!RunMode::isSide && score > keptScore(bestPath()) && !writeFile(bestPath(), bytes))
     qv::Log::write("replay: cannot write " + bestPath());
 }
 

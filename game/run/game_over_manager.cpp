@@ -6,6 +6,7 @@
 #include "engine/present/camera.h"
 #include "engine/store/device_storage.h"
 #include "game/run/run_booking.h"
+#include "game/run/run_mode.h"
 #include "game/run/run_names.h"
 #include "game/run/world_manager.h"
 #include "game/title/money_manager.h"
@@ -43,6 +44,8 @@ void GameOverManager::book() {
   // Booked: a second creation of the title scene before the next run (an
   // account scene and back, say) must not count the same run again.
   run.gameOver = WorldManager::isGameOver;
+  run.side = RunMode::isSide;
+  RunMode::isSide = false;
   WorldManager::PlayTime = 0;
   WorldManager::KamikaihiNum = 0;
   WorldManager::isGameOver = false;
@@ -52,7 +55,9 @@ void GameOverManager::book() {
   BestScoreNum = r.bestScore;
   playTime = r.playTime;
   kamikaihiNum = r.kamikaihiNum;
+  SideBestScoreNum = r.sideBestScore;
   showBest();
+  if (auto* t = SideBestScore.get()) t->text = "ベスト " + scoreText(SideBestScoreNum);
   // The points were saved with the rest of the run; the money label shows them.
   if (run.gameOver) {
     if (auto* m = moneyManager.get()) m->ShowBookedMoney(r.totalMoney);

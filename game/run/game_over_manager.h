@@ -13,6 +13,8 @@ class GameOverManager : public qv::Behaviour {
   qv::Ref<qv::UIText> ShowScore;
   qv::Ref<qv::UIText> BestScore;
   float BestScoreNum = 0;
+  qv::Ref<qv::UIText> SideBestScore;  // the side mode's best, shown by its start button
+  float SideBestScoreNum = 0;
   int playnum = 0;
   int kamikaihiNum = 0;
   int playTime = 0;

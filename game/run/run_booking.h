@@ -9,6 +9,7 @@ struct RunValues {
   int kamikaihiNum = 0;  // its near misses
   int score = 0;
   bool gameOver = false;  // a run ended: count it, pay it, compare its score
+  bool side = false;      // a side-mode run: its count and best score are the side mode's own
 };
 
 struct BookedRecords {
@@ -17,6 +18,8 @@ struct BookedRecords {
   int playTime = 0;      // longest run
   int kamikaihiNum = 0;  // near misses over all runs
   int totalMoney = 0;
+  int sidePlaynum = 0;
+  float sideBestScore = 0;
 };
 
 /// The records with `run` added to what `store` holds now.

@@ -50,6 +50,7 @@ inline constexpr char KaihiSensor[] = "KaihiSensor";
 namespace object {
 // Objects found by name.
 inline constexpr char CharaBody[] = "CharaBody";  // the child tagged Character
+inline constexpr char CharaWall[] = "CharaWall";  // the child tagged CharaWall
 inline constexpr char WhiteBack[] = "WhiteBack";  // the flash backdrop
 inline constexpr char RunSmoke[] = "RunSmoke";
 inline constexpr char RunEffect[] = "RunEffect";
@@ -70,6 +71,7 @@ inline constexpr char SampleScene[] = "SampleScene";  // the run
 inline constexpr char Ranking[] = "Ranking";          // the ranking board, loaded over the title
 inline constexpr char Loginsignin[] = "Loginsignin";
 inline constexpr char LogOut[] = "LogOut";
+inline constexpr char SideScene[] = "SideScene";  // the second run mode: side launchers
 }  // namespace scene
 
 namespace key {
@@ -85,6 +87,9 @@ inline constexpr char isBuyBacks[] = "isBuyBacks";
 inline constexpr char day[] = "day";
 inline constexpr char year[] = "year";
 inline constexpr char AdPlayNum[] = "AdPlayNum";
+// The side run's own records, apart from the main run's.
+inline constexpr char SideBestScore[] = "SideBestScore";
+inline constexpr char SidePlaynum[] = "SidePlaynum";
 }  // namespace key
 
 namespace material {

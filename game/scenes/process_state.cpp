@@ -6,6 +6,7 @@
 #include "game/events/event.h"
 #include "game/events/event_stats.h"
 #include "game/replay/run_tape.h"
+#include "game/run/run_mode.h"
 #include "game/run/world_manager.h"
 #include "game/title/button_manager.h"
 #include "game/title/shop_manager.h"
@@ -14,6 +15,7 @@ namespace scenes {
 
 void resetProcessState() {
   WorldManager::resetForProcessStart();
+  RunMode::isSide = false;
   Event::ArrowSD = false;
   Event::isKakasi = false;
   ButtonManager::skill1Num = ButtonManager::kNoSkill;
@@ -33,6 +35,7 @@ void resetRunState() {
   // clears them first so no run starts slowed or decoyed by the last one.
   Event::ArrowSD = false;
   Event::isKakasi = false;
+  RunMode::isSide = false;  // the side scene sets it again once built
   ArrowStats::spawned = 0;
   EventStats::reset();
 }

@@ -1,5 +1,7 @@
 #include "game/scenes/run_arrows.h"
 
+#include <tuple>
+
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/physics/colliders_2d.h"
@@ -134,20 +136,44 @@ void buildZone(Scene& scene, PlayerInformation& info) {
 
 }  // namespace
 
+void addNearMissZone(Scene& scene, PlayerInformation& info) { buildZone(scene, info); }
+
+ArrowGenerator& addTopLauncher(Scene& scene, PlayerInformation& info, std::vector<Template> table) {
+  auto& top = launcher(scene, object::ArrowGenerator, tag::ArrowGenerator, ArrowGenerator::GeneratorType::Top,
+                       kTopPxy, kTopRangeMin, kTopRangeMax, Edge::Top);
+  top.Arrows = std::move(table);
+  checkLauncher(top, object::ArrowGenerator);
+  info.TopGenerator = top;
+  return top;
+}
+
+LevelManager& addLevelManager(Scene& scene, PlayerInformation& info) {
+  GameObject& sched = scene.create(object::LevelManager);
+  auto& lm = sched.addComponent<LevelManager>();
+  // The schedule retunes whichever edge launchers the scene has.
+  for (auto [g, o, r] : {std::tuple{&info.TopGenerator, &lm.TopGenerator, &lm.ToparrowGenerator},
+                         std::tuple{&info.RightGenerator, &lm.RightGenerator, &lm.RightarrowGenerator},
+                         std::tuple{&info.LeftGenerator, &lm.LeftGenerator, &lm.LeftarrowGenerator}}) {
+    if (ArrowGenerator* gen = g->get()) {
+      *o = gen->gameObject();
+      *r = *gen;
+    }
+  }
+  info.levelManager = lm;
+  return lm;
+}
+
 void addArrows(Scene& scene, PlayerInformation& info) {
   using GT = ArrowGenerator::GeneratorType;
   buildZone(scene, info);
 
-  auto& top = launcher(scene, object::ArrowGenerator, tag::ArrowGenerator, GT::Top, kTopPxy, kTopRangeMin,
-                       kTopRangeMax, Edge::Top);
+  addTopLauncher(scene, info, table(Edge::Top));
   auto& right = launcher(scene, object::ArrowGeneratorRight, tag::ArrowGeneratorRight, GT::Right, kRightPxy,
                          kSideRangeMin, kSideRangeMax, Edge::Right);
   auto& left = launcher(scene, object::ArrowGeneratorLeft, tag::ArrowGeneratorLeft, GT::Left, kLeftPxy,
                         kSideRangeMin, kSideRangeMax, Edge::Left);
-  checkLauncher(top, object::ArrowGenerator);
   checkLauncher(right, object::ArrowGeneratorRight);
   checkLauncher(left, object::ArrowGeneratorLeft);
-  info.TopGenerator = top;
   info.RightGenerator = right;
   info.LeftGenerator = left;
 
@@ -159,15 +185,7 @@ void addArrows(Scene& scene, PlayerInformation& info) {
 
   buildForceField(scene);
 
-  GameObject& sched = scene.create(object::LevelManager);
-  auto& lm = sched.addComponent<LevelManager>();
-  lm.TopGenerator = top.gameObject();
-  lm.RightGenerator = right.gameObject();
-  lm.LeftGenerator = left.gameObject();
-  lm.ToparrowGenerator = top;
-  lm.RightarrowGenerator = right;
-  lm.LeftarrowGenerator = left;
-  info.levelManager = lm;
+  addLevelManager(scene, info);
 
   // Fire and rare arrows: not in the five-kind tables, so a clock of their own.
   GameObject& special = scene.create(object::SpecialArrowClock);

@@ -184,7 +184,7 @@ int eventNumber(const std::string& name) {
   return -1;
 }
 
-void addEvents(Scene& scene, PlayerInformation& info, const std::vector<EventEntry>& events) {
+void addEvents(Scene& scene, PlayerInformation& info, const std::vector<EventEntry>& events, bool ownClocks) {
   GameObject& genObj = scene.create("EventGenerator");
   auto& gen = genObj.addComponent<EventGenerator>();
   GameObject& eveObj = scene.create("Event");
@@ -199,7 +199,8 @@ void addEvents(Scene& scene, PlayerInformation& info, const std::vector<EventEnt
     if (static_cast<int>(Event::letters(e.title).size()) > kLetterSlots)
       Log::write("EventGenerator: title of " + e.tmpl.name + " is longer than the letter slots");
   }
-  if (events.empty()) Log::write("EventGenerator: no event registered, the director announces nothing");
+  if (events.empty() && ownClocks)
+    Log::write("EventGenerator: no event registered, the director announces nothing");
   const int count = static_cast<int>(events.size());
   if (RunDebug::event >= 0 && RunDebug::event < count) {
     gen.isDebug = true;
@@ -210,6 +211,7 @@ void addEvents(Scene& scene, PlayerInformation& info, const std::vector<EventEnt
     gen.AllDebugFrom = RunDebug::eventsAllFrom;
   }
   buildLetters(scene, eve);
+  if (!ownClocks) return;
 
   GameObject& rareObj = scene.create("RareEventManager");
   auto& rare = rareObj.addComponent<RareEventManager>();

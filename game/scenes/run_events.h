@@ -35,7 +35,9 @@ int eventNumber(const std::string& name);
 /// clings and kicks off it and bouncing arrows bounce.
 qv::GameObject& stageBlock(qv::GameObject& holder, const char* name, glm::vec2 size, const char* sprite);
 
-/// Builds the director, announcer, spawner, rare timer and wall blocks.
-void addEvents(qv::Scene& scene, PlayerInformation& info, const std::vector<EventEntry>& events);
+/// Builds the director, announcer and spawner, and with `ownClocks` the rare
+/// timer and the wall blocks.
+void addEvents(qv::Scene& scene, PlayerInformation& info, const std::vector<EventEntry>& events,
+               bool ownClocks = true);
 
 }  // namespace scenes

@@ -209,6 +209,17 @@ GameObject& buildCharacter(Scene& scene, const Layers& l, const CharaValues& v) 
   pickupBox.setSize(v.bodySize * v.hitScale);
   pickupBox.setTrigger(true);
 
+  // The trigger that pushing events and the push button meet: its own body, so
+  // the character never hears these contacts as its own.
+  GameObject& wall = chara.createChild(object::CharaWall);
+  wall.setTag(tag::CharaWall);
+  wall.setLayer(l.playerZones);
+  wall.transform().setLocalPosition({0, v.bodySize.y / 2, 0});
+  wall.addComponent<Rigidbody2D>().setBodyType(BodyType2D::Kinematic);
+  auto& wallBox = wall.addComponent<BoxCollider2D>();
+  wallBox.setSize(v.bodySize);
+  wallBox.setTrigger(true);
+
   auto& c = chara.addComponent<CharactorController>();
   c.speed = v.speed;
   c.UpSpeed = v.UpSpeed;
@@ -305,8 +316,11 @@ Template waterAreaTemplate(glm::vec2 size) {
 void buildSampleScene(Scene& scene) { buildSampleScene(scene, runEvents()); }
 
 void buildSampleScene(Scene& scene, const std::vector<EventEntry>& events) {
-  replay::RunTape::runStarting();  // first: the run's recording starts from the state before anything is
-                                   // built
+  buildRunScene(scene, {addArrows, events, true});
+}
+
+void buildRunScene(Scene& scene, const RunParts& parts) {
+  replay::RunTape::runStarting();  // first: the run's recording starts from the state before anything is built
   resetRunState();
   layers::setupRunLayers();
   const Layers layers;
@@ -356,10 +370,10 @@ void buildSampleScene(Scene& scene, const std::vector<EventEntry>& events) {
   hp.intarAdManager = ads;
   clock.intarAdManager = ads;
   info.intarAdManager = ads;
-  addArrows(scene, info);
+  parts.arrows(scene, info);
   hp.isDebug = RunDebug::invulnerable;
   addItems(scene, info);
-  addEvents(scene, info, events);
+  addEvents(scene, info, parts.events, parts.ownClocks);
   addPause(scene);
 }
 

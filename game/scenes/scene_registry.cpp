@@ -7,6 +7,7 @@
 #include "game/scenes/ranking_scene.h"
 #include "game/scenes/replay_overlay.h"
 #include "game/scenes/sample_scene.h"
+#include "game/scenes/side_scene.h"
 #include "game/scenes/start_scene.h"
 #include "game/skills/skill_names.h"
 
@@ -15,6 +16,7 @@ namespace scenes {
 void registerAll(qv::Engine& engine) {
   engine.registerScene(scene::StartScene, buildStartScene);
   engine.registerScene(scene::SampleScene, [](qv::Scene& s) { buildSampleScene(s); });
+  engine.registerScene(scene::SideScene, buildSideScene);
   engine.registerScene(scene::Practice, buildPracticeScene);
   engine.registerScene(scene::Loginsignin, buildLoginsigninScene);
   engine.registerScene(scene::LogOut, buildLogOutScene);

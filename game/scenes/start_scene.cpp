@@ -50,6 +50,11 @@ struct TitleValues {
   float mascotPivotY = 0.3f;
   // Reading panels clear the plates and the bar.
   glm::vec2 readingSize{1500, 760};
+  // The side mode's start button, under the logo and over the practice button;
+  // its best score on it, under the caption.
+  glm::vec2 sideStartAt{0, -155};
+  glm::vec2 sideStartSize{440, 130};
+  glm::vec2 sideCaptionAt{0, 14}, sideBestAt{0, -34};
 };
 
 GameObject& mascot(Scene& scene, float pivotY) {
@@ -143,6 +148,13 @@ void buildStartScene(Scene& scene) {
   UIButton& start = button(panel, object::StartB, "btn_wide", "スタート", kCentre, {560, -150}, {440, 140},
                            call(bm, &ButtonManager::StartButton), 60);
   bm.StartB = start.gameObject();
+  // The side mode: its own start button and, on it, its own best score.
+  UIButton& side = button(panel, object::SideStartB, "btn_wide", "", kCentre, v.sideStartAt, v.sideStartSize,
+                          call(bm, &ButtonManager::SideStartButton));
+  bm.SideStartB = side.gameObject();
+  label(side.gameObject(), "SideCaption", "よこモード", kCentre, v.sideCaptionAt, 44, {400, 60});
+  records.SideBestScore =
+      label(side.gameObject(), "SideBestText", "ベスト 0", kCentre, v.sideBestAt, 28, {400, 36});
   button(panel, object::SkillB, "btn_wide", "スキル", kCentre, {560, -300}, {440, 120},
          call(bm, &ButtonManager::SkillButton));
   button(panel, object::PracticeB, "btn_wide", "れんしゅう", kCentre, {0, -300}, {440, 120},

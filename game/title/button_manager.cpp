@@ -78,6 +78,13 @@ void ButtonManager::StartButton() {
   qv::engine().load(scene::SampleScene);
 }
 
+void ButtonManager::SideStartButton() {
+  play(StartSound);
+  setScale(SideStartB, {BigSize.x, BigSize.y, 0.0f});
+  if (auto* m = skillManager.get()) m->HandOver();  // the side run takes the loadout too
+  qv::engine().load(scene::SideScene);
+}
+
 void ButtonManager::PracticeButton() {
   play(StartSound);
   if (auto* m = skillManager.get()) m->HandOver();

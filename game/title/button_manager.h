@@ -32,6 +32,7 @@ class ButtonManager : public qv::Behaviour {
   qv::Ref<qv::GameObject> Skills, Abillitys;
   qv::Ref<qv::GameObject> HissatuwazaIcon, AbilityIcon;
   qv::Ref<qv::GameObject> StartB;
+  qv::Ref<qv::GameObject> SideStartB;
   glm::vec2 BigSize{1.0f, 1.0f};  // scale of the pressed start button (scene value)
   qv::Ref<qv::AudioSource> StartSound;
   qv::Ref<qv::GameObject> credit;
@@ -47,6 +48,8 @@ class ButtonManager : public qv::Behaviour {
   void update() override;
 
   void StartButton();
+  /// Starts a run of the side mode ("SideScene").
+  void SideStartButton();
   /// Opens the practice scene with the loadout in force.
   void PracticeButton();
   void SkillButton();

@@ -12,6 +12,7 @@ inline constexpr char MoneyManager[] = "MoneyManager";
 inline constexpr char Shop[] = "Shop";
 // Buttons that players and scripted input tap.
 inline constexpr char StartB[] = "StartB";
+inline constexpr char SideStartB[] = "SideStartB";  // the side mode's start button
 inline constexpr char SkillB[] = "SkillB";
 inline constexpr char AsobikataB[] = "AsobikataB";
 inline constexpr char CreditB[] = "CreditB";
