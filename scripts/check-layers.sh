@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Checks the include rules between the source folders (a ctest test):
 #   app -> game -> engine, never back; game never reaches the SDL back end;
-#   server/ includes nothing of engine/, game/ or app/;
+#   server/ includes nothing of engine/, game/ or app/ but the replay reader
+#   (game/replay/replay_file.h, standalone); only its replay mode
+#   (server/verify_main.cpp) reaches the game's headless runner and build name;
 #   inside engine/, each folder includes only the folders below it:
 #
 #             sdl            (may use every folder below)
@@ -55,7 +57,16 @@ done < <(grep -rn -E --include='*.h' --include='*.cpp' '^#include "(app/|engine/
 
 while IFS= read -r line; do
   file=${line%%:*}
-  report "$file: ${line#*:*:} (the backend shares only server/shared with the game)"
+  inc=${line#*:*:}
+  case "$inc" in
+    *'"game/replay/replay_file.h"'*) continue ;;
+  esac
+  if [ "$file" = server/verify_main.cpp ]; then
+    case "$inc" in
+      *'"app/headless_runner.h"'* | *'"game/replay/build_id.h"'*) continue ;;
+    esac
+  fi
+  report "$file: $inc (the backend shares only server/shared and the replay reader with the game)"
 done < <(grep -rn -E --include='*.h' --include='*.cpp' '^#include "(engine|game|app)/' server 2>/dev/null || true)
 
 if [ "$bad" -ne 0 ]; then

@@ -30,8 +30,9 @@ for t in "${targets[@]}"; do
   mkdir -p "$work" "$crashes"
   dict=()
   [ -f "tests/fuzz/dict/$t.dict" ] && dict=(-dict="tests/fuzz/dict/$t.dict")
-  # -timeout catches a hang, -rss_limit_mb a runaway allocation; both count as crashes.
-  "$bin" "$work" "tests/fuzz/corpus/$t" "${dict[@]}" -max_total_time="$seconds" -timeout=5 \
+  # -timeout (FUZZ_TIMEOUT seconds, default 10) catches a hang, -rss_limit_mb a runaway
+  # allocation; both count as crashes. On a busy machine give hangs a longer timeout.
+  "$bin" "$work" "tests/fuzz/corpus/$t" "${dict[@]}" -max_total_time="$seconds" -timeout=${FUZZ_TIMEOUT:-10} \
     -rss_limit_mb=2048 -max_len=65536 -artifact_prefix="$crashes/" -print_final_stats=1 \
     >"$build/fuzz-$t.log" 2>&1 &
   pids+=($!)

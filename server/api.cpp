@@ -4,11 +4,15 @@
 #include <cctype>
 #include <chrono>
 #include <cmath>
+#include <future>
 #include <iostream>
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "game/replay/replay_file.h"
 #include "server/credentials.h"
+#include "server/replay_verifier.h"
+#include "server/shared/base64.h"
 #include "server/shared/hiscore_schema.h"
 #include "server/shared/record_rules.h"
 
@@ -22,6 +26,9 @@ constexpr size_t kMaxPasswordChars = 128;  // argon2 reads all of it: keep the w
 constexpr int kMaxQueryLimit = records::kMaxQueryLimit;
 constexpr const char* kScoreClass = records::kHiScoreClass;
 constexpr const char* kClassPrefix = "/classes/";
+constexpr const char* kReplayField = "replay";
+constexpr const char* kReplaySuffix = "/replay";
+constexpr const char* kScoreNote = "score";
 
 int64_t unixNow() {
   return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
@@ -109,6 +116,17 @@ std::optional<ApiResponse> readRecord(const json& j, ScoreRecord& r) {
   return std::nullopt;
 }
 
+/// The record a request saves: "" to create one, its id to update it; none
+/// when the request is not a record save.
+std::optional<std::string> recordSaveTarget(const ApiRequest& req) {
+  const std::string prefix = std::string(kClassPrefix) + kScoreClass;
+  if (req.path == prefix) return req.method == "POST" ? std::optional<std::string>("") : std::nullopt;
+  if (req.method != "PUT" || req.path.rfind(prefix + "/", 0) != 0) return std::nullopt;
+  const std::string id = req.path.substr(prefix.size() + 1);
+  if (id.empty() || id.find('/') != std::string::npos || id == "query") return std::nullopt;
+  return id;
+}
+
 }  // namespace
 
 Api::Api(Storage& storage, ApiLimits limits)
@@ -117,9 +135,18 @@ Api::Api(Storage& storage, ApiLimits limits)
       byClient_(limits.authPerMinutePerClient, limits.authBurstPerClient),
       byName_(limits.authPerMinutePerName, limits.authBurstPerName),
       writesByClient_(limits.writesPerMinutePerClient, limits.writeBurstPerClient),
-      writesByRecord_(limits.writesPerMinutePerRecord, limits.writeBurstPerRecord) {}
+      writesByRecord_(limits.writesPerMinutePerRecord, limits.writeBurstPerRecord),
+      verifiesByClient_(limits.verifiesPerMinutePerClient, limits.verifyBurstPerClient),
+      verifiesByRecord_(limits.verifiesPerMinutePerRecord, limits.verifyBurstPerRecord) {}
 
 ApiResponse Api::handle(const ApiRequest& req) {
+  if (verifier_ && recordSaveTarget(req)) {
+    // A checked save answers from a verifier thread; this caller waits for it.
+    std::promise<ApiResponse> answer;
+    auto later = answer.get_future();
+    handleAsync(req, [&answer](ApiResponse r) { answer.set_value(std::move(r)); });
+    return later.get();
+  }
   try {
     return route(req);
   } catch (const StorageError& e) {
@@ -151,6 +178,12 @@ ApiResponse Api::route(const ApiRequest& req) {
     if (slash == std::string::npos) return only("POST", &Api::createScore);
     const std::string tail = rest.substr(slash + 1);
     if (tail == "query") return only("POST", &Api::queryScores);
+    if (tail.size() > std::string(kReplaySuffix).size() &&
+        tail.compare(tail.size() - std::string(kReplaySuffix).size(), std::string::npos, kReplaySuffix) ==
+            0) {
+      const std::string id = tail.substr(0, tail.size() - std::string(kReplaySuffix).size());
+      if (id.find('/') == std::string::npos) return m == "GET" ? readReplay(id) : apiError(405, "method");
+    }
     if (!tail.empty() && tail.find('/') == std::string::npos)
       return m == "PUT" ? updateScore(req, tail) : apiError(405, "method");
   }
@@ -276,38 +309,135 @@ ApiResponse Api::queryScores(const ApiRequest& req) {
   return ok(200, {{"results", results}});
 }
 
-ApiResponse Api::createScore(const ApiRequest& req) {
-  json j;
-  if (auto bad = parseObject(req.body, {records::kName, records::kScore}, j)) return *bad;
-  ScoreRecord r;
-  if (auto bad = readRecord(j, r)) return *bad;
-  if (auto limited = limitWrites(req); limited.status) return limited;
-  // Ids are the server's; the write key is the only thing that lets a device
-  // change its record later, and only its hash is kept.
-  r.objectId = newObjectId();
-  const std::string key = randomSecret();
-  storage_.createScore(r, secretHash(key), unixNow());
-  return ok(201, {{records::kObjectId, r.objectId}, {records::kWriteKey, key}});
+ApiResponse Api::limitVerifies(const ApiRequest& req, const std::string& recordId) {
+  const bool clientOk = verifiesByClient_.allow(req.client);
+  const bool recordOk = recordId.empty() || verifiesByRecord_.allow(recordId);
+  if (clientOk && recordOk) return ApiResponse{0, ""};
+  ApiResponse r = apiError(429, "rate_limited");
+  r.retryAfter = std::max(clientOk ? 0 : verifiesByClient_.retryAfter(req.client),
+                          recordOk ? 0 : verifiesByRecord_.retryAfter(recordId));
+  return r;
 }
 
-ApiResponse Api::updateScore(const ApiRequest& req, const std::string& id) {
+ApiResponse Api::prepareSave(const ApiRequest& req, const std::string& id, Save& save) {
+  save.create = id.empty();
   json j;
-  if (auto bad = parseObject(req.body, {records::kWriteKey, records::kName, records::kScore}, j)) return *bad;
-  ScoreRecord r;
-  if (auto bad = readRecord(j, r)) return *bad;
-  std::string key;
-  if (!readString(j, records::kWriteKey, key) || key.empty()) return apiError(403, "write_key");
+  std::set<std::string> allowed = {records::kName, records::kScore, kReplayField};
+  if (!save.create) allowed.insert(records::kWriteKey);
+  if (auto bad = parseObject(req.body, allowed, j)) return *bad;
+  if (auto bad = readRecord(j, save.record)) return *bad;
+  if (!save.create && (!readString(j, records::kWriteKey, save.writeKey) || save.writeKey.empty()))
+    return apiError(403, "write_key");
+  if (j.contains(kReplayField) && !readString(j, kReplayField, save.replay))
+    return apiError(400, "bad_value");
+  if (save.replay.empty() && verifier_) return apiError(400, "replay_required");
+  if (!save.replay.empty()) {
+    // Cheap checks here; only a replay that reads whole goes on to be played.
+    if (save.replay.size() > (limits_.maxReplayBytes + 2) / 3 * 4) return apiError(413, "replay_too_large");
+    const auto bytes = records::base64Decode(save.replay);
+    if (!bytes) return apiError(400, "bad_replay");
+    if (bytes->size() > limits_.maxReplayBytes) return apiError(413, "replay_too_large");
+    const replay::ParseResult parsed = replay::parseReplay(*bytes);
+    if (!parsed.replay) return apiError(400, "bad_replay");
+    // Test switches (a character that cannot lose, a chosen event, the
+    // autoplayer) make a run no player could have had; the kept run's note of
+    // its own score is the one switch that changes nothing in play.
+    for (const replay::Entry& e : parsed.replay->switches)
+      if (e.key != kScoreNote) return apiError(422, "unfair_run");
+  }
   if (auto limited = limitWrites(req, id); limited.status) return limited;
-  r.objectId = id;
-  switch (storage_.updateScore(r, secretHash(key), unixNow())) {
+  if (verifier_)
+    if (auto limited = limitVerifies(req, id); limited.status) return limited;
+  save.record.objectId = id;
+  return ApiResponse{0, ""};
+}
+
+ApiResponse Api::store(Save& save) {
+  const int64_t now = unixNow();
+  if (save.create) {
+    // Ids are the server's; the write key is the only thing that lets a device
+    // change its record later, and only its hash is kept.
+    save.record.objectId = newObjectId();
+    const std::string key = randomSecret();
+    storage_.createScore(save.record, secretHash(key), now, save.replay);
+    return ok(201, {{records::kObjectId, save.record.objectId}, {records::kWriteKey, key}});
+  }
+  switch (storage_.updateScore(save.record, secretHash(save.writeKey), now, save.replay)) {
     case UpdateResult::Updated:
-      return ok(200, {{records::kObjectId, id}});
+      return ok(200, {{records::kObjectId, save.record.objectId}});
     case UpdateResult::NotFound:
       return apiError(404, "record_not_found");
     case UpdateResult::WrongKey:
       return apiError(403, "write_key");
   }
   return apiError(500, "internal");
+}
+
+ApiResponse Api::createScore(const ApiRequest& req) {
+  Save save;
+  if (auto bad = prepareSave(req, "", save); bad.status) return bad;
+  return store(save);
+}
+
+ApiResponse Api::updateScore(const ApiRequest& req, const std::string& id) {
+  Save save;
+  if (auto bad = prepareSave(req, id, save); bad.status) return bad;
+  return store(save);
+}
+
+ApiResponse Api::readReplay(const std::string& id) {
+  auto replay = storage_.findReplay(id);
+  if (!replay) return apiError(404, "no_replay");
+  return ok(200, {{records::kObjectId, id}, {kReplayField, *replay}});
+}
+
+void Api::handleAsync(const ApiRequest& req, Reply done) {
+  const auto target = verifier_ ? recordSaveTarget(req) : std::nullopt;
+  if (!target) return done(handle(req));
+  try {
+    verifiedSave(req, *target, std::move(done));
+  } catch (const std::exception& e) {
+    // Nothing was queued: the save is refused here, once.
+    std::cerr << "quiver-server: " << req.method << " " << req.path << ": " << e.what() << std::endl;
+    done(apiError(500, "internal"));
+  }
+}
+
+void Api::verifiedSave(const ApiRequest& req, const std::string& id, Reply done) {
+  auto save = std::make_shared<Save>();
+  if (auto bad = prepareSave(req, id, *save); bad.status) return done(bad);
+  std::string bytes = *records::base64Decode(save->replay);
+  auto finish = [this, save, done](const VerifyOutcome& o) {
+    using Kind = VerifyOutcome::Kind;
+    try {
+      switch (o.kind) {
+        case Kind::Verified:
+          if (o.score == save->record.score) return done(store(*save));
+          std::cerr << "quiver-server: replay refused: the run reached " << o.score << ", the save claims "
+                    << save->record.score << std::endl;
+          return done(apiError(422, "score_mismatch"));
+        case Kind::Refused:
+          return done(apiError(422, o.code));
+        case Kind::TooSlow:
+          return done(apiError(422, "replay_too_slow"));
+        case Kind::Failed:
+          break;
+      }
+      std::cerr << "quiver-server: replay check failed: " << o.error << std::endl;
+      done(apiError(503, "unavailable"));
+    } catch (const StorageError& e) {
+      std::cerr << "quiver-server: storage: " << e.what() << std::endl;
+      done(apiError(503, "unavailable"));
+    } catch (const std::exception& e) {
+      std::cerr << "quiver-server: verified save: " << e.what() << std::endl;
+      done(apiError(500, "internal"));
+    }
+  };
+  if (!verifier_->submit(std::move(bytes), finish)) {
+    ApiResponse busy = apiError(503, "busy");
+    busy.retryAfter = 5;
+    done(busy);
+  }
 }
 
 }  // namespace qserver

@@ -10,10 +10,16 @@
 //   POST /classes/HiScore/query {where?, order?, limit?} -> {results:[...]}
 //   POST /classes/HiScore       {name, score}          -> {objectId, writeKey}
 //   PUT  /classes/HiScore/ID    {writeKey, name, score} -> {objectId}
+//   GET  /classes/HiScore/ID/replay                    -> {objectId, replay}
+//
+// Record saves also carry `replay`, the run that earned the score (base64 of a
+// replay file). With a verifier the server replays it and stores the score only
+// when the run reaches it; without one (trusted scores) a replay is kept unchecked.
 //
 // Errors answer {"code": "...", "error": "<a short Japanese sentence>"}.
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "server/rate_limiter.h"
@@ -43,7 +49,14 @@ struct ApiLimits {
   double writesPerMinutePerClient = 30, writeBurstPerClient = 10;
   /// Updates of one record (one device's entry), whatever address they come from.
   double writesPerMinutePerRecord = 6, writeBurstPerRecord = 5;
+  /// Verified saves cost a replay each: their own, tighter buckets per address and per device (record).
+  double verifiesPerMinutePerClient = 10, verifyBurstPerClient = 4;
+  double verifiesPerMinutePerRecord = 4, verifyBurstPerRecord = 3;
+  /// Largest replay accepted, decoded.
+  size_t maxReplayBytes = 256 * 1024;
 };
+
+class ReplayVerifier;
 
 /// A refusal with its code and message, as the client sees it.
 ApiResponse apiError(int status, const std::string& code);
@@ -53,6 +66,14 @@ class Api {
   Api(Storage& storage, ApiLimits limits);
   /// Never throws: storage faults become 503, anything else 500.
   ApiResponse handle(const ApiRequest& req);
+  using Reply = std::function<void(ApiResponse)>;
+  /// The same, answering through `done` exactly once: at once, or from a
+  /// verifier thread for a save whose replay is being checked.
+  void handleAsync(const ApiRequest& req, Reply done);
+  /// Checks every record save's replay from now on (null: trusted scores).
+  /// The verifier must outlive the answers it gives.
+  void setVerifier(ReplayVerifier* verifier) { verifier_ = verifier; }
+  bool verifying() const { return verifier_ != nullptr; }
 
  private:
   ApiResponse route(const ApiRequest& req);
@@ -63,6 +84,18 @@ class Api {
   ApiResponse queryScores(const ApiRequest& req);
   ApiResponse createScore(const ApiRequest& req);
   ApiResponse updateScore(const ApiRequest& req, const std::string& id);
+  ApiResponse readReplay(const std::string& id);
+  /// A record save as parsed and checked before any replay runs.
+  struct Save {
+    ScoreRecord record;
+    std::string writeKey;  // updates only
+    std::string replay;    // base64, as sent; may be empty when scores are trusted
+    bool create = true;
+  };
+  /// Reads and checks a save's body and spends its rate limits; a refusal, or status 0.
+  ApiResponse prepareSave(const ApiRequest& req, const std::string& id, Save& save);
+  ApiResponse store(Save& save);
+  void verifiedSave(const ApiRequest& req, const std::string& id, Reply done);
   /// 429 when the client or the name has no attempts left, else status 0.
   ApiResponse limitAuth(const ApiRequest& req, const std::string& nameKey);
 
@@ -70,8 +103,11 @@ class Api {
   ApiLimits limits_;
   /// 429 when the client has no record saves left, else status 0.
   ApiResponse limitWrites(const ApiRequest& req, const std::string& recordId = "");
+  /// 429 when the client or the record has no verified saves left, else status 0.
+  ApiResponse limitVerifies(const ApiRequest& req, const std::string& recordId);
 
-  RateLimiter byClient_, byName_, writesByClient_, writesByRecord_;
+  RateLimiter byClient_, byName_, writesByClient_, writesByRecord_, verifiesByClient_, verifiesByRecord_;
+  ReplayVerifier* verifier_ = nullptr;
   std::atomic<int64_t> lastPrune_{0};
 };
 

@@ -73,6 +73,12 @@ class Connection : public std::enable_shared_from_this<Connection> {
   void onHeader(beast::error_code ec) {
     if (ec) return refuse(ec);
     if (parser_->is_done()) return dispatch();
+    // Record saves carry a replay: their bodies may be larger than any other request's.
+    const auto& head = parser_->get();
+    const std::string_view target(head.target().data(), head.target().size());
+    if ((head.method() == http::verb::post || head.method() == http::verb::put) &&
+        target.rfind("/classes/", 0) == 0 && target.find("/query") == std::string_view::npos)
+      parser_->body_limit(std::max(shared_.config.maxBodyBytes, shared_.config.maxSaveBodyBytes));
     arm(shared_.config.bodyTimeout);
     http::async_read(stream_, buffer_, *parser_,
                      [self = shared_from_this()](beast::error_code ec, size_t) { self->onBody(ec); });
@@ -107,9 +113,12 @@ class Connection : public std::enable_shared_from_this<Connection> {
     const bool keepAlive = req.keep_alive();
     ApiRequest r = apiRequestFrom(req, client_);
     asio::post(shared_.workers, [self = shared_from_this(), r = std::move(r), keepAlive] {
-      ApiResponse res = self->shared_.api.handle(r);
-      asio::post(self->stream_.get_executor(), [self, res = std::move(res), keepAlive]() mutable {
-        self->send(std::move(res), keepAlive);
+      // A save whose replay is checked answers later, from a verifier thread,
+      // so no request thread waits on a replay.
+      self->shared_.api.handleAsync(r, [self, keepAlive](ApiResponse res) {
+        asio::post(self->stream_.get_executor(), [self, res = std::move(res), keepAlive]() mutable {
+          self->send(std::move(res), keepAlive);
+        });
       });
     });
   }

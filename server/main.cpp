@@ -9,6 +9,7 @@
 #include "server/api.h"
 #include "server/credentials.h"
 #include "server/http_server.h"
+#include "server/replay_verifier.h"
 #include "server/storage.h"
 
 namespace {
@@ -37,6 +38,13 @@ Serves the game's accounts and high-score records over HTTP/1.1 with JSON bodies
   --write-burst N           record saves a client may make at once (default 10)
   --record-writes-per-minute N  updates of one record per minute (default 6)
   --record-write-burst N    updates of one record at once (default 5)
+  --trust-scores            store record saves without replaying their runs (tests, private boards)
+  --verify-workers N        replays checked at once, one child process each (default 2)
+  --verify-queue N          saves waiting for a check at most; more are answered "busy" (default 16)
+  --verify-budget SECONDS   wall time one replay may take before it is refused (default 20)
+  --max-replay BYTES        largest replay accepted (default 262144)
+  --verifies-per-minute N   checked saves per client address per minute (default 10)
+  --verify-burst N          checked saves a client may make at once (default 4)
   --help                    this text
 
 Prints "listening on ADDR:PORT" once it serves. SIGINT or SIGTERM stops it.
@@ -57,7 +65,12 @@ bool number(const char* s, double& out, double min) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The child mode that replays one run for a score check (see ReplayVerifier).
+  if (argc >= 2 && std::string(argv[1]) == "--verify-replay")
+    return qserver::verifyReplayMain(argc >= 3 ? std::strtoull(argv[2], nullptr, 10) : 0);
   qserver::HttpConfig http;
+  qserver::VerifyConfig verify;
+  bool trustScores = false;
   qserver::ApiLimits limits;
   std::string db = "quiver-server.db";
   for (int i = 1; i < argc; ++i) {
@@ -120,6 +133,21 @@ int main(int argc, char** argv) {
         limits.writesPerMinutePerRecord = numeric(0);
       } else if (a == "--record-write-burst") {
         limits.writeBurstPerRecord = numeric(1);
+      } else if (a == "--trust-scores") {
+        trustScores = true;
+      } else if (a == "--verify-workers") {
+        verify.workers = static_cast<int>(numeric(1));
+      } else if (a == "--verify-queue") {
+        verify.queue = static_cast<int>(numeric(0));
+      } else if (a == "--verify-budget") {
+        verify.budget = std::chrono::milliseconds(static_cast<int64_t>(numeric(0.1) * 1000));
+      } else if (a == "--max-replay") {
+        limits.maxReplayBytes = static_cast<size_t>(numeric(64));
+        http.maxSaveBodyBytes = limits.maxReplayBytes / 3 * 4 + 4096;
+      } else if (a == "--verifies-per-minute") {
+        limits.verifiesPerMinutePerClient = numeric(0);
+      } else if (a == "--verify-burst") {
+        limits.verifyBurstPerClient = numeric(1);
       } else {
         return fail("unknown option " + a + " (see --help)");
       }
@@ -132,9 +160,16 @@ int main(int argc, char** argv) {
     auto storage = qserver::openStorage(db, http.workerThreads);
     qserver::Api api(*storage, limits);
     qserver::HttpServer server(http, api);
+    // Made after the server and so gone before it: its answers are posted to the server's sockets.
+    std::unique_ptr<qserver::ReplayVerifier> verifier;
+    if (!trustScores) {
+      verifier = std::make_unique<qserver::ReplayVerifier>(verify);
+      api.setVerifier(verifier.get());
+    }
     server.listen();
     // The database target is not echoed: a PostgreSQL URL may carry a password.
-    std::cout << "listening on " << http.address << ":" << server.port() << std::endl;
+    std::cout << (trustScores ? "scores are trusted" : "scores are checked by replaying their runs") << "\n"
+              << "listening on " << http.address << ":" << server.port() << std::endl;
     server.run();
   } catch (const std::exception& e) {
     return fail(e.what());

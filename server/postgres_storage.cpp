@@ -123,9 +123,14 @@ class PostgresStorage final : public Storage {
     s.run("SELECT pg_advisory_xact_lock(7317001)", {});
     s.run(sql::kSchemaVersionTable, {});
     Result v = s.run("SELECT COALESCE(MAX(version), 0) FROM schema_version", {});
-    if (v.intAt(0, 0) < 1) {
+    const int version = v.intAt(0, 0);
+    if (version < 1) {
       s.script(sql::kPostgresSchemaV1);
       s.run("INSERT INTO schema_version(version) VALUES (1)", {});
+    }
+    if (version < 2) {
+      s.script(sql::kPostgresSchemaV2);
+      s.run("INSERT INTO schema_version(version) VALUES (2)", {});
     }
     s.commit();
   }
@@ -194,15 +199,20 @@ class PostgresStorage final : public Storage {
     return out;
   }
 
-  void createScore(const ScoreRecord& r, const std::string& keyHash, int64_t now) override {
+  void createScore(const ScoreRecord& r, const std::string& keyHash, int64_t now,
+                   const std::string& replay) override {
     Session s(pool_);
+    s.begin();
     s.run(
         "INSERT INTO hiscore(object_id, name, score, write_key_hash, created_at, updated_at)"
         " VALUES ($1, $2, $3, $4, $5, $5)",
         {r.objectId, r.name, num(r.score), keyHash, std::to_string(now)});
+    if (!replay.empty()) keepReplay(s, r.objectId, replay);
+    s.commit();
   }
 
-  UpdateResult updateScore(const ScoreRecord& r, const std::string& keyHash, int64_t now) override {
+  UpdateResult updateScore(const ScoreRecord& r, const std::string& keyHash, int64_t now,
+                           const std::string& replay) override {
     Session s(pool_);
     s.begin();
     Result found = s.run("SELECT write_key_hash FROM hiscore WHERE object_id = $1 FOR UPDATE", {r.objectId});
@@ -213,8 +223,23 @@ class PostgresStorage final : public Storage {
         " updated_at = CASE WHEN score = $3::double precision THEN updated_at ELSE $4::bigint END"
         " WHERE object_id = $1",
         {r.objectId, r.name, num(r.score), std::to_string(now)});
+    if (!replay.empty()) keepReplay(s, r.objectId, replay);
     s.commit();
     return UpdateResult::Updated;
+  }
+
+  std::optional<std::string> findReplay(const std::string& objectId) override {
+    Session s(pool_);
+    Result r = s.run("SELECT replay FROM hiscore_replays WHERE object_id = $1", {objectId});
+    if (r.rows() == 0) return std::nullopt;
+    return r.at(0, 0);
+  }
+
+  static void keepReplay(Session& s, const std::string& objectId, const std::string& replay) {
+    s.run(
+        "INSERT INTO hiscore_replays(object_id, replay) VALUES ($1, $2)"
+        " ON CONFLICT (object_id) DO UPDATE SET replay = EXCLUDED.replay",
+        {objectId, replay});
   }
 
  private:

@@ -1,5 +1,5 @@
 #pragma once
-// The schema, version 1, in each backend's dialect. Names are folded to
+// The schema in each backend's dialect. Names are folded to
 // lower case into name_key, whose uniqueness makes a taken name taken in any
 // letter case. Sessions keep only the hash of their token.
 namespace qserver::sql {
@@ -51,6 +51,20 @@ CREATE TABLE IF NOT EXISTS hiscore (
   created_at BIGINT NOT NULL,
   updated_at BIGINT NOT NULL);
 CREATE INDEX IF NOT EXISTS hiscore_score ON hiscore(score, seq);
+)";
+
+// Version 2: the replay that earned each record (base64 text, the same in both
+// backends), kept beside the record so the board's rows stay small to read.
+inline constexpr const char* kSqliteSchemaV2 = R"(
+CREATE TABLE IF NOT EXISTS hiscore_replays (
+  object_id TEXT PRIMARY KEY REFERENCES hiscore(object_id) ON DELETE CASCADE,
+  replay TEXT NOT NULL);
+)";
+
+inline constexpr const char* kPostgresSchemaV2 = R"(
+CREATE TABLE IF NOT EXISTS hiscore_replays (
+  object_id TEXT PRIMARY KEY REFERENCES hiscore(object_id) ON DELETE CASCADE,
+  replay TEXT NOT NULL);
 )";
 
 }  // namespace qserver::sql

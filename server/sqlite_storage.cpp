@@ -114,9 +114,14 @@ class SqliteStorage final : public Storage {
     exec(db->h, sql::kSchemaVersionTable);
     Stmt v(db->h, "SELECT COALESCE(MAX(version), 0) FROM schema_version");
     v.step();
-    if (v.colInt(0) < 1) {
+    const int version = v.colInt(0);
+    if (version < 1) {
       exec(db->h, sql::kSqliteSchemaV1);
       exec(db->h, "INSERT INTO schema_version(version) VALUES (1)");
+    }
+    if (version < 2) {
+      exec(db->h, sql::kSqliteSchemaV2);
+      exec(db->h, "INSERT INTO schema_version(version) VALUES (2)");
     }
     tx.commit();
   }
@@ -194,18 +199,23 @@ class SqliteStorage final : public Storage {
     return out;
   }
 
-  void createScore(const ScoreRecord& r, const std::string& keyHash, int64_t now) override {
+  void createScore(const ScoreRecord& r, const std::string& keyHash, int64_t now,
+                   const std::string& replay) override {
     std::lock_guard writer(writeLock_);
     auto db = pool_.borrow();
+    Transaction tx(db->h, true);
     Stmt s(db->h,
            "INSERT INTO hiscore(object_id, name, score, write_key_hash, created_at, updated_at)"
            " VALUES (?1, ?2, ?3, ?4, ?5, ?5)");
     if (s.text(1, r.objectId).text(2, r.name).real(3, r.score).text(4, keyHash).integer(5, now).run() !=
         SQLITE_DONE)
       fail(db->h, "record id clash");
+    if (!replay.empty()) keepReplay(db->h, r.objectId, replay);
+    tx.commit();
   }
 
-  UpdateResult updateScore(const ScoreRecord& r, const std::string& keyHash, int64_t now) override {
+  UpdateResult updateScore(const ScoreRecord& r, const std::string& keyHash, int64_t now,
+                           const std::string& replay) override {
     std::lock_guard writer(writeLock_);
     auto db = pool_.borrow();
     Transaction tx(db->h, true);
@@ -216,8 +226,21 @@ class SqliteStorage final : public Storage {
             "UPDATE hiscore SET name = ?2, score = ?3,"
             " updated_at = CASE WHEN score = ?3 THEN updated_at ELSE ?4 END WHERE object_id = ?1");
     up.text(1, r.objectId).text(2, r.name).real(3, r.score).integer(4, now).run();
+    if (!replay.empty()) keepReplay(db->h, r.objectId, replay);
     tx.commit();
     return UpdateResult::Updated;
+  }
+
+  std::optional<std::string> findReplay(const std::string& objectId) override {
+    auto db = pool_.borrow();
+    Stmt s(db->h, "SELECT replay FROM hiscore_replays WHERE object_id = ?1");
+    if (!s.text(1, objectId).step()) return std::nullopt;
+    return s.col(0);
+  }
+
+  static void keepReplay(sqlite3* h, const std::string& objectId, const std::string& replay) {
+    Stmt s(h, "INSERT OR REPLACE INTO hiscore_replays(object_id, replay) VALUES (?1, ?2)");
+    if (s.text(1, objectId).text(2, replay).run() != SQLITE_DONE) fail(h, "keeping a replay");
   }
 
  private:

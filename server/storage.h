@@ -66,9 +66,15 @@ class Storage {
 
   virtual std::vector<ScoreRecord> findScores(const ScoreQuery& q) = 0;
   /// The record gets the id in `r`; only the hash of its write key is kept.
-  virtual void createScore(const ScoreRecord& r, const std::string& writeKeyHash, int64_t now) = 0;
-  /// Updates name and score when the write key's hash matches the stored one.
-  virtual UpdateResult updateScore(const ScoreRecord& r, const std::string& writeKeyHash, int64_t now) = 0;
+  /// A non-empty `replay` (base64) is kept with it, in the same transaction.
+  virtual void createScore(const ScoreRecord& r, const std::string& writeKeyHash, int64_t now,
+                           const std::string& replay) = 0;
+  /// Updates name and score when the write key's hash matches the stored one;
+  /// a non-empty `replay` replaces the record's replay, an empty one leaves it.
+  virtual UpdateResult updateScore(const ScoreRecord& r, const std::string& writeKeyHash, int64_t now,
+                                   const std::string& replay) = 0;
+  /// The replay kept with a record (base64), or none.
+  virtual std::optional<std::string> findReplay(const std::string& objectId) = 0;
 };
 
 /// Opens "postgresql://..." / "postgres://..." through libpq, anything else as

@@ -1,11 +1,14 @@
 #include "game/online/backend.h"
 
+#include <algorithm>
+#include <cctype>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
 #include "engine/platform/settings.h"
 #include "engine/store/device_storage.h"
 #include "game/online/online_keys.h"
+#include "server/shared/base64.h"
 #include "server/shared/hiscore_schema.h"
 
 namespace online {
@@ -15,6 +18,7 @@ using nlohmann::json;
 
 constexpr const char* kUnreachable = "サーバーに接続できません。通信環境を確かめてください。";
 constexpr const char* kNoAnswer = "サーバーの応答がありません。";
+constexpr const char* kReplayField = "replay";
 constexpr const char* kStrangeReply = "サーバーから正しくない応答が返りました。";
 
 std::string credentials(const std::string& name, const std::string& password) {
@@ -155,8 +159,10 @@ void Backend::findScores(const ScoreQuery& q, Found done) {
        });
 }
 
-void Backend::saveScore(const ScoreRecord& record, const std::string& writeKey, Saved done) {
+void Backend::saveScore(const ScoreRecord& record, const std::string& writeKey, const std::string& replay,
+                        Saved done) {
   json body = {{records::kName, record.name}, {records::kScore, record.score}};
+  if (!replay.empty()) body[kReplayField] = records::base64Encode(replay);
   const bool create = record.objectId.empty();
   std::string path = std::string("/classes/") + records::kHiScoreClass;
   if (!create) {
@@ -179,6 +185,23 @@ void Backend::saveScore(const ScoreRecord& record, const std::string& writeKey, 
          }
          done(std::nullopt, saved, key, false);
        });
+}
+
+void Backend::fetchReplay(const std::string& objectId, Fetched done) {
+  // The id came from a reply: only the server's own id characters go into a path.
+  const bool plain =
+      !objectId.empty() && objectId.size() <= 64 &&
+      std::all_of(objectId.begin(), objectId.end(), [](unsigned char c) { return std::isalnum(c); });
+  if (!plain) return done(std::string(kStrangeReply), "");
+  const std::string path = std::string("/classes/") + records::kHiScoreClass + "/" + objectId + "/replay";
+  call("GET", path, "", false, [done](const qv::HttpResponse& r) {
+    if (r.status != 200) return done(errorMessage(r), "");
+    const json j = json::parse(r.body, nullptr, false);
+    const std::string text = j.is_object() ? textField(j, kReplayField) : "";
+    auto bytes = records::base64Decode(text);
+    if (!bytes || bytes->empty()) return done(std::string(kStrangeReply), "");
+    done(std::nullopt, *bytes);
+  });
 }
 
 std::optional<std::string> Backend::currentUser() const {

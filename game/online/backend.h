@@ -59,7 +59,14 @@ class Backend {
   void findScores(const ScoreQuery& query, Found done);
   /// Creates the record when it has no id (a fresh write key comes back),
   /// else updates it, which the server allows only with the record's write key.
-  void saveScore(const ScoreRecord& record, const std::string& writeKey, Saved done);
+  /// `replay` is the replay file of the run that earned the score, which the
+  /// server plays back before it stores the score (empty: none to send).
+  void saveScore(const ScoreRecord& record, const std::string& writeKey, const std::string& replay,
+                 Saved done);
+
+  using Fetched = std::function<void(const std::optional<std::string>& error, const std::string& replay)>;
+  /// The replay kept with a record (the file's bytes).
+  void fetchReplay(const std::string& objectId, Fetched done);
 
   /// settings.toml's backend_url without a trailing slash.
   static std::string baseUrl();

@@ -5,6 +5,7 @@
 namespace object {
 inline constexpr char RankB[] = "RankB";  // the title's ranking button
 inline constexpr char SendScoreB[] = "SendScoreB";
+inline constexpr char WatchB[] = "WatchB";  // a board row's "見る", followed by the row's place (WatchB1 ...)
 inline constexpr char RankCloseB[] = "RankCloseB";
 inline constexpr char NameField[] = "NameField";
 inline constexpr char RankingSceneManager[] = "RankingSceneManager";

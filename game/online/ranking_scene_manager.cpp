@@ -2,11 +2,15 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/platform/bounded_file.h"
 #include "engine/store/device_storage.h"
 #include "engine/tween/tween_system.h"
 #include "engine/ui/ui_tweens.h"
 #include "game/online/ranking_loader.h"
 #include "game/online/ranking_names.h"
+#include "game/replay/build_id.h"
+#include "game/replay/replay_file.h"
+#include "game/replay/run_tape.h"
 #include "game/run/run_names.h"
 #include "game/title/button_manager.h"
 #include "game/title/title_names.h"
@@ -44,10 +48,25 @@ std::shared_ptr<Found> find(const online::ScoreQuery& q) {
   return out;
 }
 
+struct Fetched {
+  bool arrived = false;
+  std::optional<std::string> error;
+  std::string replay;
+};
+
+// The kept best run goes with the best score: the server plays it back before
+// it stores the score. None kept (a best from before runs were kept) sends none,
+// and the server's refusal says why.
+std::string bestRunReplay() {
+  std::string bytes, why;
+  if (!qv::readBoundedFile(replay::RunTape::bestPath(), replay::kMaxReplayBytes, bytes, why)) return "";
+  return bytes;
+}
+
 std::shared_ptr<Saved> save(const online::ScoreRecord& r, const std::string& key) {
   auto out = std::make_shared<Saved>();
   online::Backend::instance().saveScore(
-      r, key,
+      r, key, bestRunReplay(),
       [out](const std::optional<std::string>& e, const online::ScoreRecord& s, const std::string& k, bool g) {
         *out = {true, e, s, k, g};
       });
@@ -223,7 +242,8 @@ qv::Routine RankingSceneManager::LoadRankingBoard() {
     const bool mine = record_ && r.objectId == record_->objectId;
     listed = listed || mine;
     if (rankingNodePrefab)
-      rankingNodePrefab(*content, {index + 1, r.name, score ? score->TextForDisplay() : kUnreadable, mine},
+      rankingNodePrefab(*content,
+                        {index + 1, r.name, score ? score->TextForDisplay() : kUnreadable, mine, r.objectId},
                         index);
     ++index;
   }
@@ -244,6 +264,37 @@ qv::Routine RankingSceneManager::LoadOwnRank() {
     }
   }
   setText(ownRankLabel, "あなたの順位: " + std::to_string(records::kMaxQueryLimit) + "位より下");
+}
+
+void RankingSceneManager::Watch(const std::string& objectId) {
+  if (busy_) return;
+  ++busy_;
+  startRoutine(WatchEnumerator(objectId));
+}
+
+qv::Routine RankingSceneManager::WatchEnumerator(std::string objectId) {
+  setText(captionLabel, "リプレイを取得中...");
+  auto got = std::make_shared<Fetched>();
+  online::Backend::instance().fetchReplay(objectId,
+                                          [got](const std::optional<std::string>& e, const std::string& r) {
+                                            *got = {true, e, r};
+                                          });
+  co_await arrival(got);
+  --busy_;
+  if (got->error) {
+    setText(captionLabel, "リプレイを見られません: " + *got->error);
+    co_return;
+  }
+  replay::ParseResult parsed = replay::parseReplay(got->replay);
+  std::string why = parsed.replay ? replay::buildMismatch(*parsed.replay, replay::gameBuild()) : parsed.error;
+  if (!why.empty() || !replay::RunTape::watchReplay(std::move(*parsed.replay), scene::StartScene)) {
+    // Another build would play the same inputs differently: say so instead of misplaying.
+    qv::Log::write("replay of record " + objectId + " not played: " + why);
+    setText(captionLabel, parsed.replay && !why.empty() ? "別のバージョンのリプレイは見られません。"
+                                                        : "リプレイが壊れているため見られません。");
+    co_return;
+  }
+  setText(captionLabel, "");
 }
 
 void RankingSceneManager::OnCloseButtonClick() {

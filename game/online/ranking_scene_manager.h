@@ -27,7 +27,8 @@ class RankingSceneManager : public qv::Behaviour {
   struct Row {
     int no;
     std::string name, score;
-    bool mine;  // this device's own entry
+    bool mine;             // this device's own entry
+    std::string objectId;  // the record, for watching its run
   };
   std::function<void(qv::GameObject& parent, const Row& row, int index)> rankingNodePrefab;
   std::function<void(qv::GameObject&parent)> readingNodePrefab, notFoundNodePrefab, unavailableNodePrefab;
@@ -40,6 +41,8 @@ class RankingSceneManager : public qv::Behaviour {
   void start() override;
 
   void SendScore();
+  /// "見る": downloads the record's run and plays it back in the run scene.
+  void Watch(const std::string& objectId);
   void OnCloseButtonClick();
   /// The name field's text, cleaned; "名無し" when nothing is left.
   std::string InputtedNameForSave() const;
@@ -58,6 +61,7 @@ class RankingSceneManager : public qv::Behaviour {
   qv::Routine SendScoreEnumerator();
   qv::Routine LoadRankingBoard();
   qv::Routine LoadOwnRank();
+  qv::Routine WatchEnumerator(std::string objectId);
   void clearRows();
   void setInteractable(bool on);
 

@@ -39,6 +39,7 @@ struct Tape {
   std::optional<Replay> last;  // the last run recorded in this process
   // Playback of a kept run.
   std::optional<Replay> watch;
+  std::optional<Replay> own;  // the player's loadout and switches, put back when the watching ends
   bool watchPending = false, watching = false, loadRequested = false;
   size_t stepRun = 0;
   uint64_t inRun = 0, frame = 0, input = 0;
@@ -239,7 +240,16 @@ void RunTape::runOver(int score) {
 bool RunTape::watchLast(const std::string& titleScene) {
   Tape& t = tape();
   if (!t.last || t.watching) return false;
-  t.watch = t.last;
+  return watchReplay(*t.last, titleScene);
+}
+
+bool RunTape::watchReplay(Replay r, const std::string& titleScene) {
+  Tape& t = tape();
+  if (t.watching || t.watchPending) return false;
+  // Another player's run brings its own loadout; the player's comes back after.
+  t.own = Replay{};
+  captureGameState(*t.own, qv::DeviceStorage::saves());
+  t.watch = std::move(r);
   t.watchPending = true;
   returnToTitle(titleScene);
   return true;
@@ -252,6 +262,11 @@ void RunTape::stopWatching(const std::string& titleScene) {
   if (!t.watching) return;
   t.watching = false;
   t.watch.reset();
+  if (t.own) {
+    std::string error;
+    if (!applyLoadoutAndSwitches(*t.own, error)) qv::Log::write("replay: " + error);
+    t.own.reset();
+  }
   qv::PointerRouter::setGate({});
   if (t.engine) t.engine->setStepSource({});
   // The run played back is not a run of the player's: nothing of it is booked.
@@ -269,6 +284,7 @@ void RunTape::reset() {
   t.recording = false;
   t.last.reset();
   t.watch.reset();
+  t.own.reset();
   t.watchPending = t.watching = false;
   qv::PointerRouter::setGate({});
 }

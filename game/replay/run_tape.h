@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/ui/input_record.h"
+#include "game/replay/replay_file.h"
 
 namespace qv {
 class Engine;
@@ -31,6 +32,8 @@ class RunTape {
   /// The results panel's replay button: goes to the title (which books the run)
   /// and from there plays the last run back. False when no run was recorded.
   static bool watchLast(const std::string& titleScene);
+  /// The same for a run from elsewhere (a board record's), already read and of this build.
+  static bool watchReplay(Replay r, const std::string& titleScene);
   /// A kept run is being played back (no booking, no advertising count).
   static bool watching();
   /// The overlay's way back: stops the playback and loads the title.

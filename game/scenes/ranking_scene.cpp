@@ -94,8 +94,9 @@ void buildRankingScene(Scene& scene) {
   scroll.content = content;
   board.scrollViewContent = content;
   Ref<UIScrollView> scrollRef(scroll);
-  board.rankingNodePrefab = [v, scrollRef](GameObject& parent, const RankingSceneManager::Row& row,
-                                           int index) {
+  Ref<RankingSceneManager> boardRef(board);
+  board.rankingNodePrefab = [v, scrollRef, boardRef](GameObject& parent, const RankingSceneManager::Row& row,
+                                                     int index) {
     const float y = -v.rowHeight * index - 6;  // the row's top edge
     auto& bg = image(parent, "RankingNode" + std::to_string(row.no), "solid", kTop, {0, y},
                      {v.listSize.x - 20, v.rowHeight - 6});
@@ -103,12 +104,21 @@ void buildRankingScene(Scene& scene) {
     GameObject& node = bg.gameObject();
     label(node, "NoText", std::to_string(row.no), kCentre, {-320, 0}, v.rowFont, {90, v.rowHeight}).color =
         kInk;
-    UIText& n = label(node, "NameText", row.name, kCentre, {-40, 0}, v.rowFont, {420, v.rowHeight});
+    UIText& n = label(node, "NameText", row.name, kCentre, {-100, 0}, v.rowFont, {320, v.rowHeight});
     n.color = kInk;
     n.align = UIText::Align::Left;
-    UIText& s = label(node, "ScoreText", row.score, kCentre, {260, 0}, v.rowFont, {200, v.rowHeight});
+    UIText& s = label(node, "ScoreText", row.score, kCentre, {160, 0}, v.rowFont, {180, v.rowHeight});
     s.color = kInk;
     s.align = UIText::Align::Right;
+    // "見る": the run that earned the record, played back in the run scene.
+    const std::string id = row.objectId;
+    button(
+        node, std::string(object::WatchB) + std::to_string(row.no), "btn_wide", "見る", kCentre, {300, 0},
+        {90, v.rowHeight - 14},
+        [boardRef, id] {
+          if (auto* b = boardRef.get()) b->Watch(id);
+        },
+        26);
     // The content grows with its rows, so every row lies inside it and can be scrolled to.
     const float height = std::max(v.listSize.y, v.rowHeight * (index + 1) + 12);
     if (auto* rt = parent.getComponent<RectTransform>()) rt->sizeDelta.y = height;

@@ -121,7 +121,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       rec.name = "fuzz";
       rec.score = 120;
       if (op == 6) rec.objectId = "abcdefgh12345678";
-      backend.saveScore(rec, "00",
+      backend.saveScore(rec, "00", "",
                         [&](const std::optional<std::string>& e, const online::ScoreRecord& saved,
                             const std::string&, bool) {
                           ++reports;

@@ -90,7 +90,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     qv::SaveStore store(path);
     // A later row with the same key replaced an earlier one in the file.
     std::map<std::string, std::string> stored;
-    for (const Row& r : rows) stored[r.key] = r.value;
+    // The game's keys are its own constants, never holding a zero byte; the
+    // store looks keys up as C strings.
+    for (const Row& r : rows)
+      if (r.key.find('\0') == std::string::npos) stored[r.key] = r.value;
     for (const auto& [key, value] : stored) {
       (void)store.hasKey(key);
       if (auto v = store.loadFloat(key)) FUZZ_CHECK(std::isfinite(*v), "float " + value);
@@ -99,9 +102,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       (void)store.loadString(key);
     }
     // A save over a hostile row replaces it; nothing else is touched.
-    if (!rows.empty()) {
-      FUZZ_CHECK(store.saveInt(rows[0].key, 7), "save over a hostile row");
-      FUZZ_CHECK(store.loadInt(rows[0].key) == 7, "read back");
+    if (!stored.empty()) {
+      const std::string& key = stored.begin()->first;
+      FUZZ_CHECK(store.saveInt(key, 7), "save over a hostile row");
+      FUZZ_CHECK(store.loadInt(key) == 7, "read back");
     }
   }
   removeFiles(path);

@@ -81,7 +81,7 @@ TEST_F(BackendAnswers, MalformedSuccessRepliesAreReportedAsStrange) {
       online::ScoreRecord r;
       r.name = "x";
       if (!create) r.objectId = "abcdefgh12345678";
-      b.saveScore(r, "00", [done](const auto& e, const auto&, const auto&, bool) { done(e); });
+      b.saveScore(r, "00", "", [done](const auto& e, const auto&, const auto&, bool) { done(e); });
     };
   };
   const Case cases[] = {

@@ -50,7 +50,7 @@ class BackendRecords : public ::testing::Test {
     SaveResult out;
     bool arrived = false;
     Backend::instance().saveScore(
-        r, key,
+        r, key, "",
         [&](const std::optional<std::string>& e, const ScoreRecord& s, const std::string& k, bool gone) {
           out = {e, s, k, gone};
           arrived = true;

@@ -2,8 +2,10 @@
 // the game's own client against a real quiver-server on loopback.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <thread>
 
+#include "app/headless_runner.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/main_thread.h"
@@ -18,6 +20,8 @@
 #include "game/online/online_keys.h"
 #include "game/online/ranking_names.h"
 #include "game/online/ranking_scene_manager.h"
+#include "game/replay/replay_names.h"
+#include "game/replay/run_tape.h"
 #include "game/run/game_over_manager.h"
 #include "game/run/run_names.h"
 #include "game/run/world_manager.h"
@@ -80,6 +84,7 @@ class RankingBoard : public ::testing::Test {
   }
   void TearDown() override {
     engine_.reset();
+    replay::RunTape::reset();  // a run being watched would gate the next test's taps
     qv::Http::install(nullptr);
     qv::DeviceStorage::close();
     qv::DeviceStorage::setDataDir("");
@@ -338,3 +343,48 @@ TEST(RecordName, CleanedAsTheBoardKeepsIt) {
 }
 
 }  // namespace
+
+// With the server checking scores by replay: the board sends the kept best
+// run with the best score, and a row's "見る" downloads that run and plays it.
+TEST_F(RankingBoard, ACheckedBoardSendsTheKeptBestRunAndPlaysARowsRunBack) {
+  server_ = std::make_unique<qtest::ServerProcess>(data_.path() + "/checked.db", qtest::checkedLimits());
+  pointAt(server_->port());
+  // A real run, kept by the game as the best in this data folder.
+  app::HeadlessOptions opt;
+  opt.scene = scene::SampleScene;
+  opt.seconds = 20;
+  opt.seed = 3;
+  opt.dataDir = data_.path();
+  app::HeadlessResult out;
+  std::string error;
+  ASSERT_TRUE(app::runHeadless(opt, out, error)) << error;
+  ASSERT_FALSE(out.runScores.empty());
+  ASSERT_TRUE(std::filesystem::exists(replay::RunTape::bestPath()));
+  const int best = out.runScores.front();
+  engine_ = std::make_unique<qv::Engine>(7);
+  scenes::registerAll(*engine_);
+  replay::RunTape::install(*engine_);
+
+  openTitle(static_cast<float>(best));
+  openBoard();
+  send();
+  ASSERT_EQ(allRecords().size(), 1u) << text("CaptionLabel");
+  EXPECT_EQ(allRecords()[0]["score"], best);
+  ASSERT_EQ(rows().size(), 1u);
+
+  tap(std::string(object::WatchB) + "1");
+  ASSERT_TRUE(frameUntil([&] { return replay::RunTape::watching(); })) << text("CaptionLabel");
+  ASSERT_TRUE(frameUntil([&] { return engine_->sceneNamed(scene::ReplayOverlay) != nullptr; }));
+  EXPECT_NE(engine_->sceneNamed(scene::SampleScene), nullptr);
+}
+
+TEST_F(RankingBoard, ACheckedBoardShowsWhyABestWithoutItsRunIsRefused) {
+  server_ = std::make_unique<qtest::ServerProcess>(data_.path() + "/checked.db", qtest::checkedLimits());
+  pointAt(server_->port());
+  openTitle(120);  // a best with no kept run behind it
+  openBoard();
+  send();
+  EXPECT_EQ(text("HighScoreLabel"), "送信失敗");
+  EXPECT_NE(text("CaptionLabel").find("リプレイが必要"), std::string::npos) << text("CaptionLabel");
+  EXPECT_TRUE(allRecords().empty());
+}

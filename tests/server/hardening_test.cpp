@@ -120,7 +120,7 @@ TEST_F(Hardening, RateLimitsAnswer429AndRecover) {
 }
 
 TEST_F(Hardening, RecordSavesPerClientAreLimitedToo) {
-  auto server = start({"--writes-per-minute", "20", "--write-burst", "3"});
+  auto server = start({"--writes-per-minute", "20", "--write-burst", "3", "--trust-scores"});
   const int p = server->port();
   const json record = {{"name", "a"}, {"score", 1}};
   for (int i = 0; i < 3; ++i) ASSERT_EQ(post(p, "/classes/HiScore", record).status, 201);

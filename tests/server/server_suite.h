@@ -10,12 +10,22 @@
 
 namespace qtest {
 
-/// Generous limits so that only the rate-limit tests meet them.
-inline std::vector<std::string> relaxedLimits() {
+/// Generous limits so that only the rate-limit tests meet them; scores are
+/// checked by replay as in production.
+inline std::vector<std::string> checkedLimits() {
   return {"--auth-per-minute",          "100000", "--auth-burst",         "100000",
           "--name-per-minute",          "1000",   "--name-burst",         "100",
           "--writes-per-minute",        "100000", "--write-burst",        "100000",
-          "--record-writes-per-minute", "100000", "--record-write-burst", "100000"};
+          "--record-writes-per-minute", "100000", "--record-write-burst", "100000",
+          "--verifies-per-minute",      "100000", "--verify-burst",       "100000"};
+}
+
+/// The same with scores trusted: for the suites about other things than the
+/// score check, whose records carry no replay.
+inline std::vector<std::string> relaxedLimits() {
+  auto v = checkedLimits();
+  v.push_back("--trust-scores");
+  return v;
 }
 
 class BackendSuite : public ::testing::TestWithParam<Backend> {

@@ -1,0 +1,53 @@
+// The server's replay mode: one run replayed with the game's own simulation
+// (no window, no sound), in a child process of the server.
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "app/headless_runner.h"
+#include "game/replay/build_id.h"
+#include "game/replay/replay_file.h"
+#include "server/replay_verifier.h"
+
+namespace qserver {
+
+int verifyReplayMain(size_t memoryBytes) {
+  if (memoryBytes > 0) {
+    struct rlimit as {
+      memoryBytes, memoryBytes
+    };
+    ::setrlimit(RLIMIT_AS, &as);
+  }
+  std::string bytes;
+  char buf[65536];
+  for (;;) {
+    const ssize_t n = ::read(0, buf, sizeof buf);
+    if (n <= 0) break;
+    if (bytes.size() + static_cast<size_t>(n) > replay::kMaxReplayBytes) break;
+    bytes.append(buf, static_cast<size_t>(n));
+  }
+  auto answer = [](const nlohmann::json& j) {
+    std::printf("%s\n", j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).c_str());
+    std::fflush(stdout);
+    return 0;
+  };
+  replay::ParseResult parsed = replay::parseReplay(bytes);
+  if (!parsed.replay) return answer({{"code", "bad_replay"}, {"error", parsed.error}});
+  if (std::string why = replay::buildMismatch(*parsed.replay, replay::gameBuild()); !why.empty())
+    return answer({{"code", "other_build"}, {"error", why}});
+  app::HeadlessOptions opt;
+  opt.replay = &*parsed.replay;
+  app::HeadlessResult out;
+  std::string error;
+  if (!app::runHeadless(opt, out, error)) return answer({{"code", "bad_replay"}, {"error", error}});
+  // The score a replay earns: its best finished run, else the run it ends in.
+  const int score =
+      out.runScores.empty() ? out.score : *std::max_element(out.runScores.begin(), out.runScores.end());
+  return answer({{"score", score}, {"frames", out.frames}});
+}
+
+}  // namespace qserver
