@@ -27,7 +27,7 @@ inline constexpr char LightPatch[] = "LightPatch";
 inline constexpr char ExLoad[] = "ExLoad";  // the chase's extra floor
 inline constexpr char Kakasi[] = "Kakasi";  // a standing scarecrow decoy (the current target while it stands)
 // The stage-moving events' parts, found by name.
-inline constexpr char FistHit[] = "FistHit";      // the part of the fist that meets it
+inline constexpr char FistHit[] = "FistHit";  // the part of the fist that meets it
 // The night's black field and the window around the character (PlayerInformation).
 inline constexpr char AllBlackField[] = "AllBlackField";
 inline constexpr char CharaMask[] = "CharaMask";

@@ -320,7 +320,8 @@ void buildSampleScene(Scene& scene, const std::vector<EventEntry>& events) {
 }
 
 void buildRunScene(Scene& scene, const RunParts& parts) {
-  replay::RunTape::runStarting();  // first: the run's recording starts from the state before anything is built
+  // First: the run's recording starts from the state before anything is built.
+  replay::RunTape::runStarting();
   resetRunState();
   layers::setupRunLayers();
   const Layers layers;
