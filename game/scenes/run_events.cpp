@@ -63,6 +63,9 @@ namespace {
 
 // --- director -----------------------------------------------------------------------
 constexpr int kSpan = 25;  // seconds of plain arrows before the first event and after each one
+// The walk through every event (a debug switch) pauses less, so a twenty-minute
+// run meets each of the thirty events in turn.
+constexpr int kWalkSpan = 5;
 
 // --- announcement letters (reference pixels from the canvas centre, y up) -------------
 constexpr float kLetterGap = 170;      // between letter centres: the tile is 150 px wide
@@ -193,7 +196,7 @@ void addEvents(Scene& scene, PlayerInformation& info, const std::vector<EventEnt
   auto& eve = eveObj.addComponent<Event>();
   gen.eve = eve;
   eve.eveGen = gen;
-  eve.span = kSpan;
+  eve.span = RunDebug::eventsAllFrom >= 0 ? kWalkSpan : kSpan;
   eve.levelManager = info.levelManager;
   for (const EventEntry& e : events) {
     gen.EvePre.push_back(e.tmpl);
