@@ -72,13 +72,7 @@ int runGameWindow(const WindowRunOptions& opt, std::string& error) {
   if (recording)
     recorder.begin(engine, scene, replaying ? player->replay().seed : opt.seed,
                    opt.bot || (player && player->bot()));
-  // Every input is heard by the run tape (the title's kept runs) and, when recording, the session's file.
-  replay::RunTape::install(engine);
-  auto fileListener = recording ? recorder.listener() : std::function<void(const qv::InputRecord&)>{};
-  auto listener = [fileListener](const qv::InputRecord& in) {
-    if (fileListener) fileListener(in);
-    replay::RunTape::hear(in);
-  };
+  auto listener = sessionListener(engine, recording ? &recorder : nullptr);
 
   if (player) {
     player->attach(engine, listener);

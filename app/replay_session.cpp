@@ -13,6 +13,7 @@
 #include "engine/store/device_storage.h"
 #include "game/replay/build_id.h"
 #include "game/replay/replay_state.h"
+#include "game/replay/run_tape.h"
 
 namespace app {
 namespace {
@@ -50,6 +51,15 @@ std::function<void(const qv::InputRecord&)> SessionRecorder::listener() {
     // Inputs land in the frame whose input step is running (the first, before any).
     const uint64_t n = rp->frameCount();
     rp->inputs.push_back({n ? n - 1 : 0, in});
+  };
+}
+
+std::function<void(const qv::InputRecord&)> sessionListener(qv::Engine& engine, SessionRecorder* recorder) {
+  replay::RunTape::install(engine);
+  auto fileListener = recorder ? recorder->listener() : std::function<void(const qv::InputRecord&)>{};
+  return [fileListener](const qv::InputRecord& in) {
+    if (fileListener) fileListener(in);
+    replay::RunTape::hear(in);
   };
 }
 

@@ -35,6 +35,10 @@ class SessionRecorder {
   std::shared_ptr<replay::Replay> replay_ = std::make_shared<replay::Replay>();
 };
 
+/// Installs the run tape (the title's kept runs) and returns the listener every
+/// input of the session goes to: the tape and, when given, the recorder's file.
+std::function<void(const qv::InputRecord&)> sessionListener(qv::Engine& engine, SessionRecorder* recorder);
+
 /// Reads and checks a replay file: one-line errors for a missing, damaged,
 /// truncated, foreign or newer file, and for one of another build.
 bool loadReplayFile(const std::string& path, replay::Replay& out, std::string& error);
