@@ -2,6 +2,9 @@
 // benchmark can show how many a physics step makes (the target is none).
 #include "bench/alloc_counter.h"
 
+#include <execinfo.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -19,13 +22,34 @@ void resetAllocationCount() { g_count.store(0, std::memory_order_relaxed); }
 }  // namespace bench
 
 namespace {
+// QUIVER_BENCH_ALLOC_TRACE set: every counted allocation writes its call stack
+// to stderr (one "alloc" line, then the frames), to find where they come from.
+void traceAllocation() {
+  static const bool on = std::getenv("QUIVER_BENCH_ALLOC_TRACE") != nullptr;
+  thread_local bool inside = false;
+  if (!on || inside) return;
+  inside = true;
+  void* frames[32];
+  const int n = backtrace(frames, 32);
+  static const char kHead[] = "alloc\n";
+  [[maybe_unused]] const ssize_t written = write(2, kHead, sizeof kHead - 1);
+  backtrace_symbols_fd(frames, n, 2);
+  inside = false;
+}
+
+void count() {
+  if (!bench::g_on.load(std::memory_order_relaxed)) return;
+  bench::g_count.fetch_add(1, std::memory_order_relaxed);
+  traceAllocation();
+}
+
 void* allocate(std::size_t n) {
-  if (bench::g_on.load(std::memory_order_relaxed)) bench::g_count.fetch_add(1, std::memory_order_relaxed);
+  count();
   if (void* p = std::malloc(n ? n : 1)) return p;
   throw std::bad_alloc();
 }
 void* allocateAligned(std::size_t n, std::align_val_t al) {
-  if (bench::g_on.load(std::memory_order_relaxed)) bench::g_count.fetch_add(1, std::memory_order_relaxed);
+  count();
   const std::size_t a = static_cast<std::size_t>(al);
   if (void* p = std::aligned_alloc(a, (n + a - 1) / a * a)) return p;
   throw std::bad_alloc();

@@ -64,7 +64,7 @@ Engine::~Engine() {
     scenes_.pop_back();
   }
   routines_.reset();
-  systemOrder_.clear();
+  systemOrder_.reset();
   systems_.clear();
   g_current = (self == this) ? previous_ : self;
 }
@@ -76,9 +76,13 @@ void Engine::makeCurrent() { g_current = this; }
 void Engine::addSystem(std::type_index key, std::unique_ptr<EngineSystem> s) {
   EngineSystem* raw = s.get();
   systems_.emplace(key, std::move(s));
-  systemOrder_.push_back(raw);
-  std::stable_sort(systemOrder_.begin(), systemOrder_.end(),
+  // A new list, so a phase walking the old one (a system made mid-phase) keeps it.
+  auto order = std::make_shared<std::vector<EngineSystem*>>(systemOrder_ ? *systemOrder_
+                                                                         : std::vector<EngineSystem*>());
+  order->push_back(raw);
+  std::stable_sort(order->begin(), order->end(),
                    [](EngineSystem* a, EngineSystem* b) { return a->order() < b->order(); });
+  systemOrder_ = std::move(order);
 }
 
 // --- scenes -----------------------------------------------------------------------
@@ -146,7 +150,8 @@ void Engine::applyPendingLoads() {
       }
       fixedAccumulator_ = 0;
       clock_.paused = false;  // a new scene never starts paused
-      for (EngineSystem* sys : std::vector<EngineSystem*>(systemOrder_)) sys->scenesReplaced();
+      const auto systems = systemsNow();
+      for (EngineSystem* sys : *systems) sys->scenesReplaced();
     }
     scenes_.push_back(std::make_unique<Scene>(l.name));
     Scene& s = *scenes_.back();
@@ -164,7 +169,8 @@ void Engine::unloadScene(Scene& s) {
   // The whole scene goes: mark it first, so no object reacts to another's end
   // (a sensor must not pay a near miss because the zone it was in was unloaded).
   for (auto& o : s.objects_) o->destroying_ = true;
-  for (EngineSystem* sys : std::vector<EngineSystem*>(systemOrder_)) sys->sceneUnloading(s);
+  const auto systems = systemsNow();
+  for (EngineSystem* sys : *systems) sys->sceneUnloading(s);
   routines_->holdSweeps();
   routines_->stopAllIn(s);
   // Index loop: an onDestroy or exit hook may still spawn into this scene.
@@ -173,7 +179,8 @@ void Engine::unloadScene(Scene& s) {
     if (!o.parentObject() && o.live_) destroyNow(o);
   }
   routines_->releaseSweeps();
-  for (EngineSystem* sys : std::vector<EngineSystem*>(systemOrder_)) sys->sceneUnloaded(s);
+  const auto after = systemsNow();
+  for (EngineSystem* sys : *after) sys->sceneUnloaded(s);
   ++s.freed_;
   s.usersChanged();
   s.objects_.clear();
@@ -191,7 +198,7 @@ void Engine::goLive(GameObject& obj) {
   if (active) {
     for (size_t i = 0; i < obj.components_.size(); ++i) enableComponent(*obj.components_[i]);
   }
-  for (Transform* ch : std::vector<Transform*>(obj.transform().children())) goLive(ch->gameObject());
+  for (Transform* ch : Transform::List(obj.transform().children())) goLive(ch->gameObject());
 }
 
 void Engine::awakeComponent(Component& c) {
@@ -241,7 +248,7 @@ void Engine::enableTree(GameObject& obj) {
   if (!obj.activeInHierarchy()) return;
   for (size_t i = 0; i < obj.components_.size(); ++i) awakeComponent(*obj.components_[i]);
   for (size_t i = 0; i < obj.components_.size(); ++i) enableComponent(*obj.components_[i]);
-  for (Transform* ch : std::vector<Transform*>(obj.transform().children())) enableTree(ch->gameObject());
+  for (Transform* ch : Transform::List(obj.transform().children())) enableTree(ch->gameObject());
 }
 
 void Engine::disableTree(GameObject& obj) {
@@ -250,7 +257,7 @@ void Engine::disableTree(GameObject& obj) {
     disableComponent(c);
     routines_->stopOwnedBy(&c);
   }
-  for (Transform* ch : std::vector<Transform*>(obj.transform().children())) disableTree(ch->gameObject());
+  for (Transform* ch : Transform::List(obj.transform().children())) disableTree(ch->gameObject());
 }
 
 void Engine::runPendingStarts() {
@@ -303,7 +310,7 @@ void Engine::destroy(Component* c) {
 }
 
 void Engine::destroyNow(GameObject& obj) {
-  for (Transform* ch : std::vector<Transform*>(obj.transform().children())) destroyNow(ch->gameObject());
+  for (Transform* ch : Transform::List(obj.transform().children())) destroyNow(ch->gameObject());
   for (size_t i = 0; i < obj.components_.size(); ++i) {
     Component& c = *obj.components_[i];
     if (c.destroyed_) continue;
@@ -317,7 +324,8 @@ void Engine::destroyNow(GameObject& obj) {
     Component::hierarchyChanged();
     if (c.awoken_) c.onDestroy();
   }
-  for (EngineSystem* s : std::vector<EngineSystem*>(systemOrder_)) s->objectDestroyed(obj);
+  const auto systems = systemsNow();
+  for (EngineSystem* s : *systems) s->objectDestroyed(obj);
   obj.destroying_ = true;
   // Components die now so Refs read empty; the object itself leaves its scene in flush.
   obj.components_.clear();
@@ -351,8 +359,10 @@ void Engine::flushDestroys() {
   pendingComponentDestroys_.clear();
   if (pendingDestroys_.empty()) return;
   // onDestroy may request more destruction; loop until settled.
+  // Two lists trade places, so both keep their room from frame to frame.
   while (!pendingDestroys_.empty()) {
-    std::vector<Ref<GameObject>> batch;
+    std::vector<Ref<GameObject>>& batch = destroyBatch_;
+    batch.clear();
     batch.swap(pendingDestroys_);
     for (auto& r : batch) {
       if (GameObject* o = r.get(); o && o->live_)
@@ -363,6 +373,7 @@ void Engine::flushDestroys() {
       }
     }
   }
+  destroyBatch_.clear();
   for (auto& s : scenes_) {
     auto& v = s->objects_;
     const size_t before = v.size();
@@ -532,7 +543,8 @@ void Engine::frame(float dt) {
     }
     clock_.inFixedStep = true;
     callAll(&Component::fixedUpdate, Component::Hook::FixedUpdate);
-    for (EngineSystem* s : std::vector<EngineSystem*>(systemOrder_)) s->fixedStep(clock_.fixedDeltaTime);
+    const auto systems = systemsNow();
+    for (EngineSystem* s : *systems) s->fixedStep(clock_.fixedDeltaTime);
     clock_.inFixedStep = false;
     fixedAccumulator_ -= fixed;
     ++steps;
@@ -540,8 +552,8 @@ void Engine::frame(float dt) {
   // 4. frame steps
   callAll(&Component::update, Component::Hook::Update);
   routines_->tick();
-  for (EngineSystem* s : std::vector<EngineSystem*>(systemOrder_))
-    s->frameStep(clock_.deltaTime, clock_.unscaledDeltaTime);
+  const auto systems = systemsNow();
+  for (EngineSystem* s : *systems) s->frameStep(clock_.deltaTime, clock_.unscaledDeltaTime);
   callAll(&Component::lateUpdate, Component::Hook::LateUpdate);
   // 5. deferred destruction
   flushDestroys();

@@ -152,6 +152,11 @@ class Engine {
 
  private:
   void addSystem(std::type_index key, std::unique_ptr<EngineSystem> s);
+  /// The systems in order, held for a phase: one made during the phase joins the next.
+  std::shared_ptr<const std::vector<EngineSystem*>> systemsNow() const {
+    static const auto none = std::make_shared<const std::vector<EngineSystem*>>();
+    return systemOrder_ ? systemOrder_ : none;
+  }
   void pausedFrame();
   void applyPendingLoads();
   void runPendingStarts();
@@ -182,12 +187,13 @@ class Engine {
   std::vector<PendingLoad> pendingLoads_;
   std::vector<Ref<Component>> pendingStarts_;
   std::vector<Ref<GameObject>> pendingDestroys_;
+  std::vector<Ref<GameObject>> destroyBatch_;  // the requests being carried out
   std::vector<Ref<Component>> pendingComponentDestroys_;
   std::vector<DelayedDestroy> delayedDestroys_;
   std::vector<std::function<void()>> inputHooks_;
   std::function<bool(float& dt)> stepSource_;
   std::map<std::type_index, std::unique_ptr<EngineSystem>> systems_;
-  std::vector<EngineSystem*> systemOrder_;
+  std::shared_ptr<const std::vector<EngineSystem*>> systemOrder_;  // replaced, never changed in place
   std::unique_ptr<RoutineScheduler> routines_;
   double fixedAccumulator_ = 0;
   int pauseRequest_ = -1;  // -1 none, 0 resume, 1 pause: applied at the next frame's start

@@ -11,7 +11,7 @@ GameObject::GameObject(Scene& scene, std::string name)
 
 GameObject::~GameObject() {
   // Children are owned by the scene too; just unhook the links.
-  for (Transform* c : std::vector<Transform*>(transform_.children())) c->setParent(nullptr, false);
+  for (Transform* c : Transform::List(transform_.children())) c->setParent(nullptr, false);
   transform_.setParent(nullptr, false);
 }
 

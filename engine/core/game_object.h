@@ -91,7 +91,8 @@ class GameObject : public Object {
     return nullptr;
   }
 
-  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  using ComponentList = PoolVector<std::unique_ptr<Component>>;
+  const ComponentList& components() const { return components_; }
 
   /// Creates a child object in the same scene; it goes live with its parent.
   GameObject& createChild(const std::string& name);
@@ -120,7 +121,7 @@ class GameObject : public Object {
   uint16_t usedHooks_ = 0;  // union of the hooks its components have not shown to be empty
   uint64_t seq_ = 0;        // creation number within its scene (the order of objects_)
   Transform transform_;
-  std::vector<std::unique_ptr<Component>> components_;
+  ComponentList components_;
 };
 
 }  // namespace qv

@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/block_pool.h"
+
 namespace qv {
 
 struct LifeToken {
@@ -12,12 +14,17 @@ struct LifeToken {
 
 class Object {
  public:
-  Object() : life_(std::make_shared<LifeToken>()) {}
+  Object() : life_(std::allocate_shared<LifeToken>(PoolAllocator<LifeToken>())) {}
   virtual ~Object() { life_->alive = false; }
   Object(const Object&) = delete;
   Object& operator=(const Object&) = delete;
 
   const std::shared_ptr<LifeToken>& lifeToken() const { return life_; }
+
+  // Scene objects and components come and go all through play: they live in
+  // the block pool (a virtual destructor hands back the full size).
+  static void* operator new(std::size_t n) { return poolAllocate(n); }
+  static void operator delete(void* p, std::size_t n) noexcept { poolFree(p, n); }
 
   /// Tweens in the tween system's list that target this object: when none do,
   /// its destruction need not search the list.

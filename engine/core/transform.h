@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/block_pool.h"
+
 namespace qv {
 
 class GameObject;
@@ -63,7 +65,9 @@ class Transform {
   Transform* parent() const { return parent_; }
   /// Re-parents; with keepWorld the world position, rotation and scale stay put.
   void setParent(Transform* parent, bool keepWorld = true);
-  const std::vector<Transform*>& children() const { return children_; }
+  /// Children in the order they were attached (kept in the block pool).
+  using List = PoolVector<Transform*>;
+  const List& children() const { return children_; }
   Transform* find(const std::string& childName) const;
 
  private:
@@ -72,7 +76,7 @@ class Transform {
   uint64_t changed_ = ++clock_;
   GameObject& owner_;
   Transform* parent_ = nullptr;
-  std::vector<Transform*> children_;
+  List children_;
   glm::vec3 localPos_{0.0f};
   float localRot_ = 0.0f;
   glm::vec3 localScale_{1.0f};

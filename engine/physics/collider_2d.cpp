@@ -140,16 +140,16 @@ void Collider2D::destroyFixtures() {
   if (rb_) rb_->applyMass();
 }
 
-std::vector<float> Collider2D::buildKey(const GameObject& bodyObject) const {
+void Collider2D::buildKey(const GameObject& bodyObject) {
   const glm::vec3 s = bodyObject.transform().lossyScale();
-  std::vector<float> key{s.x, s.y};
+  PoolVector<float>& key = key_;
+  key.assign({s.x, s.y});
   for (const GameObject* o = &gameObject(); o && o != &bodyObject; o = o->parentObject()) {
     const Transform& t = o->transform();
     const glm::vec3 lp = t.localPosition();
     const glm::vec3 ls = t.localScale();
     key.insert(key.end(), {lp.x, lp.y, t.localRotation(), ls.x, ls.y});
   }
-  return key;
 }
 
 bool Collider2D::keyMatches(const GameObject& bodyObject) const {
@@ -167,14 +167,14 @@ bool Collider2D::keyMatches(const GameObject& bodyObject) const {
 }
 
 void Collider2D::buildFixtures(b2Body& body, const GameObject& bodyObject) {
-  key_ = buildKey(bodyObject);
+  buildKey(bodyObject);
   layer_ = gameObject().layer();
   dirty_ = false;
   // Body frame: the body object's position and rotation without its scale, so
   // the shape carries the world scale and the chain of local placements below it.
   const glm::vec3 s = bodyObject.transform().lossyScale();
   glm::mat4 toBody = glm::scale(glm::mat4(1.0f), glm::vec3(s.x, s.y, 1.0f));
-  std::vector<const Transform*> chain;
+  PoolVector<const Transform*> chain;
   for (const GameObject* o = &gameObject(); o && o != &bodyObject; o = o->parentObject()) {
     chain.push_back(&o->transform());
   }

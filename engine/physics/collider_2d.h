@@ -8,6 +8,7 @@
 #include <glm/glm.hpp>
 #include <vector>
 
+#include "engine/core/block_pool.h"
 #include "engine/core/component.h"
 #include "engine/physics/pair_link.h"
 
@@ -75,20 +76,21 @@ class Collider2D : public Component {
   void destroyFixtures();
   Rigidbody2D* findBody() const;
   b2Body* hostBody() const;
-  std::vector<float> buildKey(const GameObject& bodyObject) const;
+  /// Writes the scales and placements into key_ (its room is kept between rebuilds).
+  void buildKey(const GameObject& bodyObject);
   /// Whether the fixtures still fit the scales and placements (no allocation).
   bool keyMatches(const GameObject& bodyObject) const;
 
   PhysicsWorld* world_ = nullptr;
   Rigidbody2D* rb_ = nullptr;  // the body the fixtures are on (null: ownBody_)
   b2Body* ownBody_ = nullptr;
-  std::vector<b2Fixture*> fixtures_;
-  std::vector<PairLink> pairSlots_;  // the contact pairs this collider is in (ContactTracker's slots)
+  PoolVector<b2Fixture*> fixtures_;
+  PoolVector<PairLink> pairSlots_;  // the contact pairs this collider is in (ContactTracker's slots)
   bool attached_ = false;
   bool live_ = false;  // between onEnable and onDisable
   bool dirty_ = false;
   uint64_t serial_;
-  std::vector<float> key_;  // scales and relative placements the fixtures were built from
+  PoolVector<float> key_;  // scales and relative placements the fixtures were built from
   int layer_ = 0;
   glm::vec2 syncedPos_{0.0f};  // internal body: last pose pushed
   float syncedRot_ = 0;

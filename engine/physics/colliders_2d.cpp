@@ -19,9 +19,9 @@ void BoxCollider2D::setEdgeRadius(float r) {
 void BoxCollider2D::buildShapes(FixtureBuilder& builder) const {
   const glm::vec2 h = size_ * 0.5f;
   const glm::vec2 o = offset();
-  builder.addPolygon({o + glm::vec2(-h.x, -h.y), o + glm::vec2(h.x, -h.y), o + glm::vec2(h.x, h.y),
-                      o + glm::vec2(-h.x, h.y)},
-                     edgeRadius_);
+  const glm::vec2 corners[] = {o + glm::vec2(-h.x, -h.y), o + glm::vec2(h.x, -h.y), o + glm::vec2(h.x, h.y),
+                               o + glm::vec2(-h.x, h.y)};
+  builder.addPolygon(corners, edgeRadius_);
 }
 
 void CircleCollider2D::setRadius(float r) {
@@ -37,7 +37,7 @@ void PolygonCollider2D::setPoints(std::vector<glm::vec2> pts) {
 }
 
 void PolygonCollider2D::buildShapes(FixtureBuilder& builder) const {
-  std::vector<glm::vec2> outline = points_;
+  PoolVector<glm::vec2> outline(points_.begin(), points_.end());
   for (glm::vec2& p : outline) p += offset();
   builder.addPolygon(outline);
 }
@@ -48,7 +48,7 @@ void EdgeCollider2D::setPoints(std::vector<glm::vec2> pts) {
 }
 
 void EdgeCollider2D::buildShapes(FixtureBuilder& builder) const {
-  std::vector<glm::vec2> line = points_;
+  PoolVector<glm::vec2> line(points_.begin(), points_.end());
   for (glm::vec2& p : line) p += offset();
   builder.addEdges(line);
 }

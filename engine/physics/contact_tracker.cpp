@@ -266,12 +266,12 @@ void ContactTracker::keepLinks(Collider2D& c) {
   spareLinks_.back().swap(c.pairSlots_);
 }
 
-void ContactTracker::growLinks(std::vector<PairLink>& list) {
+void ContactTracker::growLinks(PoolVector<PairLink>& list) {
   // The newest spare with room to spare (the kept lists differ in size).
   size_t i = spareLinks_.size();
   while (i > 0 && spareLinks_[i - 1].capacity() <= list.size()) --i;
   if (i == 0) return;  // grows as usual
-  std::vector<PairLink>& spare = spareLinks_[i - 1];
+  PoolVector<PairLink>& spare = spareLinks_[i - 1];
   spare.assign(list.begin(), list.end());
   list.swap(spare);
   // The list's old room becomes a spare in its turn, if it is more than a first room.

@@ -106,7 +106,7 @@ class ContactTracker : public b2ContactListener {
   /// Pair lists that outgrew a collider's first room are kept when it goes and
   /// handed to the next list that fills up, so crowded steps reuse them.
   void keepLinks(Collider2D& c);
-  void growLinks(std::vector<PairLink>& list);
+  void growLinks(PoolVector<PairLink>& list);
 
   bool inStep_ = false;
   uint64_t step_ = 0;
@@ -128,7 +128,7 @@ class ContactTracker : public b2ContactListener {
   bool draining_ = false;
   uint64_t nextId_ = 1;
   Collision2D collision_;  // reused: its contact list keeps its capacity
-  std::vector<std::vector<PairLink>> spareLinks_;
+  std::vector<PoolVector<PairLink>> spareLinks_;
 };
 
 }  // namespace qv

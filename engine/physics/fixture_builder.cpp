@@ -7,6 +7,10 @@
 namespace qv {
 namespace {
 
+// Shapes are rebuilt while the game runs (scale tweens, spawns from contact
+// hooks): their scratch lists come from the block pool.
+using Points = PoolVector<b2Vec2>;
+
 // Box2D welds points closer than half a slop and asserts on polygons with less
 // than three points or no area; stay clear of both with a full slop.
 constexpr float kWeld = b2_linearSlop;
@@ -14,14 +18,14 @@ constexpr float kMinArea = b2_linearSlop * b2_linearSlop;
 
 float cross(b2Vec2 a, b2Vec2 b) { return a.x * b.y - a.y * b.x; }
 
-float signedArea(const std::vector<b2Vec2>& p) {
+float signedArea(const Points& p) {
   float a = 0;
   for (size_t i = 0; i < p.size(); ++i) a += cross(p[i], p[(i + 1) % p.size()]);
   return 0.5f * a;
 }
 
 // Drops points that sit on their neighbour or on the line through both neighbours.
-std::vector<b2Vec2> cleanOutline(std::vector<b2Vec2> p) {
+Points cleanOutline(Points p) {
   bool changed = true;
   while (changed && p.size() >= 3) {
     changed = false;
@@ -42,10 +46,10 @@ std::vector<b2Vec2> cleanOutline(std::vector<b2Vec2> p) {
 }
 
 // Counter-clockwise hull without collinear points (Andrew's monotone chain).
-std::vector<b2Vec2> convexHull(std::vector<b2Vec2> p) {
+Points convexHull(Points p) {
   std::sort(p.begin(), p.end(), [](b2Vec2 a, b2Vec2 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
   if (p.size() < 3) return p;
-  std::vector<b2Vec2> h(2 * p.size());
+  Points h(2 * p.size());
   size_t k = 0;
   for (size_t i = 0; i < p.size(); ++i) {
     while (k >= 2 && cross(h[k - 1] - h[k - 2], p[i] - h[k - 2]) <= 0) --k;
@@ -64,9 +68,9 @@ bool inTriangle(b2Vec2 q, b2Vec2 a, b2Vec2 b, b2Vec2 c) {
 }
 
 // Ear clipping of a simple outline; false when the outline has no ear (it crosses itself).
-bool triangulate(std::vector<b2Vec2> p, std::vector<std::array<b2Vec2, 3>>& tris) {
+bool triangulate(Points p, PoolVector<std::array<b2Vec2, 3>>& tris) {
   if (signedArea(p) < 0) std::reverse(p.begin(), p.end());
-  std::vector<size_t> idx(p.size());
+  PoolVector<size_t> idx(p.size());
   for (size_t i = 0; i < idx.size(); ++i) idx[i] = i;
   while (idx.size() > 3) {
     const size_t m = idx.size();
@@ -96,7 +100,7 @@ bool triangulate(std::vector<b2Vec2> p, std::vector<std::array<b2Vec2, 3>>& tris
 }  // namespace
 
 FixtureBuilder::FixtureBuilder(b2Body& body, const b2FixtureDef& def, const glm::mat4& toBody,
-                               std::vector<b2Fixture*>& out)
+                               PoolVector<b2Fixture*>& out)
     : body_(body), def_(def), toBody_(toBody), out_(out) {}
 
 b2Vec2 FixtureBuilder::point(glm::vec2 local) const {
@@ -121,8 +125,8 @@ void FixtureBuilder::addCircle(glm::vec2 centre, float radius) {
   out_.push_back(body_.CreateFixture(&def));
 }
 
-void FixtureBuilder::addPolygon(const std::vector<glm::vec2>& outline, float edgeRadius) {
-  std::vector<b2Vec2> pts;
+void FixtureBuilder::addPolygon(std::span<const glm::vec2> outline, float edgeRadius) {
+  Points pts;
   pts.reserve(outline.size());
   for (glm::vec2 p : outline) {
     const b2Vec2 q = point(p);
@@ -131,7 +135,7 @@ void FixtureBuilder::addPolygon(const std::vector<glm::vec2>& outline, float edg
   }
   pts = cleanOutline(std::move(pts));
   if (pts.size() < 3) return;
-  const std::vector<b2Vec2> hull = convexHull(pts);
+  const Points hull = convexHull(pts);
   if (hull.size() < 3) return;
   const float hullArea = signedArea(hull);
   if (hullArea < kMinArea) return;
@@ -141,7 +145,7 @@ void FixtureBuilder::addPolygon(const std::vector<glm::vec2>& outline, float edg
     addConvex(hull, radius);
     return;
   }
-  std::vector<std::array<b2Vec2, 3>> tris;
+  PoolVector<std::array<b2Vec2, 3>> tris;
   if (!triangulate(pts, tris)) {
     // A self-crossing outline: its hull is the best guess left.
     tris.clear();
@@ -150,9 +154,9 @@ void FixtureBuilder::addPolygon(const std::vector<glm::vec2>& outline, float edg
   for (const auto& t : tris) addConvex({t[0], t[1], t[2]}, radius);
 }
 
-void FixtureBuilder::addConvex(const std::vector<b2Vec2>& pts, float radius) {
+void FixtureBuilder::addConvex(const PoolVector<b2Vec2>& pts, float radius) {
   // Last guard before Box2D: distinct points, a real area, at most 8 corners.
-  const std::vector<b2Vec2> hull = convexHull(pts);
+  const Points hull = convexHull(pts);
   if (hull.size() < 3 || hull.size() > b2_maxPolygonVertices || signedArea(hull) < kMinArea) return;
   for (size_t i = 0; i < hull.size(); ++i) {
     for (size_t j = i + 1; j < hull.size(); ++j) {
@@ -167,8 +171,8 @@ void FixtureBuilder::addConvex(const std::vector<b2Vec2>& pts, float radius) {
   out_.push_back(body_.CreateFixture(&def));
 }
 
-void FixtureBuilder::addEdges(const std::vector<glm::vec2>& points) {
-  std::vector<b2Vec2> pts;
+void FixtureBuilder::addEdges(std::span<const glm::vec2> points) {
+  Points pts;
   for (glm::vec2 p : points) {
     const b2Vec2 q = point(p);
     if (!std::isfinite(q.x) || !std::isfinite(q.y)) return;

@@ -103,10 +103,10 @@ void PhysicsWorld::removeBody(Rigidbody2D& rb) { bodies_.remove(rb); }
 void PhysicsWorld::addCollider(Collider2D& c) { colliders_.insert(c); }
 void PhysicsWorld::removeCollider(Collider2D& c) { colliders_.remove(c); }
 
-std::vector<Collider2D*> PhysicsWorld::collidersOn(const Rigidbody2D& rb) const { return rb.colliders_; }
+PoolVector<Collider2D*> PhysicsWorld::collidersOn(const Rigidbody2D& rb) const { return rb.colliders_; }
 
 namespace {
-void collidersBelow(const GameObject& o, std::vector<Collider2D*>& out) {
+void collidersBelow(const GameObject& o, PoolVector<Collider2D*>& out) {
   for (const auto& c : o.components()) {
     if (auto* col = dynamic_cast<Collider2D*>(c.get())) out.push_back(col);
   }
@@ -116,7 +116,7 @@ void collidersBelow(const GameObject& o, std::vector<Collider2D*>& out) {
 
 void PhysicsWorld::adoptColliders(Rigidbody2D& rb) {
   // Only colliders on the body's object or below it can have it as their nearest body.
-  std::vector<Collider2D*> below;
+  PoolVector<Collider2D*> below;
   collidersBelow(rb.gameObject(), below);
   std::sort(below.begin(), below.end(), [](const Collider2D* a, const Collider2D* b) { return a->serial() < b->serial(); });
   const GameObject* bodyObject = &rb.gameObject();

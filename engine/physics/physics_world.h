@@ -119,7 +119,7 @@ class PhysicsWorld : public EngineSystem {
   /// Moves onto rb the attached colliders for which it is now the nearest body.
   void adoptColliders(Rigidbody2D& rb);
   /// Colliders currently on the given body, in creation order.
-  std::vector<Collider2D*> collidersOn(const Rigidbody2D& rb) const;
+  PoolVector<Collider2D*> collidersOn(const Rigidbody2D& rb) const;
 
  private:
   void pushBodies();

@@ -6,6 +6,7 @@
 #include <glm/glm.hpp>
 #include <vector>
 
+#include "engine/core/block_pool.h"
 #include "engine/core/component.h"
 
 class b2Body;
@@ -104,7 +105,7 @@ class Rigidbody2D : public Component {
 
   PhysicsWorld* world_ = nullptr;
   b2Body* body_ = nullptr;
-  std::vector<Collider2D*> colliders_;  // attached here, in creation order
+  PoolVector<Collider2D*> colliders_;  // attached here, in creation order
   uint64_t serial_;
   BodyType2D type_ = BodyType2D::Dynamic;
   glm::vec2 velocity_{0.0f};

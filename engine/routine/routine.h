@@ -15,6 +15,8 @@
 #include <functional>
 #include <utility>
 
+#include "engine/core/block_pool.h"
+
 namespace qv {
 
 enum class WaitKind { None, GameTime, RealTime, NextFrame, Until, Child };
@@ -38,6 +40,10 @@ class Routine {
     ~promise_type() {
       if (child) child.destroy();
     }
+    // Routines start from hooks all through play (blinks, cool-downs): their
+    // frames live in the block pool.
+    static void* operator new(std::size_t n) { return poolAllocate(n); }
+    static void operator delete(void* p, std::size_t n) noexcept { poolFree(p, n); }
   };
   using Handle = std::coroutine_handle<promise_type>;
 

@@ -27,7 +27,8 @@ namespace qv::Tweens {
 /// the current engine's tweens; the base of every factory and wrapper.
 template <class N, class... Args>
 Tween make(const Object* target, Args&&... args) {
-  auto node = std::make_shared<N>(std::forward<Args>(args)...);
+  // Tweens start from hooks all through play: their nodes live in the block pool.
+  auto node = std::allocate_shared<N>(PoolAllocator<N>(), std::forward<Args>(args)...);
   node->setTarget(target);
   return TweenSystem::current().add(std::move(node));
 }

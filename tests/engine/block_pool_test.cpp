@@ -1,0 +1,59 @@
+// The block pool hands out distinct, aligned blocks of the size asked for, takes
+// them back, and serves containers and shared pointers through its allocator.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "engine/core/block_pool.h"
+
+namespace {
+
+TEST(BlockPool, BlocksOfEverySizeAreAlignedAndNeverOverlap) {
+  // Sizes across the classes and past the largest one (which goes to the heap).
+  const std::vector<std::size_t> sizes{1, 15, 16, 17, 48, 100, 255, 512, 1000, 1024, 1025, 4000};
+  std::vector<std::pair<unsigned char*, std::size_t>> live;
+  for (int round = 0; round < 40; ++round) {
+    for (std::size_t n : sizes) {
+      auto* p = static_cast<unsigned char*>(qv::poolAllocate(n));
+      ASSERT_EQ(reinterpret_cast<std::uintptr_t>(p) % alignof(std::max_align_t), 0u) << n;
+      std::memset(p, static_cast<int>(n & 0xFF), n);
+      live.emplace_back(p, n);
+    }
+    // Free every other block so later rounds take reused ones.
+    for (std::size_t i = live.size(); i-- > 0;) {
+      if (i % 2 == 0) continue;
+      qv::poolFree(live[i].first, live[i].second);
+      live.erase(live.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+  }
+  std::sort(live.begin(), live.end());
+  for (std::size_t i = 0; i + 1 < live.size(); ++i)
+    EXPECT_LE(live[i].first + live[i].second, live[i + 1].first) << "blocks overlap";
+  for (auto [p, n] : live) {
+    // Every block still holds what was written into it: no other block shared its bytes.
+    EXPECT_EQ(std::count(p, p + n, static_cast<unsigned char>(n & 0xFF)), static_cast<long>(n));
+    qv::poolFree(p, n);
+  }
+}
+
+TEST(BlockPool, ServesVectorsAndSharedPointers) {
+  qv::PoolVector<int> v;
+  for (int i = 0; i < 1000; ++i) v.push_back(i);  // grows through several classes, then the heap
+  EXPECT_EQ(v[999], 999);
+  qv::PoolVector<int> copy(v.begin(), v.begin() + 10);
+  v.clear();
+  v.shrink_to_fit();
+  EXPECT_EQ(copy.back(), 9);
+  auto shared = std::allocate_shared<std::pair<int, double>>(qv::PoolAllocator<int>(), 3, 4.5);
+  std::weak_ptr<std::pair<int, double>> weak = shared;
+  EXPECT_EQ(shared->first, 3);
+  shared.reset();
+  EXPECT_TRUE(weak.expired());
+}
+
+}  // namespace
