@@ -15,9 +15,14 @@
 namespace qv {
 namespace {
 
-constexpr std::size_t kGrain = 16;      // block sizes are multiples of this (and so aligned to it)
-constexpr std::size_t kLargest = 1024;  // bigger requests go to the heap
-constexpr std::size_t kClasses = kLargest / kGrain;
+// Small blocks come in steps of 16 bytes up to 1 KiB; bigger ones (the lists
+// of a crowded scene) in powers of two up to 64 KiB; anything past that goes
+// to the heap.
+constexpr std::size_t kGrain = 16;  // block sizes are multiples of this (and so aligned to it)
+constexpr std::size_t kSmallest = 1024;
+constexpr std::size_t kLargest = 64 * 1024;
+constexpr std::size_t kSmallClasses = kSmallest / kGrain;
+constexpr std::size_t kClasses = kSmallClasses + 6;  // 2, 4, 8, 16, 32 and 64 KiB
 constexpr std::size_t kChunkBytes = 16 * 1024;
 
 struct FreeBlock {
@@ -33,12 +38,22 @@ std::vector<void*>& chunks() {
 
 thread_local FreeBlock* t_free[kClasses] = {};
 
-std::size_t classOf(std::size_t n) { return n == 0 ? 0 : (n - 1) / kGrain; }
+std::size_t classOf(std::size_t n) {
+  if (n <= kSmallest) return n == 0 ? 0 : (n - 1) / kGrain;
+  std::size_t cls = kSmallClasses;
+  for (std::size_t size = 2 * kSmallest; size < n; size *= 2) ++cls;
+  return cls;
+}
+
+std::size_t sizeOf(std::size_t cls) {
+  return cls < kSmallClasses ? (cls + 1) * kGrain : kSmallest << (cls - kSmallClasses + 1);
+}
 
 // Cuts a new chunk into blocks of one class and puts them on its list.
 void refill(std::size_t cls) {
-  const std::size_t size = (cls + 1) * kGrain;
-  const std::size_t count = kChunkBytes / size < 8 ? 8 : kChunkBytes / size;
+  const std::size_t size = sizeOf(cls);
+  const std::size_t least = cls < kSmallClasses ? 8 : 2;
+  const std::size_t count = kChunkBytes / size < least ? least : kChunkBytes / size;
   auto* chunk = static_cast<unsigned char*>(::operator new(size* count));
   {
     std::lock_guard<std::mutex> lock(g_chunksMutex);

@@ -1,5 +1,7 @@
 // The block pool hands out distinct, aligned blocks of the size asked for, takes
 // them back, and serves containers and shared pointers through its allocator.
+#include "engine/core/block_pool.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,13 +11,12 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/block_pool.h"
-
 namespace {
 
 TEST(BlockPool, BlocksOfEverySizeAreAlignedAndNeverOverlap) {
-  // Sizes across the classes and past the largest one (which goes to the heap).
-  const std::vector<std::size_t> sizes{1, 15, 16, 17, 48, 100, 255, 512, 1000, 1024, 1025, 4000};
+  // Sizes across the small and large classes and past the largest one (the heap).
+  const std::vector<std::size_t> sizes{1,   15,   16,   17,   48,   100,   255,
+                                       512, 1000, 1024, 1025, 4000, 65536, 70000};
   std::vector<std::pair<unsigned char*, std::size_t>> live;
   for (int round = 0; round < 40; ++round) {
     for (std::size_t n : sizes) {
