@@ -66,9 +66,14 @@ void Transform::setParent(Transform* parent, bool keepWorld) {
   touch();
   Component::hierarchyChanged();
   owner_.hierarchyMoved();
-  const glm::vec3 wp = position();
-  const float wr = rotation();
-  const glm::vec3 ws = lossyScale();
+  // The world pose is read only when it is to be kept (unhooking for a destroy is not).
+  glm::vec3 wp(0.0f), ws(1.0f);
+  float wr = 0;
+  if (keepWorld) {
+    wp = position();
+    wr = rotation();
+    ws = lossyScale();
+  }
   if (parent_) {
     auto& c = parent_->children_;
     c.erase(std::remove(c.begin(), c.end(), this), c.end());

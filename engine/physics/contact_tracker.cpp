@@ -357,6 +357,17 @@ void ContactTracker::dropUnheard() {
   }
 }
 
+void ContactTracker::dropAll() {
+  // As dropUnheard when every side is gone, without closing up the lists.
+  if (freeSlots_.size() == slots_.size()) return;  // nothing in use
+  freeSlots_.reserve(slots_.size());
+  for (uint32_t s = 0; s < slots_.size(); ++s) {
+    if (slots_[s].id == 0) continue;
+    slots_[s].id = 0;
+    freeSlots_.push_back(s);
+  }
+}
+
 void ContactTracker::drain() {
   // A hook that ends contacts (disables a collider, deactivates an object) only
   // queues the exits; they follow once the running event has reached both sides.

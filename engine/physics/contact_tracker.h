@@ -53,6 +53,11 @@ class ContactTracker : public b2ContactListener {
   /// Frees, in one pass, every pair no side of which can hear an exit (both
   /// objects being destroyed): a scene unload ends them all without a search per collider.
   void dropUnheard();
+  /// Every collider has left at once and none can hear anything (its world
+  /// went whole): every pair is freed. The colliders' own lists are emptied by the caller.
+  void dropAll();
+  /// Neither inside a step nor delivering hooks.
+  bool idle() const { return !inStep_ && !draining_; }
 
   // Box2D listener: runs inside Step, so it only copies data out.
   void BeginContact(b2Contact* contact) override;

@@ -41,10 +41,57 @@ void PhysicsWorld::scenesReplaced() {
   compact();
   if (world_->IsLocked() || world_->GetBodyCount() != 0 || colliders_.size() != 0 || bodies_.size() != 0)
     return;
+  freshWorld();
+}
+
+void PhysicsWorld::freshWorld() {
   const b2Vec2 g = world_->GetGravity();
   world_ = std::make_unique<b2World>(g);
   world_->SetContactListener(&contacts_);
   world_->SetAllowSleeping(false);
+}
+
+// --- unloading ------------------------------------------------------------------------
+void PhysicsWorld::sceneUnloading(Scene& scene) {
+  if (!wipeIfAllIn(scene)) contacts_.dropUnheard();
+}
+
+bool PhysicsWorld::wipeIfAllIn(const Scene& scene) {
+  // Taking bodies out one by one costs a broad-phase search per proxy (Box2D
+  // scans its move buffer for each); a world that goes whole is dropped at once.
+  if (world_->IsLocked() || !contacts_.idle()) return false;
+  compact();
+  for (Rigidbody2D* rb : bodies_) {
+    if (&rb->gameObject().scene() != &scene) return false;
+  }
+  for (Collider2D* c : colliders_) {
+    if (&c->gameObject().scene() != &scene) return false;
+  }
+  // The components forget the world, so their disable and destroy hooks that
+  // follow find nothing to take out; a body's last motion stays readable.
+  for (Collider2D* c : colliders_) {
+    c->fixtures_.clear();
+    c->pairSlots_.clear();
+    c->ownBody_ = nullptr;
+    c->rb_ = nullptr;
+    c->attached_ = false;
+    c->world_ = nullptr;
+  }
+  for (Rigidbody2D* rb : bodies_) {
+    if (b2Body* b = rb->body_) {
+      rb->velocity_ = {b->GetLinearVelocity().x, b->GetLinearVelocity().y};
+      rb->angularVelocity_ = glm::degrees(b->GetAngularVelocity());
+    }
+    rb->body_ = nullptr;
+    rb->world_ = nullptr;
+    rb->colliders_.clear();
+  }
+  bodies_.clear();
+  colliders_.clear();
+  contacts_.dropAll();
+  freshWorld();
+  wiped_ = true;
+  return true;
 }
 
 // --- settings -------------------------------------------------------------------
@@ -136,6 +183,7 @@ void PhysicsWorld::adoptColliders(Rigidbody2D& rb) {
 
 void PhysicsWorld::objectDestroyed(GameObject& obj) {
   // onDisable normally took everything out already; this only catches stragglers.
+  if (wiped_) return;
   for (size_t i = 0; i < obj.components().size(); ++i) {
     auto* c = dynamic_cast<Collider2D*>(obj.components()[i].get());
     if (!c || c->world_ != this || !c->attached_) continue;

@@ -58,6 +58,11 @@ class SerialList {
     serials_.resize(w);
     holes_ = false;
   }
+  void clear() {
+    items_.clear();
+    serials_.clear();
+    holes_ = false;
+  }
   size_t size() const { return items_.size(); }
   T* operator[](size_t i) const { return items_[i]; }
   auto begin() const { return items_.begin(); }
@@ -95,8 +100,10 @@ class PhysicsWorld : public EngineSystem {
   void fixedStep(float dt) override;
   /// Catches colliders of a destroyed object still in the world (normally none).
   void objectDestroyed(GameObject& obj) override;
-  /// Frees at once every contact pair whose sides are all going with the scene.
-  void sceneUnloading(Scene& /*scene*/) override { contacts_.dropUnheard(); }
+  /// Frees at once every contact pair whose sides are all going with the scene;
+  /// when every body and collider goes with it, the Box2D world goes whole.
+  void sceneUnloading(Scene& scene) override;
+  void sceneUnloaded(Scene& /*scene*/) override { wiped_ = false; }
   /// With nothing left in it, the Box2D world is made anew: its broad phase hands
   /// out proxies in an order that depends on its history, and pairs are formed in
   /// that order, so a scene plays the same as the first one of a process.
@@ -128,6 +135,9 @@ class PhysicsWorld : public EngineSystem {
   struct GapSearch;
   void findSensorGaps();
   void refilterAll();
+  /// Drops the Box2D world with everything in it if all of it belongs to the scene.
+  bool wipeIfAllIn(const Scene& scene);
+  void freshWorld();
   /// Removal leaves a hole (no search of the list per destroyed component); the
   /// lists are closed up once before they are next walked.
   void compact() {
@@ -141,6 +151,7 @@ class PhysicsWorld : public EngineSystem {
   SerialList<Rigidbody2D> bodies_;    // creation order
   SerialList<Collider2D> colliders_;  // creation order
   std::array<uint16_t, kMaxLayers> masks_;
+  bool wiped_ = false;  // between a whole-world drop and the end of its scene's unload
 };
 
 }  // namespace qv
