@@ -21,6 +21,7 @@ void poolFree(void* p, std::size_t n) noexcept;
 /// Standard allocator over the pool, for containers and shared pointers.
 template <class T>
 struct PoolAllocator {
+  // NOLINTNEXTLINE(readability-identifier-naming): the name the standard allocator requires
   using value_type = T;
   PoolAllocator() = default;
   template <class U>
