@@ -10,6 +10,9 @@
 namespace qv::sdl {
 
 SpriteStore::SpriteStore(SDL_Renderer* r, std::string artDir) : renderer_(r), dir_(std::move(artDir)) {
+  SDL_RendererInfo info;
+  if (r && SDL_GetRendererInfo(r, &info) == 0 && !(info.flags & SDL_RENDERER_SOFTWARE))
+    atlas_ = std::make_unique<SpriteAtlas>(r);
   std::ifstream in(dir_ + "/raster_zoom.txt");
   for (std::string line; std::getline(in, line);) {
     if (line.empty() || line[0] == '#') continue;
@@ -22,7 +25,7 @@ SpriteStore::SpriteStore(SDL_Renderer* r, std::string artDir) : renderer_(r), di
 
 SpriteStore::~SpriteStore() {
   for (auto& [name, img] : images_) {
-    if (img.texture) SDL_DestroyTexture(img.texture);
+    if (img.texture && !img.packed) SDL_DestroyTexture(img.texture);
   }
   if (white_) SDL_DestroyTexture(white_);
 }
@@ -36,13 +39,16 @@ const SpriteImage& SpriteStore::get(const std::string& name) {
   SpriteImage img;
   const std::string path = dir_ + "/" + name + ".png";
   if (SDL_Surface* s = IMG_Load(path.c_str())) {
-    img.texture = SDL_CreateTextureFromSurface(renderer_, s);
+    SpriteAtlas::Place place;
+    img.packed = atlas_ && atlas_->add(s, place);
+    img.texture = img.packed ? place.texture : SDL_CreateTextureFromSurface(renderer_, s);
+    img.uv = place.uv;
     auto z = zoom_.find(name);
     const float zoom = z == zoom_.end() ? kRasterZoom : z->second;
     img.size = {s->w / zoom, s->h / zoom};
-    img.bytes = static_cast<size_t>(s->w) * static_cast<size_t>(s->h) * 4;
+    img.bytes = img.packed ? 0 : static_cast<size_t>(s->w) * static_cast<size_t>(s->h) * 4;
     SDL_FreeSurface(s);
-    if (img.texture) {
+    if (img.texture && !img.packed) {
       SDL_SetTextureBlendMode(img.texture, SDL_BLENDMODE_BLEND);
       SDL_SetTextureScaleMode(img.texture, SDL_ScaleModeLinear);
     }
@@ -51,16 +57,16 @@ const SpriteImage& SpriteStore::get(const std::string& name) {
   img.lastUse = ++uses_;
   bytes_ += img.bytes;
   const SpriteImage& added = images_.emplace(name, img).first->second;
-  if (bytes_ > kBudgetBytes) evictOver(kBudgetBytes, name);
+  if (textureBytes() > kBudgetBytes) evictOver(kBudgetBytes, name);
   return added;
 }
 
 void SpriteStore::evictOver(size_t budget, const std::string& keep) {
   // Oldest first; references to the entries that stay remain valid.
-  while (bytes_ > budget) {
+  while (textureBytes() > budget) {
     auto oldest = images_.end();
     for (auto it = images_.begin(); it != images_.end(); ++it) {
-      if (it->first == keep || !it->second.texture) continue;
+      if (it->first == keep || !it->second.texture || it->second.packed) continue;
       if (oldest == images_.end() || it->second.lastUse < oldest->second.lastUse) oldest = it;
     }
     if (oldest == images_.end()) return;

@@ -68,10 +68,12 @@ void WorldRenderer::draw(Engine& engine, const BodyInterpolation* interp, float 
   });
   updateParticles(engine, dt);
   updateGhosts(engine, interp, dt);
-  for (size_t i = 0; i < ghosts_.size(); ++i) items.push_back({ghosts_[i].order, seq++, nullptr, static_cast<int>(i)});
+  for (size_t i = 0; i < ghosts_.size(); ++i)
+    items.push_back({ghosts_[i].order, seq++, nullptr, static_cast<int>(i)});
   for (size_t i = 0; i < particles_.size(); ++i)
     items.push_back({kParticleOrder, seq++, nullptr, -1, static_cast<int>(i)});
-  std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.order < b.order; });
+  std::stable_sort(items.begin(), items.end(),
+                   [](const Item& a, const Item& b) { return a.order < b.order; });
 
   spriteCount_ = 0;
   for (const Item& it : items) {
@@ -97,6 +99,7 @@ void WorldRenderer::draw(Engine& engine, const BodyInterpolation* interp, float 
       drawTexturedWorldQuad(p.sprite, q, col, false, false, {1, 1});
     }
   }
+  batch_.flush();
 }
 
 // --- sprites -------------------------------------------------------------------
@@ -106,8 +109,8 @@ glm::vec2 WorldRenderer::worldSizeOf(const SpriteRenderer& r) const {
   return sprites_.get(r.sprite).size / kPixelsPerUnit;
 }
 
-void WorldRenderer::spriteCorners(const SpriteRenderer& r, const GameObject& o, const BodyInterpolation* interp,
-                                  glm::vec2 ws, glm::vec3 out[4]) const {
+void WorldRenderer::spriteCorners(const SpriteRenderer& r, const GameObject& o,
+                                  const BodyInterpolation* interp, glm::vec2 ws, glm::vec3 out[4]) const {
   const glm::mat4 M = o.transform().localToWorld();
   const glm::vec3 off = interp ? interp->offsetFor(o) : glm::vec3(0);
   const float x0 = -r.pivot.x * ws.x, y0 = -r.pivot.y * ws.y;
@@ -137,9 +140,8 @@ void WorldRenderer::drawSprite(const SpriteRenderer& r, const BodyInterpolation*
         const glm::vec3 mid = (q[0] + q[2]) * 0.5f;
         glm::vec3 big[4];
         for (int i = 0; i < 4; ++i) big[i] = mid + (q[i] - mid) * 1.15f;
-        SDL_SetTextureBlendMode(img.texture, SDL_BLENDMODE_ADD);
-        drawTexturedWorldQuad(r.sprite, big, glm::vec4(glm::vec3(look->tint), 0.5f * color.a), r.flipX, r.flipY, tiles);
-        SDL_SetTextureBlendMode(img.texture, SDL_BLENDMODE_BLEND);
+        drawTexturedWorldQuad(r.sprite, big, glm::vec4(glm::vec3(look->tint), 0.5f * color.a), r.flipX,
+                              r.flipY, tiles, SDL_BLENDMODE_ADD);
       }
     }
     color *= tint;
@@ -148,7 +150,7 @@ void WorldRenderer::drawSprite(const SpriteRenderer& r, const BodyInterpolation*
 }
 
 void WorldRenderer::drawTexturedWorldQuad(const std::string& sprite, const glm::vec3 q[4], glm::vec4 color,
-                                          bool flipX, bool flipY, glm::vec2 tiles) {
+                                          bool flipX, bool flipY, glm::vec2 tiles, SDL_BlendMode blend) {
   const SpriteImage& img = sprites_.get(sprite);
   SDL_Texture* tex = img.texture;
   if (!tex) {
@@ -161,7 +163,8 @@ void WorldRenderer::drawTexturedWorldQuad(const std::string& sprite, const glm::
     const glm::vec3 bottom = glm::mix(q[0], q[1], u), top = glm::mix(q[3], q[2], u);
     return toScreen(glm::mix(bottom, top, v));
   };
-  const int nx = static_cast<int>(std::ceil(tiles.x - 1e-3f)), ny = static_cast<int>(std::ceil(tiles.y - 1e-3f));
+  const int nx = static_cast<int>(std::ceil(tiles.x - 1e-3f)),
+            ny = static_cast<int>(std::ceil(tiles.y - 1e-3f));
   for (int ty = 0; ty < ny; ++ty) {
     for (int tx = 0; tx < nx; ++tx) {
       const float u0 = tx / tiles.x, u1 = std::min(1.0f, (tx + 1) / tiles.x);
@@ -173,7 +176,8 @@ void WorldRenderer::drawTexturedWorldQuad(const std::string& sprite, const glm::
       uv.max.y = 1.0f;
       if (flipX) std::swap(uv.min.x, uv.max.x);
       if (flipY) std::swap(uv.min.y, uv.max.y);
-      drawQuad(renderer_, tex, corners, uv, color);
+      if (img.packed) uv = img.uv.part(uv);
+      batch_.add(tex, corners, uv, color, blend);
     }
   }
 }
@@ -199,6 +203,7 @@ void WorldRenderer::withMask(int maskId, bool inside, const std::function<void()
   // Masks are drawn as their screen-aligned bounds: exact for unrotated rectangles.
   const SDL_Rect box{static_cast<int>(lo.x), static_cast<int>(lo.y), static_cast<int>(hi.x - lo.x),
                      static_cast<int>(hi.y - lo.y)};
+  batch_.flush();  // the clip applies from here on
   if (inside) {
     SDL_RenderSetClipRect(renderer_, &box);
     draw();
@@ -211,8 +216,10 @@ void WorldRenderer::withMask(int maskId, bool inside, const std::function<void()
       if (r.w <= 0 || r.h <= 0) continue;
       SDL_RenderSetClipRect(renderer_, &r);
       draw();
+      batch_.flush();
     }
   }
+  batch_.flush();
   SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
@@ -320,8 +327,10 @@ void WorldRenderer::drawFlash(Engine& engine) {
     if (t < 0 || t > f.duration || f.duration <= 0) continue;
     glm::vec4 c = f.color;
     c.a *= 1.0f - t / f.duration;
-    const glm::vec2 full[4] = {{0, static_cast<float>(h_)}, {static_cast<float>(w_), static_cast<float>(h_)},
-                               {static_cast<float>(w_), 0}, {0, 0}};
+    const glm::vec2 full[4] = {{0, static_cast<float>(h_)},
+                               {static_cast<float>(w_), static_cast<float>(h_)},
+                               {static_cast<float>(w_), 0},
+                               {0, 0}};
     drawQuad(renderer_, sprites_.white(), full, {}, c);
   }
 }

@@ -18,6 +18,7 @@
 #include "engine/core/ref.h"
 #include "engine/present/particle_system.h"
 #include "engine/present/sprite_renderer.h"
+#include "engine/sdl/quad_batch.h"
 
 namespace qv {
 class Engine;
@@ -32,7 +33,7 @@ class BodyInterpolation;
 
 class WorldRenderer {
  public:
-  WorldRenderer(SDL_Renderer* r, SpriteStore& sprites) : renderer_(r), sprites_(sprites) {}
+  WorldRenderer(SDL_Renderer* r, SpriteStore& sprites) : renderer_(r), sprites_(sprites), batch_(r) {}
 
   /// Draws the world of `engine` onto the whole output (w x h pixels).
   /// `dt` advances particles and ghosts (game seconds).
@@ -81,7 +82,8 @@ class WorldRenderer {
   glm::vec2 worldSizeOf(const SpriteRenderer& r) const;
   void drawSprite(const SpriteRenderer& r, const BodyInterpolation* interp);
   void drawTexturedWorldQuad(const std::string& sprite, const glm::vec3 corners[4], glm::vec4 color,
-                             bool flipX, bool flipY, glm::vec2 tiles);
+                             bool flipX, bool flipY, glm::vec2 tiles,
+                             SDL_BlendMode blend = SDL_BLENDMODE_BLEND);
   void withMask(int maskId, bool inside, const std::function<void()>& draw);
   void updateParticles(Engine& engine, float dt);
   void updateGhosts(Engine& engine, const BodyInterpolation* interp, float dt);
@@ -89,6 +91,7 @@ class WorldRenderer {
 
   SDL_Renderer* renderer_;
   SpriteStore& sprites_;
+  QuadBatch batch_;
   std::mt19937 rng_{12345};  // visual only
   // Per frame: the camera's view.
   glm::vec3 camPos_{0};
