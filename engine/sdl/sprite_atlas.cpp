@@ -23,7 +23,7 @@ bool SpriteAtlas::reserve(Page& p, int w, int h, SDL_Rect& at) const {
 }
 
 bool SpriteAtlas::add(SDL_Surface* s, Place& out) {
-  if (!s || s->w <= 0 || s->h <= 0 || s->w > kMaxSide || s->h > kMaxSide) return false;
+  if (!s || !fits(*s)) return false;
   const int w = s->w + 2 * kBorder, h = s->h + 2 * kBorder;
   SDL_Rect at{};
   Page* page = nullptr;

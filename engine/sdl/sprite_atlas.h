@@ -16,8 +16,10 @@ class SpriteAtlas {
  public:
   static constexpr int kPageSize = 1024;
   static constexpr int kBorder = 2;
-  /// Larger pictures (backgrounds, long walls) keep textures of their own.
+  /// Larger pictures (backgrounds, walls, the character, big icons) keep textures
+  /// of their own: they are few on screen, and would fill pages fast.
   static constexpr int kMaxSide = 512 - 2 * kBorder;
+  static constexpr int kMaxArea = 256 * 256;
 
   explicit SpriteAtlas(SDL_Renderer* r) : renderer_(r) {}
   ~SpriteAtlas();
@@ -28,6 +30,9 @@ class SpriteAtlas {
     SDL_Texture* texture = nullptr;
     UvRect uv;  // the picture's part of the page
   };
+  static bool fits(const SDL_Surface& s) {
+    return s.w > 0 && s.h > 0 && s.w <= kMaxSide && s.h <= kMaxSide && s.w * s.h <= kMaxArea;
+  }
   /// Copies `s` into a page. False when it does not fit the atlas's rules or
   /// the page cannot be made; the caller then gives it a texture of its own.
   bool add(SDL_Surface* s, Place& out);

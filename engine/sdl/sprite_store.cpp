@@ -27,6 +27,7 @@ SpriteStore::~SpriteStore() {
   for (auto& [name, img] : images_) {
     if (img.texture && !img.packed) SDL_DestroyTexture(img.texture);
   }
+  for (auto& [name, s] : pending_) SDL_FreeSurface(s);
   if (white_) SDL_DestroyTexture(white_);
 }
 
@@ -39,16 +40,17 @@ const SpriteImage& SpriteStore::get(const std::string& name) {
   SpriteImage img;
   const std::string path = dir_ + "/" + name + ".png";
   if (SDL_Surface* s = IMG_Load(path.c_str())) {
-    SpriteAtlas::Place place;
-    img.packed = atlas_ && atlas_->add(s, place);
-    img.texture = img.packed ? place.texture : SDL_CreateTextureFromSurface(renderer_, s);
-    img.uv = place.uv;
+    img.texture = SDL_CreateTextureFromSurface(renderer_, s);
     auto z = zoom_.find(name);
     const float zoom = z == zoom_.end() ? kRasterZoom : z->second;
     img.size = {s->w / zoom, s->h / zoom};
-    img.bytes = img.packed ? 0 : static_cast<size_t>(s->w) * static_cast<size_t>(s->h) * 4;
-    SDL_FreeSurface(s);
-    if (img.texture && !img.packed) {
+    img.bytes = static_cast<size_t>(s->w) * static_cast<size_t>(s->h) * 4;
+    if (img.texture && atlas_ && SpriteAtlas::fits(*s)) {
+      pending_.emplace_back(name, s);
+    } else {
+      SDL_FreeSurface(s);
+    }
+    if (img.texture) {
       SDL_SetTextureBlendMode(img.texture, SDL_BLENDMODE_BLEND);
       SDL_SetTextureScaleMode(img.texture, SDL_ScaleModeLinear);
     }
@@ -59,6 +61,30 @@ const SpriteImage& SpriteStore::get(const std::string& name) {
   const SpriteImage& added = images_.emplace(name, img).first->second;
   if (textureBytes() > kBudgetBytes) evictOver(kBudgetBytes, name);
   return added;
+}
+
+void SpriteStore::packNew() {
+  // A few milliseconds a frame: a new page costs about 5 ms on a software GL
+  // driver, and a scene's first pictures would otherwise stall one frame by 20.
+  const Uint64 start = SDL_GetPerformanceCounter(), budget = SDL_GetPerformanceFrequency() * 2 / 1000;
+  size_t done = 0;
+  for (; done < pending_.size() && (done == 0 || SDL_GetPerformanceCounter() - start < budget); ++done) {
+    auto& [name, surface] = pending_[done];
+    auto it = images_.find(name);  // gone if dropped since; packed if loaded twice meanwhile
+    SpriteAtlas::Place place;
+    if (it != images_.end() && !it->second.packed && atlas_->add(surface, place)) {
+      SpriteImage& img = it->second;
+      SDL_DestroyTexture(img.texture);
+      bytes_ -= img.bytes;
+      img.texture = place.texture;
+      img.uv = place.uv;
+      img.bytes = 0;
+      img.packed = true;
+    }
+    SDL_FreeSurface(surface);
+  }
+  pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(done));
+  if (done > 0 && textureBytes() > kBudgetBytes) evictOver(kBudgetBytes, {});
 }
 
 void SpriteStore::evictOver(size_t budget, const std::string& keep) {

@@ -14,6 +14,8 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "engine/sdl/sprite_atlas.h"
 
@@ -41,6 +43,10 @@ class SpriteStore {
   SpriteStore& operator=(const SpriteStore&) = delete;
 
   const SpriteImage& get(const std::string& name);
+  /// Moves small pictures loaded earlier onto atlas pages, oldest first, for about
+  /// 2 ms at most. Call it before a frame draws anything: a page the frame already
+  /// draws from cannot take new pixels until the driver has finished that drawing.
+  void packNew();
   /// A 1x1 white texture: solid rectangles and fallbacks draw with it.
   SDL_Texture* white();
   size_t loaded() const { return images_.size(); }
@@ -52,7 +58,8 @@ class SpriteStore {
   std::string dir_;
   std::unordered_map<std::string, SpriteImage> images_;
   std::unordered_map<std::string, float> zoom_;
-  std::unique_ptr<SpriteAtlas> atlas_;  // null on the software renderer
+  std::unique_ptr<SpriteAtlas> atlas_;                         // null on the software renderer
+  std::vector<std::pair<std::string, SDL_Surface*>> pending_;  // loaded, not yet packed
   SDL_Texture* white_ = nullptr;
   size_t bytes_ = 0;
   uint64_t uses_ = 0;

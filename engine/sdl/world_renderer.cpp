@@ -29,6 +29,7 @@ glm::vec2 WorldRenderer::toScreen(glm::vec3 world) const {
 }
 
 void WorldRenderer::draw(Engine& engine, const BodyInterpolation* interp, float dt) {
+  sprites_.packNew();  // before this frame queues anything
   w_ = Screen::width();
   h_ = Screen::height();
   unscaledNow_ = engine.clock().unscaledTime;

@@ -145,9 +145,11 @@ TEST_F(SpriteBatchTest, RunsOnOneTextureAndBlendGoOutAsOneCallInDrawOrder) {
   SDL_Surface* sb = picture(8, 8, 150);
   ASSERT_TRUE(atlas.add(sa, a));
   ASSERT_TRUE(atlas.add(sb, b));
-  SDL_Surface* big = picture(SpriteAtlas::kMaxSide + 1, 4, 5);
+  SDL_Surface* wide = picture(SpriteAtlas::kMaxSide + 1, 4, 5);
+  SDL_Surface* big = picture(300, 300, 5);
   SpriteAtlas::Place none;
-  EXPECT_FALSE(atlas.add(big, none)) << "a large picture keeps a texture of its own";
+  EXPECT_FALSE(atlas.add(wide, none)) << "a long picture keeps a texture of its own";
+  EXPECT_FALSE(atlas.add(big, none)) << "so does a large one";
   SDL_Texture* other = SDL_CreateTextureFromSurface(renderer, sa);
 
   QuadBatch batch(renderer);
@@ -181,6 +183,7 @@ TEST_F(SpriteBatchTest, RunsOnOneTextureAndBlendGoOutAsOneCallInDrawOrder) {
   SDL_DestroyTexture(other);
   SDL_FreeSurface(sa);
   SDL_FreeSurface(sb);
+  SDL_FreeSurface(wide);
   SDL_FreeSurface(big);
 }
 
@@ -194,6 +197,9 @@ TEST_F(SpriteBatchTest, TheStorePacksSmallPicturesOnlyOnAnAcceleratedRenderer) {
   {
     SpriteStore store(renderer, dir.string());
     const SpriteImage& s = store.get("small");
+    EXPECT_FALSE(s.packed) << "packed before the next frame, not while one draws";
+    const size_t own = s.bytes;
+    store.packNew();
     EXPECT_TRUE(s.packed);
     EXPECT_LT(s.uv.max.x - s.uv.min.x, 0.1f);
     EXPECT_FLOAT_EQ(s.size.x, 30 / SpriteStore::kRasterZoom) << "design size as before";
@@ -201,6 +207,9 @@ TEST_F(SpriteBatchTest, TheStorePacksSmallPicturesOnlyOnAnAcceleratedRenderer) {
     EXPECT_FALSE(l.packed);
     EXPECT_EQ(l.uv.max, glm::vec2(1, 1));
     EXPECT_EQ(store.textureBytes(), size_t{SpriteAtlas::kPageSize} * SpriteAtlas::kPageSize * 4 + l.bytes);
+    EXPECT_GT(own, 0u);
+    store.packNew();
+    EXPECT_FALSE(l.packed) << "large pictures keep their own texture";
   }
   {
     SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -208,6 +217,7 @@ TEST_F(SpriteBatchTest, TheStorePacksSmallPicturesOnlyOnAnAcceleratedRenderer) {
     {
       SpriteStore store(soft, dir.string());
       const SpriteImage& s = store.get("small");
+      store.packNew();
       EXPECT_FALSE(s.packed) << "screenshots keep one texture per picture";
       EXPECT_EQ(s.uv.min, glm::vec2(0, 0));
       EXPECT_FALSE(QuadBatch(soft).merging());
