@@ -22,9 +22,8 @@ constexpr int kParticleOrder = 25;     // above the character, below water and o
 
 glm::vec2 WorldRenderer::toScreen(glm::vec3 world) const {
   const float dx = world.x - camPos_.x, dy = world.y - camPos_.y;
-  const float r = -glm::radians(camRot_);
-  const float lx = dx * std::cos(r) - dy * std::sin(r);
-  const float ly = dx * std::sin(r) + dy * std::cos(r);
+  const float lx = dx * camCos_ - dy * camSin_;
+  const float ly = dx * camSin_ + dy * camCos_;
   return {(lx / half_.x + 1.0f) * 0.5f * w_, (1.0f - ly / half_.y) * 0.5f * h_};
 }
 
@@ -44,12 +43,15 @@ void WorldRenderer::draw(Engine& engine, const BodyInterpolation* interp, float 
   }
   const glm::vec2 shake = shakeOffset(unscaledNow_);
   camPos_ += glm::vec3(shake, 0);
+  camCos_ = std::cos(-glm::radians(camRot_));
+  camSin_ = std::sin(-glm::radians(camRot_));
   const SDL_Color c = toColor(bg);
   SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
   SDL_RenderClear(renderer_);
 
   masks_.clear();
-  std::vector<Item> items;
+  std::vector<Item>& items = items_;
+  items.clear();
   size_t seq = 0;
   engine.forEachObject([&](GameObject& o) {
     if (!o.activeInHierarchy()) return;
@@ -85,7 +87,7 @@ void WorldRenderer::draw(Engine& engine, const BodyInterpolation* interp, float 
       const Ghost& g = ghosts_[static_cast<size_t>(it.ghost)];
       glm::vec4 col = g.color;
       col.a *= std::max(0.0f, 1.0f - g.age / g.life);
-      drawTexturedWorldQuad(g.sprite, g.corners, col, g.flipX, g.flipY, {1, 1});
+      drawTexturedWorldQuad(sprites_.get(g.sprite), g.corners, col, g.flipX, g.flipY, {1, 1});
     } else {
       const Particle& p = particles_[static_cast<size_t>(it.particle)];
       const float k = std::clamp(p.age / p.life, 0.0f, 1.0f);
@@ -97,7 +99,7 @@ void WorldRenderer::draw(Engine& engine, const BodyInterpolation* interp, float 
         q[i] = {p.pos.x + local[i].x * cr - local[i].y * sr, p.pos.y + local[i].x * sr + local[i].y * cr, 0};
       glm::vec4 col = p.color;
       col.a *= 1.0f - k;
-      drawTexturedWorldQuad(p.sprite, q, col, false, false, {1, 1});
+      drawTexturedWorldQuad(sprites_.get(p.sprite), q, col, false, false, {1, 1});
     }
   }
   batch_.flush();
@@ -105,9 +107,9 @@ void WorldRenderer::draw(Engine& engine, const BodyInterpolation* interp, float 
 
 // --- sprites -------------------------------------------------------------------
 
-glm::vec2 WorldRenderer::worldSizeOf(const SpriteRenderer& r) const {
+glm::vec2 WorldRenderer::worldSizeOf(const SpriteRenderer& r, const SpriteImage& img) const {
   if (r.size.x > 0 && r.size.y > 0) return r.size;
-  return sprites_.get(r.sprite).size / kPixelsPerUnit;
+  return img.size / kPixelsPerUnit;
 }
 
 void WorldRenderer::spriteCorners(const SpriteRenderer& r, const GameObject& o,
@@ -120,12 +122,13 @@ void WorldRenderer::spriteCorners(const SpriteRenderer& r, const GameObject& o,
 }
 
 void WorldRenderer::drawSprite(const SpriteRenderer& r, const BodyInterpolation* interp) {
-  const glm::vec2 ws = worldSizeOf(r);
+  const SpriteImage& img = sprites_.get(r.sprite);  // one look-up per sprite
+  const glm::vec2 ws = worldSizeOf(r, img);
   glm::vec3 q[4];
   spriteCorners(r, r.gameObject(), interp, ws, q);
   glm::vec2 tiles{1, 1};
   if (r.tiled) {
-    const glm::vec2 native = sprites_.get(r.sprite).size / kPixelsPerUnit;
+    const glm::vec2 native = img.size / kPixelsPerUnit;
     tiles = glm::max(glm::vec2(1), ws / glm::max(native, glm::vec2(0.01f)));
   }
   glm::vec4 color = r.color;
@@ -136,23 +139,21 @@ void WorldRenderer::drawSprite(const SpriteRenderer& r, const BodyInterpolation*
       tint = glm::mix(glm::vec4(1), tint, k);
     }
     if (look->glow) {
-      const SpriteImage& img = sprites_.get(r.sprite);
       if (img.texture) {
         const glm::vec3 mid = (q[0] + q[2]) * 0.5f;
         glm::vec3 big[4];
         for (int i = 0; i < 4; ++i) big[i] = mid + (q[i] - mid) * 1.15f;
-        drawTexturedWorldQuad(r.sprite, big, glm::vec4(glm::vec3(look->tint), 0.5f * color.a), r.flipX,
-                              r.flipY, tiles, SDL_BLENDMODE_ADD);
+        drawTexturedWorldQuad(img, big, glm::vec4(glm::vec3(look->tint), 0.5f * color.a), r.flipX, r.flipY,
+                              tiles, SDL_BLENDMODE_ADD);
       }
     }
     color *= tint;
   }
-  drawTexturedWorldQuad(r.sprite, q, color, r.flipX, r.flipY, tiles);
+  drawTexturedWorldQuad(img, q, color, r.flipX, r.flipY, tiles);
 }
 
-void WorldRenderer::drawTexturedWorldQuad(const std::string& sprite, const glm::vec3 q[4], glm::vec4 color,
+void WorldRenderer::drawTexturedWorldQuad(const SpriteImage& img, const glm::vec3 q[4], glm::vec4 color,
                                           bool flipX, bool flipY, glm::vec2 tiles, SDL_BlendMode blend) {
-  const SpriteImage& img = sprites_.get(sprite);
   SDL_Texture* tex = img.texture;
   if (!tex) {
     // Placeholder for a missing picture: a muted magenta block, visible but not alarming.
@@ -185,7 +186,8 @@ void WorldRenderer::drawTexturedWorldQuad(const std::string& sprite, const glm::
 
 // --- masks ---------------------------------------------------------------------
 
-void WorldRenderer::withMask(int maskId, bool inside, const std::function<void()>& draw) {
+template <class Draw>
+void WorldRenderer::withMask(int maskId, bool inside, const Draw& draw) {
   if (maskId == 0) {
     draw();
     return;
@@ -294,7 +296,7 @@ void WorldRenderer::updateGhosts(Engine& engine, const BodyInterpolation* interp
     t.timer = 0;
     Ghost g;
     g.sprite = src->sprite;
-    spriteCorners(*src, src->gameObject(), interp, worldSizeOf(*src), g.corners);
+    spriteCorners(*src, src->gameObject(), interp, worldSizeOf(*src, sprites_.get(src->sprite)), g.corners);
     g.color = fx->color;
     g.life = std::max(0.01f, fx->fadeTime);
     g.order = src->sortingOrder - 1;
