@@ -41,35 +41,43 @@ bool farApart(const b2AABB& a, const b2AABB& b) {
 // Walks the broad phase itself rather than through b2World::QueryAABB: the same
 // tree in the same order, but each candidate is judged where it is found, and a
 // proxy's own box (which holds the shape wherever it was during the step) rules
-// most of them out before the exact test.
+// most of them out before the exact test. The checks go from what is already in
+// hand to what costs a fresh read: the proxy, its fixture and body, then the
+// other collider, then the shapes.
 struct PhysicsWorld::GapSearch {
-  PhysicsWorld& world;
   const b2BroadPhase& broadPhase;
+  ContactTracker& contacts;
   Collider2D* a = nullptr;
   b2Fixture* fa = nullptr;
   const b2Body* ba = nullptr;
   int32 ca = 0;
+  bool sensorA = false;
+  b2Filter filterA{};
   b2AABB box{};
 
   // NOLINTNEXTLINE(readability-identifier-naming): the name Box2D's tree query calls
   bool QueryCallback(int32 proxyId) {
     const auto* proxy = static_cast<const b2FixtureProxy*>(broadPhase.GetUserData(proxyId));
+    // Apart boxes mean apart shapes, whichever child the proxy holds: a child
+    // that does touch has a proxy of its own that is not apart.
+    if (farApart(box, proxy->aabb)) return true;
     b2Fixture* fb = proxy->fixture;
+    if (!sensorA && !fb->IsSensor()) return true;
+    // A fixture's filter is its collider's layer (set with it): the layer test without reading the collider.
+    if ((filterA.maskBits & fb->GetFilterData().categoryBits) == 0) return true;
     const b2Body* bb = fb->GetBody();
     if (bb == ba || bb->GetType() == b2_dynamicBody) return true;  // Box2D's own case
-    if (!fa->IsSensor() && !fb->IsSensor()) return true;
     Collider2D* b = colliderOf(fb);
-    if (!b || b == a || !world.layersCollide(a->layer_, b->layer_)) return true;
+    if (!b || b == a) return true;
     // A side with a body searches too: test each such pair once, from its lower serial.
     if (b->rb_ && b->serial() < a->serial()) return true;
-    if (fb->GetShape()->GetChildCount() == 1 && farApart(box, proxy->aabb)) return true;
-    if (overlaps(fa, ca, fb)) world.contacts_.touch(*a, *b, true, ContactSample{});
+    if (overlaps(fa, ca, fb)) contacts.touch(*a, *b, true, ContactSample{});
     return true;
   }
 };
 
 void PhysicsWorld::findSensorGaps() {
-  GapSearch search{*this, world_->GetContactManager().m_broadPhase};
+  GapSearch search{world_->GetContactManager().m_broadPhase, contacts_};
   for (Collider2D* a : colliders_) {
     // Only sides with a Rigidbody2D start a search: body-less colliders never meet each other.
     if (!a || !a->rb_ || a->fixtures_.empty()) continue;
@@ -79,6 +87,8 @@ void PhysicsWorld::findSensorGaps() {
     search.ba = ba;
     for (b2Fixture* fa : a->fixtures_) {
       search.fa = fa;
+      search.sensorA = fa->IsSensor();
+      search.filterA = fa->GetFilterData();
       for (int32 ca = 0; ca < fa->GetShape()->GetChildCount(); ++ca) {
         search.ca = ca;
         fa->GetShape()->ComputeAABB(&search.box, ba->GetTransform(), ca);
