@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <cmath>
 
 namespace qv {
 namespace {
@@ -31,6 +32,38 @@ float largestGap(const b2PolygonShape& a, const b2PolygonShape& b, const b2Trans
   return largest;
 }
 
+// A polygon that is a rectangle (what SetAsBox makes), held as its centre, its
+// first two edge normals and the distances to those edges, all in world space.
+struct Box {
+  b2Vec2 c, u, v;
+  float hu, hv;
+};
+
+bool asBox(const b2PolygonShape& p, const b2Transform& xf, Box& box) {
+  if (p.m_count != 4) return false;
+  constexpr float kSquare = 1e-6f;
+  const b2Vec2* n = p.m_normals;
+  const b2Vec2 c = p.m_centroid;
+  const float h0 = b2Dot(n[0], p.m_vertices[0] - c), h1 = b2Dot(n[1], p.m_vertices[1] - c);
+  const float h2 = b2Dot(n[2], p.m_vertices[2] - c), h3 = b2Dot(n[3], p.m_vertices[3] - c);
+  if (std::abs(b2Dot(n[0], n[1])) > kSquare || (n[0] + n[2]).LengthSquared() > kSquare * kSquare ||
+      (n[1] + n[3]).LengthSquared() > kSquare * kSquare || std::abs(h0 - h2) > kSquare * (1 + h0) ||
+      std::abs(h1 - h3) > kSquare * (1 + h1))
+    return false;
+  box = {b2Mul(xf, c), b2Mul(xf.q, n[0]), b2Mul(xf.q, n[1]), h0, h1};
+  return true;
+}
+
+// The separating-axis gap of two rectangles: the same largest gap as
+// largestGap over both shapes' normals, from the two axes of each.
+float boxGap(const Box& a, const Box& b) {
+  const b2Vec2 d = b.c - a.c;
+  auto along = [&d](b2Vec2 axis, float h, const Box& o) {
+    return std::abs(b2Dot(d, axis)) - h - o.hu * std::abs(b2Dot(o.u, axis)) - o.hv * std::abs(b2Dot(o.v, axis));
+  };
+  return std::max(std::max(along(a.u, a.hu, b), along(a.v, a.hv, b)), std::max(along(b.u, b.hu, a), along(b.v, b.hv, a)));
+}
+
 }  // namespace
 
 bool shapesOverlap(const b2Shape& a, int32 childA, const b2Shape& b, int32 childB, const b2Transform& xfA,
@@ -40,6 +73,13 @@ bool shapesOverlap(const b2Shape& a, int32 childA, const b2Shape& b, int32 child
     const auto& pb = static_cast<const b2PolygonShape&>(b);
     // Convex polygons: cores apart by at least the largest gap, overlapping when it is negative.
     const float apart = pa.m_radius + pb.m_radius + kSure;
+    Box ba, bb;
+    if (asBox(pa, xfA, ba) && asBox(pb, xfB, bb)) {
+      const float gap = boxGap(ba, bb);
+      if (gap < -kSure) return true;
+      if (gap > apart) return false;
+      return b2TestOverlap(&a, childA, &b, childB, xfA, xfB);
+    }
     const b2Transform bInA = b2MulT(xfA, xfB);
     float gap = largestGap(pa, pb, bInA, apart);
     if (gap <= apart) gap = std::max(gap, largestGap(pb, pa, b2MulT(xfB, xfA), apart));
