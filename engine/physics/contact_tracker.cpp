@@ -45,6 +45,8 @@ ContactTracker::ContactTracker() {
   freeSlots_.reserve(1024);
   touches_.reserve(1024);
   order_.reserve(1024);
+  rising_.reserve(1024);
+  rest_.reserve(256);
   samples_.reserve(64);
   live_.reserve(1024);
   nextLive_.reserve(1024);
@@ -145,6 +147,7 @@ void ContactTracker::beginStep() {
   ++step_;
   touches_.clear();
   order_.clear();
+  searchFrom_ = 0;
   samples_.clear();
   inStep_ = true;
 }
@@ -196,12 +199,46 @@ void ContactTracker::endStep(b2World& world) {
     if (c->IsTouching()) record(c);
   }
   inStep_ = false;
+  searchFrom_ = touches_.size();
+}
+
+// Below this many records one plain sort costs less than splitting them up.
+constexpr size_t kPlainSort = 256;
+
+void ContactTracker::sortOrder() {
+  // The overlap search goes through the colliders by serial, so most of its
+  // records come in runs of one lower serial, the runs rising: those are sorted
+  // run by run, the few others (Box2D's, pairs whose lower side does not search)
+  // on their own, and the two streams merged.
+  auto less = [](const Ordered& x, const Ordered& y) { return x.key < y.key || (x.key == y.key && x.touch < y.touch); };
+  if (order_.size() <= kPlainSort) {
+    std::sort(order_.begin(), order_.end(), less);
+    return;
+  }
+  rising_.clear();
+  rest_.clear();
+  uint64_t last = 0;
+  for (size_t k = 0; k < order_.size(); ++k) {
+    const Ordered& o = order_[k];
+    if (k >= searchFrom_ && o.key.lo >= last) {
+      last = o.key.lo;
+      rising_.push_back(o);
+    } else {
+      rest_.push_back(o);
+    }
+  }
+  for (size_t b = 0; b < rising_.size();) {
+    size_t e = b + 1;
+    while (e < rising_.size() && rising_[e].key.lo == rising_[b].key.lo) ++e;
+    std::sort(rising_.begin() + static_cast<std::ptrdiff_t>(b), rising_.begin() + static_cast<std::ptrdiff_t>(e), less);
+    b = e;
+  }
+  std::sort(rest_.begin(), rest_.end(), less);
+  std::merge(rising_.begin(), rising_.end(), rest_.begin(), rest_.end(), order_.begin(), less);
 }
 
 void ContactTracker::merge() {
-  std::sort(order_.begin(), order_.end(), [](const Ordered& x, const Ordered& y) {
-    return x.key < y.key || (x.key == y.key && x.touch < y.touch);
-  });
+  sortOrder();
   // A body changes only when a collider attaches again; while none with pairs
   // has, the bodies kept with the pairs are the ones they have now.
   const bool refreshBodies = Collider2D::reattached_ != reattachSeen_;

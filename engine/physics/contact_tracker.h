@@ -124,6 +124,8 @@ class ContactTracker : public b2ContactListener {
   bool exitHeard(const Slot& p) const;
   /// Whether any component of the collider's object or its body's object may use the hook.
   bool hears(Collider2D& c, Component::Hook hook);
+  /// Puts order_ in pair order (ties: the order the records came in).
+  void sortOrder();
   /// Sorts the step's touches and merges them with live_: exits queued, live_ rebuilt.
   void merge();
   Event exitOf(uint32_t slot);
@@ -142,6 +144,8 @@ class ContactTracker : public b2ContactListener {
   std::vector<uint32_t> freeSlots_;
   std::vector<Touch> touches_;  // this step's records, in the order they came
   std::vector<Ordered> order_;
+  std::vector<Ordered> rising_, rest_;  // sortOrder's two streams
+  size_t searchFrom_ = 0;  // touches before this one came from Box2D's listener
   std::vector<ContactSample> samples_;
   std::vector<Live> live_, nextLive_;
   uint64_t silentEpoch_ = 0;  // Component::hierarchyEpoch() when live_'s silent marks were made
