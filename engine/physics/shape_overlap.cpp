@@ -40,17 +40,16 @@ struct Box {
 };
 
 bool asBox(const b2PolygonShape& p, const b2Transform& xf, Box& box) {
-  if (p.m_count != 4) return false;
-  constexpr float kSquare = 1e-6f;
+  // Opposite normals exactly opposite (SetAsBox turns one set of them, so they
+  // are) make a parallelogram, square corners a rectangle, whose centroid is
+  // its centre, as far from each edge as from the one across.
   const b2Vec2* n = p.m_normals;
-  const b2Vec2 c = p.m_centroid;
-  const float h0 = b2Dot(n[0], p.m_vertices[0] - c), h1 = b2Dot(n[1], p.m_vertices[1] - c);
-  const float h2 = b2Dot(n[2], p.m_vertices[2] - c), h3 = b2Dot(n[3], p.m_vertices[3] - c);
-  if (std::abs(b2Dot(n[0], n[1])) > kSquare || (n[0] + n[2]).LengthSquared() > kSquare * kSquare ||
-      (n[1] + n[3]).LengthSquared() > kSquare * kSquare || std::abs(h0 - h2) > kSquare * (1 + h0) ||
-      std::abs(h1 - h3) > kSquare * (1 + h1))
+  if (p.m_count != 4 || n[2].x != -n[0].x || n[2].y != -n[0].y || n[3].x != -n[1].x || n[3].y != -n[1].y ||
+      std::abs(b2Dot(n[0], n[1])) > 1e-6f)
     return false;
-  box = {b2Mul(xf, c), b2Mul(xf.q, n[0]), b2Mul(xf.q, n[1]), h0, h1};
+  const b2Vec2 c = p.m_centroid;
+  box = {b2Mul(xf, c), b2Mul(xf.q, n[0]), b2Mul(xf.q, n[1]), b2Dot(n[0], p.m_vertices[0] - c),
+         b2Dot(n[1], p.m_vertices[1] - c)};
   return true;
 }
 
