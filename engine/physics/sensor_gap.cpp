@@ -6,6 +6,8 @@
 // b2TestOverlap, and reported through the same begin / stay / end path.
 // Like all sensors these are not swept: a fast body can pass a thin trigger
 // between two steps, so size triggers for the speeds in play.
+#include <vector>
+
 #include "engine/physics/collider_2d.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody_2d.h"
@@ -76,8 +78,44 @@ struct PhysicsWorld::GapSearch {
   }
 };
 
+namespace {
+
+// A tree leaf met by a walk, with its box.
+struct Leaf {
+  b2AABB fat;
+  int32 proxy;
+};
+
+// Gathers the leaves a walk of the tree meets, in the walk's order.
+struct LeafWalk {
+  const b2BroadPhase& broadPhase;
+  std::vector<Leaf>& out;
+  // NOLINTNEXTLINE(readability-identifier-naming): the name Box2D's tree query calls
+  bool QueryCallback(int32 proxyId) {
+    out.push_back({broadPhase.GetFatAABB(proxyId), proxyId});
+    return true;
+  }
+};
+
+bool contains(const b2AABB& outer, const b2AABB& inner) {
+  return outer.lowerBound.x <= inner.lowerBound.x && outer.lowerBound.y <= inner.lowerBound.y &&
+         inner.upperBound.x <= outer.upperBound.x && inner.upperBound.y <= outer.upperBound.y;
+}
+
+// Consecutive searches often cover the same ground (an arrow's box and its
+// sensor's, one pose for both): one walk with a slightly wider box serves every
+// search inside it, the leaves kept for it filtered by each search's own box.
+// That is exactly the set, and the order, a walk of the tree would meet.
+constexpr float kWalkMargin = 0.01f;
+
+}  // namespace
+
 void PhysicsWorld::findSensorGaps() {
   GapSearch search{world_->GetContactManager().m_broadPhase, contacts_};
+  // Kept across steps for its capacity; the search never runs inside itself.
+  static std::vector<Leaf> leaves;
+  leaves.clear();
+  b2AABB walked{{1, 1}, {0, 0}};  // empty: contains nothing
   for (Collider2D* a : colliders_) {
     // Only sides with a Rigidbody2D start a search: body-less colliders never meet each other.
     if (!a || !a->rb_ || a->fixtures_.empty()) continue;
@@ -92,7 +130,17 @@ void PhysicsWorld::findSensorGaps() {
       for (int32 ca = 0; ca < fa->GetShape()->GetChildCount(); ++ca) {
         search.ca = ca;
         fa->GetShape()->ComputeAABB(&search.box, ba->GetTransform(), ca);
-        search.broadPhase.Query(&search, search.box);
+        if (!contains(walked, search.box)) {
+          walked = search.box;
+          walked.lowerBound -= b2Vec2(kWalkMargin, kWalkMargin);
+          walked.upperBound += b2Vec2(kWalkMargin, kWalkMargin);
+          leaves.clear();
+          LeafWalk walk{search.broadPhase, leaves};
+          search.broadPhase.Query(&walk, walked);
+        }
+        for (const Leaf& leaf : leaves) {
+          if (b2TestOverlap(leaf.fat, search.box)) search.QueryCallback(leaf.proxy);
+        }
       }
     }
   }
