@@ -18,13 +18,10 @@ namespace {
 
 Collider2D* colliderOf(b2Fixture* f) { return reinterpret_cast<Collider2D*>(f->GetUserData().pointer); }
 
-bool overlaps(const b2Fixture* a, int32 childA, const b2Fixture* b) {
-  const b2Shape* sa = a->GetShape();
+bool overlaps(const PlacedShape& a, const b2Fixture* b) {
   const b2Shape* sb = b->GetShape();
   for (int32 cb = 0; cb < sb->GetChildCount(); ++cb) {
-    if (shapesOverlap(*sa, childA, *sb, cb, a->GetBody()->GetTransform(), b->GetBody()->GetTransform())) {
-      return true;
-    }
+    if (shapesOverlap(a, *sb, cb, b->GetBody()->GetTransform())) return true;
   }
   return false;
 }
@@ -50,9 +47,8 @@ struct PhysicsWorld::GapSearch {
   const b2BroadPhase& broadPhase;
   ContactTracker& contacts;
   Collider2D* a = nullptr;
-  b2Fixture* fa = nullptr;
   const b2Body* ba = nullptr;
-  int32 ca = 0;
+  const PlacedShape* placed = nullptr;  // the searching fixture's child at ba's pose
   bool sensorA = false;
   b2Filter filterA{};
   b2AABB box{};
@@ -73,7 +69,7 @@ struct PhysicsWorld::GapSearch {
     if (!b || b == a) return true;
     // A side with a body searches too: test each such pair once, from its lower serial.
     if (b->rb_ && b->serial() < a->serial()) return true;
-    if (overlaps(fa, ca, fb)) contacts.touch(*a, *b, true, ContactSample{});
+    if (overlaps(*placed, fb)) contacts.touch(*a, *b, true, ContactSample{});
     return true;
   }
 };
@@ -124,11 +120,11 @@ void PhysicsWorld::findSensorGaps() {
     search.a = a;
     search.ba = ba;
     for (b2Fixture* fa : a->fixtures_) {
-      search.fa = fa;
       search.sensorA = fa->IsSensor();
       search.filterA = fa->GetFilterData();
       for (int32 ca = 0; ca < fa->GetShape()->GetChildCount(); ++ca) {
-        search.ca = ca;
+        const PlacedShape placed(*fa->GetShape(), ca, ba->GetTransform());
+        search.placed = &placed;
         fa->GetShape()->ComputeAABB(&search.box, ba->GetTransform(), ca);
         if (!contains(walked, search.box)) {
           walked = search.box;

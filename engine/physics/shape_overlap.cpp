@@ -32,12 +32,7 @@ float largestGap(const b2PolygonShape& a, const b2PolygonShape& b, const b2Trans
   return largest;
 }
 
-// A polygon that is a rectangle (what SetAsBox makes), held as its centre, its
-// first two edge normals and the distances to those edges, all in world space.
-struct Box {
-  b2Vec2 c, u, v;
-  float hu, hv;
-};
+using Box = PlacedShape::Box;
 
 bool asBox(const b2PolygonShape& p, const b2Transform& xf, Box& box) {
   // Opposite normals exactly opposite (SetAsBox turns one set of them, so they
@@ -65,19 +60,24 @@ float boxGap(const Box& a, const Box& b) {
 
 }  // namespace
 
-bool shapesOverlap(const b2Shape& a, int32 childA, const b2Shape& b, int32 childB, const b2Transform& xfA,
-                   const b2Transform& xfB) {
+PlacedShape::PlacedShape(const b2Shape& s, int32 child, const b2Transform& xf) : shape(s), child(child), xf(xf) {
+  isBox = s.GetType() == b2Shape::e_polygon && asBox(static_cast<const b2PolygonShape&>(s), xf, box);
+}
+
+bool shapesOverlap(const PlacedShape& placed, const b2Shape& b, int32 childB, const b2Transform& xfB) {
+  const b2Shape& a = placed.shape;
+  const b2Transform& xfA = placed.xf;
   if (a.GetType() == b2Shape::e_polygon && b.GetType() == b2Shape::e_polygon) {
     const auto& pa = static_cast<const b2PolygonShape&>(a);
     const auto& pb = static_cast<const b2PolygonShape&>(b);
     // Convex polygons: cores apart by at least the largest gap, overlapping when it is negative.
     const float apart = pa.m_radius + pb.m_radius + kSure;
-    Box ba, bb;
-    if (asBox(pa, xfA, ba) && asBox(pb, xfB, bb)) {
-      const float gap = boxGap(ba, bb);
+    Box bb;
+    if (placed.isBox && asBox(pb, xfB, bb)) {
+      const float gap = boxGap(placed.box, bb);
       if (gap < -kSure) return true;
       if (gap > apart) return false;
-      return b2TestOverlap(&a, childA, &b, childB, xfA, xfB);
+      return b2TestOverlap(&a, placed.child, &b, childB, xfA, xfB);
     }
     const b2Transform bInA = b2MulT(xfA, xfB);
     float gap = largestGap(pa, pb, bInA, apart);
@@ -85,7 +85,12 @@ bool shapesOverlap(const b2Shape& a, int32 childA, const b2Shape& b, int32 child
     if (gap < -kSure) return true;
     if (gap > apart) return false;
   }
-  return b2TestOverlap(&a, childA, &b, childB, xfA, xfB);
+  return b2TestOverlap(&a, placed.child, &b, childB, xfA, xfB);
+}
+
+bool shapesOverlap(const b2Shape& a, int32 childA, const b2Shape& b, int32 childB, const b2Transform& xfA,
+                   const b2Transform& xfB) {
+  return shapesOverlap(PlacedShape(a, childA, xfA), b, childB, xfB);
 }
 
 }  // namespace qv
