@@ -6,6 +6,7 @@
 // b2TestOverlap, and reported through the same begin / stay / end path.
 // Like all sensors these are not swept: a fast body can pass a thin trigger
 // between two steps, so size triggers for the speeds in play.
+#include <cfloat>
 #include <vector>
 
 #include "engine/physics/collider_2d.h"
@@ -103,6 +104,9 @@ bool contains(const b2AABB& outer, const b2AABB& inner) {
 // search inside it, the leaves kept for it filtered by each search's own box.
 // That is exactly the set, and the order, a walk of the tree would meet.
 constexpr float kWalkMargin = 0.01f;
+// With this few proxies a look at every leaf costs less than a walk per
+// search: one walk with a box that holds everything serves them all.
+constexpr int32 kLookAtAll = 64;
 
 }  // namespace
 
@@ -127,9 +131,13 @@ void PhysicsWorld::findSensorGaps() {
         search.placed = &placed;
         fa->GetShape()->ComputeAABB(&search.box, ba->GetTransform(), ca);
         if (!contains(walked, search.box)) {
-          walked = search.box;
-          walked.lowerBound -= b2Vec2(kWalkMargin, kWalkMargin);
-          walked.upperBound += b2Vec2(kWalkMargin, kWalkMargin);
+          if (search.broadPhase.GetProxyCount() <= kLookAtAll) {
+            walked = {{-FLT_MAX, -FLT_MAX}, {FLT_MAX, FLT_MAX}};
+          } else {
+            walked = search.box;
+            walked.lowerBound -= b2Vec2(kWalkMargin, kWalkMargin);
+            walked.upperBound += b2Vec2(kWalkMargin, kWalkMargin);
+          }
           leaves.clear();
           LeafWalk walk{search.broadPhase, leaves};
           search.broadPhase.Query(&walk, walked);
