@@ -95,7 +95,7 @@ class Collider2D : public Component {
   bool attached_ = false;
   bool live_ = false;  // between onEnable and onDisable
   bool dirty_ = false;
-  std::vector<float> key_;  // scales and relative placements the fixtures were built from
+  std::vector<float> key_;     // scales and relative placements the fixtures were built from
   glm::vec2 syncedPos_{0.0f};  // internal body: last pose pushed
   float syncedRot_ = 0;
   uint64_t syncedAt_ = 0;    // Transform::changeClock() when pose and key were last checked

@@ -115,7 +115,8 @@ void ContactTracker::freeSlot(uint32_t slot) {
 
 void ContactTracker::markDead(uint32_t slot) {
   const Key key = keyOf(slots_[slot]);
-  auto it = std::lower_bound(live_.begin(), live_.end(), key, [](const Live& e, const Key& k) { return e.key < k; });
+  auto it = std::lower_bound(live_.begin(), live_.end(), key,
+                             [](const Live& e, const Key& k) { return e.key < k; });
   if (it != live_.end() && it->key == key && it->slot == slot) it->slot = kDead;
 }
 
@@ -168,7 +169,8 @@ void ContactTracker::touch(Collider2D& a, Collider2D& b, bool trigger, const Con
   // No hook runs between the touches and the merge, so what is heard now is heard then.
   const Component::Hook stay = trigger ? Component::Hook::TriggerStay : Component::Hook::CollisionStay;
   const bool silent = !hears(lo, stay) && !hears(hi, stay);
-  order_.push_back({{lo.serial(), hi.serial() << 1 | (trigger ? 1 : 0)}, static_cast<uint32_t>(touches_.size())});
+  order_.push_back(
+      {{lo.serial(), hi.serial() << 1 | (trigger ? 1 : 0)}, static_cast<uint32_t>(touches_.size())});
   touches_.push_back({&lo, &hi, sample, silent});
 }
 
@@ -210,7 +212,9 @@ void ContactTracker::sortOrder() {
   // records come in runs of one lower serial, the runs rising: those are sorted
   // run by run, the few others (Box2D's, pairs whose lower side does not search)
   // on their own, and the two streams merged.
-  auto less = [](const Ordered& x, const Ordered& y) { return x.key < y.key || (x.key == y.key && x.touch < y.touch); };
+  auto less = [](const Ordered& x, const Ordered& y) {
+    return x.key < y.key || (x.key == y.key && x.touch < y.touch);
+  };
   if (order_.size() <= kPlainSort) {
     std::sort(order_.begin(), order_.end(), less);
     return;
@@ -230,7 +234,8 @@ void ContactTracker::sortOrder() {
   for (size_t b = 0; b < rising_.size();) {
     size_t e = b + 1;
     while (e < rising_.size() && rising_[e].key.lo == rising_[b].key.lo) ++e;
-    std::sort(rising_.begin() + static_cast<std::ptrdiff_t>(b), rising_.begin() + static_cast<std::ptrdiff_t>(e), less);
+    std::sort(rising_.begin() + static_cast<std::ptrdiff_t>(b),
+              rising_.begin() + static_cast<std::ptrdiff_t>(e), less);
     b = e;
   }
   std::sort(rest_.begin(), rest_.end(), less);
@@ -431,7 +436,7 @@ void ContactTracker::drain() {
 }
 
 void ContactTracker::deliverLive(const Live& e) {
-  if (e.slot == kDead) return;  // ended since the merge
+  if (e.slot == kDead) return;                                          // ended since the merge
   if (e.silent && silentEpoch_ == Component::hierarchyEpoch()) return;  // nobody listens to this stay
   Slot& s = slots_[e.slot];
   const PairData& p = s.data;

@@ -98,9 +98,9 @@ class ContactTracker : public b2ContactListener {
   /// A pair that touched in the last step, in pair order.
   struct Live {
     Key key;
-    uint32_t slot;     // kDead once the pair has ended since
-    bool enter;        // new in that step
-    bool silent;       // a stay no component of either side listens to, as of silentEpoch_
+    uint32_t slot;  // kDead once the pair has ended since
+    bool enter;     // new in that step
+    bool silent;    // a stay no component of either side listens to, as of silentEpoch_
   };
   struct Event {  // an exit; enters and stays are read from live_
     Phase phase;
@@ -145,10 +145,10 @@ class ContactTracker : public b2ContactListener {
   std::vector<Touch> touches_;  // this step's records, in the order they came
   std::vector<Ordered> order_;
   std::vector<Ordered> rising_, rest_;  // sortOrder's two streams
-  size_t searchFrom_ = 0;  // touches before this one came from Box2D's listener
+  size_t searchFrom_ = 0;               // touches before this one came from Box2D's listener
   std::vector<ContactSample> samples_;
   std::vector<Live> live_, nextLive_;
-  uint64_t silentEpoch_ = 0;  // Component::hierarchyEpoch() when live_'s silent marks were made
+  uint64_t silentEpoch_ = 0;   // Component::hierarchyEpoch() when live_'s silent marks were made
   uint64_t reattachSeen_ = 0;  // Collider2D::reattached_ as of the last merge
   std::vector<Event> queue_;
   std::vector<PairData> exits_;  // payloads of the queued exits; emptied with the queue

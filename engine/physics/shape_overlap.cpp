@@ -53,14 +53,17 @@ bool asBox(const b2PolygonShape& p, const b2Transform& xf, Box& box) {
 float boxGap(const Box& a, const Box& b) {
   const b2Vec2 d = b.c - a.c;
   auto along = [&d](b2Vec2 axis, float h, const Box& o) {
-    return std::abs(b2Dot(d, axis)) - h - o.hu * std::abs(b2Dot(o.u, axis)) - o.hv * std::abs(b2Dot(o.v, axis));
+    return std::abs(b2Dot(d, axis)) - h - o.hu * std::abs(b2Dot(o.u, axis)) -
+           o.hv * std::abs(b2Dot(o.v, axis));
   };
-  return std::max(std::max(along(a.u, a.hu, b), along(a.v, a.hv, b)), std::max(along(b.u, b.hu, a), along(b.v, b.hv, a)));
+  return std::max(std::max(along(a.u, a.hu, b), along(a.v, a.hv, b)),
+                  std::max(along(b.u, b.hu, a), along(b.v, b.hv, a)));
 }
 
 }  // namespace
 
-PlacedShape::PlacedShape(const b2Shape& s, int32 child, const b2Transform& xf) : shape(s), child(child), xf(xf) {
+PlacedShape::PlacedShape(const b2Shape& s, int32 child, const b2Transform& xf)
+    : shape(s), child(child), xf(xf) {
   isBox = s.GetType() == b2Shape::e_polygon && asBox(static_cast<const b2PolygonShape&>(s), xf, box);
 }
 

@@ -1,13 +1,12 @@
 // The sensor search's overlap test must answer exactly as b2TestOverlap does:
 // random boxes and polygons at random poses, plus pairs placed right at, just
 // inside and just outside the touching distance, where the fast path hands over.
+#include <box2d/b2_distance.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <random>
 #include <vector>
-
-#include <box2d/b2_distance.h>
 
 #include "engine/physics/shape_overlap.h"
 
