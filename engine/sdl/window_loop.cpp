@@ -439,7 +439,13 @@ int runWindow(Engine& engine, const WindowOptions& opt, std::string& error) {
       break;
     }
     SDL_RenderPresent(s.renderer);
-    if (i == 0 && opt.onFirstFrame) opt.onFirstFrame(std::chrono::duration<double>(clock::now() - started).count(), opt.user);
+    if (i == 0) {
+      const double ms = std::chrono::duration<double, std::milli>(clock::now() - started).count();
+      SDL_RendererInfo info{};
+      SDL_GetRendererInfo(s.renderer, &info);
+      Log::write("first frame after " + std::to_string(std::lround(ms)) + " ms (" + (info.name ? info.name : "?") + ")");
+      if (opt.onFirstFrame) opt.onFirstFrame(ms / 1000, opt.user);
+    }
     if ((!fixed || opt.frameStep) && !vsync) {
       // No vsync on this display: hold frames to about 60 per second.
       const float spent = std::chrono::duration<float>(clock::now() - last).count();
