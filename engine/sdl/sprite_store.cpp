@@ -35,7 +35,9 @@ const SpriteImage& SpriteStore::get(const std::string& name) {
   }
   SpriteImage img;
   const std::string path = dir_ + "/" + name + ".png";
-  if (SDL_Surface* s = IMG_Load(path.c_str())) {
+  SDL_Surface* s = nullptr;
+  if (!prefetch_ || !prefetch_->take(name, s)) s = IMG_Load(path.c_str());
+  if (s) {
     img.texture = SDL_CreateTextureFromSurface(renderer_, s);
     auto z = zoom_.find(name);
     const float zoom = z == zoom_.end() ? kRasterZoom : z->second;

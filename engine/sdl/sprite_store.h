@@ -9,8 +9,11 @@
 #include <SDL.h>
 
 #include <glm/glm.hpp>
+#include <memory>
 #include <string>
 #include <unordered_map>
+
+#include "engine/sdl/picture_prefetch.h"
 
 namespace qv::sdl {
 
@@ -37,6 +40,10 @@ class SpriteStore {
   /// A 1x1 white texture: solid rectangles and fallbacks draw with it.
   SDL_Texture* white();
   size_t loaded() const { return images_.size(); }
+  /// Pictures decoded ahead of their first use are taken from here.
+  void adoptPrefetch(std::unique_ptr<PicturePrefetch> p) { prefetch_ = std::move(p); }
+  /// Frees what was decoded ahead and never asked for.
+  void endPrefetch() { prefetch_.reset(); }
   size_t textureBytes() const { return bytes_; }
 
  private:
@@ -46,6 +53,7 @@ class SpriteStore {
   std::unordered_map<std::string, SpriteImage> images_;
   std::unordered_map<std::string, float> zoom_;
   SDL_Texture* white_ = nullptr;
+  std::unique_ptr<PicturePrefetch> prefetch_;
   size_t bytes_ = 0;
   uint64_t uses_ = 0;
 };
