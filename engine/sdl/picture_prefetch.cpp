@@ -6,7 +6,8 @@
 
 namespace qv::sdl {
 
-PicturePrefetch::PicturePrefetch(const std::string& artDir, std::vector<std::string> names) {
+PicturePrefetch::PicturePrefetch(const std::string& artDir, std::vector<std::string> names, PictureFit fit)
+    : fit_(std::move(fit)) {
   for (auto& n : names) {
     const bool seen = std::any_of(slots_.begin(), slots_.end(), [&](const Slot& s) { return s.name == n; });
     if (!seen) slots_.push_back({n, artDir + "/" + n + ".png"});
@@ -21,7 +22,7 @@ PicturePrefetch::~PicturePrefetch() { release(); }
 
 void PicturePrefetch::work() {
   for (;;) {
-    std::string path;
+    std::string path, name;
     size_t i;
     {
       std::lock_guard lock(mutex_);
@@ -29,25 +30,25 @@ void PicturePrefetch::work() {
       if (stop_ || next_ == slots_.size()) return;
       i = next_++;
       path = slots_[i].path;
+      name = slots_[i].name;
     }
-    SDL_Surface* s = IMG_Load(path.c_str());
-    if (s && s->format->BytesPerPixel == 3) {
+    DecodedPicture d = fit_.fit(name, IMG_Load(path.c_str()));
+    if (d.surface && d.surface->format->BytesPerPixel == 3) {
       // Opaque pictures become 32-bit texels here, the format the renderer would
       // convert them to on the main thread, with a second full-size copy alive.
-      SDL_Surface* wide = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGB888, 0);
-      if (wide) {
-        SDL_FreeSurface(s);
-        s = wide;
+      if (SDL_Surface* wide = SDL_ConvertSurfaceFormat(d.surface, SDL_PIXELFORMAT_RGB888, 0)) {
+        SDL_FreeSurface(d.surface);
+        d.surface = wide;
       }
     }
     std::lock_guard lock(mutex_);
-    slots_[i].surface = s;
+    slots_[i].picture = d;
     slots_[i].done = true;
     decoded_.notify_all();
   }
 }
 
-bool PicturePrefetch::take(const std::string& name, SDL_Surface*& surface) {
+bool PicturePrefetch::take(const std::string& name, DecodedPicture& picture) {
   std::unique_lock lock(mutex_);
   auto it = std::find_if(slots_.begin(), slots_.end(), [&](const Slot& s) { return s.name == name; });
   if (it == slots_.end() || it->taken) return false;
@@ -55,9 +56,9 @@ bool PicturePrefetch::take(const std::string& name, SDL_Surface*& surface) {
   it->taken = true;
   if (i >= next_) return false;  // no worker has started it: the caller decodes it now
   decoded_.wait(lock, [&] { return slots_[i].done; });
-  surface = slots_[i].surface;
-  slots_[i].surface = nullptr;
-  return surface != nullptr;
+  picture = slots_[i].picture;
+  slots_[i].picture.surface = nullptr;
+  return picture.surface != nullptr;
 }
 
 void PicturePrefetch::waitAll() {
@@ -75,8 +76,8 @@ void PicturePrefetch::release() {
   for (auto& w : workers_) w.join();
   workers_.clear();
   for (auto& s : slots_) {
-    if (s.surface) SDL_FreeSurface(s.surface);
-    s.surface = nullptr;
+    if (s.picture.surface) SDL_FreeSurface(s.picture.surface);
+    s.picture.surface = nullptr;
     s.taken = true;
   }
 }

@@ -11,19 +11,23 @@
 #include <thread>
 #include <vector>
 
+#include "engine/sdl/picture_fit.h"
+
 namespace qv::sdl {
 
 class PicturePrefetch {
  public:
-  /// Starts decoding <artDir>/<name>.png for each name (needs IMG_Init done).
-  PicturePrefetch(const std::string& artDir, std::vector<std::string> names);
+  /// Starts decoding <artDir>/<name>.png for each name (needs IMG_Init done),
+  /// each shrunk as `fit` says.
+  PicturePrefetch(const std::string& artDir, std::vector<std::string> names, PictureFit fit = {});
   ~PicturePrefetch();
   PicturePrefetch(const PicturePrefetch&) = delete;
   PicturePrefetch& operator=(const PicturePrefetch&) = delete;
 
   /// The decoded picture of `name`, waiting for it if it is still being decoded;
-  /// the caller owns it. False if `name` was never asked for (or already taken).
-  bool take(const std::string& name, SDL_Surface*& surface);
+  /// the caller owns its surface. False if `name` was never asked for, is already
+  /// taken or could not be read.
+  bool take(const std::string& name, DecodedPicture& picture);
   /// Waits until every picture asked for is decoded.
   void waitAll();
   /// Stops the workers and frees every picture not taken.
@@ -32,11 +36,12 @@ class PicturePrefetch {
  private:
   struct Slot {
     std::string name, path;
-    SDL_Surface* surface = nullptr;
+    DecodedPicture picture;
     bool done = false, taken = false;
   };
   void work();
 
+  const PictureFit fit_;
   std::mutex mutex_;
   std::condition_variable decoded_;
   std::vector<Slot> slots_;

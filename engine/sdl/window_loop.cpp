@@ -286,8 +286,12 @@ int runWindow(Engine& engine, const WindowOptions& opt, std::string& error) {
   SdlSession s;
   s.img = (IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) != 0;
   std::unique_ptr<PicturePrefetch> prefetch;
-  if (s.img && opt.screenshotPath.empty())
-    prefetch = std::make_unique<PicturePrefetch>(opt.assetDir + "/art", picturesShown(engine));
+  if (s.img && opt.screenshotPath.empty()) {
+    PictureFit fit;  // sized for the window asked for; a fullscreen one's size is not known yet
+    fit.readZoomTable(opt.assetDir + "/art");
+    if (!opt.fullscreen) fit.setScreen(opt.width, opt.height);
+    prefetch = std::make_unique<PicturePrefetch>(opt.assetDir + "/art", picturesShown(engine), std::move(fit));
+  }
   FontFile fontFile;
   if (!findJapaneseFont(fontFile, error)) return 4;
 
@@ -357,6 +361,12 @@ int runWindow(Engine& engine, const WindowOptions& opt, std::string& error) {
   SDL_StopTextInput();  // on until a text field takes focus
 
   auto sprites = std::make_unique<SpriteStore>(s.renderer, opt.assetDir + "/art");
+  auto fitPictures = [&] {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(s.renderer, &w, &h);
+    sprites->setScreen(w, h);
+  };
+  fitPictures();
   if (prefetch) sprites->adoptPrefetch(std::move(prefetch));
   auto text = std::make_unique<TextCache>(s.renderer, fontFile.path, fontFile.index);
   if (!text->open(error)) return 4;
@@ -445,6 +455,7 @@ int runWindow(Engine& engine, const WindowOptions& opt, std::string& error) {
     // A screenshot run draws only its last second: nothing earlier is ever seen, and
     // under a software renderer drawing costs far more than the simulation.
     if (frames >= 0 && !opt.screenshotPath.empty() && i + 1 < frames - kScreenshotDrawnFrames) continue;
+    fitPictures();  // a window grown since keeps its pictures sharp
     const auto drawStart = clock::now();
     world.draw(engine, &interp, engine.clock().deltaTime);
     ui.draw(engine);

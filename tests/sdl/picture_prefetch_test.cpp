@@ -32,8 +32,9 @@ TEST_F(PicturePrefetchTest, GivesEachPictureOnceWithThePixelsOfAPlainLoad) {
   PicturePrefetch p(kArt, {"bg_00", "heart_full", "bg_00", "no_such_picture"});
   p.waitAll();
   for (const char* name : {"bg_00", "heart_full"}) {
-    SDL_Surface* got = nullptr;
-    ASSERT_TRUE(p.take(name, got)) << name;
+    qv::sdl::DecodedPicture d;
+    ASSERT_TRUE(p.take(name, d)) << name;
+    SDL_Surface* got = d.surface;
     SDL_Surface* plain = IMG_Load((kArt + "/" + name + ".png").c_str());
     ASSERT_NE(plain, nullptr);
     EXPECT_EQ(got->w, plain->w);
@@ -43,38 +44,38 @@ TEST_F(PicturePrefetchTest, GivesEachPictureOnceWithThePixelsOfAPlainLoad) {
       for (int x : {0, plain->w / 2, plain->w - 1}) EXPECT_EQ(rgbaAt(got, x, y), rgbaAt(plain, x, y)) << name;
     SDL_FreeSurface(plain);
     SDL_FreeSurface(got);
-    EXPECT_FALSE(p.take(name, got)) << "a picture is handed out once";
+    EXPECT_FALSE(p.take(name, d)) << "a picture is handed out once";
   }
-  SDL_Surface* none = nullptr;
+  qv::sdl::DecodedPicture none;
   EXPECT_FALSE(p.take("no_such_picture", none));  // the caller loads it and reports it missing
   EXPECT_FALSE(p.take("never_asked_for", none));
-  EXPECT_EQ(none, nullptr);
+  EXPECT_EQ(none.surface, nullptr);
 }
 
 TEST_F(PicturePrefetchTest, APictureNoWorkerHasStartedFallsBackToTheCaller) {
   // One worker at most per core; with more names than workers, the last name is
   // still queued right after construction unless the workers were very quick.
   PicturePrefetch p(kArt, {"bg_00", "bg_01", "bg_02", "bg_03", "bg_04", "bg_05", "bg_06", "heart_full"});
-  SDL_Surface* s = nullptr;
+  qv::sdl::DecodedPicture s;
   if (p.take("heart_full", s)) {
-    ASSERT_NE(s, nullptr);
-    SDL_FreeSurface(s);
+    ASSERT_NE(s.surface, nullptr);
+    SDL_FreeSurface(s.surface);
   } else {
-    EXPECT_EQ(s, nullptr);
+    EXPECT_EQ(s.surface, nullptr);
   }
   EXPECT_FALSE(p.take("heart_full", s)) << "taken either way";
   p.waitAll();  // the queued ones are still decoded
   ASSERT_TRUE(p.take("bg_06", s));
-  SDL_FreeSurface(s);
+  SDL_FreeSurface(s.surface);
 }
 
 TEST_F(PicturePrefetchTest, ReleaseFreesWhatNobodyTookAndEndsTheHandingOut) {
   PicturePrefetch p(kArt, {"logo", "stage_floor", "btn_jump"});
   p.waitAll();
   p.release();
-  SDL_Surface* s = nullptr;
+  qv::sdl::DecodedPicture s;
   EXPECT_FALSE(p.take("logo", s));
-  EXPECT_EQ(s, nullptr);
+  EXPECT_EQ(s.surface, nullptr);
   PicturePrefetch empty(kArt, {});
   EXPECT_FALSE(empty.take("logo", s));
 }
