@@ -1,16 +1,14 @@
 #include "engine/sdl/picture_prefetch.h"
 
-#include <SDL_image.h>
-
 #include <algorithm>
 
 namespace qv::sdl {
 
 PicturePrefetch::PicturePrefetch(const std::string& artDir, std::vector<std::string> names, PictureFit fit)
-    : fit_(std::move(fit)) {
+    : dir_(artDir), fit_(std::move(fit)) {
   for (auto& n : names) {
     const bool seen = std::any_of(slots_.begin(), slots_.end(), [&](const Slot& s) { return s.name == n; });
-    if (!seen) slots_.push_back({n, artDir + "/" + n + ".png"});
+    if (!seen) slots_.push_back({n});
   }
   // A few cores: the main thread is busy opening the window meanwhile.
   const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
@@ -22,25 +20,16 @@ PicturePrefetch::~PicturePrefetch() { release(); }
 
 void PicturePrefetch::work() {
   for (;;) {
-    std::string path, name;
+    std::string name;
     size_t i;
     {
       std::lock_guard lock(mutex_);
       while (next_ < slots_.size() && slots_[next_].taken) ++next_;  // taken before a worker reached it
       if (stop_ || next_ == slots_.size()) return;
       i = next_++;
-      path = slots_[i].path;
       name = slots_[i].name;
     }
-    DecodedPicture d = fit_.fit(name, IMG_Load(path.c_str()));
-    if (d.surface && d.surface->format->BytesPerPixel == 3) {
-      // Opaque pictures become 32-bit texels here, the format the renderer would
-      // convert them to on the main thread, with a second full-size copy alive.
-      if (SDL_Surface* wide = SDL_ConvertSurfaceFormat(d.surface, SDL_PIXELFORMAT_RGB888, 0)) {
-        SDL_FreeSurface(d.surface);
-        d.surface = wide;
-      }
-    }
+    const DecodedPicture d = fit_.load(dir_, name);
     std::lock_guard lock(mutex_);
     slots_[i].picture = d;
     slots_[i].done = true;

@@ -35,12 +35,13 @@ class PicturePrefetch {
 
  private:
   struct Slot {
-    std::string name, path;
+    std::string name;
     DecodedPicture picture;
     bool done = false, taken = false;
   };
   void work();
 
+  const std::string dir_;
   const PictureFit fit_;
   std::mutex mutex_;
   std::condition_variable decoded_;

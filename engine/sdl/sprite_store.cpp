@@ -1,7 +1,5 @@
 #include "engine/sdl/sprite_store.h"
 
-#include <SDL_image.h>
-
 #include <cmath>
 
 #include "engine/core/log.h"
@@ -36,7 +34,7 @@ const SpriteImage& SpriteStore::get(const std::string& name) {
       d = {};
     }
   }
-  if (!d.surface) d = fit_.fit(name, IMG_Load(path.c_str()));
+  if (!d.surface) d = fit_.load(dir_, name);
   if (SDL_Surface* s = d.surface) {
     img.texture = SDL_CreateTextureFromSurface(renderer_, s);
     img.size = d.design;

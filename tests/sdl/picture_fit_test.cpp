@@ -102,7 +102,7 @@ TEST(PictureFit, KeepsWhatTheScreenShows) {
   }
   // fit() keeps the design size whatever it keeps of the texels.
   fit.setScreen(1280, 720);
-  const DecodedPicture d = fit.fit("logo", rgba(1800, 600, 0xff0000ff));
+  const DecodedPicture d = fit.fit("logo", rgba(1800, 600, 0xff0000ff), 2.0f);
   ASSERT_NE(d.surface, nullptr);
   EXPECT_EQ(d.surface->w, 900);
   EXPECT_EQ(d.surface->h, 300);
@@ -111,6 +111,36 @@ TEST(PictureFit, KeepsWhatTheScreenShows) {
   EXPECT_FLOAT_EQ(d.zoom, 1.0f);
   SDL_FreeSurface(d.surface);
   std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PictureFit, ABackgroundIsReadFromTheSmallestCopyThatHoldsTheScreen) {
+  PictureFit fit;
+  fit.readZoomTable(std::string(QUIVER_ASSETS) + "/art");
+  struct Case {
+    int screenW, screenH, texW, texH;
+  } cases[] = {
+      {1280, 720, 1280, 720},    // the default window: its own copy, nothing to shrink
+      {1366, 768, 1366, 768},    // a little larger: the 1x picture, shrunk
+      {1920, 1080, 1920, 1080},  // the 1x picture as it is
+      {0, 0, 1920, 1080},
+  };
+  for (const Case& c : cases) {
+    fit.setScreen(c.screenW, c.screenH);
+    const DecodedPicture d = fit.load(std::string(QUIVER_ASSETS) + "/art", "bg_00");
+    ASSERT_NE(d.surface, nullptr);
+    EXPECT_EQ(d.surface->w, c.texW) << c.screenW;
+    EXPECT_EQ(d.surface->h, c.texH) << c.screenW;
+    EXPECT_EQ(d.surface->format->BytesPerPixel, 4);
+    EXPECT_NEAR(d.design.x, 1920, 0.5f);
+    EXPECT_NEAR(d.design.y, 1080, 0.5f);
+    SDL_FreeSurface(d.surface);
+  }
+  fit.setScreen(1280, 720);
+  EXPECT_EQ(fit.load(std::string(QUIVER_ASSETS) + "/art", "no_such_picture").surface, nullptr);
 }
 
 }  // namespace
