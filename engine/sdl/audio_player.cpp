@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/present/audio_source.h"
 #include "engine/present/audio_mix.h"
 
 namespace qv::sdl {
@@ -40,6 +42,17 @@ Mix_Chunk* AudioPlayer::clip(const std::string& name) {
   if (!c) Log::write("missing sound: " + name + " (" + dir_ + "/" + name + ".ogg)");
   clips_[name] = c;
   return c;
+}
+
+void AudioPlayer::startEarlySources(const Engine& engine) {
+  engine.forEachObject([&](GameObject& o) {
+    if (!o.activeInHierarchy()) return;
+    for (AudioSource* a : o.getComponents<AudioSource>()) {
+      // A short sound that started back then is already over.
+      if (a->isActiveAndEnabled() && a->isPlaying() && a->loop && !a->clip.empty())
+        handle({AudioEvent::Play, a, a->clip, a->volume, a->loop, a->music});
+    }
+  });
 }
 
 void AudioPlayer::handle(const AudioEvent& e) {

@@ -389,6 +389,7 @@ int runWindow(Engine& engine, const WindowOptions& opt, std::string& error) {
     }
   }
   if (!audio) Log::write("no sound device found: playing without sound (" + noSound + ")");
+  bool earlySounds = audio != nullptr;
   // Controllers are optional too; hot-plugged ones arrive as events.
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
     Log::write(std::string("controllers unavailable: ") + SDL_GetError());
@@ -478,6 +479,10 @@ int runWindow(Engine& engine, const WindowOptions& opt, std::string& error) {
       SDL_GetRendererInfo(s.renderer, &info);
       Log::write("first frame after " + std::to_string(std::lround(ms)) + " ms (" + (info.name ? info.name : "?") + ")");
       if (opt.onFirstFrame) opt.onFirstFrame(ms / 1000, opt.user);
+    }
+    if (earlySounds) {
+      earlySounds = false;  // after the first frame is shown: decoding music takes a while
+      audio->startEarlySources(engine);
     }
     if ((!fixed || opt.frameStep) && !vsync) {
       // No vsync on this display: hold frames to about 60 per second.
