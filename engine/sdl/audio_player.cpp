@@ -22,7 +22,9 @@ AudioPlayer::~AudioPlayer() {
 
 bool AudioPlayer::open(std::string& why) {
   Mix_Init(MIX_INIT_OGG);
-  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+  // Mono: every clip is mono and nothing pans, so clips decode to half the
+  // memory (a music track is 1.4 MB instead of 2.8); SDL feeds both speakers.
+  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 1, 1024) != 0) {
     why = Mix_GetError();
     Mix_Quit();
     return false;
