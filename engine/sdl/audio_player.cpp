@@ -4,8 +4,8 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
-#include "engine/present/audio_source.h"
 #include "engine/present/audio_mix.h"
+#include "engine/present/audio_source.h"
 
 namespace qv::sdl {
 

@@ -290,7 +290,8 @@ int runWindow(Engine& engine, const WindowOptions& opt, std::string& error) {
     PictureFit fit;  // sized for the window asked for; a fullscreen one's size is not known yet
     fit.readZoomTable(opt.assetDir + "/art");
     if (!opt.fullscreen) fit.setScreen(opt.width, opt.height);
-    prefetch = std::make_unique<PicturePrefetch>(opt.assetDir + "/art", picturesShown(engine), std::move(fit));
+    prefetch =
+        std::make_unique<PicturePrefetch>(opt.assetDir + "/art", picturesShown(engine), std::move(fit));
   }
   FontFile fontFile;
   if (!findJapaneseFont(fontFile, error)) return 4;
@@ -477,7 +478,8 @@ int runWindow(Engine& engine, const WindowOptions& opt, std::string& error) {
       const double ms = std::chrono::duration<double, std::milli>(clock::now() - started).count();
       SDL_RendererInfo info{};
       SDL_GetRendererInfo(s.renderer, &info);
-      Log::write("first frame after " + std::to_string(std::lround(ms)) + " ms (" + (info.name ? info.name : "?") + ")");
+      Log::write("first frame after " + std::to_string(std::lround(ms)) + " ms (" +
+                 (info.name ? info.name : "?") + ")");
       if (opt.onFirstFrame) opt.onFirstFrame(ms / 1000, opt.user);
     }
     if (earlySounds) {
