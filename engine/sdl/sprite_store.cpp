@@ -7,13 +7,17 @@
 namespace qv::sdl {
 
 SpriteStore::SpriteStore(SDL_Renderer* r, std::string artDir) : renderer_(r), dir_(std::move(artDir)) {
+  SDL_RendererInfo info;
+  if (r && SDL_GetRendererInfo(r, &info) == 0 && !(info.flags & SDL_RENDERER_SOFTWARE))
+    atlas_ = std::make_unique<SpriteAtlas>(r);
   fit_.readZoomTable(dir_);
 }
 
 SpriteStore::~SpriteStore() {
   for (auto& [name, img] : images_) {
-    if (img.texture) SDL_DestroyTexture(img.texture);
+    if (img.texture && !img.packed) SDL_DestroyTexture(img.texture);
   }
+  for (auto& [name, s] : pending_) SDL_FreeSurface(s);
   if (white_) SDL_DestroyTexture(white_);
 }
 
@@ -42,7 +46,11 @@ const SpriteImage& SpriteStore::get(const std::string& name) {
     img.fileW = static_cast<int>(std::lround(d.design.x * fit_.fileZoom(name)));
     img.fileH = static_cast<int>(std::lround(d.design.y * fit_.fileZoom(name)));
     img.bytes = static_cast<size_t>(s->w) * static_cast<size_t>(s->h) * 4;
-    SDL_FreeSurface(s);
+    if (img.texture && atlas_ && SpriteAtlas::fits(*s)) {
+      pending_.emplace_back(name, s);
+    } else {
+      SDL_FreeSurface(s);
+    }
     if (img.texture) {
       SDL_SetTextureBlendMode(img.texture, SDL_BLENDMODE_BLEND);
       SDL_SetTextureScaleMode(img.texture, SDL_ScaleModeLinear);
@@ -52,16 +60,40 @@ const SpriteImage& SpriteStore::get(const std::string& name) {
   img.lastUse = ++uses_;
   bytes_ += img.bytes;
   const SpriteImage& added = images_.emplace(name, img).first->second;
-  if (bytes_ > kBudgetBytes) evictOver(kBudgetBytes, name);
+  if (textureBytes() > kBudgetBytes) evictOver(kBudgetBytes, name);
   return added;
+}
+
+void SpriteStore::packNew() {
+  // A few milliseconds a frame: a new page costs about 5 ms on a software GL
+  // driver, and a scene's first pictures would otherwise stall one frame by 20.
+  const Uint64 start = SDL_GetPerformanceCounter(), budget = SDL_GetPerformanceFrequency() * 2 / 1000;
+  size_t done = 0;
+  for (; done < pending_.size() && (done == 0 || SDL_GetPerformanceCounter() - start < budget); ++done) {
+    auto& [name, surface] = pending_[done];
+    auto it = images_.find(name);  // gone if dropped since; packed if loaded twice meanwhile
+    SpriteAtlas::Place place;
+    if (it != images_.end() && !it->second.packed && atlas_->add(surface, place)) {
+      SpriteImage& img = it->second;
+      SDL_DestroyTexture(img.texture);
+      bytes_ -= img.bytes;
+      img.texture = place.texture;
+      img.uv = place.uv;
+      img.bytes = 0;
+      img.packed = true;
+    }
+    SDL_FreeSurface(surface);
+  }
+  pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(done));
+  if (done > 0 && textureBytes() > kBudgetBytes) evictOver(kBudgetBytes, {});
 }
 
 void SpriteStore::evictOver(size_t budget, const std::string& keep) {
   // Oldest first; references to the entries that stay remain valid.
-  while (bytes_ > budget) {
+  while (textureBytes() > budget) {
     auto oldest = images_.end();
     for (auto it = images_.begin(); it != images_.end(); ++it) {
-      if (it->first == keep || !it->second.texture) continue;
+      if (it->first == keep || !it->second.texture || it->second.packed) continue;
       if (oldest == images_.end() || it->second.lastUse < oldest->second.lastUse) oldest = it;
     }
     if (oldest == images_.end()) return;
@@ -77,7 +109,7 @@ void SpriteStore::setScreen(int w, int h) {
   if (fit_.pixelScale() <= before) return;
   for (auto it = images_.begin(); it != images_.end();) {
     const SpriteImage& img = it->second;
-    if (img.texture && img.zoom < fit_.wanted(it->first, img.fileW, img.fileH) * 0.95f) {
+    if (img.texture && !img.packed && img.zoom < fit_.wanted(it->first, img.fileW, img.fileH) * 0.95f) {
       SDL_DestroyTexture(img.texture);
       bytes_ -= img.bytes;
       it = images_.erase(it);

@@ -6,16 +6,21 @@
 // and drawn as a tinted rectangle, so a lost file never stops the game.
 // Textures stay within a memory budget: past it, the least recently drawn
 // pictures are dropped and reload when next needed (paging through the shop's
-// 54 full-screen backgrounds must not pile them all up).
+// 54 full-screen backgrounds must not pile them all up). On an accelerated
+// renderer small pictures share atlas pages (see SpriteAtlas); the software
+// renderer keeps one texture per picture, for the exact pixels of screenshots.
 #include <SDL.h>
 
 #include <glm/glm.hpp>
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "engine/sdl/picture_fit.h"
 #include "engine/sdl/picture_prefetch.h"
+#include "engine/sdl/sprite_atlas.h"
 
 namespace qv::sdl {
 
@@ -26,6 +31,8 @@ struct SpriteImage {
   float zoom = 0;                  // texels per design pixel
   int fileW = 0, fileH = 0;        // the file's own size
   uint64_t lastUse = 0;
+  UvRect uv;            // the picture's part of `texture`
+  bool packed = false;  // on a shared atlas page: never dropped on its own
 };
 
 class SpriteStore {
@@ -40,6 +47,10 @@ class SpriteStore {
   SpriteStore& operator=(const SpriteStore&) = delete;
 
   const SpriteImage& get(const std::string& name);
+  /// Moves small pictures loaded earlier onto atlas pages, oldest first, for about
+  /// 2 ms at most. Call it before a frame draws anything: a page the frame already
+  /// draws from cannot take new pixels until the driver has finished that drawing.
+  void packNew();
   /// A 1x1 white texture: solid rectangles and fallbacks draw with it.
   SDL_Texture* white();
   size_t loaded() const { return images_.size(); }
@@ -51,7 +62,7 @@ class SpriteStore {
   void adoptPrefetch(std::unique_ptr<PicturePrefetch> p) { prefetch_ = std::move(p); }
   /// Frees what was decoded ahead and never asked for.
   void endPrefetch() { prefetch_.reset(); }
-  size_t textureBytes() const { return bytes_; }
+  size_t textureBytes() const { return bytes_ + (atlas_ ? atlas_->bytes() : 0); }
 
  private:
   void evictOver(size_t budget, const std::string& keep);
@@ -59,6 +70,8 @@ class SpriteStore {
   std::string dir_;
   std::unordered_map<std::string, SpriteImage> images_;
   PictureFit fit_;
+  std::unique_ptr<SpriteAtlas> atlas_;                         // null on the software renderer
+  std::vector<std::pair<std::string, SDL_Surface*>> pending_;  // loaded, not yet packed
   SDL_Texture* white_ = nullptr;
   std::unique_ptr<PicturePrefetch> prefetch_;
   size_t bytes_ = 0;
