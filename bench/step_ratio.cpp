@@ -202,13 +202,18 @@ int main(int argc, char** argv) {
               "ratio", "spawned", "ref_spawn", "allocs/step", "unload_ms");
   std::vector<int> rows{0};
   rows.insert(rows.end(), ns.begin(), ns.end());
+  // QUIVER_BENCH_ONLY=engine or =box2d runs one side alone (for profilers); the other reads zero.
+  const char* only = std::getenv("QUIVER_BENCH_ONLY");
+  const bool engineSide = !only || std::string(only) != "box2d";
+  const bool box2dSide = !only || std::string(only) != "engine";
   for (int n : rows) {
     std::vector<RealRun> real;
-    for (int k = 0; k < repeat; ++k) real.push_back(runScene(n, seconds, n == rows.back()));
+    for (int k = 0; k < repeat; ++k)
+      real.push_back(engineSide ? runScene(n, seconds, n == rows.back()) : RealRun{});
     const RealRun rr = median(real);
     const int refN = n > 0 ? n : std::max(1, static_cast<int>(rr.meanLive + 0.5));
     std::vector<RefRun> ref;
-    for (int k = 0; k < repeat; ++k) ref.push_back(runReference(refN, seconds));
+    for (int k = 0; k < repeat; ++k) ref.push_back(box2dSide ? runReference(refN, seconds) : RefRun{});
     const RefRun fr = median(ref);
     const std::string label = n > 0 ? std::to_string(n) : "play~" + std::to_string(refN);
     std::printf("%-8s %10.1f %10.1f %10.1f %7.2f %10ld %10ld %12.2f", label.c_str(), rr.wall * 1000,

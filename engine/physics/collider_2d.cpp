@@ -115,6 +115,7 @@ void Collider2D::attach() {
     syncedRot_ = r;
   }
   attached_ = true;
+  if (!pairSlots_.empty()) ++reattached_;
   Component::hierarchyChanged();  // the pairs' cached bodies must be looked up again
   bodySeenAt_ = Component::hierarchyEpoch();
   buildFixtures(*body, *bodyObject);

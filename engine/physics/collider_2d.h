@@ -81,17 +81,23 @@ class Collider2D : public Component {
   /// Whether the fixtures still fit the scales and placements (no allocation).
   bool keyMatches(const GameObject& bodyObject) const;
 
-  PhysicsWorld* world_ = nullptr;
+  // Read for every overlap candidate and touching pair: kept together, first.
   Rigidbody2D* rb_ = nullptr;  // the body the fixtures are on (null: ownBody_)
+  uint64_t serial_;
+  uint64_t heardAt_ = UINT64_MAX;  // ContactTracker's step when heard_ was worked out
+  uint8_t heard_ = 0;              // stay hooks a listener may use (ContactTracker's bits)
+  int layer_ = 0;
+  /// Counts attaches of colliders that had contact pairs: only then can a pair's body change.
+  static inline uint64_t reattached_ = 0;
+
+  PhysicsWorld* world_ = nullptr;
   b2Body* ownBody_ = nullptr;
   PoolVector<b2Fixture*> fixtures_;
   PoolVector<PairLink> pairSlots_;  // the contact pairs this collider is in (ContactTracker's slots)
   bool attached_ = false;
   bool live_ = false;  // between onEnable and onDisable
   bool dirty_ = false;
-  uint64_t serial_;
-  PoolVector<float> key_;  // scales and relative placements the fixtures were built from
-  int layer_ = 0;
+  PoolVector<float> key_;      // scales and relative placements the fixtures were built from
   glm::vec2 syncedPos_{0.0f};  // internal body: last pose pushed
   float syncedRot_ = 0;
   uint64_t syncedAt_ = 0;    // Transform::changeClock() when pose and key were last checked

@@ -43,25 +43,20 @@ ContactTracker::ContactTracker() {
   // Room for a busy stage up front, so play does not grow the tables step by step.
   slots_.reserve(1024);
   freeSlots_.reserve(1024);
-  touched_.reserve(1024);
-  touchedAt_.reserve(1024);
-  ending_.reserve(256);
-  queue_.reserve(1024);
+  touches_.reserve(1024);
+  order_.reserve(1024);
+  rising_.reserve(1024);
+  rest_.reserve(256);
+  samples_.reserve(64);
+  live_.reserve(1024);
+  nextLive_.reserve(1024);
+  queue_.reserve(256);
   exits_.reserve(64);
-  sortKeys_.reserve(1024);
 }
 
 // --- the pair table -----------------------------------------------------------------
-uint32_t ContactTracker::findSlot(const Collider2D& lo, const Collider2D& hi, bool trigger) const {
-  // Both sides list the pair: search the shorter list (a wall touched by a
-  // crowd of arrows has a long one, each arrow a short one).
-  const bool fromLo = lo.pairSlots_.size() <= hi.pairSlots_.size();
-  const Collider2D& from = fromLo ? lo : hi;
-  const uint64_t key = (fromLo ? hi : lo).serial() << 1 | (trigger ? 1 : 0);
-  for (const PairLink& l : from.pairSlots_) {
-    if (l.other == key) return l.slot;
-  }
-  return UINT32_MAX;
+ContactTracker::Key ContactTracker::keyOf(const Slot& p) {
+  return {p.loSerial, p.hiSerial << 1 | (p.trigger ? 1 : 0)};
 }
 
 uint32_t ContactTracker::newSlot(Collider2D& lo, Collider2D& hi, bool trigger) {
@@ -72,19 +67,18 @@ uint32_t ContactTracker::newSlot(Collider2D& lo, Collider2D& hi, bool trigger) {
   } else {
     s = static_cast<uint32_t>(slots_.size());
     slots_.emplace_back();
-    touchedAt_.push_back(0);
   }
   Slot& p = slots_[s];
   keepRef(p.data.lo, &lo);
   keepRef(p.data.hi, &hi);
+  // Touched colliders have fixtures, so their body is rb_.
+  keepRef(p.data.rbLo, lo.rb_);
+  keepRef(p.data.rbHi, hi.rb_);
   p.loSerial = lo.serial();
   p.hiSerial = hi.serial();
   p.trigger = trigger;
   p.entered = false;
   p.id = nextId_++;
-  p.bornStep = step_;
-  touchedAt_[s] = 0;
-  p.bodiesAt = UINT64_MAX;
   if (lo.pairSlots_.size() == lo.pairSlots_.capacity()) growLinks(lo.pairSlots_);
   if (hi.pairSlots_.size() == hi.pairSlots_.capacity()) growLinks(hi.pairSlots_);
   p.loAt = static_cast<uint32_t>(lo.pairSlots_.size());
@@ -119,40 +113,31 @@ void ContactTracker::freeSlot(uint32_t slot) {
   freeSlots_.push_back(slot);
 }
 
-bool ContactTracker::keyLess(uint32_t a, uint32_t b) const {
-  const Slot& x = slots_[a];
-  const Slot& y = slots_[b];
-  if (x.loSerial != y.loSerial) return x.loSerial < y.loSerial;
-  if (x.hiSerial != y.hiSerial) return x.hiSerial < y.hiSerial;
-  return x.trigger < y.trigger;
+void ContactTracker::markDead(uint32_t slot) {
+  const Key key = keyOf(slots_[slot]);
+  auto it = std::lower_bound(live_.begin(), live_.end(), key,
+                             [](const Live& e, const Key& k) { return e.key < k; });
+  if (it != live_.end() && it->key == key && it->slot == slot) it->slot = kDead;
 }
 
-void ContactTracker::sortByKey(std::vector<uint32_t>& slots) {
-  // Serials fit in 31 bits in any real run: sort packed keys in place of
-  // chasing each slot through the comparator.
-  bool packable = true;
-  sortKeys_.clear();
-  for (uint32_t s : slots) {
-    const Slot& p = slots_[s];
-    if (p.hiSerial >= (uint64_t{1} << 31)) {
-      packable = false;
-      break;
+bool ContactTracker::hears(Collider2D& c, Component::Hook hook) {
+  // Asked for every touching pair: worked out once a step per collider and kept beside its serial.
+  if (c.heardAt_ != step_) {
+    using H = Component::Hook;
+    uint8_t bits = 0;
+    for (const H h : {H::TriggerStay, H::CollisionStay}) {
+      const bool uses = c.gameObject().mayUse(h) || (c.rb_ && c.rb_->gameObject().mayUse(h));
+      if (uses) bits = static_cast<uint8_t>(bits | (h == H::TriggerStay ? 1 : 2));
     }
-    sortKeys_.push_back({p.loSerial << 32 | p.hiSerial << 1 | (p.trigger ? 1 : 0), s});
+    c.heard_ = bits;
+    c.heardAt_ = step_;
   }
-  if (!packable) {
-    std::sort(slots.begin(), slots.end(), [this](uint32_t a, uint32_t b) { return keyLess(a, b); });
-    return;
-  }
-  std::sort(sortKeys_.begin(), sortKeys_.end(),
-            [](const SortKey& a, const SortKey& b) { return a.key < b.key; });
-  for (size_t i = 0; i < slots.size(); ++i) slots[i] = sortKeys_[i].slot;
+  return (c.heard_ & (hook == Component::Hook::TriggerStay ? 1 : 2)) != 0;
 }
 
 ContactTracker::Event ContactTracker::exitOf(uint32_t slot) {
   const Slot& p = slots_[slot];
-  Event ev{Phase::Exit, p.trigger, false, false, false, slot};
-  ev.id = p.id;
+  Event ev{Phase::Exit, p.trigger, false, false, slot};
   ev.exit = static_cast<uint32_t>(exits_.size());
   exits_.push_back(p.data);
   return ev;
@@ -161,7 +146,10 @@ ContactTracker::Event ContactTracker::exitOf(uint32_t slot) {
 // --- recording --------------------------------------------------------------------------
 void ContactTracker::beginStep() {
   ++step_;
-  touched_.clear();
+  touches_.clear();
+  order_.clear();
+  searchFrom_ = 0;
+  samples_.clear();
   inStep_ = true;
 }
 
@@ -169,17 +157,21 @@ void ContactTracker::touch(Collider2D& a, Collider2D& b, bool trigger, const Con
   const bool swap = b.serial() < a.serial();
   Collider2D& lo = swap ? b : a;
   Collider2D& hi = swap ? a : b;
-  uint32_t slot = findSlot(lo, hi, trigger);
-  if (slot == UINT32_MAX) slot = newSlot(lo, hi, trigger);
-  if (touchedAt_[slot] == step_) return;  // the first record of a step wins
-  touchedAt_[slot] = step_;
-  Slot& p = slots_[slot];
-  p.data.sample = s;
-  if (swap) {
-    p.data.sample.normal = -s.normal;
-    p.data.sample.relativeVelocity = -s.relativeVelocity;
+  uint32_t sample = kNoSample;
+  if (!trigger) {
+    sample = static_cast<uint32_t>(samples_.size());
+    samples_.push_back(s);
+    if (swap) {
+      samples_.back().normal = -s.normal;
+      samples_.back().relativeVelocity = -s.relativeVelocity;
+    }
   }
-  touched_.push_back(slot);
+  // No hook runs between the touches and the merge, so what is heard now is heard then.
+  const Component::Hook stay = trigger ? Component::Hook::TriggerStay : Component::Hook::CollisionStay;
+  const bool silent = !hears(lo, stay) && !hears(hi, stay);
+  order_.push_back(
+      {{lo.serial(), hi.serial() << 1 | (trigger ? 1 : 0)}, static_cast<uint32_t>(touches_.size())});
+  touches_.push_back({&lo, &hi, sample, silent});
 }
 
 // The first record of a step wins: Box2D's time-of-impact pass calls the
@@ -209,48 +201,106 @@ void ContactTracker::endStep(b2World& world) {
     if (c->IsTouching()) record(c);
   }
   inStep_ = false;
+  searchFrom_ = touches_.size();
+}
+
+// Below this many records one plain sort costs less than splitting them up.
+constexpr size_t kPlainSort = 256;
+
+void ContactTracker::sortOrder() {
+  // The overlap search goes through the colliders by serial, so most of its
+  // records come in runs of one lower serial, the runs rising: those are sorted
+  // run by run, the few others (Box2D's, pairs whose lower side does not search)
+  // on their own, and the two streams merged.
+  auto less = [](const Ordered& x, const Ordered& y) {
+    return x.key < y.key || (x.key == y.key && x.touch < y.touch);
+  };
+  if (order_.size() <= kPlainSort) {
+    std::sort(order_.begin(), order_.end(), less);
+    return;
+  }
+  rising_.clear();
+  rest_.clear();
+  uint64_t last = 0;
+  for (size_t k = 0; k < order_.size(); ++k) {
+    const Ordered& o = order_[k];
+    if (k >= searchFrom_ && o.key.lo >= last) {
+      last = o.key.lo;
+      rising_.push_back(o);
+    } else {
+      rest_.push_back(o);
+    }
+  }
+  for (size_t b = 0; b < rising_.size();) {
+    size_t e = b + 1;
+    while (e < rising_.size() && rising_[e].key.lo == rising_[b].key.lo) ++e;
+    std::sort(rising_.begin() + static_cast<std::ptrdiff_t>(b),
+              rising_.begin() + static_cast<std::ptrdiff_t>(e), less);
+    b = e;
+  }
+  std::sort(rest_.begin(), rest_.end(), less);
+  std::merge(rising_.begin(), rising_.end(), rest_.begin(), rest_.end(), order_.begin(), less);
+}
+
+void ContactTracker::merge() {
+  sortOrder();
+  // A body changes only when a collider attaches again; while none with pairs
+  // has, the bodies kept with the pairs are the ones they have now.
+  const bool refreshBodies = Collider2D::reattached_ != reattachSeen_;
+  reattachSeen_ = Collider2D::reattached_;
+  const uint64_t epoch = Component::hierarchyEpoch();
+  nextLive_.clear();
+  size_t i = 0, j = 0;
+  const size_t ni = order_.size(), nj = live_.size();
+  while (i < ni || j < nj) {
+    if (j < nj && live_[j].slot == kDead) {
+      ++j;
+      continue;
+    }
+    if (i == ni || (j < nj && live_[j].key < order_[i].key)) {
+      // Touched last step, not in this one: it ends. Exits go first, so a
+      // trigger switched to solid reads exit-then-enter.
+      const uint32_t s = live_[j++].slot;
+      if (exitHeard(slots_[s])) queue_.push_back(exitOf(s));
+      freeSlot(s);
+      continue;
+    }
+    const Ordered& o = order_[i];
+    const Touch& t = touches_[o.touch];
+    const bool trigger = (o.key.hi & 1) != 0;
+    Live e{o.key, 0, false, false};
+    if (j < nj && live_[j].key == o.key) {
+      e.slot = live_[j++].slot;
+      e.silent = t.silent;
+      if (!trigger || refreshBodies) {
+        Slot& p = slots_[e.slot];
+        if (!trigger) p.data.sample = samples_[t.sample];
+        if (refreshBodies) {
+          keepRef(p.data.rbLo, t.lo->rb_);
+          keepRef(p.data.rbHi, t.hi->rb_);
+        }
+      }
+    } else {
+      e.slot = newSlot(*t.lo, *t.hi, trigger);
+      e.enter = true;
+      if (!trigger) slots_[e.slot].data.sample = samples_[t.sample];
+    }
+    nextLive_.push_back(e);
+    // Later records of the same pair in this step are passed over.
+    while (++i < ni && order_[i].key == o.key) {
+    }
+  }
+  live_.swap(nextLive_);
+  silentEpoch_ = epoch;
 }
 
 void ContactTracker::dispatch() {
   // No exit is waiting between steps (every queue drains at once), so their payloads can go.
   if (!draining_) exits_.clear();
-
-  // Pairs not touched this step end; exits go first, so a trigger switched to
-  // solid reads exit-then-enter.
-  ending_.clear();
-  for (uint32_t s = 0; s < slots_.size(); ++s) {
-    if (slots_[s].id != 0 && touchedAt_[s] != step_) ending_.push_back(s);
-  }
-  sortByKey(ending_);
-  for (uint32_t s : ending_) {
-    if (exitHeard(slots_[s])) queue_.push_back(exitOf(s));
-    freeSlot(s);
-  }
-  sortByKey(touched_);
-  const uint64_t epoch = Component::hierarchyEpoch();
-  for (uint32_t s : touched_) {
-    Slot& p = slots_[s];
-    // Colliders touched in this step are alive: Box2D or the gap search just saw them.
-    Collider2D* lo = p.data.lo.rawUnchecked();
-    Collider2D* hi = p.data.hi.rawUnchecked();
-    if (p.bodiesAt != epoch) {  // a body can only change with the hierarchy
-      keepRef(p.data.rbLo, lo->attachedRigidbody());
-      keepRef(p.data.rbHi, hi->attachedRigidbody());
-      p.bodiesAt = epoch;
-    }
-    Event ev{p.bornStep == step_ ? Phase::Enter : Phase::Stay, p.trigger, false, false, false, s};
-    ev.id = p.id;
-    if (ev.phase == Phase::Stay) {
-      const Component::Hook hook = p.trigger ? Component::Hook::TriggerStay : Component::Hook::CollisionStay;
-      // Touched colliders have fixtures, so their body is rb_.
-      auto listens = [hook](const Collider2D* c) {
-        return c->gameObject().mayUse(hook) || (c->rb_ && c->rb_->gameObject().mayUse(hook));
-      };
-      ev.silent = !listens(lo) && !listens(hi);
-      ev.epoch = epoch;
-    }
-    queue_.push_back(std::move(ev));
-  }
+  merge();
+  walking_ = true;
+  walkAt_ = queue_.size();
+  walkPos_ = 0;
   drain();
 }
 
@@ -292,6 +342,7 @@ void ContactTracker::endPairsOf(Collider2D& c) {
   std::vector<uint32_t> heard;
   for (size_t i = c.pairSlots_.size(); i-- > 0;) {
     const uint32_t slot = c.pairSlots_[i].slot;
+    markDead(slot);
     if (exitHeard(slots_[slot]))
       heard.push_back(slot);
     else
@@ -301,7 +352,8 @@ void ContactTracker::endPairsOf(Collider2D& c) {
     keepLinks(c);
     return;
   }
-  sortByKey(heard);
+  std::sort(heard.begin(), heard.end(),
+            [this](uint32_t a, uint32_t b) { return keyOf(slots_[a]) < keyOf(slots_[b]); });
   const uint64_t s = c.serial();
   std::vector<Event> exits;
   exits.reserve(heard.size());
@@ -341,6 +393,9 @@ void ContactTracker::dropUnheard() {
     }
   }
   if (!any) return;
+  for (Live& e : live_) {
+    if (e.slot != kDead && slots_[e.slot].id == 0) e.slot = kDead;
+  }
   // Close up each list over the freed pairs and re-point the survivors' places.
   for (Collider2D* c : touchedLists) {
     auto& list = c->pairSlots_;
@@ -366,6 +421,7 @@ void ContactTracker::dropAll() {
     slots_[s].id = 0;
     freeSlots_.push_back(s);
   }
+  for (Live& e : live_) e.slot = kDead;
 }
 
 void ContactTracker::drain() {
@@ -373,7 +429,16 @@ void ContactTracker::drain() {
   // queues the exits; they follow once the running event has reached both sides.
   if (draining_) return;
   draining_ = true;
-  while (queueHead_ < queue_.size()) {
+  for (;;) {
+    if (walking_ && queueHead_ == walkAt_) {
+      // live_ keeps its place during the walk: pairs that end only have their entry marked.
+      if (walkPos_ < live_.size()) {
+        deliverLive(live_[walkPos_++]);
+        continue;
+      }
+      walking_ = false;
+    }
+    if (queueHead_ == queue_.size()) break;
     Event ev = std::move(queue_[queueHead_++]);
     deliver(ev);
   }
@@ -382,20 +447,24 @@ void ContactTracker::drain() {
   draining_ = false;
 }
 
-void ContactTracker::deliver(const Event& ev) {
-  if (ev.silent && ev.epoch == Component::hierarchyEpoch()) return;  // nobody listens to this stay
-  // An exit's payload moves out: a hook may queue more exits and grow the list.
-  PairData exitData;
-  if (ev.phase == Phase::Exit) exitData = std::move(exits_[ev.exit]);
-  const PairData& p = ev.phase == Phase::Exit ? exitData : slots_[ev.slot].data;
+void ContactTracker::deliverLive(const Live& e) {
+  if (e.slot == kDead) return;                                          // ended since the merge
+  if (e.silent && silentEpoch_ == Component::hierarchyEpoch()) return;  // nobody listens to this stay
+  Slot& s = slots_[e.slot];
+  const PairData& p = s.data;
   if (!p.lo || !p.hi) return;  // no hook can be handed a collider that is gone
-  if (ev.phase != Phase::Exit) {
-    Slot& s = slots_[ev.slot];
-    if (s.id != ev.id) return;  // ended since it was queued
-    if (ev.phase == Phase::Enter) s.entered = true;
-  }
-  // Slots never move during a drain (pairs are only made while recording), so
-  // p stays valid while the hooks run, even if one of them ends this pair.
+  if (e.enter) s.entered = true;
+  // Slots never move during a drain (pairs are only made by the merge), so p
+  // stays valid while the hooks run, even if one of them ends this pair.
+  const Phase phase = e.enter ? Phase::Enter : Phase::Stay;
+  deliverSide(phase, s.trigger, p, true);
+  deliverSide(phase, s.trigger, p, false);
+}
+
+void ContactTracker::deliver(const Event& ev) {
+  // An exit's payload moves out: a hook may queue more exits and grow the list.
+  const PairData p = std::move(exits_[ev.exit]);
+  if (!p.lo || !p.hi) return;  // no hook can be handed a collider that is gone
   deliverSide(ev.phase, ev.trigger, p, true);
   deliverSide(ev.phase, ev.trigger, p, false);
 }

@@ -4,9 +4,13 @@
 // in pair order (creation serials), so runs replay exactly. Per pair, Enter and
 // Exit stay matched even when a collider vanishes in the middle of a contact.
 //
-// Pairs live in one flat table of reusable slots, and every collider lists the
-// slots it is part of, so finding a pair or ending a collider's pairs costs the
-// collider's own contacts, never a search of all pairs. A steady step allocates
+// Pairs live in a table of reusable slots that only creation, the exit and the
+// hooks read. Each step works on compact, sorted lists instead: the step's
+// touches are sorted by pair and merged with the pairs that touched last step,
+// which yields the enters, stays and exits in pair order without a lookup per
+// touch. A stay nobody listens to is passed over without opening its slot.
+// Every collider lists the slots it is part of, so ending a collider's pairs
+// costs its own contacts, never a search of all pairs. A steady step allocates
 // nothing: the table, the lists and the event queue keep their capacity.
 #include <box2d/box2d.h>
 
@@ -57,7 +61,7 @@ class ContactTracker : public b2ContactListener {
   /// went whole): every pair is freed. The colliders' own lists are emptied by the caller.
   void dropAll();
   /// Neither inside a step nor delivering hooks.
-  bool idle() const { return !inStep_ && !draining_; }
+  bool idle() const { return !inStep_ && !draining_ && !walking_; }
 
   // Box2D listener: runs inside Step, so it only copies data out.
   void BeginContact(b2Contact* contact) override;
@@ -77,36 +81,62 @@ class ContactTracker : public b2ContactListener {
     bool trigger = false;         // a switch of kind is a different pair: exit of one, enter of the other
     bool entered = false;         // Enter delivered: only then does an Exit follow
     uint64_t id = 0;              // 0: free; a fresh id per pair, so a queued event can tell its pair ended
-    uint64_t bornStep = 0;
-    uint64_t bodiesAt = UINT64_MAX;  // Component::hierarchyEpoch() when rbLo / rbHi were last refreshed
   };
-  struct Event {
+  /// Pair order: lower serial, higher serial, solid before trigger.
+  struct Key {
+    uint64_t lo = 0;
+    uint64_t hi = 0;  // higher serial << 1 | trigger
+    bool operator==(const Key&) const = default;
+    auto operator<=>(const Key&) const = default;
+  };
+  /// One record of a pair in this step, in the order they came.
+  struct Touch {
+    Collider2D* lo;
+    Collider2D* hi;
+    uint32_t sample;  // into samples_; none for a trigger (its hooks get no sample)
+    bool silent;      // a stay of it would reach no listener
+  };
+  struct Ordered {
+    Key key;
+    uint32_t touch;  // into touches_; breaks ties, so the first record of a pair wins
+  };
+  /// A pair that touched in the last step, in pair order.
+  struct Live {
+    Key key;
+    uint32_t slot;  // kDead once the pair has ended since
+    bool enter;     // new in that step
+    bool silent;    // a stay no component of either side listens to, as of silentEpoch_
+  };
+  struct Event {  // an exit; enters and stays are read from live_
     Phase phase;
     bool trigger;
     bool goneLo = false;  // this side is the one leaving the world
     bool goneHi = false;
-    // A stay no component of either side listens to, as of this hierarchy epoch:
-    // while nothing is added or destroyed it is passed over without a look.
-    bool silent = false;
     uint32_t slot;
-    uint32_t exit = UINT32_MAX;  // exits carry the pair (its slot is already free) in exits_
-    uint64_t id = 0;
-    uint64_t epoch = 0;
+    uint32_t exit = UINT32_MAX;  // the pair (its slot is already free) in exits_
   };
+  static constexpr uint32_t kDead = UINT32_MAX;
+  static constexpr uint32_t kNoSample = UINT32_MAX;
 
   void record(b2Contact* c);
-  uint32_t findSlot(const Collider2D& lo, const Collider2D& hi, bool trigger) const;
+  static Key keyOf(const Slot& p);
   uint32_t newSlot(Collider2D& lo, Collider2D& hi, bool trigger);
   void freeSlot(uint32_t slot);
+  /// Marks the pair's entry in live_ ended, so neither the walk nor the next merge sees it.
+  void markDead(uint32_t slot);
   void unlinkAt(Collider2D& c, uint32_t at);
   /// An exit only matters while one side's object stays: hooks never reach a side being destroyed.
   bool exitHeard(const Slot& p) const;
-  bool keyLess(uint32_t a, uint32_t b) const;
-  /// Puts slots in pair order: lower serial, higher serial, solid before trigger.
-  void sortByKey(std::vector<uint32_t>& slots);
+  /// Whether any component of the collider's object or its body's object may use the hook.
+  bool hears(Collider2D& c, Component::Hook hook);
+  /// Puts order_ in pair order (ties: the order the records came in).
+  void sortOrder();
+  /// Sorts the step's touches and merges them with live_: exits queued, live_ rebuilt.
+  void merge();
   Event exitOf(uint32_t slot);
   void drain();
   void deliver(const Event& ev);
+  void deliverLive(const Live& e);
   void deliverSide(Phase phase, bool trigger, const PairData& p, bool loSide);
   /// Pair lists that outgrew a collider's first room are kept when it goes and
   /// handed to the next list that fills up, so crowded steps reuse them.
@@ -116,20 +146,23 @@ class ContactTracker : public b2ContactListener {
   bool inStep_ = false;
   uint64_t step_ = 0;
   std::vector<Slot> slots_;
-  // The step each slot was last touched in, beside the table: touching checks
-  // it for every contact, and a slot's own record spans several cache lines.
-  std::vector<uint64_t> touchedAt_;
   std::vector<uint32_t> freeSlots_;
-  std::vector<uint32_t> touched_;  // slots touched this step, in first-touch order
-  std::vector<uint32_t> ending_;
-  struct SortKey {
-    uint64_t key;
-    uint32_t slot;
-  };
-  std::vector<SortKey> sortKeys_;
+  std::vector<Touch> touches_;  // this step's records, in the order they came
+  std::vector<Ordered> order_;
+  std::vector<Ordered> rising_, rest_;  // sortOrder's two streams
+  size_t searchFrom_ = 0;               // touches before this one came from Box2D's listener
+  std::vector<ContactSample> samples_;
+  std::vector<Live> live_, nextLive_;
+  uint64_t silentEpoch_ = 0;   // Component::hierarchyEpoch() when live_'s silent marks were made
+  uint64_t reattachSeen_ = 0;  // Collider2D::reattached_ as of the last merge
   std::vector<Event> queue_;
   std::vector<PairData> exits_;  // payloads of the queued exits; emptied with the queue
   size_t queueHead_ = 0;
+  // The enters and stays of the last merge are delivered from live_ once the
+  // queue reaches walkAt_ (after the merge's exits, before exits queued by hooks).
+  bool walking_ = false;
+  size_t walkAt_ = 0;
+  size_t walkPos_ = 0;
   bool draining_ = false;
   uint64_t nextId_ = 1;
   Collision2D collision_;  // reused: its contact list keeps its capacity

@@ -7,6 +7,23 @@
 
 namespace qv {
 
+/// A shape at its pose, with what the tests need of it worked out once: a
+/// search tests one shape against many.
+struct PlacedShape {
+  PlacedShape(const b2Shape& s, int32 child, const b2Transform& xf);
+  /// A rectangle as its world centre, its first two edge normals and the distances to those edges.
+  struct Box {
+    b2Vec2 c, u, v;
+    float hu, hv;
+  };
+  const b2Shape& shape;
+  int32 child;
+  b2Transform xf;
+  bool isBox = false;
+  Box box{};
+};
+
+bool shapesOverlap(const PlacedShape& a, const b2Shape& b, int32 childB, const b2Transform& xfB);
 bool shapesOverlap(const b2Shape& a, int32 childA, const b2Shape& b, int32 childB, const b2Transform& xfA,
                    const b2Transform& xfB);
 

@@ -1,9 +1,6 @@
 #include "engine/sdl/sprite_store.h"
 
-#include <SDL_image.h>
-
-#include <fstream>
-#include <sstream>
+#include <cmath>
 
 #include "engine/core/log.h"
 
@@ -13,14 +10,7 @@ SpriteStore::SpriteStore(SDL_Renderer* r, std::string artDir) : renderer_(r), di
   SDL_RendererInfo info;
   if (r && SDL_GetRendererInfo(r, &info) == 0 && !(info.flags & SDL_RENDERER_SOFTWARE))
     atlas_ = std::make_unique<SpriteAtlas>(r);
-  std::ifstream in(dir_ + "/raster_zoom.txt");
-  for (std::string line; std::getline(in, line);) {
-    if (line.empty() || line[0] == '#') continue;
-    std::istringstream words(line);
-    std::string name;
-    float zoom = 0;
-    if (words >> name >> zoom && zoom > 0) zoom_[name] = zoom;
-  }
+  fit_.readZoomTable(dir_);
 }
 
 SpriteStore::~SpriteStore() {
@@ -39,11 +29,22 @@ const SpriteImage& SpriteStore::get(const std::string& name) {
   }
   SpriteImage img;
   const std::string path = dir_ + "/" + name + ".png";
-  if (SDL_Surface* s = IMG_Load(path.c_str())) {
+  DecodedPicture d;
+  if (prefetch_ && prefetch_->take(name, d)) {
+    const float want = fit_.wanted(name, static_cast<int>(std::lround(d.design.x * fit_.fileZoom(name))),
+                                   static_cast<int>(std::lround(d.design.y * fit_.fileZoom(name))));
+    if (d.zoom < want * 0.95f) {  // decoded for a smaller screen than this one
+      SDL_FreeSurface(d.surface);
+      d = {};
+    }
+  }
+  if (!d.surface) d = fit_.load(dir_, name);
+  if (SDL_Surface* s = d.surface) {
     img.texture = SDL_CreateTextureFromSurface(renderer_, s);
-    auto z = zoom_.find(name);
-    const float zoom = z == zoom_.end() ? kRasterZoom : z->second;
-    img.size = {s->w / zoom, s->h / zoom};
+    img.size = d.design;
+    img.zoom = d.zoom;
+    img.fileW = static_cast<int>(std::lround(d.design.x * fit_.fileZoom(name)));
+    img.fileH = static_cast<int>(std::lround(d.design.y * fit_.fileZoom(name)));
     img.bytes = static_cast<size_t>(s->w) * static_cast<size_t>(s->h) * 4;
     if (img.texture && atlas_ && SpriteAtlas::fits(*s)) {
       pending_.emplace_back(name, s);
@@ -99,6 +100,22 @@ void SpriteStore::evictOver(size_t budget, const std::string& keep) {
     SDL_DestroyTexture(oldest->second.texture);  // SDL flushes queued draws that use it first
     bytes_ -= oldest->second.bytes;
     images_.erase(oldest);
+  }
+}
+
+void SpriteStore::setScreen(int w, int h) {
+  const float before = fit_.pixelScale();
+  fit_.setScreen(w, h);
+  if (fit_.pixelScale() <= before) return;
+  for (auto it = images_.begin(); it != images_.end();) {
+    const SpriteImage& img = it->second;
+    if (img.texture && !img.packed && img.zoom < fit_.wanted(it->first, img.fileW, img.fileH) * 0.95f) {
+      SDL_DestroyTexture(img.texture);
+      bytes_ -= img.bytes;
+      it = images_.erase(it);
+    } else {
+      ++it;
+    }
   }
 }
 

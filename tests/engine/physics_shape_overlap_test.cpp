@@ -1,6 +1,7 @@
 // The sensor search's overlap test must answer exactly as b2TestOverlap does:
 // random boxes and polygons at random poses, plus pairs placed right at, just
 // inside and just outside the touching distance, where the fast path hands over.
+#include <box2d/b2_distance.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -87,4 +88,41 @@ TEST(ShapeOverlap, OtherShapesAskBox2d) {
     const b2Transform there(b2Vec2(x, 0), b2Rot(0.4f));
     EXPECT_EQ(shapesOverlap(c, 0, box, 0, at, there), b2TestOverlap(&c, 0, &box, 0, at, there)) << x;
   }
+}
+
+TEST(ShapeOverlap, AgreesWithBox2dForTurnedBoxesNearTouching) {
+  // Rectangles of all proportions at any pair of angles (corner to edge,
+  // corner to corner), moved apart along their nearest direction to land just
+  // around the touching distance.
+  std::mt19937 rng(11);
+  std::uniform_real_distribution<float> size(0.05f, 3.0f), u(-1, 1);
+  const float touching = 2 * b2_polygonRadius;
+  int cases = 0;
+  for (int i = 0; i < 20000; ++i) {
+    b2PolygonShape a, b;
+    a.SetAsBox(size(rng), size(rng), b2Vec2(u(rng), u(rng)), u(rng) * b2_pi);
+    b.SetAsBox(size(rng), size(rng), b2Vec2(u(rng), u(rng)), u(rng) * b2_pi);
+    const b2Transform xa(b2Vec2(u(rng) * 5, u(rng) * 5), b2Rot(u(rng) * b2_pi));
+    b2Transform xb(xa.p + b2Vec2(u(rng) * 8, u(rng) * 8), b2Rot(u(rng) * b2_pi));
+    b2DistanceInput in;
+    in.proxyA.Set(&a, 0);
+    in.proxyB.Set(&b, 0);
+    in.transformA = xa;
+    in.transformB = xb;
+    in.useRadii = false;
+    b2SimplexCache cache;
+    cache.count = 0;
+    b2DistanceOutput out;
+    b2Distance(&out, &cache, &in);
+    if (out.distance < 0.05f) continue;  // overlapping cores: no direction to slide along
+    const b2Vec2 dir = (1.0f / out.distance) * (out.pointB - out.pointA);
+    for (float offset : {-2e-3f, -1e-3f, -1e-4f, 0.0f, 1e-4f, 1e-3f, 2e-3f}) {
+      b2Transform moved = xb;
+      moved.p += (touching + offset - out.distance) * dir;
+      ASSERT_EQ(shapesOverlap(a, 0, b, 0, xa, moved), b2TestOverlap(&a, 0, &b, 0, xa, moved))
+          << "case " << i << " offset " << offset;
+      ++cases;
+    }
+  }
+  EXPECT_GT(cases, 50000);
 }

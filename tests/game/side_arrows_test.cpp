@@ -79,12 +79,12 @@ TEST_F(SideSceneTest, LaunchesComeOneSecondInThenTwoOrThreeSecondsApartAtWholeHe
   left->spanMax = 4;
   std::vector<double> at;
   std::set<int> heights;
-  qv::GameObject* last = nullptr;
+  qv::Ref<qv::GameObject> last;  // a handle: the next arrow may be made where the last one was
   const double t0 = qv::Time::time();
   while (qv::Time::time() - t0 < 40) {
     frames(1);
-    if (qv::GameObject* g = left->go.get(); g && g != last) {
-      last = g;
+    if (qv::GameObject* g = left->go.get(); g && g != last.get()) {
+      last.reset(g);
       at.push_back(qv::Time::time() - t0);
       heights.insert(left->pxy);
       EXPECT_EQ(static_cast<float>(left->pxy), std::round(static_cast<float>(left->pxy)));

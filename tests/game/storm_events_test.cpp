@@ -460,14 +460,15 @@ TEST_F(OsunaButtonTest, TheLuckyOutcomeHasNoAlarmAndShowersTenScoreBalloons) {
   EXPECT_NEAR(alarm(b)->volume, 0.7f, 1e-6);
   EXPECT_EQ(back->color, backColor);  // no flash
   step(3.5f);                         // the balloons begin 6.5 s after the press
-  // Weak handles, not addresses: a new balloon may take the memory of one that popped.
+  // Known by handle, not address: a balloon that has gone may leave its address to a new one.
   std::vector<qv::Ref<qv::GameObject>> seen;
   size_t balloons = 0;
   int total = 0;
   for (int i = 0; i < 16 * 60; ++i) {
     frames(1);
     for (qv::GameObject* o : named(engine, "Balloon")) {
-      if (std::find(seen.begin(), seen.end(), o) != seen.end()) continue;
+      if (std::any_of(seen.begin(), seen.end(), [o](const qv::Ref<qv::GameObject>& r) { return r == o; }))
+        continue;
       seen.emplace_back(o);
       if (o->transform().position().y < 5) continue;  // the bonus spawner's, from below
       ++balloons;
