@@ -16,10 +16,12 @@ GameObject::~GameObject() {
 }
 
 bool GameObject::activeInHierarchy() const {
-  for (const GameObject* o = this; o; o = o->parentObject()) {
-    if (!o->active_) return false;
-  }
-  return true;
+  if (activeAt_ == activityEpoch_) return activeCached_;
+  bool active = true;
+  for (const GameObject* o = this; o && active; o = o->parentObject()) active = o->active_;
+  activeCached_ = active;
+  activeAt_ = activityEpoch_;
+  return active;
 }
 
 GameObject* GameObject::parentObject() const {
@@ -31,6 +33,7 @@ void GameObject::setActive(bool on) {
   if (active_ == on) return;
   const bool wasActive = activeInHierarchy();
   active_ = on;
+  activityMoved();
   const bool nowActive = activeInHierarchy();
   if (wasActive != nowActive) scene_->activityChanged(*this);
   if (live_ && wasActive != nowActive) Engine::current().activationChanged(*this, nowActive);
