@@ -460,20 +460,24 @@ TEST_F(OsunaButtonTest, TheLuckyOutcomeHasNoAlarmAndShowersTenScoreBalloons) {
   EXPECT_NEAR(alarm(b)->volume, 0.7f, 1e-6);
   EXPECT_EQ(back->color, backColor);  // no flash
   step(3.5f);                         // the balloons begin 6.5 s after the press
-  std::set<const qv::GameObject*> seen, balloons;
+  // Held by Ref, not address: a balloon that has gone may leave its memory to the next one.
+  std::vector<qv::Ref<qv::GameObject>> seen;
+  size_t balloons = 0;
   int total = 0;
   for (int i = 0; i < 16 * 60; ++i) {
     frames(1);
     for (qv::GameObject* o : named(engine, "Balloon")) {
-      if (!seen.insert(o).second) continue;
+      if (std::any_of(seen.begin(), seen.end(), [o](const qv::Ref<qv::GameObject>& r) { return r.get() == o; }))
+        continue;
+      seen.emplace_back(o);
       if (o->transform().position().y < 5) continue;  // the bonus spawner's, from below
-      balloons.insert(o);
+      ++balloons;
       auto* bi = o->getComponent<BonusItem>();
       EXPECT_EQ(bonus_draw::tierOf(bi->thisScore), bi->scoreNum);
       total += bi->thisScore;
     }
   }
-  EXPECT_EQ(balloons.size(), 10u);
+  EXPECT_EQ(balloons, 10u);
   EXPECT_GE(total, 10);
   EXPECT_LE(total, 1000);
   step(1.7f);
