@@ -15,8 +15,7 @@ GameObject::~GameObject() {
   transform_.setParent(nullptr, false);
 }
 
-bool GameObject::activeInHierarchy() const {
-  if (activeAt_ == activityEpoch_) return activeCached_;
+bool GameObject::findActive() const {
   bool active = true;
   for (const GameObject* o = this; o && active; o = o->parentObject()) active = o->active_;
   activeCached_ = active;

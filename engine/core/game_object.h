@@ -39,7 +39,7 @@ class GameObject : public Object {
 
   bool activeSelf() const { return active_; }
   /// Active itself and every ancestor active.
-  bool activeInHierarchy() const;
+  bool activeInHierarchy() const { return activeAt_ == activityEpoch_ ? activeCached_ : findActive(); }
   /// Activation calls onEnable / onDisable down the hierarchy; deactivation
   /// stops the routines of every component below.
   void setActive(bool on);
@@ -112,6 +112,7 @@ class GameObject : public Object {
   /// Some object's own activity or parent changed: every cached answer of
   /// activeInHierarchy() is stale.
   static void activityMoved() { ++activityEpoch_; }
+  bool findActive() const;
 
   Scene* scene_;
   std::string name_;
