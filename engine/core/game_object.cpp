@@ -57,6 +57,12 @@ GameObject& GameObject::createChild(const std::string& name) {
 
 void GameObject::hierarchyMoved() { scene_->activityChanged(*this); }
 
+void GameObject::hookWoke() {
+  hooksChanged();
+  // As for an object that wakes mid-pass: the pass goes on over every object.
+  scene_->activityChanged(*this);
+}
+
 void GameObject::hooksChanged() {
   uint16_t used = 0;
   for (const auto& c : components_) used = static_cast<uint16_t>(used | ~c->unusedHooks_);
@@ -67,6 +73,12 @@ void GameObject::hooksChanged() {
 void Component::unused(Hook h) {
   unusedHooks_ = static_cast<uint16_t>(unusedHooks_ | static_cast<uint16_t>(h));
   if (owner_) owner_->hooksChanged();
+}
+
+void Component::wakeHook(Hook h) {
+  if (!skips(h)) return;
+  unusedHooks_ = static_cast<uint16_t>(unusedHooks_ & ~static_cast<uint16_t>(h));
+  if (owner_) owner_->hookWoke();
 }
 
 Transform& Component::transform() const { return owner_->transform(); }

@@ -109,6 +109,7 @@ class GameObject : public Object {
   void attach(std::unique_ptr<Component> c);
   void hooksChanged();
   void hierarchyMoved();  // re-parented: what is active below may have changed
+  void hookWoke();        // a component's sleeping hook has work again
   /// Some object's own activity or parent changed: every cached answer of
   /// activeInHierarchy() is stale.
   static void activityMoved() { ++activityEpoch_; }
@@ -127,7 +128,7 @@ class GameObject : public Object {
   mutable bool activeCached_ = false;
   mutable uint64_t activeAt_ = 0;
   static inline uint64_t activityEpoch_ = 1;
-  uint64_t seq_ = 0;        // creation number within its scene (the order of objects_)
+  uint64_t seq_ = 0;  // creation number within its scene (the order of objects_)
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;
 };
