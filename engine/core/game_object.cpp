@@ -66,7 +66,7 @@ void GameObject::hookWoke() {
 void GameObject::hooksChanged() {
   uint16_t used = 0;
   for (const auto& c : components_) used = static_cast<uint16_t>(used | ~c->unusedHooks_);
-  if (used != usedHooks_) scene_->usersChanged();
+  if (used != usedHooks_) scene_->hooksChanged(static_cast<uint16_t>(used ^ usedHooks_));
   usedHooks_ = used;
 }
 
