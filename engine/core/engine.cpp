@@ -480,9 +480,12 @@ void Engine::callHooksOf(GameObject& o) {
     Component& c = *list[ci];
     if (!c.started_ || !c.enabled_ || c.destroyed_ || c.skips(H)) continue;
     if (clock_.paused && !c.updatesWhilePaused) continue;
-    if constexpr (H == Component::Hook::FixedUpdate) c.fixedUpdate();
-    else if constexpr (H == Component::Hook::Update) c.update();
-    else c.lateUpdate();
+    if constexpr (H == Component::Hook::FixedUpdate)
+      c.fixedUpdate();
+    else if constexpr (H == Component::Hook::Update)
+      c.update();
+    else
+      c.lateUpdate();
     if (!o.activeInHierarchy()) break;
   }
 }

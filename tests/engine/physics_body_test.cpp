@@ -259,10 +259,13 @@ TEST_F(PhysicsBodyTest, OnlyStillTriggerBodiesSleepAndTheyStillMeetWhatComes) {
     EXPECT_NEAR(rb->position().x, 4.0f * float(i) + cases[i].velocity.x * 50 * kFrame, 1e-5f);
   }
   // A ball dropped into the sleeping trigger is met there.
-  GameObject& ball = engine_.spawn("ball", [](GameObject& o) {
-    o.addComponent<Rigidbody2D>();
-    o.addComponent<CircleCollider2D>().setRadius(0.25f);
-  }, glm::vec3(0, 2, 0));
+  GameObject& ball = engine_.spawn(
+      "ball",
+      [](GameObject& o) {
+        o.addComponent<Rigidbody2D>();
+        o.addComponent<CircleCollider2D>().setRadius(0.25f);
+      },
+      glm::vec3(0, 2, 0));
   run(40);
   EXPECT_LT(ball.transform().position().y, -1.0f);  // fell through it
   EXPECT_EQ(objs[0]->getComponent<Heard>()->enters, 1);

@@ -467,7 +467,8 @@ TEST_F(OsunaButtonTest, TheLuckyOutcomeHasNoAlarmAndShowersTenScoreBalloons) {
   for (int i = 0; i < 16 * 60; ++i) {
     frames(1);
     for (qv::GameObject* o : named(engine, "Balloon")) {
-      if (std::any_of(seen.begin(), seen.end(), [o](const qv::Ref<qv::GameObject>& r) { return r.get() == o; }))
+      if (std::any_of(seen.begin(), seen.end(),
+                      [o](const qv::Ref<qv::GameObject>& r) { return r.get() == o; }))
         continue;
       seen.emplace_back(o);
       if (o->transform().position().y < 5) continue;  // the bonus spawner's, from below
