@@ -1,6 +1,7 @@
 // Drawing cost of the run scene with 300 extra sprites on screen in a hidden
 // window (run under xvfb-run), through each renderer (arg 1: 0 software, 1
-// accelerated), the time from the start of the window run to its first frame,
+// accelerated; arg 2: 1 turns each sprite, so software draws triangles instead of
+// blits), the time from the start of the window run to its first frame,
 // and the peak memory of the process so far.
 #ifdef QUIVER_HAS_SDL
 #include <benchmark/benchmark.h>
@@ -48,13 +49,16 @@ void BM_DrawRunScene300Sprites(benchmark::State& state) {
     engine.loadNow(scene::SampleScene);
     const char* looks[] = {"item_star", "item_balloon", "fx_spark", "arrow_red", "heart_full", "item_life"};
     for (int i = 0; i < 300; ++i) {
-      engine.spawn("BenchSprite" + std::to_string(i), [&](qv::GameObject& o) {
-        auto& r = o.addComponent<qv::SpriteRenderer>();
-        r.sprite = looks[i % 6];
-        r.size = {0.6f, 0.6f};
-        r.sortingOrder = 10;
-        o.transform().setLocalRotation(static_cast<float>(i * 7 % 360));
-      }, glm::vec3(-8.5f + (i % 30) * 0.58f, -2.5f + (i / 30) * 0.6f, 0));
+      engine.spawn(
+          "BenchSprite" + std::to_string(i),
+          [&](qv::GameObject& o) {
+            auto& r = o.addComponent<qv::SpriteRenderer>();
+            r.sprite = looks[i % 6];
+            r.size = {0.6f, 0.6f};
+            r.sortingOrder = 10;
+          },
+          glm::vec3(-8.5f + (i % 30) * 0.58f, -2.5f + (i / 30) * 0.6f, 0),
+          state.range(2) ? static_cast<float>(i * 7 % 360) : 0.0f);  // spawn sets the turn after building
     }
     Times t;
     qv::sdl::WindowOptions w;
@@ -83,9 +87,11 @@ void BM_DrawRunScene300Sprites(benchmark::State& state) {
   state.counters["peak_rss_mb"] = ru.ru_maxrss / 1024.0;
 }
 BENCHMARK(BM_DrawRunScene300Sprites)
-    ->ArgNames({"seconds", "accelerated"})
-    ->Args({3, 0})
-    ->Args({3, 1})
+    ->ArgNames({"seconds", "accelerated", "turned"})
+    ->Args({3, 0, 0})
+    ->Args({3, 1, 0})
+    ->Args({3, 0, 1})
+    ->Args({3, 1, 1})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/present/audio_mix.h"
+#include "engine/present/audio_source.h"
 
 namespace qv::sdl {
 
@@ -20,7 +22,9 @@ AudioPlayer::~AudioPlayer() {
 
 bool AudioPlayer::open(std::string& why) {
   Mix_Init(MIX_INIT_OGG);
-  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+  // Mono: every clip is mono and nothing pans, so clips decode to half the
+  // memory (a music track is 1.4 MB instead of 2.8); SDL feeds both speakers.
+  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 1, 1024) != 0) {
     why = Mix_GetError();
     Mix_Quit();
     return false;
@@ -40,6 +44,17 @@ Mix_Chunk* AudioPlayer::clip(const std::string& name) {
   if (!c) Log::write("missing sound: " + name + " (" + dir_ + "/" + name + ".ogg)");
   clips_[name] = c;
   return c;
+}
+
+void AudioPlayer::startEarlySources(const Engine& engine) {
+  engine.forEachObject([&](GameObject& o) {
+    if (!o.activeInHierarchy()) return;
+    for (AudioSource* a : o.getComponents<AudioSource>()) {
+      // A short sound that started back then is already over.
+      if (a->isActiveAndEnabled() && a->isPlaying() && a->loop && !a->clip.empty())
+        handle({AudioEvent::Play, a, a->clip, a->volume, a->loop, a->music});
+    }
+  });
 }
 
 void AudioPlayer::handle(const AudioEvent& e) {

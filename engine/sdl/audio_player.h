@@ -10,6 +10,10 @@
 
 #include "engine/present/audio_events.h"
 
+namespace qv {
+class Engine;
+}
+
 namespace qv::sdl {
 
 class AudioPlayer {
@@ -26,6 +30,10 @@ class AudioPlayer {
   bool open(std::string& why);
   bool isOpen() const { return open_; }
   void handle(const AudioEvent& e);
+  /// Once, after open: starts the looping sources of `engine` that were already
+  /// playing (music that plays on awake starts while the first scene loads,
+  /// before there is a device to hear it).
+  void startEarlySources(const Engine& engine);
   /// Once a frame: holds every sound while the game is paused (and lets go of
   /// exactly those afterwards, so a sound the game paused stays paused), and
   /// carries a change of the player's levels to what is playing.

@@ -15,7 +15,8 @@ void drawQuad(SDL_Renderer* r, SDL_Texture* tex, const glm::vec2 corners[4], UvR
   const SDL_Color c = toColor(color);
   if (c.a == 0) return;
   // Texture v runs down the picture; corner 0 is its bottom-left.
-  const glm::vec2 uvs[4] = {{uv.min.x, uv.max.y}, {uv.max.x, uv.max.y}, {uv.max.x, uv.min.y}, {uv.min.x, uv.min.y}};
+  const glm::vec2 uvs[4] = {
+      {uv.min.x, uv.max.y}, {uv.max.x, uv.max.y}, {uv.max.x, uv.min.y}, {uv.min.x, uv.min.y}};
   SDL_Vertex v[4];
   for (int i = 0; i < 4; ++i) v[i] = {{corners[i].x, corners[i].y}, c, {uvs[i].x, uvs[i].y}};
   // An upright rectangle goes through the copy path: SDL's software renderer
@@ -31,7 +32,8 @@ void drawQuad(SDL_Renderer* r, SDL_Texture* tex, const glm::vec2 corners[4], UvR
     const float u0 = std::min(uv.min.x, uv.max.x), u1 = std::max(uv.min.x, uv.max.x);
     const float v0 = std::min(uv.min.y, uv.max.y), v1 = std::max(uv.min.y, uv.max.y);
     SDL_Rect src{static_cast<int>(u0 * tw), static_cast<int>(v0 * th),
-                 std::max(1, static_cast<int>((u1 - u0) * tw + 0.5f)), std::max(1, static_cast<int>((v1 - v0) * th + 0.5f))};
+                 std::max(1, static_cast<int>((u1 - u0) * tw + 0.5f)),
+                 std::max(1, static_cast<int>((v1 - v0) * th + 0.5f))};
     SDL_FRect dst{corners[3].x, corners[3].y, corners[1].x - corners[3].x, corners[1].y - corners[3].y};
     int flip = SDL_FLIP_NONE;
     if (uv.min.x > uv.max.x) flip |= SDL_FLIP_HORIZONTAL;
@@ -63,6 +65,52 @@ void drawFan(SDL_Renderer* r, SDL_Texture* tex, const std::vector<glm::vec2>& po
     idx.push_back(static_cast<int>(i + 1));
   }
   SDL_RenderGeometry(r, tex, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
+}
+
+}  // namespace qv::sdl
+
+namespace qv::sdl {
+
+QuadBatch::QuadBatch(SDL_Renderer* r) : renderer_(r) {
+  SDL_RendererInfo info;
+  merge_ = r && SDL_GetRendererInfo(r, &info) == 0 && !(info.flags & SDL_RENDERER_SOFTWARE);
+}
+
+void QuadBatch::add(SDL_Texture* tex, const glm::vec2 corners[4], UvRect uv, glm::vec4 color,
+                    SDL_BlendMode blend) {
+  if (!merge_) {
+    SDL_BlendMode was = SDL_BLENDMODE_BLEND;
+    const bool swap =
+        tex && blend != SDL_BLENDMODE_BLEND && SDL_GetTextureBlendMode(tex, &was) == 0 && was != blend;
+    if (swap) SDL_SetTextureBlendMode(tex, blend);
+    drawQuad(renderer_, tex, corners, uv, color);
+    if (swap) SDL_SetTextureBlendMode(tex, was);
+    return;
+  }
+  const SDL_Color c = toColor(color);
+  if (c.a == 0) return;
+  if (!vertices_.empty() && (tex != texture_ || blend != blend_)) flush();
+  texture_ = tex;
+  blend_ = blend;
+  // Texture v runs down the picture; corner 0 is its bottom-left.
+  const glm::vec2 uvs[4] = {
+      {uv.min.x, uv.max.y}, {uv.max.x, uv.max.y}, {uv.max.x, uv.min.y}, {uv.min.x, uv.min.y}};
+  const int base = static_cast<int>(vertices_.size());
+  for (int i = 0; i < 4; ++i) vertices_.push_back({{corners[i].x, corners[i].y}, c, {uvs[i].x, uvs[i].y}});
+  for (int k : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + k);
+}
+
+void QuadBatch::flush() {
+  if (vertices_.empty()) return;
+  SDL_BlendMode was = SDL_BLENDMODE_BLEND;
+  const bool swap = texture_ && SDL_GetTextureBlendMode(texture_, &was) == 0 && was != blend_;
+  if (swap) SDL_SetTextureBlendMode(texture_, blend_);  // SDL records the mode with the queued draw
+  SDL_RenderGeometry(renderer_, texture_, vertices_.data(), static_cast<int>(vertices_.size()),
+                     indices_.data(), static_cast<int>(indices_.size()));
+  if (swap) SDL_SetTextureBlendMode(texture_, was);
+  ++calls_;
+  vertices_.clear();
+  indices_.clear();
 }
 
 }  // namespace qv::sdl

@@ -10,6 +10,10 @@ namespace qv::sdl {
 
 struct UvRect {
   glm::vec2 min{0, 0}, max{1, 1};
+  /// A point of this rectangle's own 0..1 space in the texture's space.
+  glm::vec2 at(glm::vec2 p) const { return min + p * (max - min); }
+  /// `inner` (0..1 within this rectangle, flips kept) in the texture's space.
+  UvRect part(UvRect inner) const { return {at(inner.min), at(inner.max)}; }
 };
 
 /// Corners in screen pixels: bottom-left, bottom-right, top-right, top-left of the picture.
@@ -18,5 +22,31 @@ void drawQuad(SDL_Renderer* r, SDL_Texture* tex, const glm::vec2 corners[4], UvR
 void drawFan(SDL_Renderer* r, SDL_Texture* tex, const std::vector<glm::vec2>& pos,
              const std::vector<glm::vec2>& uv, glm::vec4 color);
 SDL_Color toColor(glm::vec4 c);
+
+/// Quads in draw order. On an accelerated renderer each run of quads that share a
+/// texture and blend mode goes out as one SDL_RenderGeometry call: a GL driver
+/// pays far more per call than per triangle. The software renderer gets each
+/// quad at once through drawQuad, so its pixels stay exactly those of drawQuad.
+/// Call flush() before anything else draws or the clip rectangle changes. A queued
+/// texture must live until the flush (only the last texture added is ever queued).
+class QuadBatch {
+ public:
+  explicit QuadBatch(SDL_Renderer* r);
+  void add(SDL_Texture* tex, const glm::vec2 corners[4], UvRect uv, glm::vec4 color,
+           SDL_BlendMode blend = SDL_BLENDMODE_BLEND);
+  void flush();
+  /// SDL_RenderGeometry calls made so far (for benchmarks and tests).
+  long calls() const { return calls_; }
+  bool merging() const { return merge_; }
+
+ private:
+  SDL_Renderer* renderer_;
+  bool merge_ = false;
+  SDL_Texture* texture_ = nullptr;
+  SDL_BlendMode blend_ = SDL_BLENDMODE_BLEND;
+  std::vector<SDL_Vertex> vertices_;  // kept between frames: no allocation once warm
+  std::vector<int> indices_;
+  long calls_ = 0;
+};
 
 }  // namespace qv::sdl

@@ -1,29 +1,23 @@
 #include "engine/sdl/sprite_store.h"
 
-#include <SDL_image.h>
-
-#include <fstream>
-#include <sstream>
+#include <cmath>
 
 #include "engine/core/log.h"
 
 namespace qv::sdl {
 
 SpriteStore::SpriteStore(SDL_Renderer* r, std::string artDir) : renderer_(r), dir_(std::move(artDir)) {
-  std::ifstream in(dir_ + "/raster_zoom.txt");
-  for (std::string line; std::getline(in, line);) {
-    if (line.empty() || line[0] == '#') continue;
-    std::istringstream words(line);
-    std::string name;
-    float zoom = 0;
-    if (words >> name >> zoom && zoom > 0) zoom_[name] = zoom;
-  }
+  SDL_RendererInfo info;
+  if (r && SDL_GetRendererInfo(r, &info) == 0 && !(info.flags & SDL_RENDERER_SOFTWARE))
+    atlas_ = std::make_unique<SpriteAtlas>(r);
+  fit_.readZoomTable(dir_);
 }
 
 SpriteStore::~SpriteStore() {
   for (auto& [name, img] : images_) {
-    if (img.texture) SDL_DestroyTexture(img.texture);
+    if (img.texture && !img.packed) SDL_DestroyTexture(img.texture);
   }
+  for (auto& [name, s] : pending_) SDL_FreeSurface(s);
   if (white_) SDL_DestroyTexture(white_);
 }
 
@@ -35,13 +29,28 @@ const SpriteImage& SpriteStore::get(const std::string& name) {
   }
   SpriteImage img;
   const std::string path = dir_ + "/" + name + ".png";
-  if (SDL_Surface* s = IMG_Load(path.c_str())) {
+  DecodedPicture d;
+  if (prefetch_ && prefetch_->take(name, d)) {
+    const float want = fit_.wanted(name, static_cast<int>(std::lround(d.design.x * fit_.fileZoom(name))),
+                                   static_cast<int>(std::lround(d.design.y * fit_.fileZoom(name))));
+    if (d.zoom < want * 0.95f) {  // decoded for a smaller screen than this one
+      SDL_FreeSurface(d.surface);
+      d = {};
+    }
+  }
+  if (!d.surface) d = fit_.load(dir_, name);
+  if (SDL_Surface* s = d.surface) {
     img.texture = SDL_CreateTextureFromSurface(renderer_, s);
-    auto z = zoom_.find(name);
-    const float zoom = z == zoom_.end() ? kRasterZoom : z->second;
-    img.size = {s->w / zoom, s->h / zoom};
+    img.size = d.design;
+    img.zoom = d.zoom;
+    img.fileW = static_cast<int>(std::lround(d.design.x * fit_.fileZoom(name)));
+    img.fileH = static_cast<int>(std::lround(d.design.y * fit_.fileZoom(name)));
     img.bytes = static_cast<size_t>(s->w) * static_cast<size_t>(s->h) * 4;
-    SDL_FreeSurface(s);
+    if (img.texture && atlas_ && SpriteAtlas::fits(*s)) {
+      pending_.emplace_back(name, s);
+    } else {
+      SDL_FreeSurface(s);
+    }
     if (img.texture) {
       SDL_SetTextureBlendMode(img.texture, SDL_BLENDMODE_BLEND);
       SDL_SetTextureScaleMode(img.texture, SDL_ScaleModeLinear);
@@ -51,22 +60,62 @@ const SpriteImage& SpriteStore::get(const std::string& name) {
   img.lastUse = ++uses_;
   bytes_ += img.bytes;
   const SpriteImage& added = images_.emplace(name, img).first->second;
-  if (bytes_ > kBudgetBytes) evictOver(kBudgetBytes, name);
+  if (textureBytes() > kBudgetBytes) evictOver(kBudgetBytes, name);
   return added;
+}
+
+void SpriteStore::packNew() {
+  // A few milliseconds a frame: a new page costs about 5 ms on a software GL
+  // driver, and a scene's first pictures would otherwise stall one frame by 20.
+  const Uint64 start = SDL_GetPerformanceCounter(), budget = SDL_GetPerformanceFrequency() * 2 / 1000;
+  size_t done = 0;
+  for (; done < pending_.size() && (done == 0 || SDL_GetPerformanceCounter() - start < budget); ++done) {
+    auto& [name, surface] = pending_[done];
+    auto it = images_.find(name);  // gone if dropped since; packed if loaded twice meanwhile
+    SpriteAtlas::Place place;
+    if (it != images_.end() && !it->second.packed && atlas_->add(surface, place)) {
+      SpriteImage& img = it->second;
+      SDL_DestroyTexture(img.texture);
+      bytes_ -= img.bytes;
+      img.texture = place.texture;
+      img.uv = place.uv;
+      img.bytes = 0;
+      img.packed = true;
+    }
+    SDL_FreeSurface(surface);
+  }
+  pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(done));
+  if (done > 0 && textureBytes() > kBudgetBytes) evictOver(kBudgetBytes, {});
 }
 
 void SpriteStore::evictOver(size_t budget, const std::string& keep) {
   // Oldest first; references to the entries that stay remain valid.
-  while (bytes_ > budget) {
+  while (textureBytes() > budget) {
     auto oldest = images_.end();
     for (auto it = images_.begin(); it != images_.end(); ++it) {
-      if (it->first == keep || !it->second.texture) continue;
+      if (it->first == keep || !it->second.texture || it->second.packed) continue;
       if (oldest == images_.end() || it->second.lastUse < oldest->second.lastUse) oldest = it;
     }
     if (oldest == images_.end()) return;
     SDL_DestroyTexture(oldest->second.texture);  // SDL flushes queued draws that use it first
     bytes_ -= oldest->second.bytes;
     images_.erase(oldest);
+  }
+}
+
+void SpriteStore::setScreen(int w, int h) {
+  const float before = fit_.pixelScale();
+  fit_.setScreen(w, h);
+  if (fit_.pixelScale() <= before) return;
+  for (auto it = images_.begin(); it != images_.end();) {
+    const SpriteImage& img = it->second;
+    if (img.texture && !img.packed && img.zoom < fit_.wanted(it->first, img.fileW, img.fileH) * 0.95f) {
+      SDL_DestroyTexture(img.texture);
+      bytes_ -= img.bytes;
+      it = images_.erase(it);
+    } else {
+      ++it;
+    }
   }
 }
 

@@ -1,16 +1,26 @@
 #pragma once
 // Sprite pictures by asset name, loaded on first use from <assets>/art/<name>.png
 // with SDL2_image. Pictures are rasterised at kRasterZoom times their design
-// size; sizes reported here are design pixels. A missing picture is logged once
+// size and kept at the resolution the screen can show (see PictureFit); sizes
+// reported here are design pixels. A missing picture is logged once
 // and drawn as a tinted rectangle, so a lost file never stops the game.
 // Textures stay within a memory budget: past it, the least recently drawn
 // pictures are dropped and reload when next needed (paging through the shop's
-// 54 full-screen backgrounds must not pile them all up).
+// 54 full-screen backgrounds must not pile them all up). On an accelerated
+// renderer small pictures share atlas pages (see SpriteAtlas); the software
+// renderer keeps one texture per picture, for the exact pixels of screenshots.
 #include <SDL.h>
 
 #include <glm/glm.hpp>
+#include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "engine/sdl/picture_fit.h"
+#include "engine/sdl/picture_prefetch.h"
+#include "engine/sdl/sprite_atlas.h"
 
 namespace qv::sdl {
 
@@ -18,34 +28,52 @@ struct SpriteImage {
   SDL_Texture* texture = nullptr;  // nullptr: draw the fallback rectangle
   glm::vec2 size{64, 64};          // design pixels (100 per world unit)
   size_t bytes = 0;                // texture memory, for the budget
+  float zoom = 0;                  // texels per design pixel
+  int fileW = 0, fileH = 0;        // the file's own size
   uint64_t lastUse = 0;
+  UvRect uv;            // the picture's part of `texture`
+  bool packed = false;  // on a shared atlas page: never dropped on its own
 };
 
 class SpriteStore {
  public:
-  static constexpr float kRasterZoom = 2.0f;
+  static constexpr float kRasterZoom = PictureFit::kRasterZoom;
   static constexpr size_t kBudgetBytes = size_t{160} << 20;
 
-  /// Reads <artDir>/raster_zoom.txt ("name zoom" lines) for pictures rasterised
-  /// at another zoom than kRasterZoom (full-screen backgrounds at 1x).
+  /// Reads <artDir>/raster_zoom.txt (see PictureFit).
   SpriteStore(SDL_Renderer* r, std::string artDir);
   ~SpriteStore();
   SpriteStore(const SpriteStore&) = delete;
   SpriteStore& operator=(const SpriteStore&) = delete;
 
   const SpriteImage& get(const std::string& name);
+  /// Moves small pictures loaded earlier onto atlas pages, oldest first, for about
+  /// 2 ms at most. Call it before a frame draws anything: a page the frame already
+  /// draws from cannot take new pixels until the driver has finished that drawing.
+  void packNew();
   /// A 1x1 white texture: solid rectangles and fallbacks draw with it.
   SDL_Texture* white();
   size_t loaded() const { return images_.size(); }
-  size_t textureBytes() const { return bytes_; }
+  /// The drawable's size in pixels. A larger screen drops the pictures kept
+  /// smaller than it now shows; they load again when next drawn.
+  void setScreen(int w, int h);
+  const PictureFit& fit() const { return fit_; }
+  /// Pictures decoded ahead of their first use are taken from here.
+  void adoptPrefetch(std::unique_ptr<PicturePrefetch> p) { prefetch_ = std::move(p); }
+  /// Frees what was decoded ahead and never asked for.
+  void endPrefetch() { prefetch_.reset(); }
+  size_t textureBytes() const { return bytes_ + (atlas_ ? atlas_->bytes() : 0); }
 
  private:
   void evictOver(size_t budget, const std::string& keep);
   SDL_Renderer* renderer_;
   std::string dir_;
   std::unordered_map<std::string, SpriteImage> images_;
-  std::unordered_map<std::string, float> zoom_;
+  PictureFit fit_;
+  std::unique_ptr<SpriteAtlas> atlas_;                         // null on the software renderer
+  std::vector<std::pair<std::string, SDL_Surface*>> pending_;  // loaded, not yet packed
   SDL_Texture* white_ = nullptr;
+  std::unique_ptr<PicturePrefetch> prefetch_;
   size_t bytes_ = 0;
   uint64_t uses_ = 0;
 };

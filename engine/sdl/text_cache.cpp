@@ -1,6 +1,7 @@
 #include "engine/sdl/text_cache.h"
 
 #include <cstdlib>
+#include <map>
 
 #include "engine/core/log.h"
 
@@ -87,7 +88,7 @@ TextCache::~TextCache() {
   for (auto& [k, s] : entries_) {
     if (s.e.texture) SDL_DestroyTexture(s.e.texture);
   }
-  for (auto& [px, f] : fonts_) TTF_CloseFont(f);
+  if (font_) TTF_CloseFont(font_);
 }
 
 bool TextCache::open(std::string& error) {
@@ -99,12 +100,17 @@ bool TextCache::open(std::string& error) {
 }
 
 TTF_Font* TextCache::font(int px) {
-  auto it = fonts_.find(px);
-  if (it != fonts_.end()) return it->second;
-  TTF_Font* f = TTF_OpenFontIndex(path_.c_str(), px, index_);
-  if (f) TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
-  fonts_[px] = f;
-  return f;
+  if (!font_) {
+    font_ = TTF_OpenFontIndex(path_.c_str(), px, index_);
+    if (!font_) return nullptr;
+    TTF_SetFontHinting(font_, TTF_HINTING_LIGHT);
+    fontPx_ = px;
+  }
+  if (px != fontPx_) {
+    if (TTF_SetFontSize(font_, px) != 0) return nullptr;
+    fontPx_ = px;
+  }
+  return font_;
 }
 
 const TextCache::Entry& TextCache::get(const std::string& text, int px) {

@@ -7,7 +7,6 @@
 
 #include <glm/glm.hpp>
 #include <list>
-#include <map>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -50,7 +49,10 @@ class TextCache {
   SDL_Renderer* renderer_;
   std::string path_;
   int index_;
-  std::map<int, TTF_Font*> fonts_;
+  // One face, resized per render: each face of a large CJK font holds megabytes
+  // of tables, and labels ask for many pixel sizes.
+  TTF_Font* font_ = nullptr;
+  int fontPx_ = 0;
   struct Slot {
     Entry e;
     std::list<std::string>::iterator lru;

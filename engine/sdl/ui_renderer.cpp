@@ -37,36 +37,45 @@ bool isUi(const GameObject& o) {
 }  // namespace
 
 glm::vec2 UiRenderer::nativeSize(const GameObject& o) {
-  if (auto* img = o.getComponent<UIImage>(); img && !img->sprite.empty()) return sprites_.get(img->sprite).size;
-  if (auto* s = o.getComponent<SpriteRenderer>(); s && !s->sprite.empty()) return sprites_.get(s->sprite).size;
+  if (auto* img = o.getComponent<UIImage>(); img && !img->sprite.empty())
+    return sprites_.get(img->sprite).size;
+  if (auto* s = o.getComponent<SpriteRenderer>(); s && !s->sprite.empty())
+    return sprites_.get(s->sprite).size;
   if (auto* f = o.getComponent<UIInputField>()) return {600, f->fontSize * 1.8f};
   return {0, 0};
 }
 
 void UiRenderer::clipFor(const GameObject& o) {
   // The nearest scroll view above clips its content to its own rectangle.
-  for (const GameObject* p = o.parentObject(); p; p = p->parentObject()) {
+  SDL_Rect clip{0, 0, 0, 0};
+  bool clipped = false;
+  for (const GameObject* p = o.parentObject(); p && !clipped; p = p->parentObject()) {
     if (p->getComponent<UIScrollView>()) {
       const ScreenRect vr = RectLayout::rectOf(*p, nativeSize(*p));
-      const SDL_Rect clip{static_cast<int>(vr.min.x), static_cast<int>(vr.min.y), static_cast<int>(vr.size().x),
-                          static_cast<int>(vr.size().y)};
-      SDL_RenderSetClipRect(renderer_, &clip);
-      return;
+      clip = {static_cast<int>(vr.min.x), static_cast<int>(vr.min.y), static_cast<int>(vr.size().x),
+              static_cast<int>(vr.size().y)};
+      clipped = true;
     }
   }
-  SDL_RenderSetClipRect(renderer_, nullptr);
+  if (clipped == clipped_ && (!clipped || SDL_RectEquals(&clip, &clip_))) return;
+  batch_.flush();  // queued quads keep the clip they were added under
+  SDL_RenderSetClipRect(renderer_, clipped ? &clip : nullptr);
+  clipped_ = clipped;
+  clip_ = clip;
 }
 
 void UiRenderer::draw(Engine& engine) {
   now_ = engine.clock().unscaledTime;
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  clipped_ = false;
   engine.forEachObject([&](GameObject& o) {
     if (!o.activeInHierarchy() || !isUi(o)) return;
     const ScreenRect r = RectLayout::rectOf(o, nativeSize(o));
     clipFor(o);
     const float scale = RectLayout::canvasScale(RectLayout::canvasOf(o), Screen::width(), Screen::height());
     if (auto* img = o.getComponent<UIImage>(); img && img->enabled() && !img->sprite.empty()) {
-      drawImage(r, img->sprite, img->color, img->fillAmount, static_cast<int>(img->fillMethod), img->preserveAspect,
-                false, false);
+      drawImage(r, img->sprite, img->color, img->fillAmount, static_cast<int>(img->fillMethod),
+                img->preserveAspect, false, false);
     }
     if (auto* s = o.getComponent<SpriteRenderer>(); s && s->visible() && !s->sprite.empty()) {
       drawImage(r, s->sprite, s->color, 1, 0, true, s->flipX, s->flipY);
@@ -74,18 +83,20 @@ void UiRenderer::draw(Engine& engine) {
     if (auto* f = o.getComponent<UIInputField>(); f && f->enabled()) {
       glm::vec2 q[4];
       corners(r, q);
-      drawQuad(renderer_, sprites_.white(), q, {}, {1, 1, 1, 0.92f});
+      batch_.add(sprites_.white(), q, {}, {1, 1, 1, 0.92f});
       const float b = 3 * scale;
       ScreenRect line = r;
       line.min.y = line.max.y - b;
       corners(line, q);
-      drawQuad(renderer_, sprites_.white(), q, {}, f->isFocused() ? glm::vec4(0.2f, 0.5f, 1, 1) : glm::vec4(0.6f, 0.6f, 0.65f, 1));
+      batch_.add(sprites_.white(), q, {},
+                 f->isFocused() ? glm::vec4(0.2f, 0.5f, 1, 1) : glm::vec4(0.6f, 0.6f, 0.65f, 1));
       const bool showPlace = f->text.empty() && f->composition.empty();
       std::string shown = showPlace ? f->placeholder : f->shownText() + f->composition;
       const bool caret = f->isFocused() && std::fmod(now_, 1.0) < 0.5;
       if (caret) shown += "|";
-      drawText(r, o, shown, f->fontSize, showPlace ? glm::vec4(0.55f, 0.55f, 0.6f, 1) : glm::vec4(0.1f, 0.1f, 0.15f, 1),
-               false, 0, scale);
+      drawText(r, o, shown, f->fontSize,
+               showPlace ? glm::vec4(0.55f, 0.55f, 0.6f, 1) : glm::vec4(0.1f, 0.1f, 0.15f, 1), false, 0,
+               scale);
       if (f->isFocused()) {
         const SDL_Rect ime{static_cast<int>(r.min.x), static_cast<int>(r.min.y), static_cast<int>(r.size().x),
                            static_cast<int>(r.size().y)};
@@ -96,11 +107,12 @@ void UiRenderer::draw(Engine& engine) {
       drawText(r, o, t->text, t->fontSize, t->color, t->rich, static_cast<int>(t->align), scale);
     }
   });
+  batch_.flush();
   SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
-void UiRenderer::drawImage(const ScreenRect& rect, const std::string& sprite, glm::vec4 color, float fill, int method,
-                           bool preserveAspect, bool flipX, bool flipY) {
+void UiRenderer::drawImage(const ScreenRect& rect, const std::string& sprite, glm::vec4 color, float fill,
+                           int method, bool preserveAspect, bool flipX, bool flipY) {
   const SpriteImage& img = sprites_.get(sprite);
   SDL_Texture* tex = img.texture ? img.texture : sprites_.white();
   if (!img.texture) color *= glm::vec4(0.85f, 0.4f, 0.75f, 0.8f);
@@ -124,24 +136,28 @@ void UiRenderer::drawImage(const ScreenRect& rect, const std::string& sprite, gl
     uv.min.y = 1 - fill;
   } else if (fill < 1) {  // radial: clockwise from the top
     const glm::vec2 mid = r.centre(), hs = r.size() * 0.5f;
-    std::vector<glm::vec2> pos{mid}, uvs{{0.5f, 0.5f}};
+    std::vector<glm::vec2> pos{mid}, uvs{img.packed ? img.uv.at({0.5f, 0.5f}) : glm::vec2(0.5f, 0.5f)};
     const int steps = std::max(2, static_cast<int>(64 * fill));
     for (int i = 0; i <= steps; ++i) {
       const float a = 6.2831853f * fill * i / steps;
       const glm::vec2 d{std::sin(a), -std::cos(a)};
-      const float t = std::min(std::abs(d.x) > 1e-6f ? 1 / std::abs(d.x) : 1e9f, std::abs(d.y) > 1e-6f ? 1 / std::abs(d.y) : 1e9f);
+      const float t = std::min(std::abs(d.x) > 1e-6f ? 1 / std::abs(d.x) : 1e9f,
+                               std::abs(d.y) > 1e-6f ? 1 / std::abs(d.y) : 1e9f);
       const glm::vec2 e = d * t;  // on the unit square's border
       pos.push_back(mid + e * hs);
       uvs.push_back({0.5f + e.x * 0.5f * (flipX ? -1 : 1), 0.5f + e.y * 0.5f});
+      if (img.packed) uvs.back() = img.uv.at(uvs.back());
     }
+    batch_.flush();
     drawFan(renderer_, tex, pos, uvs, color);
     return;
   }
   if (flipX) std::swap(uv.min.x, uv.max.x);
   if (flipY) std::swap(uv.min.y, uv.max.y);
+  if (img.packed) uv = img.uv.part(uv);
   glm::vec2 q[4];
   corners(r, q);
-  drawQuad(renderer_, tex, q, uv, color);
+  batch_.add(tex, q, uv, color);
 }
 
 void UiRenderer::drawText(const ScreenRect& r, const GameObject&, const std::string& text, float fontSize,
@@ -174,9 +190,12 @@ void UiRenderer::drawText(const ScreenRect& r, const GameObject&, const std::str
   const float shadow = std::max(1.0f, 3.0f * scale);
   for (size_t li = 0; li < placed.size(); ++li) {
     float x;
-    if (align == 0 && r.size().x > 0) x = r.min.x + 8 * scale;
-    else if (align == 2 && r.size().x > 0) x = r.max.x - lineSize[li].x - 8 * scale;
-    else x = mid.x - lineSize[li].x * 0.5f;
+    if (align == 0 && r.size().x > 0)
+      x = r.min.x + 8 * scale;
+    else if (align == 2 && r.size().x > 0)
+      x = r.max.x - lineSize[li].x - 8 * scale;
+    else
+      x = mid.x - lineSize[li].x * 0.5f;
     for (const Placed& p : placed[li]) {
       const float ty = y + (lineSize[li].y - p.e->h);
       const glm::vec2 q[4] = {{x, ty + p.e->h}, {x + p.e->w, ty + p.e->h}, {x + p.e->w, ty}, {x, ty}};
@@ -184,9 +203,9 @@ void UiRenderer::drawText(const ScreenRect& r, const GameObject&, const std::str
       if (p.color.r + p.color.g + p.color.b > 1.5f) {
         glm::vec2 sq[4];
         for (int i = 0; i < 4; ++i) sq[i] = q[i] + glm::vec2(shadow * 0.6f, shadow);
-        drawQuad(renderer_, p.e->texture, sq, {}, {0.1f, 0.12f, 0.25f, 0.45f * p.color.a});
+        batch_.add(p.e->texture, sq, {}, {0.1f, 0.12f, 0.25f, 0.45f * p.color.a});
       }
-      drawQuad(renderer_, p.e->texture, q, {}, p.color);
+      batch_.add(p.e->texture, q, {}, p.color);
       x += p.e->w;
     }
     y += lineSize[li].y;

@@ -8,6 +8,8 @@
 #include <glm/glm.hpp>
 #include <string>
 
+#include "engine/sdl/quad_batch.h"
+
 namespace qv {
 class Engine;
 class GameObject;
@@ -21,7 +23,8 @@ class TextCache;
 
 class UiRenderer {
  public:
-  UiRenderer(SDL_Renderer* r, SpriteStore& sprites, TextCache& text) : renderer_(r), sprites_(sprites), text_(text) {}
+  UiRenderer(SDL_Renderer* r, SpriteStore& sprites, TextCache& text)
+      : renderer_(r), sprites_(sprites), text_(text), batch_(r) {}
   void draw(Engine& engine);
   /// Reference-pixel size of an element without a RectTransform: its sprite's design size.
   glm::vec2 nativeSize(const GameObject& o);
@@ -36,6 +39,9 @@ class UiRenderer {
   SDL_Renderer* renderer_;
   SpriteStore& sprites_;
   TextCache& text_;
+  QuadBatch batch_;
+  bool clipped_ = false;  // the clip rectangle set now
+  SDL_Rect clip_{0, 0, 0, 0};
   double now_ = 0;
 };
 

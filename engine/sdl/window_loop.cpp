@@ -17,15 +17,18 @@
 #include "engine/core/log.h"
 #include "engine/platform/quote.h"
 #include "engine/present/camera.h"
+#include "engine/present/sprite_renderer.h"
 #include "engine/sdl/audio_player.h"
 #include "engine/sdl/body_interpolation.h"
 #include "engine/sdl/font_locator.h"
 #include "engine/sdl/gamepad_input.h"
+#include "engine/sdl/picture_prefetch.h"
 #include "engine/sdl/sprite_store.h"
 #include "engine/sdl/text_cache.h"
 #include "engine/sdl/ui_renderer.h"
 #include "engine/sdl/world_renderer.h"
 #include "engine/ui/pointer_router.h"
+#include "engine/ui/ui_image.h"
 #include "engine/ui/ui_input_field.h"
 
 namespace qv::sdl {
@@ -239,6 +242,19 @@ class QuietStderr {
   int saved_ = -1;
 };
 
+// The pictures of every active sprite and interface image: what the first frame draws.
+std::vector<std::string> picturesShown(const Engine& engine) {
+  std::vector<std::string> names;
+  engine.forEachObject([&](GameObject& o) {
+    if (!o.activeInHierarchy()) return;
+    if (auto* r = o.getComponent<SpriteRenderer>(); r && r->isActiveAndEnabled() && !r->sprite.empty())
+      names.push_back(r->sprite);
+    if (auto* i = o.getComponent<UIImage>(); i && i->isActiveAndEnabled() && !i->sprite.empty())
+      names.push_back(i->sprite);
+  });
+  return names;
+}
+
 }  // namespace
 
 bool pushKey(const std::string& name) {
@@ -266,6 +282,17 @@ int runWindow(Engine& engine, const WindowOptions& opt, std::string& error) {
             " (build the quiver_assets target or pass --assets DIR)";
     return 3;
   }
+  // The first scene's pictures decode on other cores while the window opens.
+  SdlSession s;
+  s.img = (IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) != 0;
+  std::unique_ptr<PicturePrefetch> prefetch;
+  if (s.img && opt.screenshotPath.empty()) {
+    PictureFit fit;  // sized for the window asked for; a fullscreen one's size is not known yet
+    fit.readZoomTable(opt.assetDir + "/art");
+    if (!opt.fullscreen) fit.setScreen(opt.width, opt.height);
+    prefetch =
+        std::make_unique<PicturePrefetch>(opt.assetDir + "/art", picturesShown(engine), std::move(fit));
+  }
   FontFile fontFile;
   if (!findJapaneseFont(fontFile, error)) return 4;
 
@@ -278,7 +305,6 @@ int runWindow(Engine& engine, const WindowOptions& opt, std::string& error) {
   const bool fixed = opt.fixedFrameStep > 0;
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");  // a software frame is never copied through GL
 
-  SdlSession s;
   SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "0");  // a game out of focus is paused
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     error = std::string("cannot open a display: ") + SDL_GetError();
@@ -286,7 +312,6 @@ int runWindow(Engine& engine, const WindowOptions& opt, std::string& error) {
   }
   s.sdl = true;
   s.ttf = TTF_Init() == 0;
-  s.img = (IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) != 0;
   if (!s.ttf || !s.img) {
     error = std::string("cannot start SDL_ttf / SDL_image: ") + SDL_GetError();
     return 5;
@@ -337,6 +362,13 @@ int runWindow(Engine& engine, const WindowOptions& opt, std::string& error) {
   SDL_StopTextInput();  // on until a text field takes focus
 
   auto sprites = std::make_unique<SpriteStore>(s.renderer, opt.assetDir + "/art");
+  auto fitPictures = [&] {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(s.renderer, &w, &h);
+    sprites->setScreen(w, h);
+  };
+  fitPictures();
+  if (prefetch) sprites->adoptPrefetch(std::move(prefetch));
   auto text = std::make_unique<TextCache>(s.renderer, fontFile.path, fontFile.index);
   if (!text->open(error)) return 4;
   WorldRenderer world(s.renderer, *sprites);
@@ -358,6 +390,7 @@ int runWindow(Engine& engine, const WindowOptions& opt, std::string& error) {
     }
   }
   if (!audio) Log::write("no sound device found: playing without sound (" + noSound + ")");
+  bool earlySounds = audio != nullptr;
   // Controllers are optional too; hot-plugged ones arrive as events.
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
     Log::write(std::string("controllers unavailable: ") + SDL_GetError());
@@ -424,6 +457,7 @@ int runWindow(Engine& engine, const WindowOptions& opt, std::string& error) {
     // A screenshot run draws only its last second: nothing earlier is ever seen, and
     // under a software renderer drawing costs far more than the simulation.
     if (frames >= 0 && !opt.screenshotPath.empty() && i + 1 < frames - kScreenshotDrawnFrames) continue;
+    fitPictures();  // a window grown since keeps its pictures sharp
     const auto drawStart = clock::now();
     world.draw(engine, &interp, engine.clock().deltaTime);
     ui.draw(engine);
@@ -439,7 +473,19 @@ int runWindow(Engine& engine, const WindowOptions& opt, std::string& error) {
       break;
     }
     SDL_RenderPresent(s.renderer);
-    if (i == 0 && opt.onFirstFrame) opt.onFirstFrame(std::chrono::duration<double>(clock::now() - started).count(), opt.user);
+    sprites->endPrefetch();  // the first drawn frame took what it shows
+    if (i == 0) {
+      const double ms = std::chrono::duration<double, std::milli>(clock::now() - started).count();
+      SDL_RendererInfo info{};
+      SDL_GetRendererInfo(s.renderer, &info);
+      Log::write("first frame after " + std::to_string(std::lround(ms)) + " ms (" +
+                 (info.name ? info.name : "?") + ")");
+      if (opt.onFirstFrame) opt.onFirstFrame(ms / 1000, opt.user);
+    }
+    if (earlySounds) {
+      earlySounds = false;  // after the first frame is shown: decoding music takes a while
+      audio->startEarlySources(engine);
+    }
     if ((!fixed || opt.frameStep) && !vsync) {
       // No vsync on this display: hold frames to about 60 per second.
       const float spent = std::chrono::duration<float>(clock::now() - last).count();

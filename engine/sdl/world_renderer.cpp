@@ -22,13 +22,13 @@ constexpr int kParticleOrder = 25;     // above the character, below water and o
 
 glm::vec2 WorldRenderer::toScreen(glm::vec3 world) const {
   const float dx = world.x - camPos_.x, dy = world.y - camPos_.y;
-  const float r = -glm::radians(camRot_);
-  const float lx = dx * std::cos(r) - dy * std::sin(r);
-  const float ly = dx * std::sin(r) + dy * std::cos(r);
+  const float lx = dx * camCos_ - dy * camSin_;
+  const float ly = dx * camSin_ + dy * camCos_;
   return {(lx / half_.x + 1.0f) * 0.5f * w_, (1.0f - ly / half_.y) * 0.5f * h_};
 }
 
 void WorldRenderer::draw(Engine& engine, const BodyInterpolation* interp, float dt) {
+  sprites_.packNew();  // before this frame queues anything
   w_ = Screen::width();
   h_ = Screen::height();
   unscaledNow_ = engine.clock().unscaledTime;
@@ -43,12 +43,15 @@ void WorldRenderer::draw(Engine& engine, const BodyInterpolation* interp, float 
   }
   const glm::vec2 shake = shakeOffset(unscaledNow_);
   camPos_ += glm::vec3(shake, 0);
+  camCos_ = std::cos(-glm::radians(camRot_));
+  camSin_ = std::sin(-glm::radians(camRot_));
   const SDL_Color c = toColor(bg);
   SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
   SDL_RenderClear(renderer_);
 
   masks_.clear();
-  std::vector<Item> items;
+  std::vector<Item>& items = items_;
+  items.clear();
   size_t seq = 0;
   engine.forEachObject([&](GameObject& o) {
     if (!o.activeInHierarchy()) return;
@@ -68,10 +71,12 @@ void WorldRenderer::draw(Engine& engine, const BodyInterpolation* interp, float 
   });
   updateParticles(engine, dt);
   updateGhosts(engine, interp, dt);
-  for (size_t i = 0; i < ghosts_.size(); ++i) items.push_back({ghosts_[i].order, seq++, nullptr, static_cast<int>(i)});
+  for (size_t i = 0; i < ghosts_.size(); ++i)
+    items.push_back({ghosts_[i].order, seq++, nullptr, static_cast<int>(i)});
   for (size_t i = 0; i < particles_.size(); ++i)
     items.push_back({kParticleOrder, seq++, nullptr, -1, static_cast<int>(i)});
-  std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.order < b.order; });
+  std::stable_sort(items.begin(), items.end(),
+                   [](const Item& a, const Item& b) { return a.order < b.order; });
 
   spriteCount_ = 0;
   for (const Item& it : items) {
@@ -82,7 +87,7 @@ void WorldRenderer::draw(Engine& engine, const BodyInterpolation* interp, float 
       const Ghost& g = ghosts_[static_cast<size_t>(it.ghost)];
       glm::vec4 col = g.color;
       col.a *= std::max(0.0f, 1.0f - g.age / g.life);
-      drawTexturedWorldQuad(g.sprite, g.corners, col, g.flipX, g.flipY, {1, 1});
+      drawTexturedWorldQuad(sprites_.get(g.sprite), g.corners, col, g.flipX, g.flipY, {1, 1});
     } else {
       const Particle& p = particles_[static_cast<size_t>(it.particle)];
       const float k = std::clamp(p.age / p.life, 0.0f, 1.0f);
@@ -94,20 +99,21 @@ void WorldRenderer::draw(Engine& engine, const BodyInterpolation* interp, float 
         q[i] = {p.pos.x + local[i].x * cr - local[i].y * sr, p.pos.y + local[i].x * sr + local[i].y * cr, 0};
       glm::vec4 col = p.color;
       col.a *= 1.0f - k;
-      drawTexturedWorldQuad(p.sprite, q, col, false, false, {1, 1});
+      drawTexturedWorldQuad(sprites_.get(p.sprite), q, col, false, false, {1, 1});
     }
   }
+  batch_.flush();
 }
 
 // --- sprites -------------------------------------------------------------------
 
-glm::vec2 WorldRenderer::worldSizeOf(const SpriteRenderer& r) const {
+glm::vec2 WorldRenderer::worldSizeOf(const SpriteRenderer& r, const SpriteImage& img) const {
   if (r.size.x > 0 && r.size.y > 0) return r.size;
-  return sprites_.get(r.sprite).size / kPixelsPerUnit;
+  return img.size / kPixelsPerUnit;
 }
 
-void WorldRenderer::spriteCorners(const SpriteRenderer& r, const GameObject& o, const BodyInterpolation* interp,
-                                  glm::vec2 ws, glm::vec3 out[4]) const {
+void WorldRenderer::spriteCorners(const SpriteRenderer& r, const GameObject& o,
+                                  const BodyInterpolation* interp, glm::vec2 ws, glm::vec3 out[4]) const {
   const glm::mat4 M = o.transform().localToWorld();
   const glm::vec3 off = interp ? interp->offsetFor(o) : glm::vec3(0);
   const float x0 = -r.pivot.x * ws.x, y0 = -r.pivot.y * ws.y;
@@ -116,12 +122,13 @@ void WorldRenderer::spriteCorners(const SpriteRenderer& r, const GameObject& o, 
 }
 
 void WorldRenderer::drawSprite(const SpriteRenderer& r, const BodyInterpolation* interp) {
-  const glm::vec2 ws = worldSizeOf(r);
+  const SpriteImage& img = sprites_.get(r.sprite);  // one look-up per sprite
+  const glm::vec2 ws = worldSizeOf(r, img);
   glm::vec3 q[4];
   spriteCorners(r, r.gameObject(), interp, ws, q);
   glm::vec2 tiles{1, 1};
   if (r.tiled) {
-    const glm::vec2 native = sprites_.get(r.sprite).size / kPixelsPerUnit;
+    const glm::vec2 native = img.size / kPixelsPerUnit;
     tiles = glm::max(glm::vec2(1), ws / glm::max(native, glm::vec2(0.01f)));
   }
   glm::vec4 color = r.color;
@@ -132,24 +139,21 @@ void WorldRenderer::drawSprite(const SpriteRenderer& r, const BodyInterpolation*
       tint = glm::mix(glm::vec4(1), tint, k);
     }
     if (look->glow) {
-      const SpriteImage& img = sprites_.get(r.sprite);
       if (img.texture) {
         const glm::vec3 mid = (q[0] + q[2]) * 0.5f;
         glm::vec3 big[4];
         for (int i = 0; i < 4; ++i) big[i] = mid + (q[i] - mid) * 1.15f;
-        SDL_SetTextureBlendMode(img.texture, SDL_BLENDMODE_ADD);
-        drawTexturedWorldQuad(r.sprite, big, glm::vec4(glm::vec3(look->tint), 0.5f * color.a), r.flipX, r.flipY, tiles);
-        SDL_SetTextureBlendMode(img.texture, SDL_BLENDMODE_BLEND);
+        drawTexturedWorldQuad(img, big, glm::vec4(glm::vec3(look->tint), 0.5f * color.a), r.flipX, r.flipY,
+                              tiles, SDL_BLENDMODE_ADD);
       }
     }
     color *= tint;
   }
-  drawTexturedWorldQuad(r.sprite, q, color, r.flipX, r.flipY, tiles);
+  drawTexturedWorldQuad(img, q, color, r.flipX, r.flipY, tiles);
 }
 
-void WorldRenderer::drawTexturedWorldQuad(const std::string& sprite, const glm::vec3 q[4], glm::vec4 color,
-                                          bool flipX, bool flipY, glm::vec2 tiles) {
-  const SpriteImage& img = sprites_.get(sprite);
+void WorldRenderer::drawTexturedWorldQuad(const SpriteImage& img, const glm::vec3 q[4], glm::vec4 color,
+                                          bool flipX, bool flipY, glm::vec2 tiles, SDL_BlendMode blend) {
   SDL_Texture* tex = img.texture;
   if (!tex) {
     // Placeholder for a missing picture: a muted magenta block, visible but not alarming.
@@ -161,7 +165,8 @@ void WorldRenderer::drawTexturedWorldQuad(const std::string& sprite, const glm::
     const glm::vec3 bottom = glm::mix(q[0], q[1], u), top = glm::mix(q[3], q[2], u);
     return toScreen(glm::mix(bottom, top, v));
   };
-  const int nx = static_cast<int>(std::ceil(tiles.x - 1e-3f)), ny = static_cast<int>(std::ceil(tiles.y - 1e-3f));
+  const int nx = static_cast<int>(std::ceil(tiles.x - 1e-3f)),
+            ny = static_cast<int>(std::ceil(tiles.y - 1e-3f));
   for (int ty = 0; ty < ny; ++ty) {
     for (int tx = 0; tx < nx; ++tx) {
       const float u0 = tx / tiles.x, u1 = std::min(1.0f, (tx + 1) / tiles.x);
@@ -173,14 +178,16 @@ void WorldRenderer::drawTexturedWorldQuad(const std::string& sprite, const glm::
       uv.max.y = 1.0f;
       if (flipX) std::swap(uv.min.x, uv.max.x);
       if (flipY) std::swap(uv.min.y, uv.max.y);
-      drawQuad(renderer_, tex, corners, uv, color);
+      if (img.packed) uv = img.uv.part(uv);
+      batch_.add(tex, corners, uv, color, blend);
     }
   }
 }
 
 // --- masks ---------------------------------------------------------------------
 
-void WorldRenderer::withMask(int maskId, bool inside, const std::function<void()>& draw) {
+template <class Draw>
+void WorldRenderer::withMask(int maskId, bool inside, const Draw& draw) {
   if (maskId == 0) {
     draw();
     return;
@@ -199,6 +206,7 @@ void WorldRenderer::withMask(int maskId, bool inside, const std::function<void()
   // Masks are drawn as their screen-aligned bounds: exact for unrotated rectangles.
   const SDL_Rect box{static_cast<int>(lo.x), static_cast<int>(lo.y), static_cast<int>(hi.x - lo.x),
                      static_cast<int>(hi.y - lo.y)};
+  batch_.flush();  // the clip applies from here on
   if (inside) {
     SDL_RenderSetClipRect(renderer_, &box);
     draw();
@@ -211,8 +219,10 @@ void WorldRenderer::withMask(int maskId, bool inside, const std::function<void()
       if (r.w <= 0 || r.h <= 0) continue;
       SDL_RenderSetClipRect(renderer_, &r);
       draw();
+      batch_.flush();
     }
   }
+  batch_.flush();
   SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
@@ -286,7 +296,7 @@ void WorldRenderer::updateGhosts(Engine& engine, const BodyInterpolation* interp
     t.timer = 0;
     Ghost g;
     g.sprite = src->sprite;
-    spriteCorners(*src, src->gameObject(), interp, worldSizeOf(*src), g.corners);
+    spriteCorners(*src, src->gameObject(), interp, worldSizeOf(*src, sprites_.get(src->sprite)), g.corners);
     g.color = fx->color;
     g.life = std::max(0.01f, fx->fadeTime);
     g.order = src->sortingOrder - 1;
@@ -320,8 +330,10 @@ void WorldRenderer::drawFlash(Engine& engine) {
     if (t < 0 || t > f.duration || f.duration <= 0) continue;
     glm::vec4 c = f.color;
     c.a *= 1.0f - t / f.duration;
-    const glm::vec2 full[4] = {{0, static_cast<float>(h_)}, {static_cast<float>(w_), static_cast<float>(h_)},
-                               {static_cast<float>(w_), 0}, {0, 0}};
+    const glm::vec2 full[4] = {{0, static_cast<float>(h_)},
+                               {static_cast<float>(w_), static_cast<float>(h_)},
+                               {static_cast<float>(w_), 0},
+                               {0, 0}};
     drawQuad(renderer_, sprites_.white(), full, {}, c);
   }
 }

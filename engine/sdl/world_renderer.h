@@ -18,6 +18,7 @@
 #include "engine/core/ref.h"
 #include "engine/present/particle_system.h"
 #include "engine/present/sprite_renderer.h"
+#include "engine/sdl/quad_batch.h"
 
 namespace qv {
 class Engine;
@@ -28,11 +29,12 @@ class GameObject;
 namespace qv::sdl {
 
 class SpriteStore;
+struct SpriteImage;
 class BodyInterpolation;
 
 class WorldRenderer {
  public:
-  WorldRenderer(SDL_Renderer* r, SpriteStore& sprites) : renderer_(r), sprites_(sprites) {}
+  WorldRenderer(SDL_Renderer* r, SpriteStore& sprites) : renderer_(r), sprites_(sprites), batch_(r) {}
 
   /// Draws the world of `engine` onto the whole output (w x h pixels).
   /// `dt` advances particles and ghosts (game seconds).
@@ -78,21 +80,24 @@ class WorldRenderer {
   glm::vec2 toScreen(glm::vec3 world) const;
   void spriteCorners(const SpriteRenderer& r, const GameObject& o, const BodyInterpolation* interp,
                      glm::vec2 worldSize, glm::vec3 out[4]) const;
-  glm::vec2 worldSizeOf(const SpriteRenderer& r) const;
+  glm::vec2 worldSizeOf(const SpriteRenderer& r, const SpriteImage& img) const;
   void drawSprite(const SpriteRenderer& r, const BodyInterpolation* interp);
-  void drawTexturedWorldQuad(const std::string& sprite, const glm::vec3 corners[4], glm::vec4 color,
-                             bool flipX, bool flipY, glm::vec2 tiles);
-  void withMask(int maskId, bool inside, const std::function<void()>& draw);
+  void drawTexturedWorldQuad(const SpriteImage& img, const glm::vec3 corners[4], glm::vec4 color, bool flipX,
+                             bool flipY, glm::vec2 tiles, SDL_BlendMode blend = SDL_BLENDMODE_BLEND);
+  template <class Draw>
+  void withMask(int maskId, bool inside, const Draw& draw);
   void updateParticles(Engine& engine, float dt);
   void updateGhosts(Engine& engine, const BodyInterpolation* interp, float dt);
   glm::vec2 shakeOffset(double now);
 
   SDL_Renderer* renderer_;
   SpriteStore& sprites_;
+  QuadBatch batch_;
   std::mt19937 rng_{12345};  // visual only
   // Per frame: the camera's view.
   glm::vec3 camPos_{0};
   float camRot_ = 0;
+  float camCos_ = 1, camSin_ = 0;  // of the view's turn, once a frame
   glm::vec2 half_{9.6f, 5.4f};
   int w_ = 1, h_ = 1;
   struct MaskQuad {
@@ -103,6 +108,7 @@ class WorldRenderer {
   std::unordered_map<const GameObject*, Trail> trails_;
   std::vector<Particle> particles_;
   std::vector<Ghost> ghosts_;
+  std::vector<Item> items_;  // kept between frames: no allocation once warm
   double unscaledNow_ = 0;
   int spriteCount_ = 0;
 };

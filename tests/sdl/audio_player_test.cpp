@@ -101,3 +101,24 @@ TEST_F(AudioPlayerTest, LevelsReachWhatIsPlaying) {
   read();
   EXPECT_EQ(volumes, (std::vector<int>{0, 32}));
 }
+
+TEST_F(AudioPlayerTest, LoopsThatStartedBeforeTheDeviceOpenedAreHeardOnceItDoes) {
+  // The first scene loads before the window opens its sound: its music plays on awake, unheard.
+  player.reset();
+  AudioSource& music = source("music", "music_run", true);
+  AudioSource& once = source("once", "jump", false);
+  once.loop = false;
+  AudioSource& stopped = source("stopped", "step", false);
+  music.play();
+  once.play();
+  stopped.play();
+  stopped.stop();
+  player = std::make_unique<sdl::AudioPlayer>(std::string(QUIVER_ASSETS) + "/sound");
+  std::string why;
+  ASSERT_TRUE(player->open(why)) << why;
+  EXPECT_EQ(playingAndPaused(), std::make_pair(0, 0));
+  player->startEarlySources(engine);
+  EXPECT_EQ(playingAndPaused(), std::make_pair(1, 0));  // the music only
+  music.stop();
+  EXPECT_EQ(playingAndPaused(), std::make_pair(0, 0));  // and it is the source's own channel
+}
