@@ -90,6 +90,13 @@ class Component : public Object {
   /// such a component reads Time::wallDeltaTime(), the only clock that moves then.
   bool updatesWhilePaused = false;
 
+ protected:
+  /// A hook with nothing to do for a while (an effect that is not playing) may
+  /// stop being called, and be called again once there is work. A hook woken in
+  /// the middle of a pass is still called in that pass if its object comes later.
+  void sleepHook(Hook h) { unused(h); }
+  void wakeHook(Hook h);
+
  private:
   friend class GameObject;
   friend class Engine;

@@ -437,17 +437,18 @@ void Engine::pausedFrame() {
   for (auto& hook : inputHooks_) hook();
   applyPendingLoads();
   runPendingStarts();
-  callAll(&Component::update, Component::Hook::Update);
+  callAll<Component::Hook::Update>();
   flushDestroys();
 }
 
-void Engine::callAll(void (Component::*hook)(), Component::Hook which) {
-  const int kind = which == Component::Hook::FixedUpdate ? 0 : which == Component::Hook::Update ? 1 : 2;
+template <Component::Hook H>
+void Engine::callAll() {
+  constexpr int kind = H == Component::Hook::FixedUpdate ? 0 : H == Component::Hook::Update ? 1 : 2;
   for (size_t si = 0; si < scenes_.size(); ++si) {
     Scene& s = *scenes_[si];
     // The list is not rebuilt while it is walked; objects spawned during the
     // pass wait for the next one.
-    const std::vector<GameObject*>& users = s.hookUsers(kind, which);
+    const std::vector<GameObject*>& users = s.hookUsers(kind, H);
     const size_t n = users.size();
     const uint64_t freed = s.freed_;
     const uint64_t seqEnd = s.nextSeq_;
@@ -462,7 +463,7 @@ void Engine::callAll(void (Component::*hook)(), Component::Hook which) {
       GameObject& o = *users[i];
       lastSeq = o.seq_;
       any = true;
-      callHooksOf(o, hook, which);
+      callHooksOf<H>(o);
     }
     if (s.woke_ && s.freed_ == freed) {
       // Something was activated (or re-parented) mid-pass: the rest of the pass
@@ -473,7 +474,7 @@ void Engine::callAll(void (Component::*hook)(), Component::Hook which) {
                    : all.begin();
       for (size_t k = static_cast<size_t>(j - all.begin());
            k < all.size() && all[k]->seq_ < seqEnd && s.freed_ == freed; ++k)
-        callHooksOf(*all[k], hook, which);
+        callHooksOf<H>(*all[k]);
     }
     --s.passing_;
     s.passSeqEnd_ = outerEnd;
@@ -481,14 +482,21 @@ void Engine::callAll(void (Component::*hook)(), Component::Hook which) {
   }
 }
 
-void Engine::callHooksOf(GameObject& o, void (Component::*hook)(), Component::Hook which) {
-  if (!o.mayUse(which) || !o.live_ || o.destroying_ || !o.activeInHierarchy()) return;
-  const size_t cn = o.components_.size();
-  for (size_t ci = 0; ci < cn && ci < o.components_.size(); ++ci) {
-    Component& c = *o.components_[ci];
-    if (!c.started_ || !c.enabled_ || c.destroyed_ || c.skips(which)) continue;
+template <Component::Hook H>
+void Engine::callHooksOf(GameObject& o) {
+  if (!o.mayUse(H) || !o.live_ || o.destroying_ || !o.activeInHierarchy()) return;
+  const auto& list = o.components_;
+  const size_t cn = list.size();
+  for (size_t ci = 0; ci < cn && ci < list.size(); ++ci) {
+    Component& c = *list[ci];
+    if (!c.started_ || !c.enabled_ || c.destroyed_ || c.skips(H)) continue;
     if (clock_.paused && !c.updatesWhilePaused) continue;
-    (c.*hook)();
+    if constexpr (H == Component::Hook::FixedUpdate)
+      c.fixedUpdate();
+    else if constexpr (H == Component::Hook::Update)
+      c.update();
+    else
+      c.lateUpdate();
     if (!o.activeInHierarchy()) break;
   }
 }
@@ -542,7 +550,7 @@ void Engine::frame(float dt) {
       break;
     }
     clock_.inFixedStep = true;
-    callAll(&Component::fixedUpdate, Component::Hook::FixedUpdate);
+    callAll<Component::Hook::FixedUpdate>();
     const auto systems = systemsNow();
     for (EngineSystem* s : *systems) s->fixedStep(clock_.fixedDeltaTime);
     clock_.inFixedStep = false;
@@ -550,11 +558,11 @@ void Engine::frame(float dt) {
     ++steps;
   }
   // 4. frame steps
-  callAll(&Component::update, Component::Hook::Update);
+  callAll<Component::Hook::Update>();
   routines_->tick();
   const auto systems = systemsNow();
   for (EngineSystem* s : *systems) s->frameStep(clock_.deltaTime, clock_.unscaledDeltaTime);
-  callAll(&Component::lateUpdate, Component::Hook::LateUpdate);
+  callAll<Component::Hook::LateUpdate>();
   // 5. deferred destruction
   flushDestroys();
   g_current = outer ? outer : this;

@@ -160,8 +160,11 @@ class Engine {
   void pausedFrame();
   void applyPendingLoads();
   void runPendingStarts();
-  void callAll(void (Component::*hook)(), Component::Hook which);
-  void callHooksOf(GameObject& o, void (Component::*hook)(), Component::Hook which);
+  /// One pass of a per-frame hook over every scene (see frame()).
+  template <Component::Hook H>
+  void callAll();
+  template <Component::Hook H>
+  void callHooksOf(GameObject& o);
   void flushDestroys();
   void destroyNow(GameObject& obj);
   void unloadScene(Scene& s);

@@ -15,11 +15,12 @@ GameObject::~GameObject() {
   transform_.setParent(nullptr, false);
 }
 
-bool GameObject::activeInHierarchy() const {
-  for (const GameObject* o = this; o; o = o->parentObject()) {
-    if (!o->active_) return false;
-  }
-  return true;
+bool GameObject::findActive() const {
+  bool active = true;
+  for (const GameObject* o = this; o && active; o = o->parentObject()) active = o->active_;
+  activeCached_ = active;
+  activeAt_ = activityEpoch_;
+  return active;
 }
 
 GameObject* GameObject::parentObject() const {
@@ -31,6 +32,7 @@ void GameObject::setActive(bool on) {
   if (active_ == on) return;
   const bool wasActive = activeInHierarchy();
   active_ = on;
+  activityMoved();
   const bool nowActive = activeInHierarchy();
   if (wasActive != nowActive) scene_->activityChanged(*this);
   if (live_ && wasActive != nowActive) Engine::current().activationChanged(*this, nowActive);
@@ -55,16 +57,28 @@ GameObject& GameObject::createChild(const std::string& name) {
 
 void GameObject::hierarchyMoved() { scene_->activityChanged(*this); }
 
+void GameObject::hookWoke() {
+  hooksChanged();
+  // As for an object that wakes mid-pass: the pass goes on over every object.
+  scene_->activityChanged(*this);
+}
+
 void GameObject::hooksChanged() {
   uint16_t used = 0;
   for (const auto& c : components_) used = static_cast<uint16_t>(used | ~c->unusedHooks_);
-  if (used != usedHooks_) scene_->usersChanged();
+  if (used != usedHooks_) scene_->hooksChanged(static_cast<uint16_t>(used ^ usedHooks_));
   usedHooks_ = used;
 }
 
 void Component::unused(Hook h) {
   unusedHooks_ = static_cast<uint16_t>(unusedHooks_ | static_cast<uint16_t>(h));
   if (owner_) owner_->hooksChanged();
+}
+
+void Component::wakeHook(Hook h) {
+  if (!skips(h)) return;
+  unusedHooks_ = static_cast<uint16_t>(unusedHooks_ & ~static_cast<uint16_t>(h));
+  if (owner_) owner_->hookWoke();
 }
 
 Transform& Component::transform() const { return owner_->transform(); }

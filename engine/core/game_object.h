@@ -39,7 +39,7 @@ class GameObject : public Object {
 
   bool activeSelf() const { return active_; }
   /// Active itself and every ancestor active.
-  bool activeInHierarchy() const;
+  bool activeInHierarchy() const { return activeAt_ == activityEpoch_ ? activeCached_ : findActive(); }
   /// Activation calls onEnable / onDisable down the hierarchy; deactivation
   /// stops the routines of every component below.
   void setActive(bool on);
@@ -110,6 +110,11 @@ class GameObject : public Object {
   void attach(std::unique_ptr<Component> c);
   void hooksChanged();
   void hierarchyMoved();  // re-parented: what is active below may have changed
+  void hookWoke();        // a component's sleeping hook has work again
+  /// Some object's own activity or parent changed: every cached answer of
+  /// activeInHierarchy() is stale.
+  static void activityMoved() { ++activityEpoch_; }
+  bool findActive() const;
 
   Scene* scene_;
   std::string name_;
@@ -119,7 +124,12 @@ class GameObject : public Object {
   bool live_ = false;
   bool destroying_ = false;
   uint16_t usedHooks_ = 0;  // union of the hooks its components have not shown to be empty
-  uint64_t seq_ = 0;        // creation number within its scene (the order of objects_)
+  // activeInHierarchy() as of activityEpoch_ == activeAt_: the hook passes ask it
+  // of every object before and after each call, and the answer rarely changes.
+  mutable bool activeCached_ = false;
+  mutable uint64_t activeAt_ = 0;
+  static inline uint64_t activityEpoch_ = 1;
+  uint64_t seq_ = 0;  // creation number within its scene (the order of objects_)
   Transform transform_;
   ComponentList components_;
 };

@@ -34,6 +34,14 @@ class Scene {
   /// An object woken during a pass is not in that pass's list, so the pass goes
   /// on over all objects from where it stands.
   void usersChanged() { usersStale_ = 0x7; }
+  /// An object's union of hooks changed by these bits: only the lists of those
+  /// hooks need building again (the contact hooks have no list).
+  void hooksChanged(uint16_t changed) {
+    using H = Component::Hook;
+    if (changed & static_cast<uint16_t>(H::FixedUpdate)) usersStale_ |= 0x1;
+    if (changed & static_cast<uint16_t>(H::Update)) usersStale_ |= 0x2;
+    if (changed & static_cast<uint16_t>(H::LateUpdate)) usersStale_ |= 0x4;
+  }
   void activityChanged(const GameObject& o) {
     usersStale_ = 0x7;
     if (passing_ && o.seq_ < passSeqEnd_) woke_ = true;

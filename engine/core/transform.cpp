@@ -15,7 +15,10 @@ glm::mat4 Transform::localMatrix() const {
 }
 
 glm::mat4 Transform::localToWorld() const {
-  return parent_ ? parent_->localToWorld() * localMatrix() : localMatrix();
+  if (worldAt_ != 0 && lastChange() <= worldAt_) return world_;
+  world_ = parent_ ? parent_->localToWorld() * localMatrix() : localMatrix();
+  worldAt_ = clock_;
+  return world_;
 }
 
 glm::vec3 Transform::position() const {
@@ -79,6 +82,7 @@ void Transform::setParent(Transform* parent, bool keepWorld) {
     c.erase(std::remove(c.begin(), c.end(), this), c.end());
   }
   parent_ = parent;
+  GameObject::activityMoved();
   if (parent_) parent_->children_.push_back(this);
   if (keepWorld) {
     setPosition(wp);

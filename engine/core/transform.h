@@ -53,7 +53,7 @@ class Transform {
   /// Product of the chain's scales, component by component.
   glm::vec3 lossyScale() const;
 
-  /// Local-to-world matrix of this transform.
+  /// Local-to-world matrix of this transform (kept until the chain next changes).
   glm::mat4 localToWorld() const;
   glm::mat4 localMatrix() const;
   glm::vec3 transformPoint(glm::vec3 local) const;
@@ -80,6 +80,10 @@ class Transform {
   glm::vec3 localPos_{0.0f};
   float localRot_ = 0.0f;
   glm::vec3 localScale_{1.0f};
+  // localToWorld() as of changeClock() == worldAt_ (0: never worked out). Children
+  // read their parent's matrix for every world value, several times a step.
+  mutable uint64_t worldAt_ = 0;
+  mutable glm::mat4 world_{1.0f};
 };
 
 }  // namespace qv

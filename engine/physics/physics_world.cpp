@@ -16,7 +16,6 @@ bool samePose(glm::vec2 a, float ra, glm::vec2 b, float rb) { return a == b && r
 PhysicsWorld::PhysicsWorld(Engine& /*engine*/)
     : world_(std::make_unique<b2World>(b2Vec2(0.0f, -9.81f))) {
   world_->SetContactListener(&contacts_);
-  world_->SetAllowSleeping(false);
   masks_.fill(0xFFFF);
 }
 
@@ -48,7 +47,6 @@ void PhysicsWorld::freshWorld() {
   const b2Vec2 g = world_->GetGravity();
   world_ = std::make_unique<b2World>(g);
   world_->SetContactListener(&contacts_);
-  world_->SetAllowSleeping(false);
 }
 
 // --- unloading ------------------------------------------------------------------------

@@ -8,7 +8,9 @@
 // dispatch contact hooks · pull dynamic and kinematic bodies into their objects.
 // Hooks run after Step, never inside a Box2D callback, so they may change
 // anything; an object moved during the hooks keeps the place the code gave it.
-// Sleeping is off: a resting body must still notice a trigger moved onto it.
+// Only a kinematic body made of triggers alone and standing exactly still may
+// sleep (Box2D then leaves it out of the solve, where it had nothing to do); every
+// other body stays awake, so a resting body still notices a trigger moved onto it.
 #include <algorithm>
 #include <array>
 #include <cstdint>

@@ -52,10 +52,11 @@ b2Body* Rigidbody2D::ensureBody() {
   def.angularDamping = angularDrag_;
   def.gravityScale = gravityScale_;
   def.fixedRotation = (constraints_ & RigidbodyConstraints2D::FreezeRotation) != 0;
-  def.allowSleep = false;
+  def.allowSleep = false;  // until applySleep() finds it may
   def.enabled = simulated_ && live_;
   def.userData.pointer = reinterpret_cast<uintptr_t>(this);
   body_ = world_->box2d().CreateBody(&def);
+  applySleep();
   syncedPos_ = glm::vec2(p);
   syncedRot_ = r;
   syncedAt_ = Transform::changeClock();
@@ -105,8 +106,21 @@ void Rigidbody2D::applyEnabled() {
   }
 }
 
+void Rigidbody2D::applySleep() {
+  if (!body_) return;
+  // A kinematic body of triggers alone that stands exactly still joins no island
+  // (trigger contacts never do) and its solve would change nothing, so Box2D may
+  // leave it out; its contacts still update, as the other side is always awake.
+  // Anything that moves by itself or pushes stays awake: sleep would stop it.
+  bool still = body_->GetType() == b2_kinematicBody && body_->GetLinearVelocity() == b2Vec2(0, 0) &&
+               body_->GetAngularVelocity() == 0;
+  for (const b2Fixture* f = body_->GetFixtureList(); f && still; f = f->GetNext()) still = f->IsSensor();
+  if (body_->IsSleepingAllowed() != still) body_->SetSleepingAllowed(still);
+}
+
 void Rigidbody2D::applyMass() {
   if (!body_) return;
+  applySleep();
   body_->ResetMassData();
   if (mass_ <= 0 || body_->GetType() != b2_dynamicBody) return;
   b2MassData md;
@@ -134,7 +148,9 @@ glm::vec2 Rigidbody2D::velocity() const {
 
 void Rigidbody2D::setVelocity(glm::vec2 v) {
   velocity_ = v;
-  if (body_) body_->SetLinearVelocity(toB2(v));
+  if (!body_) return;
+  body_->SetLinearVelocity(toB2(v));
+  applySleep();
 }
 
 float Rigidbody2D::angularVelocity() const {
@@ -143,7 +159,9 @@ float Rigidbody2D::angularVelocity() const {
 
 void Rigidbody2D::setAngularVelocity(float degreesPerSecond) {
   angularVelocity_ = degreesPerSecond;
-  if (body_) body_->SetAngularVelocity(glm::radians(degreesPerSecond));
+  if (!body_) return;
+  body_->SetAngularVelocity(glm::radians(degreesPerSecond));
+  applySleep();
 }
 
 void Rigidbody2D::setGravityScale(float scale) {

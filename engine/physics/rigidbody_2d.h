@@ -99,7 +99,9 @@ class Rigidbody2D : public Component {
  private:
   friend class PhysicsWorld;
   friend class Collider2D;
+  /// Also settles whether the body may sleep: its fixtures may have changed.
   void applyMass();
+  void applySleep();
   void applyEnabled();
   void destroyBody();
 

@@ -1,11 +1,10 @@
 #pragma once
 // Animation controller state: named bool and float parameters that the game
-// writes and the drawing layer reads to pick a pose. Ordered maps keep every
-// iteration deterministic.
-#include <functional>
-#include <map>
+// writes and the drawing layer reads to pick a pose.
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/component.h"
 
@@ -17,30 +16,59 @@ class Animator : public Component {
   void setBool(std::string_view name, bool v) { set(bools_, name, v); }
   /// Unset parameters read false / 0.
   bool getBool(std::string_view name) const {
-    auto it = bools_.find(name);
-    return it != bools_.end() && it->second;
+    const Param<bool>* p = find(bools_, name);
+    return p && p->value;
   }
   void setFloat(std::string_view name, float v) { set(floats_, name, v); }
   float getFloat(std::string_view name) const {
-    auto it = floats_.find(name);
-    return it == floats_.end() ? 0.0f : it->second;
+    const Param<float>* p = find(floats_, name);
+    return p ? p->value : 0.0f;
   }
   void setTrigger(std::string_view name) { set(bools_, name, true); }
-  const std::map<std::string, bool, std::less<>>& bools() const { return bools_; }
-  const std::map<std::string, float, std::less<>>& floats() const { return floats_; }
+
+  /// Moves whenever a parameter takes a different value or first appears: what
+  /// a reader worked out from the parameters still holds while this stays put.
+  uint64_t revision() const { return revision_; }
 
  private:
   template <class T>
-  static void set(std::map<std::string, T, std::less<>>& params, std::string_view name, T v) {
-    auto it = params.find(name);
-    if (it != params.end())
-      it->second = v;
-    else
-      params.emplace(std::string(name), v);
+  struct Param {
+    std::string name;
+    T value;
+    mutable const char* seen;  // the text the name was last found by
+  };
+
+  // A character writes a dozen parameters every frame, each by the same literal:
+  // that literal's address finds its entry without comparing text against the
+  // others (the text is still checked, an address may have been reused).
+  template <class T>
+  static const Param<T>* find(const std::vector<Param<T>>& params, std::string_view name) {
+    for (const Param<T>& p : params) {
+      if (p.seen == name.data() && p.name == name) return &p;
+    }
+    for (const Param<T>& p : params) {
+      if (p.name == name) {
+        p.seen = name.data();
+        return &p;
+      }
+    }
+    return nullptr;
   }
 
-  std::map<std::string, bool, std::less<>> bools_;
-  std::map<std::string, float, std::less<>> floats_;
+  template <class T>
+  void set(std::vector<Param<T>>& params, std::string_view name, T v) {
+    if (auto* p = const_cast<Param<T>*>(find(params, name))) {
+      if (p->value != v) ++revision_;
+      p->value = v;  // kept as given (a float's sign of zero included)
+      return;
+    }
+    params.push_back({std::string(name), v, name.data()});
+    ++revision_;
+  }
+
+  std::vector<Param<bool>> bools_;
+  std::vector<Param<float>> floats_;
+  uint64_t revision_ = 1;
 };
 
 }  // namespace qv

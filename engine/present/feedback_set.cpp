@@ -29,6 +29,7 @@ float FeedbackSet::duration() const {
 void FeedbackSet::play() {
   playing_ = true;
   paused_ = false;
+  wakeHook(Hook::Update);
   age_ = 0;
   ++playCount_;
   if (shake.duration > 0) EffectBus::shake(shake.duration, shake.strength);
@@ -51,10 +52,16 @@ void FeedbackSet::pause() {
   if (playing_) paused_ = true;
 }
 
-void FeedbackSet::resume() { paused_ = false; }
+void FeedbackSet::resume() {
+  paused_ = false;
+  wakeHook(Hook::Update);
+}
 
 void FeedbackSet::update() {
-  if (!playing_ || paused_) return;
+  if (!playing_ || paused_) {
+    sleepHook(Hook::Update);  // until play() or resume()
+    return;
+  }
   age_ += ignoreTimeScale ? Time::unscaledDeltaTime() : Time::deltaTime();
   if (age_ >= duration()) playing_ = false;
 }

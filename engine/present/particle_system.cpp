@@ -11,6 +11,7 @@ void ParticleSystem::awake() {
 void ParticleSystem::play() {
   emitting_ = true;
   alive_ = true;
+  wakeHook(Hook::Update);
   age_ = 0;
   ++playCount_;
 }
@@ -22,7 +23,10 @@ void ParticleSystem::stop() {
 }
 
 void ParticleSystem::update() {
-  if (!alive_) return;
+  if (!alive_) {
+    sleepHook(Hook::Update);  // until play()
+    return;
+  }
   age_ += Time::deltaTime();
   if (emitting_ && !loop && age_ >= duration) {
     emitting_ = false;

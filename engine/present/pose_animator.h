@@ -34,7 +34,10 @@ class PoseAnimator : public Component {
  public:
   Ref<Animator> animator;
   Ref<SpriteRenderer> target;
-  std::vector<PoseRule> rules;
+
+  /// The rule table, first match wins.
+  const std::vector<PoseRule>& rules() const { return rules_; }
+  void setRules(std::vector<PoseRule> rules);
 
   /// Index of the rule matching now, or -1.
   int currentRule() const { return current_; }
@@ -44,8 +47,17 @@ class PoseAnimator : public Component {
   void lateUpdate() override;
 
  private:
+  static const std::string* frameOf(const PoseRule& rule, float age);
+  int firstMatch(const Animator& a) const;
+
+  std::vector<PoseRule> rules_;
   int current_ = -1;
   float age_ = 0;
+  // The match depends on the parameters and the table alone: it is looked for
+  // again only when the animator's revision (or the animator, or the table) changed.
+  const Animator* matchedOn_ = nullptr;
+  uint64_t matchedAt_ = 0;
+  int match_ = -1;
 };
 
 }  // namespace qv

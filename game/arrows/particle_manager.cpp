@@ -6,7 +6,8 @@
 
 void ParticleManager::update() {
   if (done_) return;
-  auto* p = gameObject().getComponent<qv::ParticleSystem>();
+  qv::ParticleSystem* p = system_.get();
+  if (!p) system_ = p = gameObject().getComponent<qv::ParticleSystem>();
   if (!p || p->playCount() == 0 || !p->isStopped()) return;
   done_ = true;
   qv::Log::write("exposed");

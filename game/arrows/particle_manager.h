@@ -4,6 +4,10 @@
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
 
+namespace qv {
+class ParticleSystem;
+}
+
 class ParticleManager : public qv::Behaviour {
  public:
   qv::Ref<qv::GameObject> Arrow;
@@ -12,4 +16,5 @@ class ParticleManager : public qv::Behaviour {
 
  private:
   bool done_ = false;
+  qv::Ref<qv::ParticleSystem> system_;  // found once: components are only ever added after it
 };

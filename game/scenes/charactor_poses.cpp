@@ -42,7 +42,7 @@ void addCharactorPoses(GameObject& chara) {
   auto& poses = chara.addComponent<PoseAnimator>();
   poses.animator = chara.getComponent<Animator>();
   poses.target = chara.getComponent<SpriteRenderer>();
-  poses.rules = charactorPoseRules();
+  poses.setRules(charactorPoseRules());
   // The controller's state materials: speed glows cyan, jump fever lime, invincibility gold.
   MaterialLooks::define(material::speed, {{0.6f, 0.95f, 1.0f, 1}, 3, true});
   MaterialLooks::define(material::jumpfever, {{0.75f, 1.0f, 0.45f, 1}, 3, true});

@@ -68,10 +68,10 @@ GameObject& mascot(Scene& scene, float pivotY) {
   auto& poses = m.addComponent<PoseAnimator>();
   poses.animator = anim;
   poses.target = look;
-  poses.rules = {
+  poses.setRules({
       {{{PoseCondition::IsTrue, param::isRun}}, {"chara_run1", "chara_run2", "chara_run3", "chara_run4"}, 12},
       {{}, {"chara_idle", "chara_idle2"}, 2},
-  };
+  });
   return m;
 }
 

@@ -170,6 +170,64 @@ TEST_F(LifecycleTest, ObjectsWokenMidPassRunInItSpawnedOnesWait) {
   EXPECT_EQ(journal, next);
 }
 
+namespace {
+// Sleeps its update while it has no work; poke() gives it work.
+struct Napper : Behaviour {
+  int calls = 0;
+  bool work = false;
+  void update() override {
+    ++calls;
+    if (!work) sleepHook(Hook::Update);
+    work = false;
+  }
+  void poke() {
+    work = true;
+    wakeHook(Hook::Update);
+  }
+};
+struct Poker : Behaviour {
+  Ref<Napper> target;
+  bool fire = false;
+  void update() override {
+    if (fire) target->poke();
+    fire = false;
+  }
+};
+}  // namespace
+
+// A hook woken during a pass runs in that pass when its object comes later,
+// and from the next frame when it came earlier; a sleeping hook is not called.
+TEST_F(LifecycleTest, SleepingHooksWakeInThePassThatWokeThem) {
+  for (bool napperFirst : {false, true}) {
+    SCOPED_TRACE(napperFirst ? "napper first" : "poker first");
+    Napper* napper = nullptr;
+    Poker* poker = nullptr;
+    auto makeNapper = [&] { napper = &engine_.spawn("n", [](GameObject& o) {}).addComponent<Napper>(); };
+    auto makePoker = [&] { poker = &engine_.spawn("p", [](GameObject& o) {}).addComponent<Poker>(); };
+    if (napperFirst) {
+      makeNapper();
+      makePoker();
+    } else {
+      makePoker();
+      makeNapper();
+    }
+    poker->target = napper;
+    engine_.frame(0.02f);
+    engine_.frame(0.02f);
+    EXPECT_EQ(napper->calls, 1);  // slept after its first call
+    poker->fire = true;
+    engine_.frame(0.02f);
+    EXPECT_EQ(napper->calls, napperFirst ? 1 : 2);
+    engine_.frame(0.02f);
+    EXPECT_EQ(napper->calls, napperFirst ? 2 : 3);  // one call more, then asleep again
+    engine_.frame(0.02f);
+    EXPECT_EQ(napper->calls, 3);
+    engine_.destroy(&napper->gameObject());
+    engine_.destroy(&poker->gameObject());
+    engine_.frame(0.02f);
+  }
+}
+
 TEST(RandomTest, RangesFollowTheGameConventions) {
   Random r(42);
   bool sawLow = false;

@@ -220,3 +220,59 @@ TEST_F(PhysicsBodyTest, RemovingTheBodyLeavesAStaticColliderAndAddingOneMakesItF
   run(10);
   EXPECT_LT(box.transform().position().y, y - 0.1f);
 }
+
+// Only a still kinematic body of triggers alone may sleep; a sleeping one still
+// meets what falls into it and wakes when given a velocity, and nothing else stops.
+TEST_F(PhysicsBodyTest, OnlyStillTriggerBodiesSleepAndTheyStillMeetWhatComes) {
+  struct Heard : Behaviour {
+    int enters = 0;
+    void onTriggerEnter(Collider2D&) override { ++enters; }
+  };
+  struct Case {
+    const char* name;
+    BodyType2D type;
+    bool trigger;
+    glm::vec2 velocity;
+    bool sleeps;
+  } cases[] = {
+      {"stillTrigger", BodyType2D::Kinematic, true, {0, 0}, true},
+      {"slowTrigger", BodyType2D::Kinematic, true, {0.004f, 0}, false},  // below Box2D's sleep speed
+      {"stillSolid", BodyType2D::Kinematic, false, {0, 0}, false},
+      {"floating", BodyType2D::Dynamic, true, {0, 0}, false},
+  };
+  std::vector<GameObject*> objs;
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const Case c = cases[i];
+    objs.push_back(&spawnBox(engine_, c.name, {4.0f * float(i), 0}, [c](Rigidbody2D& rb) {
+      rb.setBodyType(c.type);
+      rb.setGravityScale(0);
+      rb.setVelocity(c.velocity);
+      rb.gameObject().getComponent<BoxCollider2D>()->setTrigger(c.trigger);
+      rb.gameObject().addComponent<Heard>();
+    }));
+  }
+  run(50);  // a second: past Box2D's half second to sleep
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].name);
+    auto* rb = objs[i]->getComponent<Rigidbody2D>();
+    EXPECT_EQ(!rb->body()->IsAwake(), cases[i].sleeps);
+    EXPECT_NEAR(rb->position().x, 4.0f * float(i) + cases[i].velocity.x * 50 * kFrame, 1e-5f);
+  }
+  // A ball dropped into the sleeping trigger is met there.
+  GameObject& ball = engine_.spawn(
+      "ball",
+      [](GameObject& o) {
+        o.addComponent<Rigidbody2D>();
+        o.addComponent<CircleCollider2D>().setRadius(0.25f);
+      },
+      glm::vec3(0, 2, 0));
+  run(40);
+  EXPECT_LT(ball.transform().position().y, -1.0f);  // fell through it
+  EXPECT_EQ(objs[0]->getComponent<Heard>()->enters, 1);
+  // Given a velocity, it wakes and moves.
+  auto* still = objs[0]->getComponent<Rigidbody2D>();
+  still->setVelocity({1, 0});
+  run(10);
+  EXPECT_TRUE(still->body()->IsAwake());
+  EXPECT_NEAR(still->position().x, 10 * kFrame, 1e-5f);
+}

@@ -21,12 +21,12 @@ class PoseFixture : public ::testing::Test {
       auto& p = o.addComponent<PoseAnimator>();
       p.animator = a;
       p.target = r;
-      p.rules = {
+      p.setRules({
           {{{PoseCondition::IsTrue, "air"}, {PoseCondition::IsTrue, "up"}}, {"rise"}},
           {{{PoseCondition::IsTrue, "air"}}, {"fall"}},
           {{{PoseCondition::Greater, "speed", 1}}, {"run1", "run2", "run3"}, 10},
           {{}, {"idle"}},
-      };
+      });
     });
     ASSERT_TRUE(engine.loadNow("p"));
     GameObject* o = engine.find("Figure");
@@ -75,6 +75,53 @@ TEST_F(PoseFixture, CyclesAdvanceWithTimeAndLoop) {
   EXPECT_EQ(look->sprite, "run2");
   frames(4);  // 0.3 s: past the third frame, back to the first
   EXPECT_EQ(look->sprite, "run1");
+}
+
+// The match is kept between parameter changes: a new table, a sprite changed by
+// someone else or a parameter written back to the same value must not leave it stale.
+TEST_F(PoseFixture, KeptMatchFollowsTableSpriteAndParameters) {
+  frames(1);
+  EXPECT_EQ(look->sprite, "idle");
+  look->sprite = "other";
+  frames(1);
+  EXPECT_EQ(look->sprite, "idle");  // the pose is put back every frame
+  anim->setBool("air", true);
+  anim->setBool("air", false);  // same value as before the frame: still idle
+  frames(1);
+  EXPECT_EQ(look->sprite, "idle");
+  auto* poses = engine.find("Figure")->getComponent<PoseAnimator>();
+  poses->setRules({{{{PoseCondition::IsFalse, "air"}}, {"ground"}}});
+  frames(1);
+  EXPECT_EQ(look->sprite, "ground");
+  anim->setBool("air", true);
+  frames(1);
+  EXPECT_EQ(poses->currentRule(), -1);
+  EXPECT_EQ(look->sprite, "ground");  // no rule matches: the last pose stays
+}
+
+// Names are found by text whatever buffer holds it, including one reused for
+// another name of the same length.
+TEST(AnimatorParams, FoundByTextInAnyBuffer) {
+  Animator a;
+  a.setBool("left", true);
+  a.setFloat("left", 2.5f);  // floats are a namespace of their own
+  char name[] = "left";
+  EXPECT_TRUE(a.getBool(name));
+  name[0] = 'r';
+  name[1] = 'i';
+  name[2] = 'g';
+  name[3] = 'h';  // "righ": same address and length, another name
+  EXPECT_FALSE(a.getBool(name));
+  a.setBool(name, true);
+  EXPECT_TRUE(a.getBool("righ"));
+  EXPECT_TRUE(a.getBool(std::string("le") + "ft"));
+  EXPECT_FLOAT_EQ(a.getFloat("left"), 2.5f);
+  EXPECT_FLOAT_EQ(a.getFloat("none"), 0.0f);
+  const uint64_t r = a.revision();
+  a.setBool("left", true);  // unchanged value
+  EXPECT_EQ(a.revision(), r);
+  a.setBool("left", false);
+  EXPECT_NE(a.revision(), r);
 }
 
 TEST(PoseFrames, NonLoopingCycleHoldsItsLastFrame) {

@@ -37,6 +37,23 @@ std::vector<qv::GameObject*> named(qv::Engine& e, const std::string& name) {
 // A behaviour that owns a routine the test starts, as the push button owns the barrage.
 class RoutineOwner : public qv::Behaviour {};
 
+// Objects told apart by handle, not address: one that has gone may leave its
+// address to a new one.
+class FirstSight {
+ public:
+  /// True the first time `o` is seen alive.
+  bool first(qv::GameObject* o) {
+    if (std::any_of(seen_.begin(), seen_.end(), [o](const qv::Ref<qv::GameObject>& r) { return r == o; }))
+      return false;
+    seen_.emplace_back(o);
+    return true;
+  }
+  size_t size() const { return seen_.size(); }
+
+ private:
+  std::vector<qv::Ref<qv::GameObject>> seen_;
+};
+
 }  // namespace
 
 /// The quiet run scene, five seconds in (the opening burst over), with the
@@ -260,11 +277,11 @@ TEST_F(StormTest, BeamHandsComeThreeForSetTwoElseFourNeverTwoOnOnePlace) {
     const double t0 = qv::Time::time();
     std::vector<double> spawnedAt;
     std::vector<glm::vec3> places;
-    std::set<const qv::GameObject*> known;
+    FirstSight known;
     while (qv::Time::time() - t0 < 3.0) {
       frames(1);
       for (qv::GameObject* h : named(engine, "BeamHand"))
-        if (known.insert(h).second) {
+        if (known.first(h)) {
           spawnedAt.push_back(qv::Time::time() - t0);
           places.push_back(h->transform().position());
         }
@@ -327,12 +344,12 @@ TEST_F(StormTest, TheBarrageSpawnsEightHandsInListOrderAndGoesAfterThreePointTwo
   ASSERT_EQ(order.size(), 8u);
   const double t0 = qv::Time::time();
   std::vector<std::pair<double, glm::vec3>> seen;
-  std::set<const qv::GameObject*> known;
+  FirstSight known;
   double goneAt = -1;
   while (qv::Time::time() - t0 < 4) {
     frames(1);
     for (qv::GameObject* h : named(engine, "BeamHand"))
-      if (known.insert(h).second) {
+      if (known.first(h)) {
         seen.push_back({qv::Time::time() - t0, h->transform().position()});
         EXPECT_TRUE(h->getComponent<HandBeam>()->isOsuna2);
       }
@@ -460,16 +477,13 @@ TEST_F(OsunaButtonTest, TheLuckyOutcomeHasNoAlarmAndShowersTenScoreBalloons) {
   EXPECT_NEAR(alarm(b)->volume, 0.7f, 1e-6);
   EXPECT_EQ(back->color, backColor);  // no flash
   step(3.5f);                         // the balloons begin 6.5 s after the press
-  // Known by handle, not address: a balloon that has gone may leave its address to a new one.
-  std::vector<qv::Ref<qv::GameObject>> seen;
+  FirstSight seen;
   size_t balloons = 0;
   int total = 0;
   for (int i = 0; i < 16 * 60; ++i) {
     frames(1);
     for (qv::GameObject* o : named(engine, "Balloon")) {
-      if (std::any_of(seen.begin(), seen.end(), [o](const qv::Ref<qv::GameObject>& r) { return r == o; }))
-        continue;
-      seen.emplace_back(o);
+      if (!seen.first(o)) continue;
       if (o->transform().position().y < 5) continue;  // the bonus spawner's, from below
       ++balloons;
       auto* bi = o->getComponent<BonusItem>();
@@ -549,12 +563,12 @@ TEST_F(OsunaButtonTest, TheGroundOutcomesSpawnFlaggedShoesBallsAndBombs) {
     b.n = k.n;
     b.press();
     step(9.0f + 0.05f);  // the alarm, then 2 s
-    std::set<const qv::GameObject*> seen;
+    FirstSight seen;
     const double t0 = qv::Time::time();
     for (int i = 0; root.alive() && i < 20 * 60; ++i) {
       frames(1);
       for (qv::GameObject* g : named(engine, k.spawned))
-        if (seen.insert(g).second) {
+        if (seen.first(g)) {
           EXPECT_TRUE(g->getComponent<EventRoot>()->isdubble);
         }
     }
