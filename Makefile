@@ -55,6 +55,7 @@ play: build
 bench: build
 	$(BUILD)/bench/quiver_step_ratio
 	$(BUILD)/bench/quiver_bench
+	xvfb-run -a $(BUILD)/bench/quiver_window_bench
 
 # Backend load over loopback (wrk): log-in, board read, board write on SQLite and PostgreSQL.
 bench-server: build

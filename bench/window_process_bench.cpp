@@ -3,8 +3,8 @@
 // SDL's software one. Reports the whole process's peak resident memory (from
 // the kernel, after it exits) and the time from starting the process to its
 // first presented frame (from its "first frame" log line).
-#ifdef QUIVER_HAS_SDL
 #include <benchmark/benchmark.h>
+#ifdef QUIVER_HAS_SDL
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -96,3 +96,5 @@ BENCHMARK_CAPTURE(BM_WindowProcess, run, "SampleScene")
 
 }  // namespace
 #endif
+
+BENCHMARK_MAIN();
