@@ -10,6 +10,7 @@
 #include "game/events/event_names.h"
 #include "game/run/hp_manager.h"
 #include "game/run/run_names.h"
+#include "game/run/stage_contact.h"
 
 namespace {
 constexpr float kSpeedStateSeconds = 15;
@@ -100,18 +101,12 @@ void AltCharactor::update() {
 
 void AltCharactor::onTriggerStay(qv::Collider2D& other) {
   const qv::GameObject& o = other.gameObject();
-  if (o.compareTag(tag::Ceil)) isCeil = true;
-  if (o.compareTag(tag::RightWall)) isRightWall = true;
-  if (o.compareTag(tag::LeftWall)) isLeftWall = true;
-  if (o.compareTag(tag::Ground)) isGround = true;
+  StageContactFlags{isCeil, isRightWall, isLeftWall, isGround}.mark(o, true);
 }
 
 void AltCharactor::onTriggerExit(qv::Collider2D& other) {
   const qv::GameObject& o = other.gameObject();
-  if (o.compareTag(tag::Ceil)) isCeil = false;
-  if (o.compareTag(tag::RightWall)) isRightWall = false;
-  if (o.compareTag(tag::LeftWall)) isLeftWall = false;
-  if (o.compareTag(tag::Ground)) isGround = false;
+  StageContactFlags{isCeil, isRightWall, isLeftWall, isGround}.mark(o, false);
   if (o.compareTag(tag::water)) {
     qv::Log::write("ExitWater");
     WallJumpForce = kDryWallJump;

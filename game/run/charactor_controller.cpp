@@ -13,6 +13,7 @@
 #include "game/run/charactor_values.h"
 #include "game/run/hp_manager.h"
 #include "game/run/run_names.h"
+#include "game/run/stage_contact.h"
 #include "game/run/world_manager.h"
 #include "game/skills/set_skill_manager.h"
 
@@ -141,10 +142,7 @@ void CharactorController::payBonus(const qv::GameObject& o) {
 
 void CharactorController::onTriggerStay(qv::Collider2D& other) {
   const qv::GameObject& o = other.gameObject();
-  if (o.compareTag(tag::Ceil)) isCeil = true;
-  if (o.compareTag(tag::RightWall)) isRightWall = true;
-  if (o.compareTag(tag::LeftWall)) isLeftWall = true;
-  if (o.compareTag(tag::Ground)) isGround = true;
+  StageContactFlags{isCeil, isRightWall, isLeftWall, isGround}.mark(o, true);
   if (o.compareTag(tag::water)) {
     isWater = true;
     if (isSpeed) {
@@ -163,10 +161,7 @@ void CharactorController::onTriggerStay(qv::Collider2D& other) {
 
 void CharactorController::onTriggerExit(qv::Collider2D& other) {
   const qv::GameObject& o = other.gameObject();
-  if (o.compareTag(tag::Ceil)) isCeil = false;
-  if (o.compareTag(tag::RightWall)) isRightWall = false;
-  if (o.compareTag(tag::LeftWall)) isLeftWall = false;
-  if (o.compareTag(tag::Ground)) isGround = false;
+  StageContactFlags{isCeil, isRightWall, isLeftWall, isGround}.mark(o, false);
   if (o.compareTag(tag::water)) {
     isWater = false;
     NowGravity = chara::kNormalGravity;
