@@ -110,6 +110,12 @@ void SpriteStore::setScreen(int w, int h) {
   for (auto it = images_.begin(); it != images_.end();) {
     const SpriteImage& img = it->second;
     if (img.texture && !img.packed && img.zoom < fit_.wanted(it->first, img.fileW, img.fileH) * 0.95f) {
+      // Its smaller pixels must not reach the atlas after the sharper reload.
+      std::erase_if(pending_, [&](const auto& p) {
+        if (p.first != it->first) return false;
+        SDL_FreeSurface(p.second);
+        return true;
+      });
       SDL_DestroyTexture(img.texture);
       bytes_ -= img.bytes;
       it = images_.erase(it);

@@ -230,4 +230,23 @@ TEST_F(SpriteBatchTest, TheStorePacksSmallPicturesOnlyOnAnAcceleratedRenderer) {
   std::filesystem::remove_all(dir);
 }
 
+TEST_F(SpriteBatchTest, AScreenThatGrowsNeverPacksThePixelsDecodedForTheSmallerOne) {
+  const auto dir = std::filesystem::temp_directory_path() / ("quiver_regrow_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  SDL_Surface* big = picture(1024, 600, 3);
+  IMG_SavePNG(big, (dir / "big.png").c_str());
+  {
+    SpriteStore store(renderer, dir.string());
+    store.setScreen(480, 270);
+    EXPECT_LT(store.get("big").zoom, 0.5f) << "shrunk small enough to wait for the atlas";
+    store.setScreen(1920, 1080);
+    const SpriteImage& sharp = store.get("big");
+    store.packNew();
+    EXPECT_FALSE(sharp.packed) << "the small copy must not replace the sharp one";
+    EXPECT_FLOAT_EQ(sharp.zoom, 1.5f);
+  }
+  SDL_FreeSurface(big);
+  std::filesystem::remove_all(dir);
+}
+
 }  // namespace
