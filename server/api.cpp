@@ -202,16 +202,27 @@ ApiResponse Api::limitAuth(const ApiRequest& req, const std::string& nameKey) {
   return r;
 }
 
+namespace {
+
+// Spends one from the client's bucket and, for a named record, one from the
+// record's: 429 with the longer of the waits when either is empty, else status 0.
+ApiResponse limitClientAndRecord(RateLimiter& byClient, RateLimiter& byRecord, const ApiRequest& req,
+                                 const std::string& recordId) {
+  const bool clientOk = byClient.allow(req.client);
+  const bool recordOk = recordId.empty() || byRecord.allow(recordId);
+  if (clientOk && recordOk) return ApiResponse{0, ""};
+  ApiResponse r = apiError(429, "rate_limited");
+  r.retryAfter =
+      std::max(clientOk ? 0 : byClient.retryAfter(req.client), recordOk ? 0 : byRecord.retryAfter(recordId));
+  return r;
+}
+
+}  // namespace
+
 ApiResponse Api::limitWrites(const ApiRequest& req, const std::string& recordId) {
   // An update spends the device's record bucket too, so rotating addresses
   // does not let one device rewrite its entry without pause.
-  const bool clientOk = writesByClient_.allow(req.client);
-  const bool recordOk = recordId.empty() || writesByRecord_.allow(recordId);
-  if (clientOk && recordOk) return ApiResponse{0, ""};
-  ApiResponse r = apiError(429, "rate_limited");
-  r.retryAfter = std::max(clientOk ? 0 : writesByClient_.retryAfter(req.client),
-                          recordOk ? 0 : writesByRecord_.retryAfter(recordId));
-  return r;
+  return limitClientAndRecord(writesByClient_, writesByRecord_, req, recordId);
 }
 
 ApiResponse Api::signUp(const ApiRequest& req) {
@@ -310,13 +321,7 @@ ApiResponse Api::queryScores(const ApiRequest& req) {
 }
 
 ApiResponse Api::limitVerifies(const ApiRequest& req, const std::string& recordId) {
-  const bool clientOk = verifiesByClient_.allow(req.client);
-  const bool recordOk = recordId.empty() || verifiesByRecord_.allow(recordId);
-  if (clientOk && recordOk) return ApiResponse{0, ""};
-  ApiResponse r = apiError(429, "rate_limited");
-  r.retryAfter = std::max(clientOk ? 0 : verifiesByClient_.retryAfter(req.client),
-                          recordOk ? 0 : verifiesByRecord_.retryAfter(recordId));
-  return r;
+  return limitClientAndRecord(verifiesByClient_, verifiesByRecord_, req, recordId);
 }
 
 ApiResponse Api::prepareSave(const ApiRequest& req, const std::string& id, Save& save) {
