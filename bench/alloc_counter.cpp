@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 
 namespace bench {
@@ -22,12 +23,16 @@ void resetAllocationCount() { g_count.store(0, std::memory_order_relaxed); }
 }  // namespace bench
 
 namespace {
+bool tracing() {
+  static const bool on = std::getenv("QUIVER_BENCH_ALLOC_TRACE") != nullptr;
+  return on;
+}
+
 // QUIVER_BENCH_ALLOC_TRACE set: every counted allocation writes its call stack
 // to stderr (one "alloc" line, then the frames), to find where they come from.
 void traceAllocation() {
-  static const bool on = std::getenv("QUIVER_BENCH_ALLOC_TRACE") != nullptr;
   thread_local bool inside = false;
-  if (!on || inside) return;
+  if (!tracing() || inside) return;
   inside = true;
   void* frames[32];
   const int n = backtrace(frames, 32);
@@ -55,6 +60,12 @@ void* allocateAligned(std::size_t n, std::align_val_t al) {
   throw std::bad_alloc();
 }
 }  // namespace
+
+void bench::traceMark(const char* line) {
+  if (!tracing()) return;
+  [[maybe_unused]] const ssize_t a = write(2, line, std::strlen(line));
+  [[maybe_unused]] const ssize_t b = write(2, "\n", 1);
+}
 
 void* operator new(std::size_t n) { return allocate(n); }
 void* operator new[](std::size_t n) { return allocate(n); }

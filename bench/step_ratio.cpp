@@ -3,9 +3,18 @@
 // their wall times over the same simulated time. Also: heap allocations made
 // inside the physics steps, and the time to unload a scene of many arrows.
 //
+// Allocations are counted apart for the warm-up (the first 2 s: the opening
+// burst passes, the population settles, and lists and pools grow to their
+// working size) and for the steady play after it, where the target is none.
+// Any growth after the warm-up counts as steady: a new peak late in the run is
+// an allocation of steady play. With --repeat, the largest count is shown.
+//
 //   quiver_step_ratio [--seconds S] [--repeat R] [--n 10,30,...]
 // engine_ms: whole frames of the run scene; physics_ms: the part spent in the
-// physics system's step (push, Step, overlaps, contact hooks, pull); ratio: engine_ms / box2d_ms.
+// physics system's step (push, Step, overlaps, contact hooks, pull); ratio: engine_ms / box2d_ms;
+// warm/step, steady/step: allocations per physics step in either phase; steady: their count.
+// QUIVER_BENCH_ALLOC_TRACE=1 writes each counted allocation's stack to stderr,
+// after a "phase <case> warm-up|steady" line.
 #include <unistd.h>
 
 #include <algorithm>
@@ -67,7 +76,9 @@ using StepClose = StepBracket<false>;
 struct RealRun {
   double wall = 0;
   long spawned = 0;
-  long allocs = 0;
+  long warmAllocs = 0;
+  long warmSteps = 0;
+  long allocs = 0;  // steady
   long steps = 0;
   double meanLive = 0;
   double unloadMs = 0;
@@ -111,12 +122,19 @@ RealRun runScene(int n, double seconds, bool timeUnload) {
     });
     return k;
   };
+  const std::string label = n > 0 ? std::to_string(n) : "play";
   // Warm up: the opening burst passes and the population settles.
+  bench::traceMark(("phase " + label + " warm-up").c_str());
+  bench::resetAllocationCount();
+  StepStats::steps = 0;
   const char* warm = std::getenv("QUIVER_BENCH_WARMUP");  // frames; fewer for profiling runs
   for (int i = 0, n = warm ? std::atoi(warm) : 120; i < n; ++i) {
     topUp();
     engine->frame(kDt);
   }
+  r.warmAllocs = bench::allocationsCounted();
+  r.warmSteps = StepStats::steps;
+  bench::traceMark(("phase " + label + " steady").c_str());
   const long spawned0 = ArrowStats::spawned;
   const int frames = static_cast<int>(seconds / kDt + 0.5);
   double liveSum = 0;
@@ -198,8 +216,8 @@ int main(int argc, char** argv) {
   const std::string data = "/tmp/quiver_step_ratio_" + std::to_string(::getpid());
   qv::DeviceStorage::setDataDir(data);
 
-  std::printf("%-8s %10s %10s %10s %7s %10s %10s %12s %10s\n", "arrows", "engine_ms", "physics_ms", "box2d_ms",
-              "ratio", "spawned", "ref_spawn", "allocs/step", "unload_ms");
+  std::printf("%-8s %10s %10s %10s %7s %10s %10s %10s %11s %7s %10s\n", "arrows", "engine_ms", "physics_ms",
+              "box2d_ms", "ratio", "spawned", "ref_spawn", "warm/step", "steady/step", "steady", "unload_ms");
   std::vector<int> rows{0};
   rows.insert(rows.end(), ns.begin(), ns.end());
   // QUIVER_BENCH_ONLY=engine or =box2d runs one side alone (for profilers); the other reads zero.
@@ -211,15 +229,25 @@ int main(int argc, char** argv) {
     for (int k = 0; k < repeat; ++k)
       real.push_back(engineSide ? runScene(n, seconds, n == rows.back()) : RealRun{});
     const RealRun rr = median(real);
+    // Allocations: the worst of the repeats, not the median's.
+    const auto perStep = [](long allocs, long steps) {
+      return steps ? static_cast<double>(allocs) / static_cast<double>(steps) : 0.0;
+    };
+    double warmPerStep = 0, steadyPerStep = 0;
+    long steadyCount = 0;
+    for (const RealRun& r : real) {
+      warmPerStep = std::max(warmPerStep, perStep(r.warmAllocs, r.warmSteps));
+      steadyPerStep = std::max(steadyPerStep, perStep(r.allocs, r.steps));
+      steadyCount = std::max(steadyCount, r.allocs);
+    }
     const int refN = n > 0 ? n : std::max(1, static_cast<int>(rr.meanLive + 0.5));
     std::vector<RefRun> ref;
     for (int k = 0; k < repeat; ++k) ref.push_back(box2dSide ? runReference(refN, seconds) : RefRun{});
     const RefRun fr = median(ref);
     const std::string label = n > 0 ? std::to_string(n) : "play~" + std::to_string(refN);
-    std::printf("%-8s %10.1f %10.1f %10.1f %7.2f %10ld %10ld %12.2f", label.c_str(), rr.wall * 1000,
-                rr.physics * 1000, fr.wall * 1000,
-                rr.wall / fr.wall, rr.spawned, fr.spawned,
-                rr.steps ? static_cast<double>(rr.allocs) / static_cast<double>(rr.steps) : 0.0);
+    std::printf("%-8s %10.1f %10.1f %10.1f %7.2f %10ld %10ld %10.2f %11.3f %7ld", label.c_str(), rr.wall * 1000,
+                rr.physics * 1000, fr.wall * 1000, rr.wall / fr.wall, rr.spawned, fr.spawned,
+                warmPerStep, steadyPerStep, steadyCount);
     if (rr.unloadMs > 0) std::printf(" %10.2f", rr.unloadMs);
     std::printf("\n");
     std::fflush(stdout);
