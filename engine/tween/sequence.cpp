@@ -33,7 +33,7 @@ bool SequenceNode::insert(double at, std::shared_ptr<TweenNode> node) {
   return true;
 }
 
-bool SequenceNode::insertCallback(double at, std::function<void()> fn) {
+bool SequenceNode::insertCallback(double at, Callable<void()> fn) {
   if (!editable("callback")) return false;
   place({std::max(at, 0.0), nullptr, std::move(fn)});
   return true;
@@ -142,12 +142,12 @@ Sequence& Sequence::prependInterval(float seconds) {
   return *this;
 }
 
-Sequence& Sequence::appendCallback(std::function<void()> fn) {
+Sequence& Sequence::appendCallback(Callable<void()> fn) {
   if (auto s = seq()) s->insertCallback(s->loopDuration(), std::move(fn));
   return *this;
 }
 
-Sequence& Sequence::insertCallback(float seconds, std::function<void()> fn) {
+Sequence& Sequence::insertCallback(float seconds, Callable<void()> fn) {
   if (auto s = seq()) s->insertCallback(seconds, std::move(fn));
   return *this;
 }

@@ -10,10 +10,10 @@
 // endless loop count, are ignored there) and skip themselves once their target
 // is gone. Callbacks fire when the playhead passes them moving forward. Build
 // the sequence before it first runs; later additions are refused.
-#include <functional>
 #include <memory>
 #include <vector>
 
+#include "engine/core/callable.h"
 #include "engine/tween/tween.h"
 #include "engine/tween/tween_node.h"
 
@@ -26,7 +26,7 @@ class SequenceNode : public TweenNode {
   bool insert(double at, std::shared_ptr<TweenNode> node);
   bool append(std::shared_ptr<TweenNode> node) { return insert(loopDuration(), std::move(node)); }
   bool join(std::shared_ptr<TweenNode> node) { return insert(lastStart_, std::move(node)); }
-  bool insertCallback(double at, std::function<void()> fn);
+  bool insertCallback(double at, Callable<void()> fn);
   bool appendInterval(double seconds);
   bool prependInterval(double seconds);
 
@@ -40,7 +40,7 @@ class SequenceNode : public TweenNode {
   struct Entry {
     double at;
     std::shared_ptr<TweenNode> node;  // or a callback
-    std::function<void()> callback;
+    Callable<void()> callback;
     bool fired = false;
   };
   bool editable(const char* what) const;
@@ -48,7 +48,7 @@ class SequenceNode : public TweenNode {
   /// Moves the timeline's cursor to `local` seconds, forward or back.
   void playTo(double local);
 
-  std::vector<Entry> entries_;  // sorted by time; equal times keep insertion order
+  PoolVector<Entry> entries_;  // sorted by time; equal times keep insertion order
   double minLength_ = 0;        // set by intervals
   double lastStart_ = 0;        // where join() places
   double cursor_ = 0;
@@ -75,9 +75,9 @@ class Sequence : public TweenOptions<Sequence> {
   /// Adds an empty gap of `seconds` at the start, moving everything later.
   Sequence& prependInterval(float seconds);
   /// Calls fn when the playhead reaches the current end of the timeline.
-  Sequence& appendCallback(std::function<void()> fn);
+  Sequence& appendCallback(Callable<void()> fn);
   /// Calls fn when the playhead reaches `seconds` from the start.
-  Sequence& insertCallback(float seconds, std::function<void()> fn);
+  Sequence& insertCallback(float seconds, Callable<void()> fn);
 
  private:
   template <class Fn>

@@ -71,7 +71,7 @@ std::vector<glm::vec3> shakeKeys(float seconds, glm::vec3 strength, int vibrato,
 }
 
 Tween vec3Offsets(GameObject& obj, glm::vec3 (Transform::*get)() const, void (Transform::*set)(glm::vec3),
-                  std::function<glm::vec3(float)> offset, bool snapping, float seconds) {
+                  Callable<glm::vec3(float)> offset, bool snapping, float seconds) {
   Transform* t = &obj.transform();
   // The offset is exactly 0 at the end, so the value comes back to the start exactly.
   auto shape = [offset = std::move(offset), snapping](const glm::vec3& start, float p) {
@@ -84,7 +84,7 @@ Tween vec3Offsets(GameObject& obj, glm::vec3 (Transform::*get)() const, void (Tr
       .setEase(Ease::Linear);
 }
 
-Tween rotationOffsets(GameObject& obj, std::function<float(float)> offset, float seconds) {
+Tween rotationOffsets(GameObject& obj, Callable<float(float)> offset, float seconds) {
   Transform* t = &obj.transform();
   auto shape = [offset = std::move(offset)](const float& start, float p) { return start + offset(p); };
   return make<ShapedTween<float>>(

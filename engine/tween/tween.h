@@ -7,10 +7,10 @@
 // Options are meant to be set right after creating the tween: its start value
 // is taken when it first runs (the frame after creation, after its delay).
 #include <algorithm>
-#include <functional>
 #include <memory>
 #include <utility>
 
+#include "engine/core/callable.h"
 #include "engine/tween/ease.h"
 #include "engine/tween/tween_node.h"
 
@@ -29,11 +29,11 @@ class TweenOptions {
     return with([&](TweenNode& n) { n.setLoops(loops, type); });
   }
   /// Called once when the last loop ends (or on kill(true) / complete()).
-  Self& onComplete(std::function<void()> fn) {
+  Self& onComplete(Callable<void()> fn) {
     return with([&](TweenNode& n) { n.setOnComplete(std::move(fn)); });
   }
   /// Called after every applied step.
-  Self& onUpdate(std::function<void()> fn) {
+  Self& onUpdate(Callable<void()> fn) {
     return with([&](TweenNode& n) { n.setOnUpdate(std::move(fn)); });
   }
   /// With true, advances on real time: keeps running while the time scale is 0.

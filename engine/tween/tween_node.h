@@ -5,9 +5,9 @@
 // Subclasses capture their start values in begin() and write the target in
 // render(). Game code holds a Tween handle (tween.h); only wrappers for new
 // kinds of target build nodes (see Tweens::make in tweens.h).
-#include <functional>
 #include <memory>
 
+#include "engine/core/callable.h"
 #include "engine/core/object.h"
 #include "engine/tween/ease.h"
 
@@ -41,8 +41,8 @@ class TweenNode {
   void setIgnoreTimeScale(bool on) { ignoreTimeScale_ = on; }
   void setRelative(bool on) { relative_ = on; }
   void setPaused(bool on) { paused_ = on; }
-  void setOnComplete(std::function<void()> fn) { onComplete_ = std::move(fn); }
-  void setOnUpdate(std::function<void()> fn) { onUpdate_ = std::move(fn); }
+  void setOnComplete(Callable<void()> fn) { onComplete_ = std::move(fn); }
+  void setOnUpdate(Callable<void()> fn) { onUpdate_ = std::move(fn); }
 
   // --- reading -----------------------------------------------------------------
   State state() const { return state_; }
@@ -103,7 +103,7 @@ class TweenNode {
  private:
   std::shared_ptr<LifeToken> life_;
   const Object* targetKey_ = nullptr;
-  std::function<void()> onComplete_, onUpdate_;
+  Callable<void()> onComplete_, onUpdate_;
   float delay_ = 0, duration_ = 0;
   int loops_ = 1;
   LoopType loopType_ = LoopType::Restart;

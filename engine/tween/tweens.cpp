@@ -2,7 +2,7 @@
 
 namespace qv::Tweens {
 
-Tween integer(const Object& target, int from, int to, float seconds, std::function<void(int)> onStep) {
+Tween integer(const Object& target, int from, int to, float seconds, Callable<void(int)> onStep) {
   return make<IntegerTween>(&target, from, to, seconds, std::move(onStep));
 }
 
@@ -19,7 +19,7 @@ Sequence sequence() { return makeSequence(nullptr); }
 
 Sequence sequence(const Object& target) { return makeSequence(&target); }
 
-Tween delayedCall(const Object& target, float seconds, std::function<void()> fn) {
+Tween delayedCall(const Object& target, float seconds, Callable<void()> fn) {
   Sequence s = makeSequence(&target);
   s.appendInterval(seconds).onComplete(std::move(fn));
   return s;

@@ -8,13 +8,13 @@
 //
 // Transform shortcuts live in transform_tweens.h, punches and shakes in
 // shake_tweens.h; this header brings in the handles, sequences and system.
-#include <functional>
 #include <memory>
 #include <type_traits>
 #include <utility>
 
 #include <glm/glm.hpp>
 
+#include "engine/core/callable.h"
 #include "engine/tween/ease.h"
 #include "engine/tween/sequence.h"
 #include "engine/tween/tween.h"
@@ -36,8 +36,8 @@ Tween make(const Object* target, Args&&... args) {
 /// Tweens a value from where `get` reads it (when the tween starts) to `end`
 /// over `seconds`, writing through `set`. T: float, glm::vec2, vec3 or vec4 (colour).
 template <class T>
-Tween to(const Object& target, std::type_identity_t<std::function<T()>> get,
-         std::type_identity_t<std::function<void(T)>> set, T end, float seconds) {
+Tween to(const Object& target, std::type_identity_t<Callable<T()>> get,
+         std::type_identity_t<Callable<void(T)>> set, T end, float seconds) {
   static_assert(std::is_same_v<T, float> || std::is_same_v<T, glm::vec2> ||
                     std::is_same_v<T, glm::vec3> || std::is_same_v<T, glm::vec4>,
                 "tween values are float, glm::vec2, glm::vec3 or glm::vec4 (write 1.0f, not 1.0)");
@@ -46,7 +46,7 @@ Tween to(const Object& target, std::type_identity_t<std::function<T()>> get,
 
 /// Counts from `from` to `to` over `seconds`; onStep(value) fires each time the
 /// rounded value changes (a score counter), the last call with `to`.
-Tween integer(const Object& target, int from, int to, float seconds, std::function<void(int)> onStep);
+Tween integer(const Object& target, int from, int to, float seconds, Callable<void(int)> onStep);
 
 /// An empty sequence with no target: it lives until it ends or is killed.
 Sequence sequence();
@@ -54,6 +54,6 @@ Sequence sequence();
 Sequence sequence(const Object& target);
 
 /// Calls fn after `seconds` of game time, unless `target` is gone by then.
-Tween delayedCall(const Object& target, float seconds, std::function<void()> fn);
+Tween delayedCall(const Object& target, float seconds, Callable<void()> fn);
 
 }  // namespace qv::Tweens

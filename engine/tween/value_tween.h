@@ -3,9 +3,9 @@
 // setter, a shaped curve from the start value (paths, jumps, punches, shakes),
 // and the integer counter. Presentation targets wrap these (see tweens.h).
 #include <cmath>
-#include <functional>
 #include <utility>
 
+#include "engine/core/callable.h"
 #include "engine/tween/tween_node.h"
 
 namespace qv {
@@ -14,8 +14,8 @@ namespace qv {
 template <class T>
 class ValueTween : public TweenNode {
  public:
-  using Getter = std::function<T()>;
-  using Setter = std::function<void(T)>;
+  using Getter = Callable<T()>;
+  using Setter = Callable<void(T)>;
   ValueTween(Getter get, Setter set, T end, float duration)
       : get_(std::move(get)), set_(std::move(set)), end_(end) {
     setDuration(duration);
@@ -49,9 +49,9 @@ class ValueTween : public TweenNode {
 template <class T>
 class ShapedTween : public TweenNode {
  public:
-  using Getter = std::function<T()>;
-  using Setter = std::function<void(T)>;
-  using Shape = std::function<T(const T& start, float eased)>;
+  using Getter = Callable<T()>;
+  using Setter = Callable<void(T)>;
+  using Shape = Callable<T(const T& start, float eased)>;
   ShapedTween(Getter get, Setter set, Shape shape, float duration)
       : get_(std::move(get)), set_(std::move(set)), shape_(std::move(shape)) {
     setDuration(duration);
@@ -72,7 +72,7 @@ class ShapedTween : public TweenNode {
 /// changes (not for the start value), and always ends on the end value.
 class IntegerTween : public TweenNode {
  public:
-  IntegerTween(int from, int to, float duration, std::function<void(int)> onStep)
+  IntegerTween(int from, int to, float duration, Callable<void(int)> onStep)
       : from_(from), end_(to), onStep_(std::move(onStep)) {
     setDuration(duration);
   }
@@ -96,7 +96,7 @@ class IntegerTween : public TweenNode {
  private:
   int from_, end_;
   long long to_ = 0, last_ = 0;
-  std::function<void(int)> onStep_;
+  Callable<void(int)> onStep_;
 };
 
 }  // namespace qv
