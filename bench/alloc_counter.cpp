@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -29,32 +30,33 @@ bool tracing() {
 }
 
 // QUIVER_BENCH_ALLOC_TRACE set: every counted allocation writes its call stack
-// to stderr (one "alloc" line, then the frames), to find where they come from.
-void traceAllocation() {
+// to stderr (an "alloc <bytes>" line, then the frames), to find where they come from.
+void traceAllocation(std::size_t bytes) {
   thread_local bool inside = false;
   if (!tracing() || inside) return;
   inside = true;
+  char head[32];
+  const int len = std::snprintf(head, sizeof head, "alloc %zu\n", bytes);
+  [[maybe_unused]] const ssize_t written = write(2, head, static_cast<std::size_t>(len));
   void* frames[32];
   const int n = backtrace(frames, 32);
-  static const char kHead[] = "alloc\n";
-  [[maybe_unused]] const ssize_t written = write(2, kHead, sizeof kHead - 1);
   backtrace_symbols_fd(frames, n, 2);
   inside = false;
 }
 
-void count() {
+void count(std::size_t bytes) {
   if (!bench::g_on.load(std::memory_order_relaxed)) return;
   bench::g_count.fetch_add(1, std::memory_order_relaxed);
-  traceAllocation();
+  traceAllocation(bytes);
 }
 
 void* allocate(std::size_t n) {
-  count();
+  count(n);
   if (void* p = std::malloc(n ? n : 1)) return p;
   throw std::bad_alloc();
 }
 void* allocateAligned(std::size_t n, std::align_val_t al) {
-  count();
+  count(n);
   const std::size_t a = static_cast<std::size_t>(al);
   if (void* p = std::aligned_alloc(a, (n + a - 1) / a * a)) return p;
   throw std::bad_alloc();
