@@ -54,6 +54,14 @@ const std::string& layerName(int index) {
 Engine::Engine(uint64_t seed) : random_(seed), routines_(std::make_unique<RoutineScheduler>(clock_)) {
   previous_ = g_current;
   g_current = this;
+  // Hooks fill these all through play (a hit destroys an arrow, a spawn waits
+  // for start): room for a busy frame from the start, so they do not grow then.
+  constexpr size_t kHookListRoom = 64;
+  pendingStarts_.reserve(kHookListRoom);
+  pendingDestroys_.reserve(kHookListRoom);
+  destroyBatch_.reserve(kHookListRoom);
+  pendingComponentDestroys_.reserve(kHookListRoom);
+  delayedDestroys_.reserve(kHookListRoom);
 }
 
 Engine::~Engine() {

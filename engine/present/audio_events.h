@@ -1,8 +1,7 @@
 #pragma once
 // The hand-over from sound sources to whatever plays them. Without a listener
-// (headless runs, tests) events only count, so a missing sound can be noticed.
+// (headless runs, tests) events go nowhere.
 #include <functional>
-#include <map>
 #include <string>
 
 namespace qv {
@@ -23,9 +22,6 @@ class AudioEvents {
   using Listener = std::function<void(const AudioEvent&)>;
   static void setListener(Listener l);
   static void emit(const AudioEvent& e);
-  /// How often each clip was started (play or one-shot) since the last reset.
-  static const std::map<std::string, int>& started();
-  static void reset();
 };
 
 }  // namespace qv

@@ -8,7 +8,14 @@
 
 namespace qv {
 namespace {
+// Room for more overlapping effects than play makes (1000 live arrows reach
+// about 150 flashes at once), so a hit in a contact hook never grows a list.
+constexpr size_t kEffectRoom = 256;
 struct Bus {
+  Bus() {
+    shakes.reserve(kEffectRoom);
+    flashes.reserve(kEffectRoom);
+  }
   std::vector<EffectBus::Shake> shakes;
   std::vector<EffectBus::Flash> flashes;
 };

@@ -16,7 +16,9 @@ class Tween;
 
 class TweenSystem : public EngineSystem {
  public:
-  explicit TweenSystem(Engine& engine) : engine_(engine) {}
+  explicit TweenSystem(Engine& engine) : engine_(engine) {
+    nodes_.reserve(64);  // tweens start from hooks all through play: no growth on the first ones
+  }
   ~TweenSystem() override;
 
   /// The current engine's tween system (made on first use).
