@@ -102,7 +102,7 @@ void ArrowGenerator::fire() {
 void ArrowGenerator::ArrowMany(int count, int c) {
   if (count < 1) return;
   if (c < 0 || c >= static_cast<int>(Arrows.size()) || !Arrows[static_cast<size_t>(c)]) {
-    qv::Log::write("ArrowMany: no template at index " + std::to_string(c));
+    qv::Log::writef("ArrowMany: no template at index %d", c);
     return;
   }
   auto& rnd = qv::engine().random();

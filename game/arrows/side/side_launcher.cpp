@@ -48,7 +48,7 @@ qv::GameObject& SideArrowLauncher::launch(int index) {
 
 void SideArrowLauncher::many(int a, int c) {
   if (c < 0 || c >= static_cast<int>(Arrows.size()) || !Arrows[static_cast<size_t>(c)]) {
-    qv::Log::write("side volley: no template at index " + std::to_string(c));
+    qv::Log::writef("side volley: no template at index %d", c);
     return;
   }
   for (int i = 0; i < a; ++i) launch(c);
