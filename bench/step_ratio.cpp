@@ -7,14 +7,16 @@
 // burst passes, the population settles, and lists and pools grow to their
 // working size) and for the steady play after it, where the target is none.
 // Any growth after the warm-up counts as steady: a new peak late in the run is
-// an allocation of steady play. With --repeat, the largest count is shown.
+// an allocation of steady play. Every run has a fresh process, so none starts
+// with room an earlier one left; with --repeat, the largest count is shown.
 //
 //   quiver_step_ratio [--seconds S] [--repeat R] [--n 10,30,...]
 // engine_ms: whole frames of the run scene; physics_ms: the part spent in the
 // physics system's step (push, Step, overlaps, contact hooks, pull); ratio: engine_ms / box2d_ms;
 // warm/step, steady/step: allocations per physics step in either phase; steady: their count.
 // QUIVER_BENCH_ALLOC_TRACE=1 writes each counted allocation's stack to stderr,
-// after a "phase <case> warm-up|steady" line.
+// after a "phase <case> warm-up" or "phase <case> steady, second <s>" line.
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -134,7 +136,6 @@ RealRun runScene(int n, double seconds, bool timeUnload) {
   }
   r.warmAllocs = bench::allocationsCounted();
   r.warmSteps = StepStats::steps;
-  bench::traceMark(("phase " + label + " steady").c_str());
   const long spawned0 = ArrowStats::spawned;
   const int frames = static_cast<int>(seconds / kDt + 0.5);
   double liveSum = 0;
@@ -143,6 +144,7 @@ RealRun runScene(int n, double seconds, bool timeUnload) {
   StepStats::inside = 0;
   const auto t0 = Clock::now();
   for (int i = 0; i < frames; ++i) {
+    if (i % 60 == 0) bench::traceMark(("phase " + label + " steady, second " + std::to_string(i / 60)).c_str());
     if (n > 0) topUp();
     engine->frame(kDt);
     if (n == 0 && i % 30 == 0) liveSum += static_cast<double>(countLive());
@@ -162,6 +164,33 @@ RealRun runScene(int n, double seconds, bool timeUnload) {
     const auto u0 = Clock::now();
     engine->loadNow("BenchEmpty");
     r.unloadMs = since(u0) * 1000;
+  }
+  return r;
+}
+
+// Each engine run in a child process of its own: what an earlier run left in
+// the heap and the block pool would otherwise hide a later run's allocations.
+RealRun runSceneApart(int n, double seconds, bool timeUnload) {
+  int fds[2];
+  if (pipe(fds) != 0) return runScene(n, seconds, timeUnload);
+  std::fflush(nullptr);
+  const pid_t child = fork();
+  if (child == 0) {
+    close(fds[0]);
+    const RealRun r = runScene(n, seconds, timeUnload);
+    const bool sent = write(fds[1], &r, sizeof r) == static_cast<ssize_t>(sizeof r);
+    std::fflush(nullptr);
+    _exit(sent ? 0 : 1);
+  }
+  close(fds[1]);
+  RealRun r;
+  const bool got = child > 0 && read(fds[0], &r, sizeof r) == static_cast<ssize_t>(sizeof r);
+  close(fds[0]);
+  int status = 0;
+  if (child > 0) waitpid(child, &status, 0);
+  if (!got || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    std::fprintf(stderr, "the run at n=%d failed\n", n);
+    std::exit(1);
   }
   return r;
 }
@@ -227,7 +256,7 @@ int main(int argc, char** argv) {
   for (int n : rows) {
     std::vector<RealRun> real;
     for (int k = 0; k < repeat; ++k)
-      real.push_back(engineSide ? runScene(n, seconds, n == rows.back()) : RealRun{});
+      real.push_back(engineSide ? runSceneApart(n, seconds, n == rows.back()) : RealRun{});
     const RealRun rr = median(real);
     // Allocations: the worst of the repeats, not the median's.
     const auto perStep = [](long allocs, long steps) {
