@@ -1,5 +1,6 @@
 #include "engine/core/block_pool.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <mutex>
 #include <vector>
@@ -23,7 +24,12 @@ constexpr std::size_t kSmallest = 1024;
 constexpr std::size_t kLargest = 64 * 1024;
 constexpr std::size_t kSmallClasses = kSmallest / kGrain;
 constexpr std::size_t kClasses = kSmallClasses + 6;  // 2, 4, 8, 16, 32 and 64 KiB
-constexpr std::size_t kChunkBytes = 16 * 1024;
+constexpr std::size_t kChunkBytes = 64 * 1024;  // a class's first chunk
+// A class grows faster than a list does: each new chunk is twice as big as
+// all its chunks so far (up to kMostChunkBytes), so a class settles after a few
+// chunks with room for the ups and downs of steady play. Room not cut into
+// blocks yet is never written: it costs address space, not memory.
+constexpr std::size_t kMostChunkBytes = 16 * 1024 * 1024;
 
 struct FreeBlock {
   FreeBlock* next;
@@ -36,7 +42,25 @@ std::vector<void*>& chunks() {
   return *list;
 }
 
-thread_local FreeBlock* t_free[kClasses] = {};
+void* newChunk(std::size_t bytes) {
+  void* chunk = ::operator new(bytes);
+  std::lock_guard<std::mutex> lock(g_chunksMutex);
+  chunks().push_back(chunk);
+  return chunk;
+}
+
+// Per thread and class: freed blocks, then the uncut rest of the newest chunk.
+// Blocks are cut from a chunk only when asked for, so the pages of room not
+// yet used are never written (and big chunks, mapped by the heap, stay out of
+// resident memory until then).
+struct ClassState {
+  FreeBlock* free = nullptr;
+  unsigned char* cut = nullptr;
+  unsigned char* end = nullptr;
+  std::size_t bytes = 0;  // in all chunks of this class
+};
+thread_local ClassState t_class[kClasses];
+thread_local bool t_started = false;
 
 std::size_t classOf(std::size_t n) {
   if (n <= kSmallest) return n == 0 ? 0 : (n - 1) / kGrain;
@@ -49,23 +73,28 @@ std::size_t sizeOf(std::size_t cls) {
   return cls < kSmallClasses ? (cls + 1) * kGrain : kSmallest << (cls - kSmallClasses + 1);
 }
 
-// Cuts a new chunk into blocks of one class and puts them on its list.
-void refill(std::size_t cls) {
-  const std::size_t size = sizeOf(cls);
-  const std::size_t least = cls < kSmallClasses ? 8 : 2;
-  const std::size_t count = kChunkBytes / size < least ? least : kChunkBytes / size;
-  auto* chunk = static_cast<unsigned char*>(::operator new(size* count));
-  {
-    std::lock_guard<std::mutex> lock(g_chunksMutex);
-    chunks().push_back(chunk);
+// A thread's first use: one region holds the first chunk of every small class,
+// so the first object of a size made late in play (a tween on the first hit)
+// needs no chunk of its own.
+void start() {
+  t_started = true;
+  auto* region = static_cast<unsigned char*>(newChunk(kSmallClasses * kChunkBytes));
+  for (std::size_t cls = 0; cls < kSmallClasses; ++cls) {
+    ClassState& c = t_class[cls];
+    c.cut = region + cls * kChunkBytes;
+    c.end = c.cut + kChunkBytes / sizeOf(cls) * sizeOf(cls);
+    c.bytes = kChunkBytes;
   }
-  FreeBlock* head = t_free[cls];
-  for (std::size_t i = count; i-- > 0;) {
-    auto* b = reinterpret_cast<FreeBlock*>(chunk + i * size);
-    b->next = head;
-    head = b;
-  }
-  t_free[cls] = head;
+}
+
+void refill(ClassState& c, std::size_t size) {
+  const std::size_t least = size < kSmallest ? 8 : 2;
+  std::size_t bytes = std::clamp(2 * c.bytes, kChunkBytes, kMostChunkBytes);
+  if (bytes / size < least) bytes = least * size;
+  bytes = bytes / size * size;
+  c.cut = static_cast<unsigned char*>(newChunk(bytes));
+  c.end = c.cut + bytes;
+  c.bytes += bytes;
 }
 
 }  // namespace
@@ -75,12 +104,24 @@ void* poolAllocate(std::size_t n) {
   return ::operator new(n);
 #else
   if (n > kLargest) return ::operator new(n);
+  if (!t_started) start();
   const std::size_t cls = classOf(n);
-  if (!t_free[cls]) refill(cls);
-  FreeBlock* b = t_free[cls];
-  t_free[cls] = b->next;
+  ClassState& c = t_class[cls];
+  if (FreeBlock* b = c.free) {
+    c.free = b->next;
+    return b;
+  }
+  const std::size_t size = sizeOf(cls);
+  if (c.cut == c.end) refill(c, size);
+  void* b = c.cut;
+  c.cut += size;
   return b;
 #endif
+}
+
+std::size_t poolChunks() {
+  std::lock_guard<std::mutex> lock(g_chunksMutex);
+  return chunks().size();
 }
 
 void poolFree(void* p, std::size_t n) noexcept {
@@ -92,10 +133,10 @@ void poolFree(void* p, std::size_t n) noexcept {
     ::operator delete(p);
     return;
   }
-  const std::size_t cls = classOf(n);
+  ClassState& c = t_class[classOf(n)];
   auto* b = static_cast<FreeBlock*>(p);
-  b->next = t_free[cls];
-  t_free[cls] = b;
+  b->next = c.free;
+  c.free = b;
 #endif
 }
 

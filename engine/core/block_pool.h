@@ -5,7 +5,9 @@
 // steady play reuses memory instead of asking the heap each time.
 //
 // Blocks are kept per thread and never handed back to the system; a block freed
-// on another thread joins that thread's list. Sanitizer builds use the heap
+// on another thread joins that thread's list. A thread starts with room for
+// every small size, and a size's chunks grow with its use, so steady play
+// asks the heap for nothing once each size has met its busiest moment. Sanitizer builds use the heap
 // directly, so use-after-free and leaks are still caught there.
 #include <cstddef>
 #include <new>
@@ -17,6 +19,8 @@ namespace qv {
 void* poolAllocate(std::size_t n);
 /// Returns a block from poolAllocate(n), with the same n.
 void poolFree(void* p, std::size_t n) noexcept;
+/// Chunks taken from the heap so far, by every thread (for tests and benches).
+std::size_t poolChunks();
 
 /// Standard allocator over the pool, for containers and shared pointers.
 template <class T>

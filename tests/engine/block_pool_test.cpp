@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -55,6 +56,58 @@ TEST(BlockPool, ServesVectorsAndSharedPointers) {
   EXPECT_EQ(shared->first, 3);
   shared.reset();
   EXPECT_TRUE(weak.expired());
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+#define QV_TEST_POOL_BYPASSED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QV_TEST_POOL_BYPASSED 1
+#endif
+#endif
+
+// Chunks the heap hands a fresh thread while `work` runs on it.
+template <class Work>
+std::size_t chunksTakenBy(Work work) {
+  std::size_t taken = 0;
+  std::thread t([&] {
+    const std::size_t before = qv::poolChunks();
+    work();
+    taken = qv::poolChunks() - before;
+  });
+  t.join();
+  return taken;
+}
+
+TEST(BlockPool, SizesFirstUsedLateAndCrowdsTakeFewChunks) {
+#ifdef QV_TEST_POOL_BYPASSED
+  GTEST_SKIP() << "sanitizer builds use the heap directly";
+#else
+  // One block of every small size: all come from the thread's first region.
+  EXPECT_EQ(chunksTakenBy([] {
+              for (std::size_t n = 16; n <= 1024; n += 16) qv::poolFree(qv::poolAllocate(n), n);
+            }),
+            1u);
+  // Four megabytes of one size: chunks grow with the class, so a handful serve
+  // it (one chunk per 16 KiB would be hundreds), and every block is its own.
+  std::vector<unsigned char*> blocks;
+  const std::size_t taken = chunksTakenBy([&] {
+    for (int i = 0; i < 90000; ++i) {
+      auto* p = static_cast<unsigned char*>(qv::poolAllocate(48));
+      std::memset(p, i & 0xFF, 48);
+      blocks.push_back(p);
+    }
+    for (std::size_t i = 0; i < blocks.size(); ++i)
+      ASSERT_EQ(blocks[i][47], static_cast<unsigned char>(i & 0xFF)) << i;
+    for (auto* p : blocks) qv::poolFree(p, 48);
+    // Freed blocks serve again: the same crowd once more takes nothing new.
+    for (auto*& p : blocks) p = static_cast<unsigned char*>(qv::poolAllocate(48));
+    for (auto* p : blocks) qv::poolFree(p, 48);
+  });
+  EXPECT_LE(taken, 6u);
+  std::sort(blocks.begin(), blocks.end());
+  EXPECT_EQ(std::adjacent_find(blocks.begin(), blocks.end()), blocks.end()) << "a block was handed out twice";
+#endif
 }
 
 }  // namespace
