@@ -52,6 +52,11 @@ ContactTracker::ContactTracker() {
   nextLive_.reserve(1024);
   queue_.reserve(256);
   exits_.reserve(64);
+  endLists_.resize(2);
+  for (EndLists& l : endLists_) {
+    l.heard.reserve(1024);
+    l.exits.reserve(1024);
+  }
 }
 
 // --- the pair table -----------------------------------------------------------------
@@ -339,7 +344,14 @@ void ContactTracker::endPairsOf(Collider2D& c) {
   }
   // Most pairs end unheard (both sides on their way out): free those at once
   // and order only the ones that still owe an exit.
-  std::vector<uint32_t> heard;
+  if (endDepth_ == endLists_.size()) endLists_.emplace_back();
+  EndLists& lists = endLists_[endDepth_++];
+  struct Leave {
+    size_t& depth;
+    ~Leave() { --depth; }
+  } leave{endDepth_};
+  std::vector<uint32_t>& heard = lists.heard;
+  heard.clear();
   for (size_t i = c.pairSlots_.size(); i-- > 0;) {
     const uint32_t slot = c.pairSlots_[i].slot;
     markDead(slot);
@@ -355,8 +367,8 @@ void ContactTracker::endPairsOf(Collider2D& c) {
   std::sort(heard.begin(), heard.end(),
             [this](uint32_t a, uint32_t b) { return keyOf(slots_[a]) < keyOf(slots_[b]); });
   const uint64_t s = c.serial();
-  std::vector<Event> exits;
-  exits.reserve(heard.size());
+  std::vector<Event>& exits = lists.exits;
+  exits.clear();
   for (uint32_t slot : heard) {
     Event ev = exitOf(slot);
     ev.goneLo = slots_[slot].loSerial == s;

@@ -16,6 +16,7 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <glm/glm.hpp>
 #include <vector>
 
@@ -167,6 +168,14 @@ class ContactTracker : public b2ContactListener {
   uint64_t nextId_ = 1;
   Collision2D collision_;  // reused: its contact list keeps its capacity
   std::vector<PoolVector<PairLink>> spareLinks_;
+  // endPairsOf's lists, one set per nesting level (an exit's hook may end
+  // another collider), kept with their room so ending one takes no memory.
+  struct EndLists {
+    std::vector<uint32_t> heard;
+    std::vector<Event> exits;
+  };
+  std::deque<EndLists> endLists_;  // grows at its end only: a level's lists never move
+  size_t endDepth_ = 0;
 };
 
 }  // namespace qv

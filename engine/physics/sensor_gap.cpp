@@ -112,8 +112,13 @@ constexpr int32 kLookAtAll = 64;
 
 void PhysicsWorld::findSensorGaps() {
   GapSearch search{world_->GetContactManager().m_broadPhase, contacts_};
-  // Kept across steps for its capacity; the search never runs inside itself.
-  static std::vector<Leaf> leaves;
+  // Kept across steps for its capacity (room for a crowded stage from the
+  // start, so play does not grow it); the search never runs inside itself.
+  static std::vector<Leaf> leaves = [] {
+    std::vector<Leaf> room;
+    room.reserve(1024);
+    return room;
+  }();
   leaves.clear();
   b2AABB walked{{1, 1}, {0, 0}};  // empty: contains nothing
   for (Collider2D* a : colliders_) {
