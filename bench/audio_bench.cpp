@@ -58,7 +58,8 @@ void BM_MusicFirstPlay(benchmark::State& state) {
       music.clip = t;
       const auto start = std::chrono::steady_clock::now();
       music.play();
-      const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+      const double ms =
+          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
       longest = std::max(longest, ms);
       total += ms;
       ++plays;
