@@ -6,6 +6,7 @@ namespace qv::sdl {
 
 SpriteAtlas::~SpriteAtlas() {
   for (Page& p : pages_) SDL_DestroyTexture(p.texture);
+  freeRetired();
 }
 
 bool SpriteAtlas::reserve(Page& p, int w, int h, SDL_Rect& at) const {
@@ -75,8 +76,13 @@ void SpriteAtlas::release(SDL_Texture* page) {
     it->x = it->y = it->shelf = 0;  // the newest page keeps its texture for the next pictures
     return;
   }
-  SDL_DestroyTexture(it->texture);  // SDL flushes queued draws that use it first
+  retired_.push_back(it->texture);
   pages_.erase(it);
+}
+
+void SpriteAtlas::freeRetired() {
+  for (SDL_Texture* t : retired_) SDL_DestroyTexture(t);
+  retired_.clear();
 }
 
 }  // namespace qv::sdl

@@ -19,6 +19,7 @@ SpriteStore::~SpriteStore() {
     if (img.texture && !img.packed) SDL_DestroyTexture(img.texture);
   }
   for (auto& [name, s] : pending_) SDL_FreeSurface(s);
+  freeRetired();
   if (white_) SDL_DestroyTexture(white_);
 }
 
@@ -68,6 +69,7 @@ const SpriteImage& SpriteStore::get(const std::string& name) {
 void SpriteStore::packNew() {
   // A few milliseconds a frame: a new page costs about 5 ms on a software GL
   // driver, and a scene's first pictures would otherwise stall one frame by 20.
+  freeRetired();  // last frame's batches are flushed by now
   const Uint64 start = SDL_GetPerformanceCounter(), budget = SDL_GetPerformanceFrequency() * 2 / 1000;
   size_t done = 0;
   for (; done < pending_.size() && (done == 0 || SDL_GetPerformanceCounter() - start < budget); ++done) {
@@ -130,10 +132,17 @@ std::unordered_map<std::string, SpriteImage>::iterator SpriteStore::drop(
   if (img.packed) {
     atlas_->release(img.texture);  // the last picture of a page frees it
   } else {
-    SDL_DestroyTexture(img.texture);  // SDL flushes queued draws that use it first
+    // A drawing batch may still hold quads of it, unsent: it goes at the next frame.
+    if (img.texture) retired_.push_back(img.texture);
     bytes_ -= img.bytes;
   }
   return images_.erase(it);
+}
+
+void SpriteStore::freeRetired() {
+  for (SDL_Texture* t : retired_) SDL_DestroyTexture(t);
+  retired_.clear();
+  if (atlas_) atlas_->freeRetired();
 }
 
 void SpriteStore::setScreen(int w, int h) {

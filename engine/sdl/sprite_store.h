@@ -71,6 +71,8 @@ class SpriteStore {
 
  private:
   void evictOver(size_t budget, const std::string& keep);
+  /// Destroys the textures dropped since the last call (see drop()).
+  void freeRetired();
   /// Drops the entry and its texture or its place on a page.
   std::unordered_map<std::string, SpriteImage>::iterator drop(
       std::unordered_map<std::string, SpriteImage>::iterator it);
@@ -80,6 +82,7 @@ class SpriteStore {
   PictureFit fit_;
   std::unique_ptr<SpriteAtlas> atlas_;                         // null on the software renderer
   std::vector<std::pair<std::string, SDL_Surface*>> pending_;  // loaded, not yet packed
+  std::vector<SDL_Texture*> retired_;  // dropped while a frame may still hold them queued
   SDL_Texture* white_ = nullptr;
   std::unique_ptr<PicturePrefetch> prefetch_;
   size_t bytes_ = 0;

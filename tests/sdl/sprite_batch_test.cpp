@@ -323,4 +323,35 @@ TEST_F(SpriteBatchTest, OverItsBudgetTheStoreDropsTheOldestPageWholeAndFreesIt) 
   std::filesystem::remove_all(dir);
 }
 
+TEST_F(SpriteBatchTest, APictureDroppedWhileABatchHoldsItQueuedLivesUntilTheNextFrame) {
+  const auto dir = std::filesystem::temp_directory_path() / ("quiver_retire_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  SDL_Surface* big = picture(SpriteAtlas::kMaxSide + 40, 300, 7);  // textures of their own
+  IMG_SavePNG(big, (dir / "a.png").c_str());
+  IMG_SavePNG(big, (dir / "b.png").c_str());
+  {
+    SpriteStore store(renderer, dir.string());
+    store.setScreen(1920, 1080);
+    store.setBudget(static_cast<size_t>(big->w * big->h * 4) * 3 / 2);  // room for one
+    SDL_Texture* a = store.get("a").texture;
+    ASSERT_TRUE(a);
+    QuadBatch batch(renderer);
+    ASSERT_TRUE(batch.merging());
+    const glm::vec2 corners[4] = {{0, 40}, {40, 40}, {40, 0}, {0, 0}};
+    batch.add(a, corners, {}, glm::vec4(1));
+    store.get("b");  // drops "a" while its quad is still queued
+    ASSERT_EQ(store.loaded(), 1u);
+    int w = 0;
+    EXPECT_EQ(SDL_QueryTexture(a, nullptr, nullptr, &w, nullptr), 0) << "freed under the batch";
+    SDL_ClearError();
+    batch.flush();
+    EXPECT_EQ(batch.calls(), 1);
+    EXPECT_STREQ(SDL_GetError(), "");
+    store.packNew();  // the next frame: now it goes
+    EXPECT_EQ(store.textureBytes(), store.get("b").bytes);
+  }
+  SDL_FreeSurface(big);
+  std::filesystem::remove_all(dir);
+}
+
 }  // namespace
