@@ -144,7 +144,8 @@ RealRun runScene(int n, double seconds, bool timeUnload) {
   StepStats::inside = 0;
   const auto t0 = Clock::now();
   for (int i = 0; i < frames; ++i) {
-    if (i % 60 == 0) bench::traceMark(("phase " + label + " steady, second " + std::to_string(i / 60)).c_str());
+    if (i % 60 == 0)
+      bench::traceMark(("phase " + label + " steady, second " + std::to_string(i / 60)).c_str());
     if (n > 0) topUp();
     engine->frame(kDt);
     if (n == 0 && i % 30 == 0) liveSum += static_cast<double>(countLive());
@@ -274,8 +275,8 @@ int main(int argc, char** argv) {
     for (int k = 0; k < repeat; ++k) ref.push_back(box2dSide ? runReference(refN, seconds) : RefRun{});
     const RefRun fr = median(ref);
     const std::string label = n > 0 ? std::to_string(n) : "play~" + std::to_string(refN);
-    std::printf("%-8s %10.1f %10.1f %10.1f %7.2f %10ld %10ld %10.2f %11.3f %7ld", label.c_str(), rr.wall * 1000,
-                rr.physics * 1000, fr.wall * 1000, rr.wall / fr.wall, rr.spawned, fr.spawned,
+    std::printf("%-8s %10.1f %10.1f %10.1f %7.2f %10ld %10ld %10.2f %11.3f %7ld", label.c_str(),
+                rr.wall * 1000, rr.physics * 1000, fr.wall * 1000, rr.wall / fr.wall, rr.spawned, fr.spawned,
                 warmPerStep, steadyPerStep, steadyCount);
     if (rr.unloadMs > 0) std::printf(" %10.2f", rr.unloadMs);
     std::printf("\n");

@@ -24,7 +24,7 @@ constexpr std::size_t kSmallest = 1024;
 constexpr std::size_t kLargest = 64 * 1024;
 constexpr std::size_t kSmallClasses = kSmallest / kGrain;
 constexpr std::size_t kClasses = kSmallClasses + 6;  // 2, 4, 8, 16, 32 and 64 KiB
-constexpr std::size_t kChunkBytes = 64 * 1024;  // a class's first chunk
+constexpr std::size_t kChunkBytes = 64 * 1024;       // a class's first chunk
 // A class grows faster than a list does: each new chunk is twice as big as
 // all its chunks so far (up to kMostChunkBytes), so a class settles after a few
 // chunks with room for the ups and downs of steady play. Room not cut into

@@ -48,7 +48,7 @@ class SequenceNode : public TweenNode {
   /// Moves the timeline's cursor to `local` seconds, forward or back.
   void playTo(double local);
 
-  PoolVector<Entry> entries_;  // sorted by time; equal times keep insertion order
+  PoolVector<Entry> entries_;   // sorted by time; equal times keep insertion order
   double minLength_ = 0;        // set by intervals
   double lastStart_ = 0;        // where join() places
   double cursor_ = 0;

@@ -8,11 +8,10 @@
 //
 // Transform shortcuts live in transform_tweens.h, punches and shakes in
 // shake_tweens.h; this header brings in the handles, sequences and system.
+#include <glm/glm.hpp>
 #include <memory>
 #include <type_traits>
 #include <utility>
-
-#include <glm/glm.hpp>
 
 #include "engine/core/callable.h"
 #include "engine/tween/ease.h"

@@ -89,7 +89,7 @@ TYPED_TEST(CallableStorage, MovesLeaveTheSourceEmptyWithoutCopying) {
   a(0);
   const int copiesBefore = Tracked::copies;
   qv::Callable<int(int)> b(std::move(a));
-  EXPECT_FALSE(a);  // NOLINT(bugprone-use-after-move): the moved-from state is the point
+  EXPECT_FALSE(a);        // NOLINT(bugprone-use-after-move): the moved-from state is the point
   EXPECT_EQ(b(0), 2007);  // the call count moved along
   qv::Callable<int(int)> c = this->make(1);
   c = std::move(b);  // the old target of c dies, b's moves in

@@ -35,8 +35,9 @@ TEST_F(LogRing, KeepsTheNewestLinesInOrderAcrossWraps) {
   ASSERT_EQ(kept.size(), 4096u);
   for (size_t k = 0; k < kept.size(); ++k) {
     const int i = total - 4096 + static_cast<int>(k);
-    const std::string want = i % 3 == 0 ? "line " + std::to_string(i) + " " + std::string(static_cast<size_t>(i % 50), 'x')
-                                        : "line " + std::to_string(i);
+    const std::string want =
+        i % 3 == 0 ? "line " + std::to_string(i) + " " + std::string(static_cast<size_t>(i % 50), 'x')
+                   : "line " + std::to_string(i);
     ASSERT_EQ(kept[k], want) << k;
   }
   EXPECT_EQ(heard.size(), static_cast<size_t>(total));  // the sink heard every line, as written
