@@ -24,12 +24,14 @@ constexpr std::size_t kSmallest = 1024;
 constexpr std::size_t kLargest = 64 * 1024;
 constexpr std::size_t kSmallClasses = kSmallest / kGrain;
 constexpr std::size_t kClasses = kSmallClasses + 6;  // 2, 4, 8, 16, 32 and 64 KiB
-constexpr std::size_t kChunkBytes = 64 * 1024;       // a class's first chunk
-// A class grows faster than a list does: each new chunk is twice as big as
-// all its chunks so far (up to kMostChunkBytes), so a class settles after a few
-// chunks with room for the ups and downs of steady play. Room not cut into
-// blocks yet is never written: it costs address space, not memory.
-constexpr std::size_t kMostChunkBytes = 16 * 1024 * 1024;
+// Every size cuts its blocks from one stretch of room per thread, so a size
+// that meets a new peak late in play takes what the others left, instead of
+// a chunk of its own. The room grows faster than a list does (each new chunk
+// twice all before it), so it settles after a few chunks with space for the
+// ups and downs of steady play. Room not cut yet is never written: it costs
+// address space, not memory.
+constexpr std::size_t kFirstRoom = 4 * 1024 * 1024;
+constexpr std::size_t kMostRoom = 64 * 1024 * 1024;
 
 struct FreeBlock {
   FreeBlock* next;
@@ -49,18 +51,14 @@ void* newChunk(std::size_t bytes) {
   return chunk;
 }
 
-// Per thread and class: freed blocks, then the uncut rest of the newest chunk.
-// Blocks are cut from a chunk only when asked for, so the pages of room not
-// yet used are never written (and big chunks, mapped by the heap, stay out of
-// resident memory until then).
-struct ClassState {
-  FreeBlock* free = nullptr;
+// Per thread: freed blocks by size, and the uncut rest of the newest chunk.
+struct ThreadPool {
+  FreeBlock* free[kClasses] = {};
   unsigned char* cut = nullptr;
   unsigned char* end = nullptr;
-  std::size_t bytes = 0;  // in all chunks of this class
+  std::size_t bytes = 0;  // in all chunks
 };
-thread_local ClassState t_class[kClasses];
-thread_local bool t_started = false;
+thread_local ThreadPool t_pool;
 
 std::size_t classOf(std::size_t n) {
   if (n <= kSmallest) return n == 0 ? 0 : (n - 1) / kGrain;
@@ -73,28 +71,22 @@ std::size_t sizeOf(std::size_t cls) {
   return cls < kSmallClasses ? (cls + 1) * kGrain : kSmallest << (cls - kSmallClasses + 1);
 }
 
-// A thread's first use: one region holds the first chunk of every small class,
-// so the first object of a size made late in play (a tween on the first hit)
-// needs no chunk of its own.
-void start() {
-  t_started = true;
-  auto* region = static_cast<unsigned char*>(newChunk(kSmallClasses * kChunkBytes));
-  for (std::size_t cls = 0; cls < kSmallClasses; ++cls) {
-    ClassState& c = t_class[cls];
-    c.cut = region + cls * kChunkBytes;
-    c.end = c.cut + kChunkBytes / sizeOf(cls) * sizeOf(cls);
-    c.bytes = kChunkBytes;
+void growRoom(ThreadPool& t) {
+  // What is left of the old chunk (less than the largest block) goes to the
+  // free lists it fits, largest first, so nothing is lost.
+  for (std::size_t cls = kClasses; cls-- > 0 && t.cut != t.end;) {
+    const std::size_t size = sizeOf(cls);
+    while (static_cast<std::size_t>(t.end - t.cut) >= size) {
+      auto* b = reinterpret_cast<FreeBlock*>(t.cut);
+      b->next = t.free[cls];
+      t.free[cls] = b;
+      t.cut += size;
+    }
   }
-}
-
-void refill(ClassState& c, std::size_t size) {
-  const std::size_t least = size < kSmallest ? 8 : 2;
-  std::size_t bytes = std::clamp(2 * c.bytes, kChunkBytes, kMostChunkBytes);
-  if (bytes / size < least) bytes = least * size;
-  bytes = bytes / size * size;
-  c.cut = static_cast<unsigned char*>(newChunk(bytes));
-  c.end = c.cut + bytes;
-  c.bytes += bytes;
+  const std::size_t bytes = std::clamp(2 * t.bytes, kFirstRoom, kMostRoom);
+  t.cut = static_cast<unsigned char*>(newChunk(bytes));
+  t.end = t.cut + bytes;
+  t.bytes += bytes;
 }
 
 }  // namespace
@@ -104,17 +96,16 @@ void* poolAllocate(std::size_t n) {
   return ::operator new(n);
 #else
   if (n > kLargest) return ::operator new(n);
-  if (!t_started) start();
+  ThreadPool& t = t_pool;
   const std::size_t cls = classOf(n);
-  ClassState& c = t_class[cls];
-  if (FreeBlock* b = c.free) {
-    c.free = b->next;
+  if (FreeBlock* b = t.free[cls]) {
+    t.free[cls] = b->next;
     return b;
   }
   const std::size_t size = sizeOf(cls);
-  if (c.cut == c.end) refill(c, size);
-  void* b = c.cut;
-  c.cut += size;
+  if (static_cast<std::size_t>(t.end - t.cut) < size) growRoom(t);
+  void* b = t.cut;
+  t.cut += size;
   return b;
 #endif
 }
@@ -133,10 +124,10 @@ void poolFree(void* p, std::size_t n) noexcept {
     ::operator delete(p);
     return;
   }
-  ClassState& c = t_class[classOf(n)];
+  FreeBlock*& head = t_pool.free[classOf(n)];
   auto* b = static_cast<FreeBlock*>(p);
-  b->next = c.free;
-  c.free = b;
+  b->next = head;
+  head = b;
 #endif
 }
 

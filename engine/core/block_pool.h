@@ -5,9 +5,9 @@
 // steady play reuses memory instead of asking the heap each time.
 //
 // Blocks are kept per thread and never handed back to the system; a block freed
-// on another thread joins that thread's list. A thread starts with room for
-// every small size, and a size's chunks grow with its use, so steady play
-// asks the heap for nothing once each size has met its busiest moment. Sanitizer builds use the heap
+// on another thread joins that thread's list. Every size cuts new blocks
+// from one growing stretch of room per thread, so a size that peaks late in
+// play takes room the others left: steady play asks the heap for nothing. Sanitizer builds use the heap
 // directly, so use-after-free and leaks are still caught there.
 #include <cstddef>
 #include <new>

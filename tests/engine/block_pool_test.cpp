@@ -83,9 +83,10 @@ TEST(BlockPool, SizesFirstUsedLateAndCrowdsTakeFewChunks) {
 #ifdef QV_TEST_POOL_BYPASSED
   GTEST_SKIP() << "sanitizer builds use the heap directly";
 #else
-  // One block of every small size: all come from the thread's first region.
+  // One block of every size: all come from the thread's first room.
   EXPECT_EQ(chunksTakenBy([] {
               for (std::size_t n = 16; n <= 1024; n += 16) qv::poolFree(qv::poolAllocate(n), n);
+              for (std::size_t n = 2048; n <= 65536; n *= 2) qv::poolFree(qv::poolAllocate(n), n);
             }),
             1u);
   // Four megabytes of one size: chunks grow with the class, so a handful serve
