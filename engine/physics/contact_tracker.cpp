@@ -65,8 +65,8 @@ uint32_t ContactTracker::newSlot(Collider2D& lo, Collider2D& hi, bool trigger) {
     s = freeSlots_.back();
     freeSlots_.pop_back();
   } else {
-    s = static_cast<uint32_t>(slots_.size());
-    slots_.emplace_back();
+    s = top_++;
+    if (s == slots_.size()) slots_.emplace_back();
   }
   Slot& p = slots_[s];
   keepRef(p.data.lo, &lo);
@@ -376,7 +376,7 @@ void ContactTracker::dropUnheard() {
   std::vector<Collider2D*> touchedLists;
   auto gone = [](const Collider2D* c) { return !c || c->gameObject().isDestroying(); };
   bool any = false;
-  for (uint32_t s = 0; s < slots_.size(); ++s) {
+  for (uint32_t s = 0; s < top_; ++s) {
     Slot& p = slots_[s];
     if (p.id == 0) continue;
     Collider2D* lo = p.data.lo.get();
@@ -413,15 +413,12 @@ void ContactTracker::dropUnheard() {
 }
 
 void ContactTracker::dropAll() {
-  // As dropUnheard when every side is gone, without closing up the lists.
-  if (freeSlots_.size() == slots_.size()) return;  // nothing in use
-  freeSlots_.reserve(slots_.size());
-  for (uint32_t s = 0; s < slots_.size(); ++s) {
-    if (slots_[s].id == 0) continue;
-    slots_[s].id = 0;
-    freeSlots_.push_back(s);
-  }
-  for (Live& e : live_) e.slot = kDead;
+  // As dropUnheard when every side is gone, without a pass over the table: no
+  // list, queue or entry points into it any more, so every slot reads as free
+  // from the start, and each is written afresh when a pair takes it.
+  freeSlots_.clear();
+  top_ = 0;
+  live_.clear();
 }
 
 void ContactTracker::drain() {

@@ -146,7 +146,8 @@ class ContactTracker : public b2ContactListener {
   bool inStep_ = false;
   uint64_t step_ = 0;
   std::vector<Slot> slots_;
-  std::vector<uint32_t> freeSlots_;
+  std::vector<uint32_t> freeSlots_;  // free slots below top_
+  uint32_t top_ = 0;                 // slots from here on are free (never used, or all dropped at once)
   std::vector<Touch> touches_;  // this step's records, in the order they came
   std::vector<Ordered> order_;
   std::vector<Ordered> rising_, rest_;  // sortOrder's two streams
