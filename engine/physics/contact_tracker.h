@@ -60,6 +60,8 @@ class ContactTracker : public b2ContactListener {
   /// Every collider has left at once and none can hear anything (its world
   /// went whole): every pair is freed. The colliders' own lists are emptied by the caller.
   void dropAll();
+  /// Slots the pair table holds, in use or free (for benchmarks and tests).
+  size_t tableSize() const { return slots_.size(); }
   /// Neither inside a step nor delivering hooks.
   bool idle() const { return !inStep_ && !draining_ && !walking_; }
 
