@@ -133,8 +133,8 @@ RealRun runScene(int n, double seconds, bool timeUnload) {
   r.wall = since(t0);
   if (std::getenv("QUIVER_BENCH_COUNTS")) {
     auto& w = engine->system<qv::PhysicsWorld>().box2d();
-    std::fprintf(stderr, "bodies %d contacts %d proxies %d pair slots %zu\n", w.GetBodyCount(), w.GetContactCount(),
-                 w.GetProxyCount(), engine->system<qv::PhysicsWorld>().pairTableSize());
+    std::fprintf(stderr, "bodies %d contacts %d proxies %d pair slots %zu\n", w.GetBodyCount(),
+                 w.GetContactCount(), w.GetProxyCount(), engine->system<qv::PhysicsWorld>().pairTableSize());
   }
   bench::countAllocations(false);
   r.allocs = bench::allocationsCounted();

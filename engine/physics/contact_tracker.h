@@ -153,8 +153,10 @@ class ContactTracker : public b2ContactListener {
   bool inStep_ = false;
   uint64_t step_ = 0;
   std::vector<Slot> slots_;
-  std::vector<uint32_t> freeSlots_;  // free slots below top_
-  uint32_t top_ = 0;                 // slots from here on are free (never used, or all dropped at once)
+  // Free slots below top_; the slots from top_ on are free too (never used, or all dropped at once).
+  std::vector<uint32_t> freeSlots_;
+  uint32_t top_ = 0;
+
   std::vector<Touch> touches_;  // this step's records, in the order they came
   std::vector<Ordered> order_;
   std::vector<Ordered> rising_, rest_;  // sortOrder's two streams

@@ -434,7 +434,8 @@ TEST_F(PhysicsContactTest, AThinnedCrowdShrinksThePairTableAndKeepsItsPairs) {
     auto staysInOneStep = [&] {
       const size_t before = journal.size();
       run(1);
-      for (size_t i = before; i < journal.size(); ++i) EXPECT_NE(journal[i].find("TriggerStay"), std::string::npos);
+      for (size_t i = before; i < journal.size(); ++i)
+        EXPECT_NE(journal[i].find("TriggerStay"), std::string::npos);
       return journal.size() - before;
     };
     EXPECT_EQ(staysInOneStep(), size_t(kKept * (kKept - 1)));  // every kept pair, both sides
