@@ -431,6 +431,8 @@ TEST_F(PhysicsContactTest, AThinnedCrowdShrinksThePairTableAndKeepsItsPairs) {
     run(2);
     EXPECT_LE(world.pairTableSize(), size_t(kKept * (kKept - 1) / 2));
     const std::vector<GameObject*> kept(crowd.end() - kKept, crowd.end());
+    std::vector<std::string> name;  // read after some of them are gone
+    for (GameObject* k : kept) name.push_back(k->name());
     auto staysInOneStep = [&] {
       const size_t before = journal.size();
       run(1);
@@ -446,11 +448,11 @@ TEST_F(PhysicsContactTest, AThinnedCrowdShrinksThePairTableAndKeepsItsPairs) {
     e.destroy(kept.back());
     run(2);
     for (size_t i = 2; i + 1 < kept.size(); ++i) {
-      const std::string self = kept[i]->name();
-      EXPECT_EQ(count(self + " TriggerExit " + kept[0]->name()), 1) << self;
-      EXPECT_EQ(count(kept[0]->name() + " TriggerExit " + self), 1) << self;
-      for (GameObject* gone : {kept[1], kept.back()})
-        EXPECT_EQ(count(self + " TriggerExit " + gone->name()), 1) << self;
+      const std::string& self = name[i];
+      EXPECT_EQ(count(self + " TriggerExit " + name[0]), 1) << self;
+      EXPECT_EQ(count(name[0] + " TriggerExit " + self), 1) << self;
+      for (const std::string& gone : {name[1], name.back()})
+        EXPECT_EQ(count(self + " TriggerExit " + gone), 1) << self;
     }
     EXPECT_EQ(staysInOneStep(), size_t((kKept - 3) * (kKept - 4)));
     expectMatched();
