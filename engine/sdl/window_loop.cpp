@@ -23,6 +23,7 @@
 #include "engine/sdl/font_locator.h"
 #include "engine/sdl/gamepad_input.h"
 #include "engine/sdl/picture_prefetch.h"
+#include "engine/sdl/renderer_choice.h"
 #include "engine/sdl/sprite_store.h"
 #include "engine/sdl/text_cache.h"
 #include "engine/sdl/ui_renderer.h"
@@ -184,11 +185,12 @@ bool makeRenderer(SdlSession& s, const WindowOptions& opt, bool& vsync, std::str
                         (opt.renderer == RendererChoice::Auto && screenshot);
   if (!software) {
     const Uint32 flags = SDL_RENDERER_ACCELERATED | (opt.fixedFrameStep > 0 ? 0 : SDL_RENDERER_PRESENTVSYNC);
-    s.renderer = SDL_CreateRenderer(s.window, -1, flags);
+    s.renderer = createAcceleratedRenderer(s.window, flags);
     SDL_RendererInfo info;
     if (s.renderer && SDL_GetRendererInfo(s.renderer, &info) == 0) {
       vsync = info.flags & SDL_RENDERER_PRESENTVSYNC;
-      if (!(info.flags & SDL_RENDERER_ACCELERATED)) Log::write(std::string("renderer: ") + info.name + " is not accelerated");
+      Log::write(std::string("renderer: ") + info.name +
+                 (info.flags & SDL_RENDERER_ACCELERATED ? "" : " (not accelerated)"));
     }
     if (s.renderer) return true;
     Log::write(std::string("renderer: no accelerated renderer (") + SDL_GetError() + "), drawing in software");
