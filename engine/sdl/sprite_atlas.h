@@ -36,6 +36,9 @@ class SpriteAtlas {
   /// Copies `s` into a page. False when it does not fit the atlas's rules or
   /// the page cannot be made; the caller then gives it a texture of its own.
   bool add(SDL_Surface* s, Place& out);
+  /// The picture placed on `page` is gone. A page left empty is freed, or, when
+  /// it is the one taking pictures, filled again from its start.
+  void release(SDL_Texture* page);
   size_t bytes() const { return pages_.size() * size_t{kPageSize} * kPageSize * 4; }
   size_t pages() const { return pages_.size(); }
 
@@ -43,6 +46,7 @@ class SpriteAtlas {
   struct Page {
     SDL_Texture* texture = nullptr;
     int x = 0, y = 0, shelf = 0;  // next free spot on the current shelf, its height
+    int pictures = 0;             // placed and not yet released
   };
   bool reserve(Page& p, int w, int h, SDL_Rect& at) const;
   SDL_Renderer* renderer_;
