@@ -1,7 +1,7 @@
-// Batched drawing on SDL's OpenGL renderer (through the offscreen video driver,
-// no display needed): pictures packed on a shared atlas page draw like pictures
-// with textures of their own, runs on one texture go out as one call, and the
-// software renderer keeps drawing each quad on its own.
+// Batched drawing on the accelerated renderer the window chooses (through the
+// offscreen video driver, no display needed): pictures packed on a shared atlas
+// page draw like pictures with textures of their own, runs on one texture go out
+// as one call, and the software renderer keeps drawing each quad on its own.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -14,6 +14,7 @@
 
 #include "engine/core/log.h"
 #include "engine/sdl/quad_batch.h"
+#include "engine/sdl/renderer_choice.h"
 #include "engine/sdl/sprite_atlas.h"
 #include "engine/sdl/sprite_store.h"
 
@@ -63,7 +64,7 @@ class SpriteBatchTest : public ::testing::Test {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
     window = SDL_CreateWindow("batch", 0, 0, kW, kH, SDL_WINDOW_HIDDEN);
-    if (window) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+    if (window) renderer = createAcceleratedRenderer(window, SDL_RENDERER_ACCELERATED);
     SDL_RendererInfo info;
     if (!renderer || SDL_GetRendererInfo(renderer, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE))
       GTEST_SKIP() << "no accelerated renderer on the offscreen driver: " << SDL_GetError();
@@ -352,6 +353,39 @@ TEST_F(SpriteBatchTest, APictureDroppedWhileABatchHoldsItQueuedLivesUntilTheNext
   }
   SDL_FreeSurface(big);
   std::filesystem::remove_all(dir);
+}
+
+// The window's choice, which the cases above draw through: the preferred driver
+// when SDL offers it, unless the player named one.
+TEST_F(SpriteBatchTest, TheWindowAsksForOpenGLES2UnlessThePlayerNamedADriver) {
+  auto offered = [](const char* name) {
+    for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i) {
+      SDL_RendererInfo info;
+      if (SDL_GetRenderDriverInfo(i, &info) == 0 && std::string(info.name) == name) return true;
+    }
+    return false;
+  };
+  if (!offered(kPreferredRenderDriver))
+    GTEST_SKIP() << "SDL offers no " << kPreferredRenderDriver << " driver";
+  auto nameOf = [](SDL_Renderer* r) {
+    SDL_RendererInfo info{};
+    return r && SDL_GetRendererInfo(r, &info) == 0 ? std::string(info.name) : std::string("none");
+  };
+  EXPECT_EQ(nameOf(renderer), kPreferredRenderDriver);
+  SDL_DestroyRenderer(renderer);
+  renderer = nullptr;
+  struct Case {
+    const char* named;
+    const char* expected;
+  };
+  for (const Case c : {Case{"software", "software"}, Case{"opengl", "opengl"}}) {
+    if (!offered(c.named)) continue;
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, c.named);
+    SDL_Renderer* r = createAcceleratedRenderer(window, SDL_RENDERER_ACCELERATED);
+    EXPECT_EQ(nameOf(r), c.expected) << "the player named " << c.named;
+    if (r) SDL_DestroyRenderer(r);
+    SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
+  }
 }
 
 }  // namespace
