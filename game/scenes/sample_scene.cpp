@@ -334,14 +334,14 @@ void buildRunScene(Scene& scene, const RunParts& parts) {
   GameObject& back = scene.create("BackGround");
   auto& backLook = back.addComponent<SpriteRenderer>();
   backLook.sprite = "bg_00";
-  backLook.size = st::kViewSize;
+  backLook.size = st::kBackdropSize;
   backLook.sortingOrder = -100;
   info.BackGround = back;
   // The flash backdrop, over the background and behind the stage; clear at rest.
   GameObject& flash = scene.create(object::WhiteBack);
   auto& flashLook = flash.addComponent<SpriteRenderer>();
   flashLook.sprite = "solid";
-  flashLook.size = st::kViewSize;
+  flashLook.size = st::kBackdropSize;
   flashLook.color = {1, 1, 1, 0};
   flashLook.sortingOrder = -90;
   info.WhiteBack = flash;

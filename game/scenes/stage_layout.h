@@ -14,6 +14,9 @@ namespace scenes::stage {
 constexpr glm::vec2 kViewPixels{1920, 1080};
 constexpr float kPixelsPerUnit = 100;
 constexpr glm::vec2 kViewSize{19.2f, 10.8f};
+// The run's backdrops reach past the view, so a shaken camera (the strongest
+// shakes add up to about half a unit) never shows the bare screen at an edge.
+constexpr glm::vec2 kBackdropSize = kViewSize * 1.1f;
 
 constexpr glm::vec3 kRestPosition{stagerest::kX, stagerest::kY, 0.0f};
 constexpr float kRestScaleX = stagerest::kScaleX;

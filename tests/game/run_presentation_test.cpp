@@ -1,6 +1,9 @@
 // What the run scene shows, read headlessly: the buttons' places, keys and
 // pressed scale, the score label, and the character's pose for its states.
+#include <algorithm>
+
 #include "engine/present/camera.h"
+#include "engine/present/feedback_set.h"
 #include "engine/present/sprite_renderer.h"
 #include "engine/ui/pointer_router.h"
 #include "engine/ui/rect_layout.h"
@@ -82,6 +85,28 @@ TEST_F(RunPresentationTest, PosesFollowTheMovementStates) {
   for (int i = 0; i < 60 && rb->velocity().y > -0.5f; ++i) frames(1);  // over the top of the jump
   frames(1);
   EXPECT_EQ(pose(), "chara_fall");
+}
+
+}  // namespace
+
+namespace {
+
+// A shaken camera must never show the bare screen at an edge: the backdrops reach
+// past the view by more than the two strongest shakes of the run added together.
+TEST_F(RunPresentationTest, BackdropsReachPastTheViewByMoreThanTheStrongestShakes) {
+  std::vector<float> strengths;
+  engine.forEachObject([&](qv::GameObject& o) {
+    for (auto* f : o.getComponents<qv::FeedbackSet>()) strengths.push_back(f->shake.strength);
+  });
+  ASSERT_GE(strengths.size(), 2u);
+  std::sort(strengths.rbegin(), strengths.rend());
+  const float worst = strengths[0] + strengths[1];
+  for (const char* name : {"BackGround", object::WhiteBack}) {
+    const glm::vec2 margin =
+        (engine.find(name)->getComponent<qv::SpriteRenderer>()->size - scenes::stage::kViewSize) / 2.0f;
+    EXPECT_GT(margin.x, worst) << name;
+    EXPECT_GT(margin.y, worst) << name;
+  }
 }
 
 }  // namespace
