@@ -9,7 +9,6 @@
 #include "app/headless_runner.h"
 #include "engine/core/log.h"
 #include "engine/platform/calendar.h"
-#include "engine/platform/http_client.h"
 #include "engine/platform/quote.h"
 #include "engine/platform/settings.h"
 #include "engine/store/device_storage.h"
@@ -89,8 +88,6 @@ bool parseSeed(const char* s, uint64_t& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // libcurl's global set-up is not thread-safe: done before the HTTP worker exists.
-  qv::Http::initGlobal();
   app::HeadlessOptions opt;
   const int eventCount = static_cast<int>(scenes::runEvents().size());
   auto eventInRange = [eventCount](int n) { return n >= 0 && n < eventCount; };

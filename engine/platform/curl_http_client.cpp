@@ -1,5 +1,3 @@
-#include <curl/curl.h>
-
 #include <atomic>
 #include <condition_variable>
 #include <deque>
@@ -8,6 +6,7 @@
 #include <thread>
 
 #include "engine/core/main_thread.h"
+#include "engine/platform/curl_library.h"
 #include "engine/platform/http_client.h"
 
 namespace qv {
@@ -35,19 +34,26 @@ size_t collect(char* data, size_t size, size_t n, void* user) {
 
 class CurlHttpClient final : public HttpClient {
  public:
-  CurlHttpClient() {
-    curl_global_init(CURL_GLOBAL_DEFAULT);
-    multi_ = curl_multi_init();
+  CurlHttpClient() : c_(curlLibrary(&unavailable_)) {
+    if (!c_) return;  // every request then fails with the reason
+    multi_ = c_->multiInit();
     worker_ = std::thread([this] { loop(); });
   }
   ~CurlHttpClient() override {
+    if (!c_) return;
     stop_ = true;
-    curl_multi_wakeup(multi_);
+    c_->multiWakeup(multi_);
     worker_.join();
-    curl_multi_cleanup(multi_);
+    c_->multiCleanup(multi_);
   }
 
   void send(HttpRequest request, Callback done) override {
+    if (!c_) {
+      HttpResponse res;
+      res.transportError = unavailable_;
+      MainThread::post([done = std::move(done), res = std::move(res)] { done(res); });
+      return;
+    }
     auto t = std::make_unique<Transfer>();
     t->request = std::move(request);
     t->done = std::move(done);
@@ -55,34 +61,34 @@ class CurlHttpClient final : public HttpClient {
       std::lock_guard lock(m_);
       queue_.push_back(std::move(t));
     }
-    curl_multi_wakeup(multi_);
+    c_->multiWakeup(multi_);
   }
 
  private:
   void start(std::unique_ptr<Transfer> t) {
-    CURL* e = curl_easy_init();
+    CURL* e = c_->easyInit();
     const HttpRequest& r = t->request;
-    curl_easy_setopt(e, CURLOPT_URL, r.url.c_str());
-    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, r.connectTimeoutMs);
-    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, r.totalTimeoutMs);
-    curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, r.method.c_str());
+    c_->easySetopt(e, CURLOPT_URL, r.url.c_str());
+    c_->easySetopt(e, CURLOPT_NOSIGNAL, 1L);
+    c_->easySetopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    c_->easySetopt(e, CURLOPT_FOLLOWLOCATION, 0L);
+    c_->easySetopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+    c_->easySetopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+    c_->easySetopt(e, CURLOPT_CONNECTTIMEOUT_MS, r.connectTimeoutMs);
+    c_->easySetopt(e, CURLOPT_TIMEOUT_MS, r.totalTimeoutMs);
+    c_->easySetopt(e, CURLOPT_CUSTOMREQUEST, r.method.c_str());
     if (r.method != "GET") {
-      curl_easy_setopt(e, CURLOPT_POSTFIELDS, r.body.c_str());
-      curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE, static_cast<long>(r.body.size()));
+      c_->easySetopt(e, CURLOPT_POSTFIELDS, r.body.c_str());
+      c_->easySetopt(e, CURLOPT_POSTFIELDSIZE, static_cast<long>(r.body.size()));
     }
     // Small bodies go at once rather than after a wait for "100 Continue".
-    t->headers = curl_slist_append(t->headers, "Expect:");
-    for (const auto& h : r.headers) t->headers = curl_slist_append(t->headers, h.c_str());
-    curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headers);
-    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, collect);
-    curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
-    curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
-    curl_multi_add_handle(multi_, e);
+    t->headers = c_->slistAppend(t->headers, "Expect:");
+    for (const auto& h : r.headers) t->headers = c_->slistAppend(t->headers, h.c_str());
+    c_->easySetopt(e, CURLOPT_HTTPHEADER, t->headers);
+    c_->easySetopt(e, CURLOPT_WRITEFUNCTION, collect);
+    c_->easySetopt(e, CURLOPT_WRITEDATA, t.get());
+    c_->easySetopt(e, CURLOPT_PRIVATE, t.get());
+    c_->multiAddHandle(multi_, e);
     running_[e] = std::move(t);
   }
 
@@ -91,16 +97,16 @@ class CurlHttpClient final : public HttpClient {
     std::unique_ptr<Transfer> t = std::move(it->second);
     running_.erase(it);
     long status = 0;
-    curl_easy_getinfo(e, CURLINFO_RESPONSE_CODE, &status);
-    curl_multi_remove_handle(multi_, e);
-    curl_easy_cleanup(e);
-    curl_slist_free_all(t->headers);
+    c_->easyGetinfo(e, CURLINFO_RESPONSE_CODE, &status);
+    c_->multiRemoveHandle(multi_, e);
+    c_->easyCleanup(e);
+    c_->slistFreeAll(t->headers);
     HttpResponse res = std::move(t->response);
     if (code != CURLE_OK) {
       res.status = 0;
       res.body.clear();
       res.timedOut = code == CURLE_OPERATION_TIMEDOUT;
-      res.transportError = t->overflow ? "reply too large" : curl_easy_strerror(code);
+      res.transportError = t->overflow ? "reply too large" : c_->easyStrerror(code);
     } else {
       res.status = static_cast<int>(status);
     }
@@ -116,20 +122,22 @@ class CurlHttpClient final : public HttpClient {
       }
       for (auto& t : fresh) start(std::move(t));
       int still = 0;
-      curl_multi_perform(multi_, &still);
+      c_->multiPerform(multi_, &still);
       int left = 0;
-      while (CURLMsg* msg = curl_multi_info_read(multi_, &left))
+      while (CURLMsg* msg = c_->multiInfoRead(multi_, &left))
         if (msg->msg == CURLMSG_DONE) finish(msg->easy_handle, msg->data.result);
-      curl_multi_poll(multi_, nullptr, 0, 1000, nullptr);
+      c_->multiPoll(multi_, nullptr, 0, 1000, nullptr);
     }
     for (auto& [e, t] : running_) {
-      curl_multi_remove_handle(multi_, e);
-      curl_easy_cleanup(e);
-      curl_slist_free_all(t->headers);
+      c_->multiRemoveHandle(multi_, e);
+      c_->easyCleanup(e);
+      c_->slistFreeAll(t->headers);
     }
     running_.clear();
   }
 
+  const CurlLibrary* c_;
+  std::string unavailable_;  // why libcurl could not be opened
   CURLM* multi_ = nullptr;
   std::thread worker_;
   std::atomic<bool> stop_{false};
@@ -144,8 +152,6 @@ std::unique_ptr<HttpClient>& slot() {
 }
 
 }  // namespace
-
-void Http::initGlobal() { curl_global_init(CURL_GLOBAL_DEFAULT); }
 
 HttpClient& Http::client() {
   if (!slot()) slot() = makeCurlHttpClient();

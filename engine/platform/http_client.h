@@ -36,15 +36,14 @@ class HttpClient {
 /// The process's client: libcurl unless a test installed another.
 class Http {
  public:
-  /// Call once in main() before any other thread starts (curl_global_init).
-  static void initGlobal();
   static HttpClient& client();
   /// Replaces the client (tests: a scripted one). Null goes back to libcurl.
   static void install(std::unique_ptr<HttpClient> client);
 };
 
-/// libcurl on one worker thread. Only http and https, no redirects, TLS
-/// verification on, replies capped at 1 MiB.
+/// libcurl on one worker thread, opened with the first client. Only http and
+/// https, no redirects, TLS verification on, replies capped at 1 MiB. Without
+/// libcurl every request fails with the reason as its transport error.
 std::unique_ptr<HttpClient> makeCurlHttpClient();
 
 }  // namespace qv

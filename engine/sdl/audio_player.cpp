@@ -13,6 +13,7 @@ AudioPlayer::~AudioPlayer() {
   if (!open_) return;
   AudioEvents::setListener(nullptr);
   Mix_HaltChannel(-1);
+  if (stream_.track) Mix_FreeMusic(stream_.track);
   for (auto& [n, c] : clips_) {
     if (c) Mix_FreeChunk(c);
   }
@@ -57,8 +58,51 @@ void AudioPlayer::startEarlySources(const Engine& engine) {
   });
 }
 
+void AudioPlayer::playMusic(const AudioEvent& e, int volume) {
+  if (stream_.name != e.clip || !stream_.track) {
+    // One track open at a time: opening reads only the file's headers.
+    if (stream_.track) Mix_FreeMusic(stream_.track);  // halts it first
+    stream_ = {};
+    std::string path = dir_ + "/" + e.clip + ".ogg";
+    stream_.track = Mix_LoadMUS(path.c_str());
+    if (!stream_.track) stream_.track = Mix_LoadMUS((dir_ + "/" + e.clip + ".wav").c_str());
+    if (!stream_.track) {
+      if (missingMusic_.insert(e.clip).second) Log::write("missing sound: " + e.clip + " (" + path + ")");
+      return;
+    }
+    stream_.name = e.clip;
+  }
+  if (Mix_PlayMusic(stream_.track, e.loop ? -1 : 1) != 0) return;  // from the start, like a replayed clip
+  Mix_VolumeMusic(volume);
+  stream_.source = e.source;
+  stream_.volume = e.volume;
+  heldStream_ = false;  // started after the hold: the release leaves it alone
+}
+
 void AudioPlayer::handle(const AudioEvent& e) {
   const int vol = static_cast<int>(AudioMix::effective(e.volume, e.music) * MIX_MAX_VOLUME);
+  if (e.music && e.kind != AudioEvent::OneShot) {
+    // The stream is this source's only while it plays what the source started.
+    const bool ownsStream = stream_.source == e.source && Mix_PlayingMusic();
+    switch (e.kind) {
+      case AudioEvent::Play:
+        playMusic(e, vol);
+        break;
+      case AudioEvent::Pause:
+        if (ownsStream) Mix_PauseMusic();
+        break;
+      case AudioEvent::Resume:
+        if (ownsStream) Mix_ResumeMusic();
+        break;
+      case AudioEvent::Stop:
+        if (ownsStream) Mix_HaltMusic();
+        if (stream_.source == e.source) stream_.source = nullptr;
+        break;
+      case AudioEvent::OneShot:
+        break;
+    }
+    return;
+  }
   auto owned = channels_.find(e.source);
   // The channel is still this source's only while it plays the source's clip.
   const bool ownsChannel = owned != channels_.end() && Mix_Playing(owned->second.channel) &&
@@ -110,10 +154,14 @@ void AudioPlayer::sync(bool gamePaused) {
         held_.push_back(ch);
       }
     }
+    heldStream_ = Mix_PlayingMusic() && !Mix_PausedMusic();
+    if (heldStream_) Mix_PauseMusic();
     holding_ = true;
   } else if (!gamePaused && holding_) {
     for (int ch : held_) Mix_Resume(ch);
     held_.clear();
+    if (heldStream_) Mix_ResumeMusic();
+    heldStream_ = false;
     holding_ = false;
   }
   if (AudioMix::music() != music_ || AudioMix::sound() != sound_) {
@@ -124,6 +172,8 @@ void AudioPlayer::sync(bool gamePaused) {
         Mix_Volume(v.channel, static_cast<int>(AudioMix::effective(v.volume, v.music) * MIX_MAX_VOLUME));
       }
     }
+    if (stream_.source && Mix_PlayingMusic())
+      Mix_VolumeMusic(static_cast<int>(AudioMix::effective(stream_.volume, true) * MIX_MAX_VOLUME));
   }
 }
 

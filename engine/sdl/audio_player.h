@@ -2,9 +2,14 @@
 // Plays sound-source events through SDL2_mixer. Without an audio device the
 // player stays closed and events are only counted by AudioEvents, so source
 // states still read true. Clips load from <assets>/sound/<name>.ogg or .wav.
+// Sounds are decoded whole on first use; music streams from its file on the
+// mixer's thread (decoding a whole track stalled the frame that started it by
+// about 30 ms). SDL_mixer has one music stream: the music source that played
+// last holds it.
 #include <SDL_mixer.h>
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -42,9 +47,10 @@ class AudioPlayer {
 
  private:
   Mix_Chunk* clip(const std::string& name);
+  void playMusic(const AudioEvent& e, int volume);
   std::string dir_;
   bool open_ = false;
-  std::map<std::string, Mix_Chunk*> clips_;       // nullptr: missing (logged once)
+  std::map<std::string, Mix_Chunk*> clips_;  // nullptr: missing (logged once)
   struct Voice {
     int channel;
     Mix_Chunk* chunk;
@@ -55,6 +61,15 @@ class AudioPlayer {
   std::vector<int> held_;                         // channels this player paused for the game's pause
   float music_ = -1, sound_ = -1;                 // levels last applied
   std::map<const AudioSource*, Voice> channels_;  // source -> what it plays, where
+  struct Stream {
+    const AudioSource* source = nullptr;  // who plays it; nullptr once stopped
+    Mix_Music* track = nullptr;           // the one track kept open
+    std::string name;
+    float volume = 1;
+  };
+  Stream stream_;
+  std::set<std::string> missingMusic_;  // logged once each
+  bool heldStream_ = false;             // the game's pause holds the music
 };
 
 }  // namespace qv::sdl

@@ -34,7 +34,12 @@ void drawQuad(SDL_Renderer* r, SDL_Texture* tex, const glm::vec2 corners[4], UvR
     SDL_Rect src{static_cast<int>(u0 * tw), static_cast<int>(v0 * th),
                  std::max(1, static_cast<int>((u1 - u0) * tw + 0.5f)),
                  std::max(1, static_cast<int>((v1 - v0) * th + 0.5f))};
-    SDL_FRect dst{corners[3].x, corners[3].y, corners[1].x - corners[3].x, corners[1].y - corners[3].y};
+    // Whole-pixel edges, each cut down on its own: SDL's software renderer cuts a
+    // rectangle's place and its size apart, so two tiles meeting at a fraction of
+    // a pixel left a one-pixel gap between them. An edge shared by two tiles now
+    // lands on one pixel boundary; a near edge on screen stays where it was.
+    const float left = std::floor(corners[3].x), top = std::floor(corners[3].y);
+    SDL_FRect dst{left, top, std::floor(corners[1].x) - left, std::floor(corners[1].y) - top};
     int flip = SDL_FLIP_NONE;
     if (uv.min.x > uv.max.x) flip |= SDL_FLIP_HORIZONTAL;
     if (uv.min.y > uv.max.y) flip |= SDL_FLIP_VERTICAL;

@@ -6,6 +6,7 @@ namespace qv::sdl {
 
 SpriteAtlas::~SpriteAtlas() {
   for (Page& p : pages_) SDL_DestroyTexture(p.texture);
+  freeRetired();
 }
 
 bool SpriteAtlas::reserve(Page& p, int w, int h, SDL_Rect& at) const {
@@ -60,11 +61,28 @@ bool SpriteAtlas::add(SDL_Surface* s, Place& out) {
   SDL_UnlockSurface(argb);
   SDL_FreeSurface(argb);
   if (SDL_UpdateTexture(page->texture, &at, px.data(), w * 4) != 0) return false;
+  ++page->pictures;
   out.texture = page->texture;
   const float k = 1.0f / kPageSize;
   out.uv.min = {(at.x + kBorder) * k, (at.y + kBorder) * k};
   out.uv.max = {(at.x + kBorder + s->w) * k, (at.y + kBorder + s->h) * k};
   return true;
+}
+
+void SpriteAtlas::release(SDL_Texture* page) {
+  auto it = std::find_if(pages_.begin(), pages_.end(), [&](const Page& p) { return p.texture == page; });
+  if (it == pages_.end() || --it->pictures > 0) return;
+  if (std::next(it) == pages_.end()) {
+    it->x = it->y = it->shelf = 0;  // the newest page keeps its texture for the next pictures
+    return;
+  }
+  retired_.push_back(it->texture);
+  pages_.erase(it);
+}
+
+void SpriteAtlas::freeRetired() {
+  for (SDL_Texture* t : retired_) SDL_DestroyTexture(t);
+  retired_.clear();
 }
 
 }  // namespace qv::sdl

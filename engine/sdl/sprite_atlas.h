@@ -36,6 +36,12 @@ class SpriteAtlas {
   /// Copies `s` into a page. False when it does not fit the atlas's rules or
   /// the page cannot be made; the caller then gives it a texture of its own.
   bool add(SDL_Surface* s, Place& out);
+  /// The picture placed on `page` is gone. A page left empty is freed at the next
+  /// freeRetired(), or, when it is the one taking pictures, filled again from its start.
+  void release(SDL_Texture* page);
+  /// Destroys the pages emptied since the last call. Quads of this frame may still
+  /// be queued with a page that empties mid-frame, so it lives until the next frame.
+  void freeRetired();
   size_t bytes() const { return pages_.size() * size_t{kPageSize} * kPageSize * 4; }
   size_t pages() const { return pages_.size(); }
 
@@ -43,7 +49,9 @@ class SpriteAtlas {
   struct Page {
     SDL_Texture* texture = nullptr;
     int x = 0, y = 0, shelf = 0;  // next free spot on the current shelf, its height
+    int pictures = 0;             // placed and not yet released
   };
+  std::vector<SDL_Texture*> retired_;
   bool reserve(Page& p, int w, int h, SDL_Rect& at) const;
   SDL_Renderer* renderer_;
   std::vector<Page> pages_;

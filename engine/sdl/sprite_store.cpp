@@ -1,5 +1,6 @@
 #include "engine/sdl/sprite_store.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/log.h"
@@ -18,6 +19,7 @@ SpriteStore::~SpriteStore() {
     if (img.texture && !img.packed) SDL_DestroyTexture(img.texture);
   }
   for (auto& [name, s] : pending_) SDL_FreeSurface(s);
+  freeRetired();
   if (white_) SDL_DestroyTexture(white_);
 }
 
@@ -60,13 +62,14 @@ const SpriteImage& SpriteStore::get(const std::string& name) {
   img.lastUse = ++uses_;
   bytes_ += img.bytes;
   const SpriteImage& added = images_.emplace(name, img).first->second;
-  if (textureBytes() > kBudgetBytes) evictOver(kBudgetBytes, name);
+  if (textureBytes() > budget_) evictOver(budget_, name);
   return added;
 }
 
 void SpriteStore::packNew() {
   // A few milliseconds a frame: a new page costs about 5 ms on a software GL
   // driver, and a scene's first pictures would otherwise stall one frame by 20.
+  freeRetired();  // last frame's batches are flushed by now
   const Uint64 start = SDL_GetPerformanceCounter(), budget = SDL_GetPerformanceFrequency() * 2 / 1000;
   size_t done = 0;
   for (; done < pending_.size() && (done == 0 || SDL_GetPerformanceCounter() - start < budget); ++done) {
@@ -85,22 +88,61 @@ void SpriteStore::packNew() {
     SDL_FreeSurface(surface);
   }
   pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(done));
-  if (done > 0 && textureBytes() > kBudgetBytes) evictOver(kBudgetBytes, {});
+  if (done > 0 && textureBytes() > budget_) evictOver(budget_, {});
 }
 
 void SpriteStore::evictOver(size_t budget, const std::string& keep) {
-  // Oldest first; references to the entries that stay remain valid.
+  // Oldest first; references to the entries that stay remain valid. A page is
+  // as old as the last use of its newest picture.
+  std::vector<std::pair<SDL_Texture*, uint64_t>> pages;
   while (textureBytes() > budget) {
     auto oldest = images_.end();
+    pages.clear();
     for (auto it = images_.begin(); it != images_.end(); ++it) {
-      if (it->first == keep || !it->second.texture || it->second.packed) continue;
-      if (oldest == images_.end() || it->second.lastUse < oldest->second.lastUse) oldest = it;
+      const SpriteImage& img = it->second;
+      if (it->first == keep || !img.texture) continue;
+      if (img.packed) {
+        auto p =
+            std::find_if(pages.begin(), pages.end(), [&](const auto& e) { return e.first == img.texture; });
+        if (p == pages.end())
+          pages.emplace_back(img.texture, img.lastUse);
+        else
+          p->second = std::max(p->second, img.lastUse);
+      } else if (oldest == images_.end() || img.lastUse < oldest->second.lastUse) {
+        oldest = it;
+      }
     }
-    if (oldest == images_.end()) return;
-    SDL_DestroyTexture(oldest->second.texture);  // SDL flushes queued draws that use it first
-    bytes_ -= oldest->second.bytes;
-    images_.erase(oldest);
+    auto page = std::min_element(pages.begin(), pages.end(),
+                                 [](const auto& a, const auto& b) { return a.second < b.second; });
+    if (page != pages.end() && (oldest == images_.end() || page->second < oldest->second.lastUse)) {
+      SDL_Texture* gone = page->first;
+      for (auto it = images_.begin(); it != images_.end();)
+        it = it->second.texture == gone ? drop(it) : std::next(it);
+    } else if (oldest != images_.end()) {
+      drop(oldest);
+    } else {
+      return;
+    }
   }
+}
+
+std::unordered_map<std::string, SpriteImage>::iterator SpriteStore::drop(
+    std::unordered_map<std::string, SpriteImage>::iterator it) {
+  SpriteImage& img = it->second;
+  if (img.packed) {
+    atlas_->release(img.texture);  // the last picture of a page frees it
+  } else {
+    // A drawing batch may still hold quads of it, unsent: it goes at the next frame.
+    if (img.texture) retired_.push_back(img.texture);
+    bytes_ -= img.bytes;
+  }
+  return images_.erase(it);
+}
+
+void SpriteStore::freeRetired() {
+  for (SDL_Texture* t : retired_) SDL_DestroyTexture(t);
+  retired_.clear();
+  if (atlas_) atlas_->freeRetired();
 }
 
 void SpriteStore::setScreen(int w, int h) {
@@ -109,16 +151,14 @@ void SpriteStore::setScreen(int w, int h) {
   if (fit_.pixelScale() <= before) return;
   for (auto it = images_.begin(); it != images_.end();) {
     const SpriteImage& img = it->second;
-    if (img.texture && !img.packed && img.zoom < fit_.wanted(it->first, img.fileW, img.fileH) * 0.95f) {
+    if (img.texture && img.zoom < fit_.wanted(it->first, img.fileW, img.fileH) * 0.95f) {
       // Its smaller pixels must not reach the atlas after the sharper reload.
       std::erase_if(pending_, [&](const auto& p) {
         if (p.first != it->first) return false;
         SDL_FreeSurface(p.second);
         return true;
       });
-      SDL_DestroyTexture(img.texture);
-      bytes_ -= img.bytes;
-      it = images_.erase(it);
+      it = drop(it);
     } else {
       ++it;
     }

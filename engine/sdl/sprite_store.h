@@ -9,6 +9,8 @@
 // 54 full-screen backgrounds must not pile them all up). On an accelerated
 // renderer small pictures share atlas pages (see SpriteAtlas); the software
 // renderer keeps one texture per picture, for the exact pixels of screenshots.
+// A page is dropped whole, with every picture on it, as dropping one of them
+// frees nothing; a page whose pictures are all gone is freed.
 #include <SDL.h>
 
 #include <glm/glm.hpp>
@@ -63,18 +65,28 @@ class SpriteStore {
   /// Frees what was decoded ahead and never asked for.
   void endPrefetch() { prefetch_.reset(); }
   size_t textureBytes() const { return bytes_ + (atlas_ ? atlas_->bytes() : 0); }
+  size_t atlasPages() const { return atlas_ ? atlas_->pages() : 0; }
+  /// kBudgetBytes unless set (tests; small devices).
+  void setBudget(size_t bytes) { budget_ = bytes; }
 
  private:
   void evictOver(size_t budget, const std::string& keep);
+  /// Destroys the textures dropped since the last call (see drop()).
+  void freeRetired();
+  /// Drops the entry and its texture or its place on a page.
+  std::unordered_map<std::string, SpriteImage>::iterator drop(
+      std::unordered_map<std::string, SpriteImage>::iterator it);
   SDL_Renderer* renderer_;
   std::string dir_;
   std::unordered_map<std::string, SpriteImage> images_;
   PictureFit fit_;
   std::unique_ptr<SpriteAtlas> atlas_;                         // null on the software renderer
   std::vector<std::pair<std::string, SDL_Surface*>> pending_;  // loaded, not yet packed
+  std::vector<SDL_Texture*> retired_;  // dropped while a frame may still hold them queued
   SDL_Texture* white_ = nullptr;
   std::unique_ptr<PicturePrefetch> prefetch_;
   size_t bytes_ = 0;
+  size_t budget_ = kBudgetBytes;
   uint64_t uses_ = 0;
 };
 

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <future>
 #include <memory>
 
 #include "engine/core/engine.h"
@@ -23,6 +24,7 @@
 #include "engine/sdl/font_locator.h"
 #include "engine/sdl/gamepad_input.h"
 #include "engine/sdl/picture_prefetch.h"
+#include "engine/sdl/renderer_choice.h"
 #include "engine/sdl/sprite_store.h"
 #include "engine/sdl/text_cache.h"
 #include "engine/sdl/ui_renderer.h"
@@ -184,11 +186,12 @@ bool makeRenderer(SdlSession& s, const WindowOptions& opt, bool& vsync, std::str
                         (opt.renderer == RendererChoice::Auto && screenshot);
   if (!software) {
     const Uint32 flags = SDL_RENDERER_ACCELERATED | (opt.fixedFrameStep > 0 ? 0 : SDL_RENDERER_PRESENTVSYNC);
-    s.renderer = SDL_CreateRenderer(s.window, -1, flags);
+    s.renderer = createAcceleratedRenderer(s.window, flags);
     SDL_RendererInfo info;
     if (s.renderer && SDL_GetRendererInfo(s.renderer, &info) == 0) {
       vsync = info.flags & SDL_RENDERER_PRESENTVSYNC;
-      if (!(info.flags & SDL_RENDERER_ACCELERATED)) Log::write(std::string("renderer: ") + info.name + " is not accelerated");
+      Log::write(std::string("renderer: ") + info.name +
+                 (info.flags & SDL_RENDERER_ACCELERATED ? "" : " (not accelerated)"));
     }
     if (s.renderer) return true;
     Log::write(std::string("renderer: no accelerated renderer (") + SDL_GetError() + "), drawing in software");
@@ -293,8 +296,17 @@ int runWindow(Engine& engine, const WindowOptions& opt, std::string& error) {
     prefetch =
         std::make_unique<PicturePrefetch>(opt.assetDir + "/art", picturesShown(engine), std::move(fit));
   }
-  FontFile fontFile;
-  if (!findJapaneseFont(fontFile, error)) return 4;
+  // fontconfig reads its caches (about 5 ms) while SDL opens the display and the renderer.
+  struct FontLookup {
+    FontFile file;
+    std::string error;
+    bool found = false;
+  };
+  auto fontLookup = std::async(std::launch::async, [] {
+    FontLookup f;
+    f.found = findJapaneseFont(f.file, f.error);
+    return f;
+  });
 
   if (opt.silent) SDL_setenv("SDL_AUDIODRIVER", "dummy", 0);
   SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");  // naming a driver would otherwise turn batching off
@@ -369,7 +381,12 @@ int runWindow(Engine& engine, const WindowOptions& opt, std::string& error) {
   };
   fitPictures();
   if (prefetch) sprites->adoptPrefetch(std::move(prefetch));
-  auto text = std::make_unique<TextCache>(s.renderer, fontFile.path, fontFile.index);
+  const FontLookup font = fontLookup.get();
+  if (!font.found) {
+    error = font.error;
+    return 4;
+  }
+  auto text = std::make_unique<TextCache>(s.renderer, font.file.path, font.file.index);
   if (!text->open(error)) return 4;
   WorldRenderer world(s.renderer, *sprites);
   UiRenderer ui(s.renderer, *sprites, *text);
@@ -391,10 +408,12 @@ int runWindow(Engine& engine, const WindowOptions& opt, std::string& error) {
   }
   if (!audio) Log::write("no sound device found: playing without sound (" + noSound + ")");
   bool earlySounds = audio != nullptr;
-  // Controllers are optional too; hot-plugged ones arrive as events.
-  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
-    Log::write(std::string("controllers unavailable: ") + SDL_GetError());
-  }
+  // Controllers are optional too, and open once the first frame is out (about 2 ms):
+  // those already plugged in then arrive as events, like hot-plugged ones.
+  auto openControllers = [] {
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+      Log::write(std::string("controllers unavailable: ") + SDL_GetError());
+  };
 
   auto updateScreen = [&] {
     if (!input.live) {
@@ -421,6 +440,7 @@ int runWindow(Engine& engine, const WindowOptions& opt, std::string& error) {
   const auto begin = last;
   int rc = 0;
   for (long i = 0; !input.quit && (frames < 0 || i < frames); ++i) {
+    if (i == 1) openControllers();
     float dt;
     if (opt.frameStep) {
       if (!opt.frameStep(dt)) break;  // the replay is over

@@ -81,8 +81,9 @@ void WorldRenderer::draw(Engine& engine, const BodyInterpolation* interp, float 
   spriteCount_ = 0;
   for (const Item& it : items) {
     if (it.sprite) {
-      withMask(it.sprite->maskId, it.sprite->maskInside, [&] { drawSprite(*it.sprite, interp); });
-      ++spriteCount_;
+      bool drawn = false;
+      withMask(it.sprite->maskId, it.sprite->maskInside, [&] { drawn |= drawSprite(*it.sprite, interp); });
+      spriteCount_ += drawn;
     } else if (it.ghost >= 0) {
       const Ghost& g = ghosts_[static_cast<size_t>(it.ghost)];
       glm::vec4 col = g.color;
@@ -121,7 +122,7 @@ void WorldRenderer::spriteCorners(const SpriteRenderer& r, const GameObject& o,
   for (int i = 0; i < 4; ++i) out[i] = glm::vec3(M * glm::vec4(local[i], 0, 1)) + off;
 }
 
-void WorldRenderer::drawSprite(const SpriteRenderer& r, const BodyInterpolation* interp) {
+bool WorldRenderer::drawSprite(const SpriteRenderer& r, const BodyInterpolation* interp) {
   const SpriteImage& img = sprites_.get(r.sprite);  // one look-up per sprite
   const glm::vec2 ws = worldSizeOf(r, img);
   glm::vec3 q[4];
@@ -149,11 +150,26 @@ void WorldRenderer::drawSprite(const SpriteRenderer& r, const BodyInterpolation*
     }
     color *= tint;
   }
-  drawTexturedWorldQuad(img, q, color, r.flipX, r.flipY, tiles);
+  return drawTexturedWorldQuad(img, q, color, r.flipX, r.flipY, tiles);
 }
 
-void WorldRenderer::drawTexturedWorldQuad(const SpriteImage& img, const glm::vec3 q[4], glm::vec4 color,
+bool WorldRenderer::outOfView(const glm::vec2 c[4]) const {
+  // A quad whose screen bounds miss the output draws no pixel. The margin covers
+  // the software renderer's rounding of rectangle edges.
+  constexpr float kMargin = 2;
+  const float x0 = std::min({c[0].x, c[1].x, c[2].x, c[3].x}),
+              x1 = std::max({c[0].x, c[1].x, c[2].x, c[3].x});
+  const float y0 = std::min({c[0].y, c[1].y, c[2].y, c[3].y}),
+              y1 = std::max({c[0].y, c[1].y, c[2].y, c[3].y});
+  return x1 < -kMargin || y1 < -kMargin || x0 > w_ + kMargin || y0 > h_ + kMargin;
+}
+
+bool WorldRenderer::drawTexturedWorldQuad(const SpriteImage& img, const glm::vec3 q[4], glm::vec4 color,
                                           bool flipX, bool flipY, glm::vec2 tiles, SDL_BlendMode blend) {
+  // Screen corners carry the camera's place, turn, zoom and shake: a sprite,
+  // particle or after-image outside the view is skipped whatever its own turn.
+  const glm::vec2 whole[4] = {toScreen(q[0]), toScreen(q[1]), toScreen(q[2]), toScreen(q[3])};
+  if (outOfView(whole)) return false;
   SDL_Texture* tex = img.texture;
   if (!tex) {
     // Placeholder for a missing picture: a muted magenta block, visible but not alarming.
@@ -172,6 +188,7 @@ void WorldRenderer::drawTexturedWorldQuad(const SpriteImage& img, const glm::vec
       const float u0 = tx / tiles.x, u1 = std::min(1.0f, (tx + 1) / tiles.x);
       const float v0 = ty / tiles.y, v1 = std::min(1.0f, (ty + 1) / tiles.y);
       const glm::vec2 corners[4] = {at(u0, v0), at(u1, v0), at(u1, v1), at(u0, v1)};
+      if (nx * ny > 1 && outOfView(corners)) continue;  // a long tiled strip's tiles past the edge
       UvRect uv{{0, 0}, {(u1 - u0) * tiles.x, (v1 - v0) * tiles.y}};
       // Texture v=0 is the top of the picture: a partial tile keeps the bottom part.
       uv.min.y = 1.0f - uv.max.y;
@@ -182,6 +199,7 @@ void WorldRenderer::drawTexturedWorldQuad(const SpriteImage& img, const glm::vec
       batch_.add(tex, corners, uv, color, blend);
     }
   }
+  return true;
 }
 
 // --- masks ---------------------------------------------------------------------

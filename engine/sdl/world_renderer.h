@@ -42,7 +42,7 @@ class WorldRenderer {
   /// Screen flash overlays; drawn after the interface too.
   void drawFlash(Engine& engine);
 
-  /// Sprites drawn in the last frame (for benchmarks).
+  /// Sprites drawn in the last frame, those out of view not counted (for benchmarks).
   int lastSpriteCount() const { return spriteCount_; }
 
  private:
@@ -81,8 +81,10 @@ class WorldRenderer {
   void spriteCorners(const SpriteRenderer& r, const GameObject& o, const BodyInterpolation* interp,
                      glm::vec2 worldSize, glm::vec3 out[4]) const;
   glm::vec2 worldSizeOf(const SpriteRenderer& r, const SpriteImage& img) const;
-  void drawSprite(const SpriteRenderer& r, const BodyInterpolation* interp);
-  void drawTexturedWorldQuad(const SpriteImage& img, const glm::vec3 corners[4], glm::vec4 color, bool flipX,
+  /// False when the sprite is out of view (nothing drawn).
+  bool drawSprite(const SpriteRenderer& r, const BodyInterpolation* interp);
+  bool outOfView(const glm::vec2 screenCorners[4]) const;
+  bool drawTexturedWorldQuad(const SpriteImage& img, const glm::vec3 corners[4], glm::vec4 color, bool flipX,
                              bool flipY, glm::vec2 tiles, SDL_BlendMode blend = SDL_BLENDMODE_BLEND);
   template <class Draw>
   void withMask(int maskId, bool inside, const Draw& draw);

@@ -47,13 +47,14 @@ class AudioPlayerTest : public ::testing::Test {
   std::unique_ptr<sdl::AudioPlayer> player;
 };
 
-// Channels in use, by whether they are paused.
+// Channels and the music stream in use, by whether they are paused.
 std::pair<int, int> playingAndPaused() {
   int playing = 0, paused = 0;
   for (int ch = 0; ch < sdl::AudioPlayer::kChannels; ++ch) {
     if (!Mix_Playing(ch)) continue;
     (Mix_Paused(ch) ? paused : playing)++;
   }
+  if (Mix_PlayingMusic()) (Mix_PausedMusic() ? paused : playing)++;
   return {playing, paused};
 }
 
@@ -91,6 +92,7 @@ TEST_F(AudioPlayerTest, LevelsReachWhatIsPlaying) {
     for (int ch = 0; ch < sdl::AudioPlayer::kChannels; ++ch) {
       if (Mix_Playing(ch)) volumes.push_back(Mix_Volume(ch, -1));
     }
+    if (Mix_PlayingMusic()) volumes.push_back(Mix_VolumeMusic(-1));
     std::sort(volumes.begin(), volumes.end());
   };
   read();
@@ -121,4 +123,37 @@ TEST_F(AudioPlayerTest, LoopsThatStartedBeforeTheDeviceOpenedAreHeardOnceItDoes)
   EXPECT_EQ(playingAndPaused(), std::make_pair(1, 0));  // the music only
   music.stop();
   EXPECT_EQ(playingAndPaused(), std::make_pair(0, 0));  // and it is the source's own channel
+}
+
+TEST_F(AudioPlayerTest, MusicStreamsAndTheSourceThatPlayedLastHoldsIt) {
+  AudioSource& title = source("title", "music_title", true);
+  AudioSource& run = source("run", "music_run", true);
+  title.play();
+  int channels = 0;
+  for (int ch = 0; ch < sdl::AudioPlayer::kChannels; ++ch) channels += Mix_Playing(ch);
+  EXPECT_EQ(channels, 0);  // not decoded onto a channel
+  ASSERT_TRUE(Mix_PlayingMusic());
+
+  run.play();    // the next scene's music starts before the last one's stops
+  title.stop();  // and that stop leaves the new music playing
+  EXPECT_EQ(playingAndPaused(), std::make_pair(1, 0));
+  title.pause();
+  EXPECT_EQ(playingAndPaused(), std::make_pair(1, 0));
+
+  run.pause();
+  EXPECT_EQ(playingAndPaused(), std::make_pair(0, 1));
+  run.unPause();
+  EXPECT_EQ(playingAndPaused(), std::make_pair(1, 0));
+  run.stop();
+  run.clip = "music_muteki";  // a swap of tracks, as invincibility does
+  run.play();
+  EXPECT_EQ(playingAndPaused(), std::make_pair(1, 0));
+  run.stop();
+  EXPECT_EQ(playingAndPaused(), std::make_pair(0, 0));
+
+  AudioSource& lost = source("lost", "no_such_track", true);
+  lost.play();  // logged, silent, and nothing breaks
+  EXPECT_EQ(playingAndPaused(), std::make_pair(0, 0));
+  run.play();
+  EXPECT_EQ(playingAndPaused(), std::make_pair(1, 0));
 }

@@ -1,7 +1,7 @@
-// Batched drawing on SDL's OpenGL renderer (through the offscreen video driver,
-// no display needed): pictures packed on a shared atlas page draw like pictures
-// with textures of their own, runs on one texture go out as one call, and the
-// software renderer keeps drawing each quad on its own.
+// Batched drawing on the accelerated renderer the window chooses (through the
+// offscreen video driver, no display needed): pictures packed on a shared atlas
+// page draw like pictures with textures of their own, runs on one texture go out
+// as one call, and the software renderer keeps drawing each quad on its own.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -9,10 +9,12 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "engine/core/log.h"
 #include "engine/sdl/quad_batch.h"
+#include "engine/sdl/renderer_choice.h"
 #include "engine/sdl/sprite_atlas.h"
 #include "engine/sdl/sprite_store.h"
 
@@ -62,7 +64,7 @@ class SpriteBatchTest : public ::testing::Test {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
     window = SDL_CreateWindow("batch", 0, 0, kW, kH, SDL_WINDOW_HIDDEN);
-    if (window) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+    if (window) renderer = createAcceleratedRenderer(window, SDL_RENDERER_ACCELERATED);
     SDL_RendererInfo info;
     if (!renderer || SDL_GetRendererInfo(renderer, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE))
       GTEST_SKIP() << "no accelerated renderer on the offscreen driver: " << SDL_GetError();
@@ -247,6 +249,143 @@ TEST_F(SpriteBatchTest, AScreenThatGrowsNeverPacksThePixelsDecodedForTheSmallerO
   }
   SDL_FreeSurface(big);
   std::filesystem::remove_all(dir);
+}
+
+TEST_F(SpriteBatchTest, APageWhosePicturesAreAllGoneIsFreedAndTheNewestIsFilledAgain) {
+  SpriteAtlas atlas(renderer);
+  SDL_Surface* pic = picture(250, 250, 4);  // 16 to a page with their borders
+  std::vector<SpriteAtlas::Place> first(16);
+  for (auto& p : first) ASSERT_TRUE(atlas.add(pic, p));
+  SpriteAtlas::Place second;
+  ASSERT_TRUE(atlas.add(pic, second));
+  ASSERT_EQ(atlas.pages(), 2u);
+  ASSERT_NE(second.texture, first[0].texture);
+  const size_t page = size_t{SpriteAtlas::kPageSize} * SpriteAtlas::kPageSize * 4;
+
+  for (size_t i = 0; i + 1 < first.size(); ++i) atlas.release(first[i].texture);
+  EXPECT_EQ(atlas.pages(), 2u) << "one picture still on the first page";
+  atlas.release(first.back().texture);
+  EXPECT_EQ(atlas.pages(), 1u);
+  EXPECT_EQ(atlas.bytes(), page);
+  int w = 0;
+  EXPECT_EQ(SDL_QueryTexture(second.texture, nullptr, nullptr, &w, nullptr), 0) << "the other page lives on";
+
+  atlas.release(second.texture);
+  EXPECT_EQ(atlas.pages(), 1u) << "the page taking pictures is kept";
+  SpriteAtlas::Place again;
+  ASSERT_TRUE(atlas.add(pic, again));
+  EXPECT_EQ(again.texture, second.texture);
+  EXPECT_EQ(again.uv.min, glm::vec2(SpriteAtlas::kBorder) / float(SpriteAtlas::kPageSize))
+      << "from its start";
+  SDL_FreeSurface(pic);
+}
+
+TEST_F(SpriteBatchTest, OverItsBudgetTheStoreDropsTheOldestPageWholeAndFreesIt) {
+  const auto dir = std::filesystem::temp_directory_path() / ("quiver_pages_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  SDL_Surface* pic = picture(250, 250, 6);
+  SDL_Surface* big = picture(SpriteAtlas::kMaxSide + 40, 300, 7);  // a texture of its own
+  IMG_SavePNG(big, (dir / "big.png").c_str());
+  {
+    SpriteStore store(renderer, dir.string());
+    store.setScreen(1920, 1080);
+    // Pictures until a second page opens, each packed as a frame would.
+    std::vector<std::string> names;
+    while (store.atlasPages() < 2 && names.size() < 64) {
+      names.push_back("p" + std::to_string(names.size()));
+      IMG_SavePNG(pic, (dir / (names.back() + ".png")).c_str());
+      store.get(names.back());
+      store.packNew();
+    }
+    ASSERT_EQ(store.atlasPages(), 2u);
+    SDL_Texture* firstPage = store.get(names.front()).texture;
+    const std::string newest = names.back();
+    ASSERT_TRUE(store.get(newest).packed);
+    ASSERT_NE(store.get(newest).texture, firstPage);
+    const size_t page = size_t{SpriteAtlas::kPageSize} * SpriteAtlas::kPageSize * 4;
+
+    store.setBudget(page + (size_t{1} << 20) + static_cast<size_t>(big->w * big->h * 4));
+    const SpriteImage& b = store.get("big");  // past the budget: the first page goes, not one of its pictures
+    EXPECT_FALSE(b.packed);
+    EXPECT_EQ(store.atlasPages(), 1u);
+    EXPECT_EQ(store.textureBytes(), page + b.bytes);
+    EXPECT_EQ(store.loaded(), 2u) << "the first page's pictures are dropped with it";
+    EXPECT_TRUE(store.get(newest).packed) << "the newer page stays";
+
+    const SpriteImage& back = store.get(names.front());  // loads again when drawn
+    EXPECT_TRUE(back.texture);
+    store.packNew();
+    EXPECT_TRUE(back.packed);
+    EXPECT_EQ(back.texture, store.get(newest).texture) << "onto the page still open";
+    EXPECT_EQ(store.atlasPages(), 1u);
+  }
+  SDL_FreeSurface(pic);
+  SDL_FreeSurface(big);
+  std::filesystem::remove_all(dir);
+}
+
+TEST_F(SpriteBatchTest, APictureDroppedWhileABatchHoldsItQueuedLivesUntilTheNextFrame) {
+  const auto dir = std::filesystem::temp_directory_path() / ("quiver_retire_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  SDL_Surface* big = picture(SpriteAtlas::kMaxSide + 40, 300, 7);  // textures of their own
+  IMG_SavePNG(big, (dir / "a.png").c_str());
+  IMG_SavePNG(big, (dir / "b.png").c_str());
+  {
+    SpriteStore store(renderer, dir.string());
+    store.setScreen(1920, 1080);
+    store.setBudget(static_cast<size_t>(big->w * big->h * 4) * 3 / 2);  // room for one
+    SDL_Texture* a = store.get("a").texture;
+    ASSERT_TRUE(a);
+    QuadBatch batch(renderer);
+    ASSERT_TRUE(batch.merging());
+    const glm::vec2 corners[4] = {{0, 40}, {40, 40}, {40, 0}, {0, 0}};
+    batch.add(a, corners, {}, glm::vec4(1));
+    store.get("b");  // drops "a" while its quad is still queued
+    ASSERT_EQ(store.loaded(), 1u);
+    int w = 0;
+    EXPECT_EQ(SDL_QueryTexture(a, nullptr, nullptr, &w, nullptr), 0) << "freed under the batch";
+    SDL_ClearError();
+    batch.flush();
+    EXPECT_EQ(batch.calls(), 1);
+    EXPECT_STREQ(SDL_GetError(), "");
+    store.packNew();  // the next frame: now it goes
+    EXPECT_EQ(store.textureBytes(), store.get("b").bytes);
+  }
+  SDL_FreeSurface(big);
+  std::filesystem::remove_all(dir);
+}
+
+// The window's choice, which the cases above draw through: the preferred driver
+// when SDL offers it, unless the player named one.
+TEST_F(SpriteBatchTest, TheWindowAsksForOpenGLES2UnlessThePlayerNamedADriver) {
+  auto offered = [](const char* name) {
+    for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i) {
+      SDL_RendererInfo info;
+      if (SDL_GetRenderDriverInfo(i, &info) == 0 && std::string(info.name) == name) return true;
+    }
+    return false;
+  };
+  if (!offered(kPreferredRenderDriver))
+    GTEST_SKIP() << "SDL offers no " << kPreferredRenderDriver << " driver";
+  auto nameOf = [](SDL_Renderer* r) {
+    SDL_RendererInfo info{};
+    return r && SDL_GetRendererInfo(r, &info) == 0 ? std::string(info.name) : std::string("none");
+  };
+  EXPECT_EQ(nameOf(renderer), kPreferredRenderDriver);
+  SDL_DestroyRenderer(renderer);
+  renderer = nullptr;
+  struct Case {
+    const char* named;
+    const char* expected;
+  };
+  for (const Case c : {Case{"software", "software"}, Case{"opengl", "opengl"}}) {
+    if (!offered(c.named)) continue;
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, c.named);
+    SDL_Renderer* r = createAcceleratedRenderer(window, SDL_RENDERER_ACCELERATED);
+    EXPECT_EQ(nameOf(r), c.expected) << "the player named " << c.named;
+    if (r) SDL_DestroyRenderer(r);
+    SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
+  }
 }
 
 }  // namespace
