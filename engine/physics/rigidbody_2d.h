@@ -113,7 +113,7 @@ class Rigidbody2D : public Component {
   // code or a tween moved the object, which then wins over the simulation.
   glm::vec2 syncedPos_{0.0f};
   float syncedRot_ = 0;
-  uint64_t syncedAt_ = 0;  // Transform::changeClock() when syncedPos_ / syncedRot_ were last true
+  uint64_t syncedAt_ = 0;    // Transform::changeClock() when syncedPos_ / syncedRot_ were last true
   glm::vec2 bodyPos_{0.0f};  // the body's pose at that sync, to pull only what the step changed
   float bodyAngle_ = 0;
   glm::vec2 pendingForce_{0.0f};

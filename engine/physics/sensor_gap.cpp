@@ -47,9 +47,13 @@ bool none(LaneMask m) {
 
 // A box's edges as a search compares them: lower x and y, then the upper ones
 // negated, so every test below is "a lane minus a lane is greater than".
-Lanes edgesOf(const b2AABB& b) { return Lanes{b.lowerBound.x, b.lowerBound.y, -b.upperBound.x, -b.upperBound.y}; }
+Lanes edgesOf(const b2AABB& b) {
+  return Lanes{b.lowerBound.x, b.lowerBound.y, -b.upperBound.x, -b.upperBound.y};
+}
 // The searching box in the lanes it is taken from: upper x and y, then the lower ones negated.
-Lanes reachOf(const b2AABB& b) { return Lanes{b.upperBound.x, b.upperBound.y, -b.lowerBound.x, -b.lowerBound.y}; }
+Lanes reachOf(const b2AABB& b) {
+  return Lanes{b.upperBound.x, b.upperBound.y, -b.lowerBound.x, -b.lowerBound.y};
+}
 
 // A tree leaf met by a walk, with its two boxes.
 struct Leaf {

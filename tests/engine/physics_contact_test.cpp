@@ -262,8 +262,9 @@ TEST_F(PhysicsContactTest, TriggerGapAgreesWithTheExactTestAtTheTouchingDistance
           if (l == "mover TriggerEnter target") inside = true;
           if (l == "mover TriggerExit target") inside = false;
         }
-        const bool exact = b2TestOverlap(mb->GetFixtureList()->GetShape(), 0, tb->GetFixtureList()->GetShape(), 0,
-                                         mb->GetTransform(), tb->GetTransform());
+        const bool exact =
+            b2TestOverlap(mb->GetFixtureList()->GetShape(), 0, tb->GetFixtureList()->GetShape(), 0,
+                          mb->GetTransform(), tb->GetTransform());
         EXPECT_EQ(inside, exact);
         (exact ? touching : apart)++;
       }
