@@ -5,7 +5,8 @@
 //
 //   quiver_step_ratio [--seconds S] [--repeat R] [--n 10,30,...]
 // engine_ms: whole frames of the run scene; physics_ms: the part spent in the
-// physics system's step (push, Step, overlaps, contact hooks, pull); ratio: engine_ms / box2d_ms.
+// physics system's step (push, Step, overlaps, contact hooks, pull); ratio: engine_ms / box2d_ms;
+// unload_ms (largest N only): the median over the repeats of unloading the scene.
 #include <unistd.h>
 
 #include <algorithm>
@@ -132,7 +133,8 @@ RealRun runScene(int n, double seconds, bool timeUnload) {
   r.wall = since(t0);
   if (std::getenv("QUIVER_BENCH_COUNTS")) {
     auto& w = engine->system<qv::PhysicsWorld>().box2d();
-    std::fprintf(stderr, "bodies %d contacts %d proxies %d\n", w.GetBodyCount(), w.GetContactCount(), w.GetProxyCount());
+    std::fprintf(stderr, "bodies %d contacts %d proxies %d pair slots %zu\n", w.GetBodyCount(),
+                 w.GetContactCount(), w.GetProxyCount(), engine->system<qv::PhysicsWorld>().pairTableSize());
   }
   bench::countAllocations(false);
   r.allocs = bench::allocationsCounted();
@@ -210,7 +212,12 @@ int main(int argc, char** argv) {
     std::vector<RealRun> real;
     for (int k = 0; k < repeat; ++k)
       real.push_back(engineSide ? runScene(n, seconds, n == rows.back()) : RealRun{});
-    const RealRun rr = median(real);
+    RealRun rr = median(real);
+    // One unload per run: its own median, as a single one is at the mercy of the machine's load.
+    std::vector<double> unloads;
+    for (const RealRun& r : real) unloads.push_back(r.unloadMs);
+    std::sort(unloads.begin(), unloads.end());
+    rr.unloadMs = unloads[unloads.size() / 2];
     const int refN = n > 0 ? n : std::max(1, static_cast<int>(rr.meanLive + 0.5));
     std::vector<RefRun> ref;
     for (int k = 0; k < repeat; ++k) ref.push_back(box2dSide ? runReference(refN, seconds) : RefRun{});

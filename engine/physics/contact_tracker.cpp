@@ -1,6 +1,7 @@
 #include "engine/physics/contact_tracker.h"
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
 
 #include "engine/physics/collider_2d.h"
@@ -65,8 +66,8 @@ uint32_t ContactTracker::newSlot(Collider2D& lo, Collider2D& hi, bool trigger) {
     s = freeSlots_.back();
     freeSlots_.pop_back();
   } else {
-    s = static_cast<uint32_t>(slots_.size());
-    slots_.emplace_back();
+    s = top_++;
+    if (s == slots_.size()) slots_.emplace_back();
   }
   Slot& p = slots_[s];
   keepRef(p.data.lo, &lo);
@@ -113,6 +114,41 @@ void ContactTracker::freeSlot(uint32_t slot) {
   freeSlots_.push_back(slot);
 }
 
+// Tables smaller than this are left as they are: packing them would gain nothing.
+constexpr uint32_t kPackFrom = 4096;
+
+void ContactTracker::packSlots() {
+  // Between steps every pair in use has its entry in live_, and the holes below
+  // the count in use are exactly as many as the pairs above it.
+  const uint32_t used = top_ - static_cast<uint32_t>(freeSlots_.size());
+  const auto above = std::count_if(live_.begin(), live_.end(),
+                                   [used](const Live& e) { return e.slot != kDead && e.slot >= used; });
+  if (above != std::count_if(freeSlots_.begin(), freeSlots_.end(), [used](uint32_t s) { return s < used; }))
+    return;  // a pair in use without its entry would be lost: leave the table as it is
+  std::erase_if(freeSlots_, [used](uint32_t s) { return s >= used; });
+  size_t hole = 0;
+  for (Live& e : live_) {
+    if (e.slot == kDead || e.slot < used) continue;
+    const uint32_t to = freeSlots_[hole++];
+    Slot& p = slots_[to];
+    p = std::move(slots_[e.slot]);
+    if (Collider2D* lo = p.data.lo.get()) lo->pairSlots_[p.loAt].slot = to;
+    if (Collider2D* hi = p.data.hi.get()) hi->pairSlots_[p.hiAt].slot = to;
+    e.slot = to;
+  }
+  freeSlots_.clear();
+  slots_.resize(used);
+  top_ = used;
+  // The room goes too once it is far past what is in use (copying into fresh
+  // memory costs a page fault per 4 KiB, so a table still half full keeps it).
+  if (slots_.capacity() > 8 * std::max<size_t>(used, kPackFrom)) {
+    std::vector<Slot> room;
+    room.reserve(2 * std::max<size_t>(used, kPackFrom));
+    std::move(slots_.begin(), slots_.end(), std::back_inserter(room));
+    slots_.swap(room);
+  }
+}
+
 void ContactTracker::markDead(uint32_t slot) {
   const Key key = keyOf(slots_[slot]);
   auto it = std::lower_bound(live_.begin(), live_.end(), key,
@@ -146,6 +182,7 @@ ContactTracker::Event ContactTracker::exitOf(uint32_t slot) {
 // --- recording --------------------------------------------------------------------------
 void ContactTracker::beginStep() {
   ++step_;
+  if (top_ >= kPackFrom && 2 * freeSlots_.size() > top_ && idle()) packSlots();
   touches_.clear();
   order_.clear();
   searchFrom_ = 0;
@@ -376,7 +413,7 @@ void ContactTracker::dropUnheard() {
   std::vector<Collider2D*> touchedLists;
   auto gone = [](const Collider2D* c) { return !c || c->gameObject().isDestroying(); };
   bool any = false;
-  for (uint32_t s = 0; s < slots_.size(); ++s) {
+  for (uint32_t s = 0; s < top_; ++s) {
     Slot& p = slots_[s];
     if (p.id == 0) continue;
     Collider2D* lo = p.data.lo.get();
@@ -413,15 +450,12 @@ void ContactTracker::dropUnheard() {
 }
 
 void ContactTracker::dropAll() {
-  // As dropUnheard when every side is gone, without closing up the lists.
-  if (freeSlots_.size() == slots_.size()) return;  // nothing in use
-  freeSlots_.reserve(slots_.size());
-  for (uint32_t s = 0; s < slots_.size(); ++s) {
-    if (slots_[s].id == 0) continue;
-    slots_[s].id = 0;
-    freeSlots_.push_back(s);
-  }
-  for (Live& e : live_) e.slot = kDead;
+  // As dropUnheard when every side is gone, without a pass over the table: no
+  // list, queue or entry points into it any more, so every slot reads as free
+  // from the start, and each is written afresh when a pair takes it.
+  freeSlots_.clear();
+  top_ = 0;
+  live_.clear();
 }
 
 void ContactTracker::drain() {

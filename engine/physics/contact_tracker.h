@@ -9,6 +9,8 @@
 // touches are sorted by pair and merged with the pairs that touched last step,
 // which yields the enters, stays and exits in pair order without a lookup per
 // touch. A stay nobody listens to is passed over without opening its slot.
+// The table shrinks again once a crowd has thinned out, so the pairs in use stay
+// close together.
 // Every collider lists the slots it is part of, so ending a collider's pairs
 // costs its own contacts, never a search of all pairs. A steady step allocates
 // nothing: the table, the lists and the event queue keep their capacity.
@@ -60,6 +62,8 @@ class ContactTracker : public b2ContactListener {
   /// Every collider has left at once and none can hear anything (its world
   /// went whole): every pair is freed. The colliders' own lists are emptied by the caller.
   void dropAll();
+  /// Slots the pair table holds, in use or free (for benchmarks and tests).
+  size_t tableSize() const { return slots_.size(); }
   /// Neither inside a step nor delivering hooks.
   bool idle() const { return !inStep_ && !draining_ && !walking_; }
 
@@ -122,6 +126,9 @@ class ContactTracker : public b2ContactListener {
   static Key keyOf(const Slot& p);
   uint32_t newSlot(Collider2D& lo, Collider2D& hi, bool trigger);
   void freeSlot(uint32_t slot);
+  /// Once most of the table is free (a crowd has thinned out), the pairs in use
+  /// move into the holes at its front and the rest of the table goes.
+  void packSlots();
   /// Marks the pair's entry in live_ ended, so neither the walk nor the next merge sees it.
   void markDead(uint32_t slot);
   void unlinkAt(Collider2D& c, uint32_t at);
@@ -146,7 +153,10 @@ class ContactTracker : public b2ContactListener {
   bool inStep_ = false;
   uint64_t step_ = 0;
   std::vector<Slot> slots_;
+  // Free slots below top_; the slots from top_ on are free too (never used, or all dropped at once).
   std::vector<uint32_t> freeSlots_;
+  uint32_t top_ = 0;
+
   std::vector<Touch> touches_;  // this step's records, in the order they came
   std::vector<Ordered> order_;
   std::vector<Ordered> rising_, rest_;  // sortOrder's two streams

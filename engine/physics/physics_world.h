@@ -114,6 +114,8 @@ class PhysicsWorld : public EngineSystem {
   /// The Box2D world, for ray casts and queries. Create and destroy nothing in it
   /// directly, and never call it from inside a Box2D callback.
   b2World& box2d() { return *world_; }
+  /// Slots of the contact pair table, in use or free (for benchmarks and tests).
+  size_t pairTableSize() const { return contacts_.tableSize(); }
 
   // --- plumbing (Rigidbody2D and Collider2D) ------------------------------------
   /// Registration, kept in creation order; a component registers once and leaves on destroy.

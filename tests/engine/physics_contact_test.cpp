@@ -450,3 +450,65 @@ TEST_F(PhysicsContactTest, AnObjectMovedByAHookKeepsThePlaceTheCodeGaveIt) {
   EXPECT_LT(box.transform().position().y, 10.0f);
   EXPECT_EQ(count("box CollisionExit floor"), 1);
 }
+
+// A crowd makes thousands of pairs at once; once it thins out the pair table
+// shrinks (and, far past its use, gives its room back), and the pairs that stay
+// keep going as if nothing moved: stays, then one exit each, whether the pair
+// ends by moving apart or by a side going.
+TEST_F(PhysicsContactTest, AThinnedCrowdShrinksThePairTableAndKeepsItsPairs) {
+  constexpr int kKept = 6;
+  for (const int crowdSize : {100, 260}) {
+    SCOPED_TRACE(crowdSize);
+    journal.clear();
+    Engine e(1);
+    std::vector<GameObject*> crowd;
+    for (int i = 0; i < crowdSize; ++i) {
+      // Only the ones that stay listen, so the crowd's own stays cost nothing.
+      const bool kept = i >= crowdSize - kKept;
+      crowd.push_back(&e.spawn(
+          "c" + std::to_string(i),
+          [kept](GameObject& o) {
+            o.addComponent<Rigidbody2D>().setBodyType(BodyType2D::Kinematic);
+            o.addComponent<BoxCollider2D>().setTrigger(true);
+            if (kept) o.addComponent<Listener>();
+          },
+          glm::vec3(0.001f * float(i), 0, 0)));
+    }
+    auto run = [&e](int frames) {
+      for (int i = 0; i < frames; ++i) e.frame(kFrame);
+    };
+    run(2);
+    PhysicsWorld& world = e.system<PhysicsWorld>();
+    ASSERT_GE(world.pairTableSize(), size_t(crowdSize * (crowdSize - 1) / 2));
+    // The last ones made stay: their pairs were the last to take a slot.
+    for (int i = 0; i < crowdSize - kKept; ++i) e.destroy(crowd[size_t(i)]);
+    run(2);
+    EXPECT_LE(world.pairTableSize(), size_t(kKept * (kKept - 1) / 2));
+    const std::vector<GameObject*> kept(crowd.end() - kKept, crowd.end());
+    std::vector<std::string> name;  // read after some of them are gone
+    for (GameObject* k : kept) name.push_back(k->name());
+    auto staysInOneStep = [&] {
+      const size_t before = journal.size();
+      run(1);
+      for (size_t i = before; i < journal.size(); ++i)
+        EXPECT_NE(journal[i].find("TriggerStay"), std::string::npos);
+      return journal.size() - before;
+    };
+    EXPECT_EQ(staysInOneStep(), size_t(kKept * (kKept - 1)));  // every kept pair, both sides
+    kept[0]->transform().setPosition({10, 0, 0});
+    run(2);
+    // The lowest and the highest serial left: one side of their pairs each.
+    e.destroy(kept[1]);
+    e.destroy(kept.back());
+    run(2);
+    for (size_t i = 2; i + 1 < kept.size(); ++i) {
+      const std::string& self = name[i];
+      EXPECT_EQ(count(self + " TriggerExit " + name[0]), 1) << self;
+      EXPECT_EQ(count(name[0] + " TriggerExit " + self), 1) << self;
+      for (const std::string& gone : {name[1], name.back()})
+        EXPECT_EQ(count(self + " TriggerExit " + gone), 1) << self;
+    }
+    EXPECT_EQ(staysInOneStep(), size_t((kKept - 3) * (kKept - 4)));
+    expectMatched();
+  }
+}
