@@ -90,18 +90,20 @@ class Collider2D : public Component {
   /// Counts attaches of colliders that had contact pairs: only then can a pair's body change.
   static inline uint64_t reattached_ = 0;
 
+  // Read by every step's sync of every collider: kept next, beside the above.
   PhysicsWorld* world_ = nullptr;
   b2Body* ownBody_ = nullptr;
-  PoolVector<b2Fixture*> fixtures_;
-  PoolVector<PairLink> pairSlots_;  // the contact pairs this collider is in (ContactTracker's slots)
   bool attached_ = false;
   bool live_ = false;  // between onEnable and onDisable
   bool dirty_ = false;
-  PoolVector<float> key_;      // scales and relative placements the fixtures were built from
-  glm::vec2 syncedPos_{0.0f};  // internal body: last pose pushed
-  float syncedRot_ = 0;
   uint64_t syncedAt_ = 0;    // Transform::changeClock() when pose and key were last checked
   uint64_t bodySeenAt_ = 0;  // Component::hierarchyEpoch() when findBody() last agreed with rb_
+
+  PoolVector<b2Fixture*> fixtures_;
+  PoolVector<PairLink> pairSlots_;  // the contact pairs this collider is in (ContactTracker's slots)
+  PoolVector<float> key_;           // scales and relative placements the fixtures were built from
+  glm::vec2 syncedPos_{0.0f};  // internal body: last pose pushed
+  float syncedRot_ = 0;
 
   bool trigger_ = false;
   glm::vec2 offset_{0.0f};

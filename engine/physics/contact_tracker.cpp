@@ -551,10 +551,11 @@ void ContactTracker::deliverSide(Phase phase, bool trigger, const PairData& p, b
                             : phase == Phase::Stay ? H::CollisionStay
                                                    : H::CollisionExit);
   // `alive` guards the visited object: its components go before it does.
+  // Only a hook can end either side, so the two are looked at again after each call alone.
   auto visit = [&](GameObject& obj, const auto& alive) {
+    if (!alive || !otherRef) return;
     const size_t n = obj.components().size();  // components added by a hook wait for the next event
-    for (size_t i = 0; i < n; ++i) {
-      if (!alive || !otherRef || i >= obj.components().size()) return;
+    for (size_t i = 0; i < n && i < obj.components().size(); ++i) {
       Component& c = *obj.components()[i];
       if (c.skips(hook)) continue;
       switch (hook) {
@@ -577,6 +578,7 @@ void ContactTracker::deliverSide(Phase phase, bool trigger, const PairData& p, b
           c.onCollisionExit(col);
           break;
       }
+      if (!alive || !otherRef) return;
     }
   };
   GameObject* selfObject = &self->gameObject();

@@ -106,7 +106,20 @@ class Rigidbody2D : public Component {
   void destroyBody();
 
   PhysicsWorld* world_ = nullptr;
+  // Read and written for every body in each step's push, hold and pull: kept together.
   b2Body* body_ = nullptr;
+  uint32_t constraints_ = RigidbodyConstraints2D::None;
+  // The object's world pose as last synced with the body: a difference means
+  // code or a tween moved the object, which then wins over the simulation.
+  glm::vec2 syncedPos_{0.0f};
+  float syncedRot_ = 0;
+  uint64_t syncedAt_ = 0;    // Transform::changeClock() when syncedPos_ / syncedRot_ were last true
+  glm::vec2 bodyPos_{0.0f};  // the body's pose at that sync, to pull only what the step changed
+  float bodyAngle_ = 0;
+  glm::vec2 pendingForce_{0.0f};
+  glm::vec2 pendingImpulse_{0.0f};
+  glm::vec2 frozenPos_{0.0f};
+
   PoolVector<Collider2D*> colliders_;  // attached here, in creation order
   uint64_t serial_;
   BodyType2D type_ = BodyType2D::Dynamic;
@@ -116,19 +129,8 @@ class Rigidbody2D : public Component {
   float mass_ = 0;  // explicit mass; 0 means from density
   float linearDrag_ = 0;
   float angularDrag_ = 0.05f;
-  uint32_t constraints_ = RigidbodyConstraints2D::None;
   bool simulated_ = true;
   bool live_ = false;  // between onEnable and onDisable
-  glm::vec2 pendingForce_{0.0f};
-  glm::vec2 pendingImpulse_{0.0f};
-  // The object's world pose as last synced with the body: a difference means
-  // code or a tween moved the object, which then wins over the simulation.
-  glm::vec2 syncedPos_{0.0f};
-  float syncedRot_ = 0;
-  uint64_t syncedAt_ = 0;  // Transform::changeClock() when syncedPos_ / syncedRot_ were last true
-  glm::vec2 bodyPos_{0.0f};  // the body's pose at that sync, to pull only what the step changed
-  float bodyAngle_ = 0;
-  glm::vec2 frozenPos_{0.0f};
 };
 
 }  // namespace qv

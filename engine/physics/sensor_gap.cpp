@@ -7,6 +7,8 @@
 // Like all sensors these are not swept: a fast body can pass a thin trigger
 // between two steps, so size triggers for the speeds in play.
 #include <cfloat>
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "engine/physics/collider_2d.h"
@@ -31,22 +33,47 @@ bool overlaps(const PlacedShape& a, const b2Fixture* b) {
 // epsilons), however the distance routine rounds: such candidates skip it.
 constexpr float kApart = b2_linearSlop;
 
-bool farApart(const b2AABB& a, const b2AABB& b) {
-  return b.lowerBound.x - a.upperBound.x > kApart || a.lowerBound.x - b.upperBound.x > kApart ||
-         b.lowerBound.y - a.upperBound.y > kApart || a.lowerBound.y - b.upperBound.y > kApart;
+// Four floats side by side: GCC and Clang lower these to the target's vector
+// registers where it has them, and to plain code where it does not.
+using Lanes = float __attribute__((vector_size(16)));
+using LaneMask = int32_t __attribute__((vector_size(16)));
+
+// No lane set: the mask read as two words, which costs far less than four lane reads.
+bool none(LaneMask m) {
+  uint64_t w[2];
+  std::memcpy(w, &m, sizeof w);
+  return (w[0] | w[1]) == 0;
 }
+
+// A box's edges as a search compares them: lower x and y, then the upper ones
+// negated, so every test below is "a lane minus a lane is greater than".
+Lanes edgesOf(const b2AABB& b) {
+  return Lanes{b.lowerBound.x, b.lowerBound.y, -b.upperBound.x, -b.upperBound.y};
+}
+// The searching box in the lanes it is taken from: upper x and y, then the lower ones negated.
+Lanes reachOf(const b2AABB& b) {
+  return Lanes{b.upperBound.x, b.upperBound.y, -b.lowerBound.x, -b.lowerBound.y};
+}
+
+// A tree leaf met by a walk, with its two boxes.
+struct Leaf {
+  Lanes fat;  // the tree's fat box, as edgesOf gives it
+  Lanes box;  // the proxy's own box (it holds the shape wherever it was during the step), likewise
+  const b2FixtureProxy* proxy;
+};
 
 }  // namespace
 
-// Walks the broad phase itself rather than through b2World::QueryAABB: the same
-// tree in the same order, but each candidate is judged where it is found, and a
-// proxy's own box (which holds the shape wherever it was during the step) rules
-// most of them out before the exact test. The checks go from what is already in
-// hand to what costs a fresh read: the proxy, its fixture and body, then the
-// other collider, then the shapes.
+// Walks the broad phase itself rather than through b2World::QueryAABB: one
+// walk's leaves serve every search inside its box, and each search filters
+// them first by the boxes alone, without a branch per leaf (whether two boxes
+// overlap is a coin toss to the predictor). The few that pass are judged on
+// what costs a fresh read: the fixture and body, then the other collider, then
+// the shapes. The order pairs are found in does not matter: the tracker sorts them.
 struct PhysicsWorld::GapSearch {
   const b2BroadPhase& broadPhase;
   ContactTracker& contacts;
+  std::vector<Leaf>& leaves;  // what the last walk met
   Collider2D* a = nullptr;
   const b2Body* ba = nullptr;
   const PlacedShape* placed = nullptr;  // the searching fixture's child at ba's pose
@@ -57,42 +84,42 @@ struct PhysicsWorld::GapSearch {
   // NOLINTNEXTLINE(readability-identifier-naming): the name Box2D's tree query calls
   bool QueryCallback(int32 proxyId) {
     const auto* proxy = static_cast<const b2FixtureProxy*>(broadPhase.GetUserData(proxyId));
-    // Apart boxes mean apart shapes, whichever child the proxy holds: a child
-    // that does touch has a proxy of its own that is not apart.
-    if (farApart(box, proxy->aabb)) return true;
-    b2Fixture* fb = proxy->fixture;
-    if (!sensorA && !fb->IsSensor()) return true;
-    // A fixture's filter is its collider's layer (set with it): the layer test without reading the collider.
-    if ((filterA.maskBits & fb->GetFilterData().categoryBits) == 0) return true;
-    const b2Body* bb = fb->GetBody();
-    if (bb == ba || bb->GetType() == b2_dynamicBody) return true;  // Box2D's own case
-    Collider2D* b = colliderOf(fb);
-    if (!b || b == a) return true;
-    // A side with a body searches too: test each such pair once, from its lower serial.
-    if (b->rb_ && b->serial() < a->serial()) return true;
-    if (overlaps(*placed, fb)) contacts.touch(*a, *b, true, ContactSample{});
+    leaves.push_back({edgesOf(broadPhase.GetFatAABB(proxyId)), edgesOf(proxy->aabb), proxy});
     return true;
+  }
+
+  // A leaf passes the boxes when its fat box overlaps the search's box, as
+  // b2TestOverlap has it, and its own box is no more than kApart away: the same
+  // differences of the same floats, four at a time. The indices that pass are
+  // written down unconditionally and the count advanced by the outcome.
+  void judgeAll(std::vector<uint32_t>& near) const {
+    if (near.size() < leaves.size()) near.resize(leaves.size());
+    const Lanes reach = reachOf(box);
+    const Lanes apart{kApart, kApart, kApart, kApart};
+    uint32_t n = 0;
+    for (uint32_t i = 0; i < leaves.size(); ++i) {
+      const LaneMask out = ((leaves[i].fat - reach) > Lanes{}) | ((leaves[i].box - reach) > apart);
+      near[n] = i;
+      n += static_cast<uint32_t>(none(out));
+    }
+    for (uint32_t k = 0; k < n; ++k) judge(leaves[near[k]].proxy->fixture);
+  }
+
+  void judge(b2Fixture* fb) const {
+    if (!sensorA && !fb->IsSensor()) return;
+    // A fixture's filter is its collider's layer (set with it): the layer test without reading the collider.
+    if ((filterA.maskBits & fb->GetFilterData().categoryBits) == 0) return;
+    const b2Body* bb = fb->GetBody();
+    if (bb == ba || bb->GetType() == b2_dynamicBody) return;  // Box2D's own case
+    Collider2D* b = colliderOf(fb);
+    if (!b || b == a) return;
+    // A side with a body searches too: test each such pair once, from its lower serial.
+    if (b->rb_ && b->serial() < a->serial()) return;
+    if (overlaps(*placed, fb)) contacts.touch(*a, *b, true, ContactSample{});
   }
 };
 
 namespace {
-
-// A tree leaf met by a walk, with its box.
-struct Leaf {
-  b2AABB fat;
-  int32 proxy;
-};
-
-// Gathers the leaves a walk of the tree meets, in the walk's order.
-struct LeafWalk {
-  const b2BroadPhase& broadPhase;
-  std::vector<Leaf>& out;
-  // NOLINTNEXTLINE(readability-identifier-naming): the name Box2D's tree query calls
-  bool QueryCallback(int32 proxyId) {
-    out.push_back({broadPhase.GetFatAABB(proxyId), proxyId});
-    return true;
-  }
-};
 
 bool contains(const b2AABB& outer, const b2AABB& inner) {
   return outer.lowerBound.x <= inner.lowerBound.x && outer.lowerBound.y <= inner.lowerBound.y &&
@@ -102,24 +129,28 @@ bool contains(const b2AABB& outer, const b2AABB& inner) {
 // Consecutive searches often cover the same ground (an arrow's box and its
 // sensor's, one pose for both): one walk with a slightly wider box serves every
 // search inside it, the leaves kept for it filtered by each search's own box.
-// That is exactly the set, and the order, a walk of the tree would meet.
 constexpr float kWalkMargin = 0.01f;
 // With this few proxies a look at every leaf costs less than a walk per
 // search: one walk with a box that holds everything serves them all.
 constexpr int32 kLookAtAll = 64;
 
+template <class T>
+std::vector<T> withRoom(size_t n) {
+  std::vector<T> v;
+  v.reserve(n);
+  return v;
+}
+
 }  // namespace
 
 void PhysicsWorld::findSensorGaps() {
-  GapSearch search{world_->GetContactManager().m_broadPhase, contacts_};
-  // Kept across steps for its capacity (room for a crowded stage from the
-  // start, so play does not grow it); the search never runs inside itself.
-  static std::vector<Leaf> leaves = [] {
-    std::vector<Leaf> room;
-    room.reserve(1024);
-    return room;
-  }();
+  const b2BroadPhase& broadPhase = world_->GetContactManager().m_broadPhase;
+  // Kept across steps for their capacity (room for a crowded stage from the
+  // start, so play does not grow them); the search never runs inside itself.
+  static std::vector<Leaf> leaves = withRoom<Leaf>(1024);
+  static std::vector<uint32_t> near = withRoom<uint32_t>(1024);
   leaves.clear();
+  GapSearch search{broadPhase, contacts_, leaves};
   b2AABB walked{{1, 1}, {0, 0}};  // empty: contains nothing
   for (Collider2D* a : colliders_) {
     // Only sides with a Rigidbody2D start a search: body-less colliders never meet each other.
@@ -136,7 +167,7 @@ void PhysicsWorld::findSensorGaps() {
         search.placed = &placed;
         fa->GetShape()->ComputeAABB(&search.box, ba->GetTransform(), ca);
         if (!contains(walked, search.box)) {
-          if (search.broadPhase.GetProxyCount() <= kLookAtAll) {
+          if (broadPhase.GetProxyCount() <= kLookAtAll) {
             walked = {{-FLT_MAX, -FLT_MAX}, {FLT_MAX, FLT_MAX}};
           } else {
             walked = search.box;
@@ -144,12 +175,9 @@ void PhysicsWorld::findSensorGaps() {
             walked.upperBound += b2Vec2(kWalkMargin, kWalkMargin);
           }
           leaves.clear();
-          LeafWalk walk{search.broadPhase, leaves};
-          search.broadPhase.Query(&walk, walked);
+          broadPhase.Query(&search, walked);
         }
-        for (const Leaf& leaf : leaves) {
-          if (b2TestOverlap(leaf.fat, search.box)) search.QueryCallback(leaf.proxy);
-        }
+        search.judgeAll(near);
       }
     }
   }

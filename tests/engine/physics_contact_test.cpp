@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <map>
 #include <string>
@@ -222,6 +223,59 @@ TEST_F(PhysicsContactTest, TriggerGapBetweenNonDynamicBodies) {
       EXPECT_GT(count("mover TriggerStay target"), 3);
     }
   }
+}
+
+// The overlap pass rules candidates out by their boxes before the exact test;
+// near touching, from every side and turned, what it reports must still be
+// exactly what b2TestOverlap says of the two shapes where they stand.
+TEST_F(PhysicsContactTest, TriggerGapAgreesWithTheExactTestAtTheTouchingDistance) {
+  Engine e(1);
+  auto kinematicBox = [&](const std::string& name, glm::vec2 size, bool trigger) -> GameObject& {
+    return e.spawn(name, [&](GameObject& o) {
+      o.addComponent<Rigidbody2D>().setBodyType(BodyType2D::Kinematic);
+      o.addComponent<BoxCollider2D>().setSize(size);
+      o.getComponent<Collider2D>()->setTrigger(trigger);
+      o.addComponent<Listener>();
+    });
+  };
+  GameObject& target = kinematicBox("target", {1, 1}, true);
+  GameObject& mover = kinematicBox("mover", {0.5f, 0.5f}, false);
+  mover.transform().setPosition({5, 5, 0});
+  e.frame(kFrame);
+  const b2Body* tb = target.getComponent<Rigidbody2D>()->body();
+  const b2Body* mb = mover.getComponent<Rigidbody2D>()->body();
+  bool inside = false;
+  int touching = 0, apart = 0;
+  for (const float turn : {0.0f, 30.0f}) {
+    for (const glm::vec2 side : {glm::vec2(1, 0), glm::vec2(-1, 0), glm::vec2(0, 1), glm::vec2(0, -1)}) {
+      // The mover's reach along the side: half its box, or half its turned box's extent.
+      const float c = std::cos(glm::radians(turn)), s = std::sin(glm::radians(turn));
+      const float reach = 0.25f * (c + s);
+      for (float gap = -0.03f; gap <= 0.03f; gap += 0.0025f) {
+        SCOPED_TRACE("turn " + std::to_string(turn) + " side " + std::to_string(side.x) + "," +
+                     std::to_string(side.y) + " gap " + std::to_string(gap));
+        mover.transform().setPosition(glm::vec3(side * (0.5f + reach + gap), 0));
+        mover.transform().setRotation(turn);
+        journal.clear();
+        e.frame(kFrame);
+        for (const auto& l : journal) {
+          if (l == "mover TriggerEnter target") inside = true;
+          if (l == "mover TriggerExit target") inside = false;
+        }
+        const bool exact =
+            b2TestOverlap(mb->GetFixtureList()->GetShape(), 0, tb->GetFixtureList()->GetShape(), 0,
+                          mb->GetTransform(), tb->GetTransform());
+        EXPECT_EQ(inside, exact);
+        (exact ? touching : apart)++;
+      }
+      mover.transform().setPosition({5, 5, 0});  // well away before the next side
+      e.frame(kFrame);
+      inside = false;
+    }
+  }
+  // The sweep crossed the touching distance on every side.
+  EXPECT_GT(touching, 16);
+  EXPECT_GT(apart, 16);
 }
 
 TEST_F(PhysicsContactTest, ColliderLeavingMidContactEndsThePairForTheSurvivor) {
