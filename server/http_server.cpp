@@ -62,7 +62,11 @@ class Connection : public std::enable_shared_from_this<Connection> {
       if (ec || !self || self->generation_ != gen) return;
       self->timedOut_ = true;
       beast::error_code ignored;
+      // A byte that lands as the timer fires completes the pending read before
+      // cancel() can reach it, and the read that follows would go on unbounded:
+      // shutting the receiving side ends that one too.
       self->stream_.socket().cancel(ignored);
+      self->stream_.socket().shutdown(tcp::socket::shutdown_receive, ignored);
     });
   }
   void disarm() {
