@@ -73,6 +73,15 @@ class SpriteBatchTest : public ::testing::Test {
     if (renderer) SDL_DestroyRenderer(renderer);
     if (window) SDL_DestroyWindow(window);
     SDL_Quit();
+    if (!artDir.empty()) std::filesystem::remove_all(artDir);
+  }
+  /// A picture folder of this test's own, removed after it.
+  const std::filesystem::path& makeArtDir() {
+    artDir = std::filesystem::temp_directory_path() /
+             ("quiver_art_" + std::to_string(::getpid()) + "_" +
+              ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(artDir);
+    return artDir;
   }
   void clear() {
     SDL_SetRenderDrawColor(renderer, 20, 30, 40, 255);
@@ -80,6 +89,7 @@ class SpriteBatchTest : public ::testing::Test {
   }
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
+  std::filesystem::path artDir;
 };
 
 // Corners of a w x h quad about (cx, cy), turned by `deg`.
@@ -190,8 +200,7 @@ TEST_F(SpriteBatchTest, RunsOnOneTextureAndBlendGoOutAsOneCallInDrawOrder) {
 }
 
 TEST_F(SpriteBatchTest, TheStorePacksSmallPicturesOnlyOnAnAcceleratedRenderer) {
-  const auto dir = std::filesystem::temp_directory_path() / ("quiver_atlas_" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
+  const auto& dir = makeArtDir();
   SDL_Surface* small = picture(30, 20, 1);
   SDL_Surface* large = picture(SpriteAtlas::kMaxSide + 10, 40, 2);
   IMG_SavePNG(small, (dir / "small.png").c_str());
@@ -229,12 +238,10 @@ TEST_F(SpriteBatchTest, TheStorePacksSmallPicturesOnlyOnAnAcceleratedRenderer) {
   }
   SDL_FreeSurface(small);
   SDL_FreeSurface(large);
-  std::filesystem::remove_all(dir);
 }
 
 TEST_F(SpriteBatchTest, AScreenThatGrowsNeverPacksThePixelsDecodedForTheSmallerOne) {
-  const auto dir = std::filesystem::temp_directory_path() / ("quiver_regrow_" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
+  const auto& dir = makeArtDir();
   SDL_Surface* big = picture(1024, 600, 3);
   IMG_SavePNG(big, (dir / "big.png").c_str());
   {
@@ -248,7 +255,6 @@ TEST_F(SpriteBatchTest, AScreenThatGrowsNeverPacksThePixelsDecodedForTheSmallerO
     EXPECT_FLOAT_EQ(sharp.zoom, 1.5f);
   }
   SDL_FreeSurface(big);
-  std::filesystem::remove_all(dir);
 }
 
 TEST_F(SpriteBatchTest, APageWhosePicturesAreAllGoneIsFreedAndTheNewestIsFilledAgain) {
@@ -281,8 +287,7 @@ TEST_F(SpriteBatchTest, APageWhosePicturesAreAllGoneIsFreedAndTheNewestIsFilledA
 }
 
 TEST_F(SpriteBatchTest, OverItsBudgetTheStoreDropsTheOldestPageWholeAndFreesIt) {
-  const auto dir = std::filesystem::temp_directory_path() / ("quiver_pages_" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
+  const auto& dir = makeArtDir();
   SDL_Surface* pic = picture(250, 250, 6);
   SDL_Surface* big = picture(SpriteAtlas::kMaxSide + 40, 300, 7);  // a texture of its own
   IMG_SavePNG(big, (dir / "big.png").c_str());
@@ -321,12 +326,10 @@ TEST_F(SpriteBatchTest, OverItsBudgetTheStoreDropsTheOldestPageWholeAndFreesIt) 
   }
   SDL_FreeSurface(pic);
   SDL_FreeSurface(big);
-  std::filesystem::remove_all(dir);
 }
 
 TEST_F(SpriteBatchTest, APictureDroppedWhileABatchHoldsItQueuedLivesUntilTheNextFrame) {
-  const auto dir = std::filesystem::temp_directory_path() / ("quiver_retire_" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
+  const auto& dir = makeArtDir();
   SDL_Surface* big = picture(SpriteAtlas::kMaxSide + 40, 300, 7);  // textures of their own
   IMG_SavePNG(big, (dir / "a.png").c_str());
   IMG_SavePNG(big, (dir / "b.png").c_str());
@@ -352,7 +355,6 @@ TEST_F(SpriteBatchTest, APictureDroppedWhileABatchHoldsItQueuedLivesUntilTheNext
     EXPECT_EQ(store.textureBytes(), store.get("b").bytes);
   }
   SDL_FreeSurface(big);
-  std::filesystem::remove_all(dir);
 }
 
 // The window's choice, which the cases above draw through: the preferred driver
