@@ -7,8 +7,9 @@
 // Blocks are kept per thread and never handed back to the system; a block freed
 // on another thread joins that thread's list. Every size cuts new blocks
 // from one growing stretch of room per thread, so a size that peaks late in
-// play takes room the others left: steady play asks the heap for nothing. Sanitizer builds use the heap
-// directly, so use-after-free and leaks are still caught there.
+// play takes room the others left: steady play asks the heap for nothing.
+// Sanitizer builds use the heap directly, so use-after-free and leaks are
+// still caught there.
 #include <cstddef>
 #include <new>
 #include <vector>

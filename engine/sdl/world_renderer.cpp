@@ -187,8 +187,14 @@ bool WorldRenderer::drawTexturedWorldQuad(const SpriteImage& img, const glm::vec
     for (int tx = 0; tx < nx; ++tx) {
       const float u0 = tx / tiles.x, u1 = std::min(1.0f, (tx + 1) / tiles.x);
       const float v0 = ty / tiles.y, v1 = std::min(1.0f, (ty + 1) / tiles.y);
-      const glm::vec2 corners[4] = {at(u0, v0), at(u1, v0), at(u1, v1), at(u0, v1)};
-      if (nx * ny > 1 && outOfView(corners)) continue;  // a long tiled strip's tiles past the edge
+      glm::vec2 corners[4];
+      if (nx * ny == 1) {
+        std::copy(whole, whole + 4, corners);  // the whole quad: at(0|1, 0|1) gives these very values
+      } else {
+        const glm::vec2 tile[4] = {at(u0, v0), at(u1, v0), at(u1, v1), at(u0, v1)};
+        if (outOfView(tile)) continue;  // a long tiled strip's tiles past the edge
+        std::copy(tile, tile + 4, corners);
+      }
       UvRect uv{{0, 0}, {(u1 - u0) * tiles.x, (v1 - v0) * tiles.y}};
       // Texture v=0 is the top of the picture: a partial tile keeps the bottom part.
       uv.min.y = 1.0f - uv.max.y;
