@@ -10,6 +10,7 @@
 #include <set>
 
 #include "game/replay/replay_file.h"
+#include "server/account_names.h"
 #include "server/credentials.h"
 #include "server/replay_verifier.h"
 #include "server/shared/base64.h"
@@ -42,26 +43,6 @@ size_t codePoints(const std::string& s) {
   size_t n = 0;
   for (unsigned char c : s) n += (c & 0xC0) != 0x80;
   return n;
-}
-
-bool hasControl(const std::string& s) {
-  for (unsigned char c : s)
-    if (c < 0x20 || c == 0x7F) return true;
-  return false;
-}
-
-/// Only spaces, ASCII or ideographic (U+3000, what a Japanese keyboard types).
-bool blank(const std::string& s) {
-  for (size_t i = 0; i < s.size();) {
-    if (s[i] == ' ') {
-      ++i;
-    } else if (s.compare(i, 3, "\u3000") == 0) {
-      i += 3;
-    } else {
-      return false;
-    }
-  }
-  return true;
 }
 
 /// Parses a JSON object whose keys all come from `allowed`; the refusal otherwise.
@@ -165,7 +146,11 @@ ApiResponse Api::route(const ApiRequest& req) {
   auto only = [&](const char* method, ApiResponse (Api::*fn)(const ApiRequest&)) {
     return m == method ? (this->*fn)(req) : apiError(405, "method");
   };
-  if (p == "/health") return m == "GET" ? ok(200, {{"status", "ok"}}) : apiError(405, "method");
+  if (p == "/health") {
+    if (m != "GET") return apiError(405, "method");
+    storage_.ping();  // a database out of reach answers 503, so a balancer stops sending here
+    return ok(200, {{"status", "ok"}});
+  }
   if (p == "/users") return only("POST", &Api::signUp);
   if (p == "/login") return only("POST", &Api::logIn);
   if (p == "/logout") return only("POST", &Api::logOut);
@@ -231,11 +216,12 @@ ApiResponse Api::signUp(const ApiRequest& req) {
   std::string name, password;
   if (!readString(j, "username", name) || !readString(j, "password", password))
     return apiError(400, "bad_value");
+  name = trimAccountName(name);  // spaces at either end are no part of a name
   const size_t chars = codePoints(name);
-  if (chars == 0 || chars > kMaxNameChars || hasControl(name) || blank(name))
-    return apiError(400, "name_invalid");
+  if (chars == 0 || chars > kMaxNameChars || !accountNameIsClean(name)) return apiError(400, "name_invalid");
+  const std::string key = accountNameKey(name);
+  if (key.empty()) return apiError(400, "name_invalid");  // nothing in it that a reader sees
   if (password.empty() || codePoints(password) > kMaxPasswordChars) return apiError(400, "password_invalid");
-  const std::string key = foldName(name);
   if (auto limited = limitAuth(req, key); limited.status) return limited;
   if (storage_.findUser(key)) return apiError(409, "name_taken");
   // The unique index decides a race between two sign-ups of one name.
@@ -250,9 +236,9 @@ ApiResponse Api::logIn(const ApiRequest& req) {
   if (!readString(j, "username", name) || !readString(j, "password", password))
     return apiError(400, "bad_value");
   if (codePoints(password) > kMaxPasswordChars) return apiError(401, "bad_login");
-  const std::string key = foldName(name);
+  const std::string key = accountNameKey(name);
   if (auto limited = limitAuth(req, key); limited.status) return limited;
-  const auto user = storage_.findUser(key);
+  const auto user = findAccount(storage_, name);
   // An unknown name costs the same hash as a wrong password and gets the same answer.
   if (!user) {
     verifyAgainstDummy(password);
@@ -297,6 +283,8 @@ ApiResponse Api::queryScores(const ApiRequest& req) {
       } else {
         if (!value.is_string()) return apiError(400, "bad_value");
         q.whereText = value.get<std::string>();
+        // No stored name or id holds a NUL, and PostgreSQL cannot even be asked for one.
+        if (q.whereText.find('\0') != std::string::npos) return apiError(400, "bad_value");
       }
     }
   }

@@ -2,7 +2,7 @@
 // The service's operations, free of any transport: a parsed request in, a
 // status and JSON body out. The HTTP layer feeds it; tests may too.
 //
-//   GET  /health                      -> {"status":"ok"}
+//   GET  /health                      -> {"status":"ok"}, 503 while the database is out of reach
 //   POST /users        {username, password}           sign up (does not log in)
 //   POST /login        {username, password}           -> {username, sessionToken}
 //   POST /logout       Authorization: Bearer TOKEN    revokes the session

@@ -12,6 +12,7 @@ namespace {
 const std::map<std::string, std::string>& messages() {
   static const std::map<std::string, std::string> m = {
       {"bad_json", "送信データの形式が正しくありません。"},
+      {"bad_request", "通信の形式が正しくありません。"},
       {"unknown_field", "使えない項目が含まれています。"},
       {"bad_value", "項目の値が正しくありません。"},
       {"unknown_class", "そのデータの種類はありません。"},

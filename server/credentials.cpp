@@ -64,13 +64,6 @@ std::string newObjectId() {
   return id;
 }
 
-std::string foldName(const std::string& name) {
-  std::string out = name;
-  for (auto& c : out)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return out;
-}
-
 bool sameHash(const std::string& a, const std::string& b) {
   return a.size() == b.size() && sodium_memcmp(a.data(), b.data(), a.size()) == 0;
 }

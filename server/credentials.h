@@ -22,7 +22,4 @@ std::string secretHash(const std::string& secret);
 /// A fresh record id: 16 characters of [0-9A-Za-z].
 std::string newObjectId();
 
-/// The form in which names are compared: ASCII letters folded to lower case.
-std::string foldName(const std::string& name);
-
 }  // namespace qserver

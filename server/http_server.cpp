@@ -1,5 +1,6 @@
 #include "server/http_server.h"
 
+#include <algorithm>
 #include <boost/asio.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "server/http_request.h"
+#include "server/request_framing.h"
 
 namespace qserver {
 namespace {
@@ -34,7 +36,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
     ++shared_.open;
     beast::error_code ec;
     auto peer = stream_.socket().remote_endpoint(ec);
-    client_ = ec ? "unknown" : peer.address().to_string();
+    peer_ = ec ? "unknown" : peer.address().to_string();
   }
   ~Connection() { --shared_.open; }
 
@@ -46,9 +48,30 @@ class Connection : public std::enable_shared_from_this<Connection> {
     parser_->header_limit(static_cast<uint32_t>(shared_.config.maxHeaderBytes));
     parser_->body_limit(shared_.config.maxBodyBytes);
     arm(shared_.config.headerTimeout);
-    http::async_read_header(
-        stream_, buffer_, *parser_,
-        [self = shared_from_this()](beast::error_code ec, size_t) { self->onHeader(ec); });
+    awaitHeaderEnd(0);
+  }
+
+  /// Beast's parser bounds only the header bytes it has not consumed yet, so
+  /// many short lines pass any limit: the whole header must arrive, within
+  /// the cap, before the parser sees it.
+  void awaitHeaderEnd(size_t scanned) {
+    const size_t limit = shared_.config.maxHeaderBytes;
+    const std::string_view buffered(static_cast<const char*>(buffer_.data().data()), buffer_.size());
+    if (const auto end = headerEnd(buffered, scanned)) {
+      if (*end > limit) return refuse(http::error::header_limit);
+      // The header is all in the buffer: Beast parses it without reading more.
+      http::async_read_header(
+          stream_, buffer_, *parser_,
+          [self = shared_from_this()](beast::error_code ec, size_t) { self->onHeader(ec); });
+      return;
+    }
+    if (buffered.size() >= limit) return refuse(http::error::header_limit);
+    stream_.async_read_some(buffer_.prepare(limit - buffered.size()),
+                            [self = shared_from_this(), seen = buffered.size()](beast::error_code ec, size_t n) {
+                              if (ec) return self->refuse(ec);
+                              self->buffer_.commit(n);
+                              self->awaitHeaderEnd(seen);
+                            });
   }
 
   /// The read deadline. beast's own stream expiry closes the socket, which
@@ -76,6 +99,10 @@ class Connection : public std::enable_shared_from_this<Connection> {
 
   void onHeader(beast::error_code ec) {
     if (ec) return refuse(ec);
+    if (auto bad = framingRefusal(parser_->get())) {
+      disarm();
+      return send(std::move(*bad), false);
+    }
     if (parser_->is_done()) return dispatch();
     // Record saves carry a replay: their bodies may be larger than any other request's.
     const auto& head = parser_->get();
@@ -105,17 +132,14 @@ class Connection : public std::enable_shared_from_this<Connection> {
     if (ec == http::error::end_of_stream || ec == asio::error::connection_reset || ec == asio::error::eof ||
         ec == asio::error::operation_aborted)
       return close();
-    if (ec == http::error::body_limit) return send(apiError(413, "too_large"), false);
-    if (ec == http::error::header_limit)
-      return send(apiError(431, "too_large"), false);
-    send(apiError(400, "bad_json"), false);
+    send(framingError(ec), false);
   }
 
   void dispatch() {
     disarm();
     auto& req = parser_->get();
     const bool keepAlive = req.keep_alive();
-    ApiRequest r = apiRequestFrom(req, client_);
+    ApiRequest r = apiRequestFrom(req, peer_, shared_.config.trustedProxies);
     asio::post(shared_.workers, [self = shared_from_this(), r = std::move(r), keepAlive] {
       // A save whose replay is checked answers later, from a verifier thread,
       // so no request thread waits on a replay.
@@ -153,9 +177,9 @@ class Connection : public std::enable_shared_from_this<Connection> {
 
   beast::tcp_stream stream_;
   Shared& shared_;
-  beast::flat_buffer buffer_{16 * 1024};
+  beast::flat_buffer buffer_{std::max<size_t>(16 * 1024, shared_.config.maxHeaderBytes)};
   std::optional<http::request_parser<http::string_body>> parser_;
-  std::string client_;
+  std::string peer_;
   asio::steady_timer deadline_;
   uint64_t generation_ = 0;
   bool timedOut_ = false;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 #include <utility>  // Boost 1.74 asio uses std::exchange without including it
 
 #include "server/api.h"
@@ -26,6 +27,8 @@ struct HttpConfig {
   int maxConnections = 256;
   int ioThreads = 2;
   int workerThreads = 4;
+  /// Peers whose X-Forwarded-For names the client (canonical addresses).
+  std::vector<std::string> trustedProxies;
 };
 
 class HttpServer {

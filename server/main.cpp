@@ -7,6 +7,7 @@
 #include <string>
 
 #include "server/api.h"
+#include "server/client_address.h"
 #include "server/credentials.h"
 #include "server/http_server.h"
 #include "server/replay_verifier.h"
@@ -28,6 +29,9 @@ Serves the game's accounts and high-score records over HTTP/1.1 with JSON bodies
   --max-body BYTES          largest request body accepted (default 16384; larger gets 413)
   --max-connections N       open connections at most (default 256; more get 503)
   --read-timeout SECONDS    deadline for a request's header and, separately, its body (default 10)
+  --trusted-proxy ADDR      a reverse proxy in front of this server: requests from ADDR count
+                            against the address its X-Forwarded-For names (the rightmost entry
+                            that is no trusted proxy); may be given more than once
   --session-days DAYS       how long a log-in lasts (default 30)
   --session-seconds S       the same in seconds (for tests)
   --auth-per-minute N       log-in and sign-up attempts per client address per minute (default 20)
@@ -113,6 +117,11 @@ int main(int argc, char** argv) {
       } else if (a == "--read-timeout") {
         http.headerTimeout = http.bodyTimeout =
             std::chrono::milliseconds(static_cast<int64_t>(numeric(0.1) * 1000));
+      } else if (a == "--trusted-proxy") {
+        ++i;
+        const auto proxy = qserver::canonicalAddress(v ? v : "");
+        if (!proxy) return fail("--trusted-proxy needs an IP address");
+        http.trustedProxies.push_back(*proxy);
       } else if (a == "--session-days") {
         limits.sessionSeconds = static_cast<int64_t>(numeric(0.001) * 86400);
       } else if (a == "--session-seconds") {

@@ -1,7 +1,7 @@
 #pragma once
-// The schema in each backend's dialect. Names are folded to
-// lower case into name_key, whose uniqueness makes a taken name taken in any
-// letter case. Sessions keep only the hash of their token.
+// The schema in each backend's dialect. Account names are folded into
+// name_key (see account_names.h), whose uniqueness makes a taken name taken in
+// every form that reads the same. Sessions keep only the hash of their token.
 namespace qserver::sql {
 
 inline constexpr const char* kSchemaVersionTable =

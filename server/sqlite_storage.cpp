@@ -5,6 +5,7 @@
 
 #include <mutex>
 
+#include "server/account_names.h"
 #include "server/connection_pool.h"
 #include "server/sql_schema.h"
 #include "server/storage.h"
@@ -105,6 +106,18 @@ std::unique_ptr<Db> openDb(const std::string& path) {
 
 UserRow readUser(Stmt& s) { return UserRow{s.colInt(0), s.col(1), s.col(2)}; }
 
+/// Gives every account the key of today's name rule (see account_names.h).
+void rekeyUsers(sqlite3* h) {
+  std::vector<std::pair<int64_t, std::string>> accounts;
+  for (Stmt s(h, "SELECT id, name FROM users ORDER BY id"); s.step();) accounts.emplace_back(s.colInt(0), s.col(1));
+  // Old keys go first, so that no new key meets one still standing.
+  exec(h, "UPDATE users SET name_key = char(2) || id");
+  for (const AccountRekey& r : rekeyAccounts(accounts)) {
+    Stmt up(h, "UPDATE users SET name_key = ?2 WHERE id = ?1");
+    if (up.integer(1, r.id).text(2, r.key).run() != SQLITE_DONE) fail(h, "re-keying an account");
+  }
+}
+
 class SqliteStorage final : public Storage {
  public:
   SqliteStorage(const std::string& path, int connections)
@@ -123,7 +136,16 @@ class SqliteStorage final : public Storage {
       exec(db->h, sql::kSqliteSchemaV2);
       exec(db->h, "INSERT INTO schema_version(version) VALUES (2)");
     }
+    if (version < 3) {
+      rekeyUsers(db->h);
+      exec(db->h, "INSERT INTO schema_version(version) VALUES (3)");
+    }
     tx.commit();
+  }
+
+  void ping() override {
+    auto db = pool_.borrow();
+    Stmt(db->h, "SELECT 1").step();
   }
 
   bool createUser(const std::string& nameKey, const std::string& name, const std::string& hash) override {

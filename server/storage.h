@@ -50,6 +50,9 @@ class Storage {
  public:
   virtual ~Storage() = default;
 
+  /// One round trip to the database; throws StorageError when it cannot be reached.
+  virtual void ping() = 0;
+
   /// False when the folded name is already taken (in any letter case).
   virtual bool createUser(const std::string& nameKey, const std::string& name,
                           const std::string& passwordHash) = 0;
