@@ -103,9 +103,8 @@ std::string keptOldAccountKey(const std::string& typed) {
 
 std::optional<UserRow> findAccount(Storage& storage, const std::string& typed) {
   // Names with control characters were never signed up, under either rule.
-  const bool control = std::any_of(typed.begin(), typed.end(), [](char c) {
-    return static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
-  });
+  const bool control = std::any_of(typed.begin(), typed.end(),
+                                   [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; });
   if (!control)
     if (auto kept = storage.findUser(keptOldAccountKey(typed))) return kept;
   const std::string key = accountNameKey(typed);

@@ -66,12 +66,13 @@ class Connection : public std::enable_shared_from_this<Connection> {
       return;
     }
     if (buffered.size() >= limit) return refuse(http::error::header_limit);
-    stream_.async_read_some(buffer_.prepare(limit - buffered.size()),
-                            [self = shared_from_this(), seen = buffered.size()](beast::error_code ec, size_t n) {
-                              if (ec) return self->refuse(ec);
-                              self->buffer_.commit(n);
-                              self->awaitHeaderEnd(seen);
-                            });
+    stream_.async_read_some(
+        buffer_.prepare(limit - buffered.size()),
+        [self = shared_from_this(), seen = buffered.size()](beast::error_code ec, size_t n) {
+          if (ec) return self->refuse(ec);
+          self->buffer_.commit(n);
+          self->awaitHeaderEnd(seen);
+        });
   }
 
   /// The read deadline. beast's own stream expiry closes the socket, which

@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <vector>
 #include <utility>  // Boost 1.74 asio uses std::exchange without including it
+#include <vector>
 
 #include "server/api.h"
 

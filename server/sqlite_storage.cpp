@@ -109,7 +109,8 @@ UserRow readUser(Stmt& s) { return UserRow{s.colInt(0), s.col(1), s.col(2)}; }
 /// Gives every account the key of today's name rule (see account_names.h).
 void rekeyUsers(sqlite3* h) {
   std::vector<std::pair<int64_t, std::string>> accounts;
-  for (Stmt s(h, "SELECT id, name FROM users ORDER BY id"); s.step();) accounts.emplace_back(s.colInt(0), s.col(1));
+  for (Stmt s(h, "SELECT id, name FROM users ORDER BY id"); s.step();)
+    accounts.emplace_back(s.colInt(0), s.col(1));
   // Old keys go first, so that no new key meets one still standing.
   exec(h, "UPDATE users SET name_key = char(2) || id");
   for (const AccountRekey& r : rekeyAccounts(accounts)) {

@@ -18,6 +18,13 @@ using tcp = boost::asio::ip::tcp;
 
 HttpReply call(int port, const std::string& method, const std::string& path, const std::string& body,
                const std::string& token) {
+  if (token.empty()) return callWithHeaders(port, method, path, body, {});
+  return callWithHeaders(port, method, path, body, {{"Authorization", "Bearer " + token}});
+}
+
+HttpReply callWithHeaders(int port, const std::string& method, const std::string& path,
+                          const std::string& body,
+                          const std::vector<std::pair<std::string, std::string>>& headers) {
   HttpReply reply;
   try {
     boost::asio::io_context ioc;
@@ -27,7 +34,7 @@ HttpReply call(int port, const std::string& method, const std::string& path, con
     http::request<http::string_body> req(http::string_to_verb(method), path, 11);
     req.set(http::field::host, "127.0.0.1");
     req.set(http::field::content_type, "application/json");
-    if (!token.empty()) req.set(http::field::authorization, "Bearer " + token);
+    for (const auto& [name, value] : headers) req.insert(name, value);
     req.body() = body;
     req.prepare_payload();
     http::write(stream, req);

@@ -3,6 +3,8 @@
 // for clients that misbehave on purpose.
 #include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace qtest {
 
@@ -19,6 +21,10 @@ struct HttpReply {
 
 HttpReply call(int port, const std::string& method, const std::string& path, const std::string& body = "",
                const std::string& token = "");
+/// The same with extra header fields (name, value).
+HttpReply callWithHeaders(int port, const std::string& method, const std::string& path,
+                          const std::string& body,
+                          const std::vector<std::pair<std::string, std::string>>& headers);
 inline HttpReply post(int port, const std::string& path, const nlohmann::json& body,
                       const std::string& token = "") {
   return call(port, "POST", path, body.dump(), token);
