@@ -18,7 +18,7 @@ const std::map<std::string, std::string>& messages() {
       {"unknown_class", "そのデータの種類はありません。"},
       {"not_found", "その操作はありません。"},
       {"method", "その操作はこの方法では使えません。"},
-      {"name_invalid", "ユーザー名が正しくありません（1〜32文字）。"},
+      {"name_invalid", "ユーザー名は1〜32文字で、見えない文字は使えません。"},
       {"password_invalid", "パスワードは1〜128文字で入力してください。"},
       {"name_taken", "このユーザー名はすでに使われています。"},
       {"bad_login", "ユーザー名またはパスワードが違います。"},
