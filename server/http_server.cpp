@@ -48,31 +48,23 @@ class Connection : public std::enable_shared_from_this<Connection> {
     parser_->header_limit(static_cast<uint32_t>(shared_.config.maxHeaderBytes));
     parser_->body_limit(shared_.config.maxBodyBytes);
     arm(shared_.config.headerTimeout);
-    awaitHeaderEnd(0);
+    headerBytes_ = 0;
+    awaitHeader();
   }
 
-  /// Beast's parser bounds only the header bytes it has not consumed yet, so
-  /// many short lines pass any limit: the whole header must arrive, within
-  /// the cap, before the parser sees it.
-  void awaitHeaderEnd(size_t scanned) {
+  /// Feeds the header to the parser as it arrives, under a cap on its whole
+  /// size (see feedHeader), then goes on with onHeader.
+  void awaitHeader() {
     const size_t limit = shared_.config.maxHeaderBytes;
-    const std::string_view buffered(static_cast<const char*>(buffer_.data().data()), buffer_.size());
-    if (const auto end = headerEnd(buffered, scanned)) {
-      if (*end > limit) return refuse(http::error::header_limit);
-      // The header is all in the buffer: Beast parses it without reading more.
-      http::async_read_header(
-          stream_, buffer_, *parser_,
-          [self = shared_from_this()](beast::error_code ec, size_t) { self->onHeader(ec); });
-      return;
-    }
-    if (buffered.size() >= limit) return refuse(http::error::header_limit);
-    stream_.async_read_some(
-        buffer_.prepare(limit - buffered.size()),
-        [self = shared_from_this(), seen = buffered.size()](beast::error_code ec, size_t n) {
-          if (ec) return self->refuse(ec);
-          self->buffer_.commit(n);
-          self->awaitHeaderEnd(seen);
-        });
+    const beast::error_code ec = feedHeader(*parser_, buffer_, headerBytes_, limit);
+    if (!ec) return onHeader(ec);
+    if (ec != http::error::need_more) return refuse(ec);
+    stream_.async_read_some(buffer_.prepare(limit - headerBytes_ - buffer_.size()),
+                            [self = shared_from_this()](beast::error_code ec, size_t n) {
+                              if (ec) return self->refuse(ec);
+                              self->buffer_.commit(n);
+                              self->awaitHeader();
+                            });
   }
 
   /// The read deadline. beast's own stream expiry closes the socket, which
@@ -184,6 +176,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
   asio::steady_timer deadline_;
   uint64_t generation_ = 0;
   bool timedOut_ = false;
+  size_t headerBytes_ = 0;  // of the request being read, consumed by the parser
 };
 
 /// Over the connection cap: one short answer, then the socket closes.

@@ -7,11 +7,20 @@ namespace qserver {
 
 namespace http = boost::beast::http;
 
-std::optional<size_t> headerEnd(std::string_view buffered, size_t scanned) {
-  static constexpr std::string_view kEnd = "\r\n\r\n";
-  const size_t at = buffered.find(kEnd, scanned >= kEnd.size() ? scanned - (kEnd.size() - 1) : 0);
-  if (at == std::string_view::npos) return std::nullopt;
-  return at + kEnd.size();
+boost::beast::error_code feedHeader(http::basic_parser<true>& parser, boost::beast::flat_buffer& buffer,
+                                    size_t& headerBytes, size_t limit) {
+  while (!parser.is_header_done() && buffer.size() > 0) {
+    boost::beast::error_code ec;
+    const size_t used = parser.put(buffer.data(), ec);
+    buffer.consume(used);
+    headerBytes += used;
+    if (headerBytes > limit) return http::error::header_limit;
+    if (ec == http::error::need_more) break;
+    if (ec) return ec;
+  }
+  if (parser.is_header_done()) return {};
+  if (headerBytes + buffer.size() >= limit) return http::error::header_limit;
+  return http::error::need_more;
 }
 
 std::optional<ApiResponse> framingRefusal(const http::fields& header) {

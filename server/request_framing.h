@@ -4,19 +4,24 @@
 // A request whose length cannot be told for sure is refused and its connection
 // closed, so that no part of it is read as a request of its own.
 #include <boost/beast/core/error.hpp>
+#include <boost/beast/core/flat_buffer.hpp>
+#include <boost/beast/http/basic_parser.hpp>
 #include <boost/beast/http/message.hpp>
 #include <cstddef>
 #include <optional>
-#include <string_view>
 
 #include "server/api.h"
 
 namespace qserver {
 
-/// Where the header in `buffered` ends (one past its blank line), looking from
-/// `scanned` on (the bytes before it were searched already); none while it has
-/// not ended yet.
-std::optional<size_t> headerEnd(std::string_view buffered, size_t scanned);
+/// Gives the parser what `buffer` holds of a request's header, adding the
+/// bytes it consumes to `headerBytes`. Beast bounds only the header bytes it
+/// has not consumed yet, so lines that arrive a few at a time would pass any
+/// cap: here the whole header, read and pending, stays within `limit`.
+/// Returns none once the header is whole, need_more while it is not, else
+/// header_limit or the parser's error.
+boost::beast::error_code feedHeader(boost::beast::http::basic_parser<true>& parser,
+                                    boost::beast::flat_buffer& buffer, size_t& headerBytes, size_t limit);
 
 /// The refusal of a header whose body the server cannot delimit: a transfer
 /// coding other than a lone "chunked"; none when the framing is sound.
