@@ -17,7 +17,7 @@ struct StorageError : std::runtime_error {
 
 struct UserRow {
   int64_t id = 0;
-  std::string name;          // as the player typed it at sign-up
+  std::string name;          // as signed up, without spaces at either end
   std::string passwordHash;  // argon2id string from libsodium
 };
 
@@ -53,7 +53,7 @@ class Storage {
   /// One round trip to the database; throws StorageError when it cannot be reached.
   virtual void ping() = 0;
 
-  /// False when the folded name is already taken (in any letter case).
+  /// False when the name's key is already taken (see account_names.h).
   virtual bool createUser(const std::string& nameKey, const std::string& name,
                           const std::string& passwordHash) = 0;
   virtual std::optional<UserRow> findUser(const std::string& nameKey) = 0;

@@ -80,6 +80,7 @@ void TcpRelay::loop() {
       fds.push_back({p.b, POLLIN, 0});
     }
     if (poll(fds.data(), fds.size(), 20) <= 0) continue;
+    const size_t polled = pairs.size();  // a pair accepted below has no poll entry yet
     if (fds[0].revents & POLLIN) {
       const int client = accept(listen_, nullptr, nullptr);
       if (client >= 0 && down_) {
@@ -95,7 +96,7 @@ void TcpRelay::loop() {
         }
       }
     }
-    for (size_t i = 0; i < pairs.size(); ++i) {
+    for (size_t i = 0; i < polled; ++i) {
       Pair& p = pairs[i];
       for (int side = 0; side < 2 && p.a >= 0; ++side) {
         const pollfd& f = fds[1 + 2 * i + side];
