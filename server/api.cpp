@@ -425,6 +425,11 @@ void Api::verifiedSave(const ApiRequest& req, const std::string& id, Reply done)
           return done(apiError(422, o.code));
         case Kind::TooSlow:
           return done(apiError(422, "replay_too_slow"));
+        case Kind::Busy: {
+          ApiResponse busy = apiError(503, "busy");
+          busy.retryAfter = 5;
+          return done(busy);
+        }
         case Kind::Failed:
           break;
       }
@@ -438,11 +443,13 @@ void Api::verifiedSave(const ApiRequest& req, const std::string& id, Reply done)
       done(apiError(500, "internal"));
     }
   };
-  if (!verifier_->submit(std::move(bytes), finish)) {
-    ApiResponse busy = apiError(503, "busy");
-    busy.retryAfter = 5;
-    done(busy);
-  }
+  const auto admitted = verifier_->submit(req.client, std::move(bytes), finish);
+  if (admitted.result == ReplayVerifier::Admit::Queued) return;
+  // Over its check seconds the address itself is to wait; a full queue is everyone's.
+  ApiResponse refused = admitted.result == ReplayVerifier::Admit::OverBudget ? apiError(429, "rate_limited")
+                                                                             : apiError(503, "busy");
+  refused.retryAfter = admitted.retryAfter;
+  done(refused);
 }
 
 }  // namespace qserver

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "server/api.h"
+#include "server/check_process.h"
 #include "server/credentials.h"
 #include "server/http_server.h"
 #include "server/replay_verifier.h"
@@ -41,7 +42,13 @@ Serves the game's accounts and high-score records over HTTP/1.1 with JSON bodies
   --trust-scores            store record saves without replaying their runs (tests, private boards)
   --verify-workers N        replays checked at once, one child process each (default 2)
   --verify-queue N          saves waiting for a check at most; more are answered "busy" (default 16)
-  --verify-budget SECONDS   wall time one replay may take before it is refused (default 20)
+  --verify-budget SECONDS   CPU time one replay may take before it is refused (default 20; also
+                            the check process's RLIMIT_CPU)
+  --verify-share N          checks of one client address queued or running at most (default 2)
+  --verify-slice SECONDS    a check gives its worker up after this long to a waiting check of an
+                            address that has spent less (default 0.3)
+  --address-check-seconds N check seconds one address may spend at once (default 60)
+  --address-check-seconds-per-minute N  check seconds an address earns back per minute (default 6)
   --max-replay BYTES        largest replay accepted (default 262144)
   --verifies-per-minute N   checked saves per client address per minute (default 10)
   --verify-burst N          checked saves a client may make at once (default 4)
@@ -67,7 +74,7 @@ bool number(const char* s, double& out, double min) {
 int main(int argc, char** argv) {
   // The child mode that replays one run for a score check (see ReplayVerifier).
   if (argc >= 2 && std::string(argv[1]) == "--verify-replay")
-    return qserver::verifyReplayMain(argc >= 3 ? std::strtoull(argv[2], nullptr, 10) : 0);
+    return qserver::verifyReplayMain(qserver::checkLimitsFromArgs(argc, argv));
   qserver::HttpConfig http;
   qserver::VerifyConfig verify;
   bool trustScores = false;
@@ -141,6 +148,14 @@ int main(int argc, char** argv) {
         verify.queue = static_cast<int>(numeric(0));
       } else if (a == "--verify-budget") {
         verify.budget = std::chrono::milliseconds(static_cast<int64_t>(numeric(0.1) * 1000));
+      } else if (a == "--verify-share") {
+        verify.perAddress = static_cast<int>(numeric(1));
+      } else if (a == "--verify-slice") {
+        verify.slice = std::chrono::milliseconds(static_cast<int64_t>(numeric(0.01) * 1000));
+      } else if (a == "--address-check-seconds") {
+        verify.addressSeconds = numeric(0.1);
+      } else if (a == "--address-check-seconds-per-minute") {
+        verify.addressSecondsPerMinute = numeric(0);
       } else if (a == "--max-replay") {
         limits.maxReplayBytes = static_cast<size_t>(numeric(64));
         http.maxSaveBodyBytes = limits.maxReplayBytes / 3 * 4 + 4096;

@@ -18,11 +18,20 @@ using tcp = boost::asio::ip::tcp;
 
 HttpReply call(int port, const std::string& method, const std::string& path, const std::string& body,
                const std::string& token) {
+  return callFrom("", port, method, path, body, token);
+}
+
+HttpReply callFrom(const std::string& source, int port, const std::string& method, const std::string& path,
+                   const std::string& body, const std::string& token) {
   HttpReply reply;
   try {
     boost::asio::io_context ioc;
     beast::tcp_stream stream(ioc);
     stream.expires_after(std::chrono::seconds(30));
+    if (!source.empty()) {
+      stream.socket().open(tcp::v4());
+      stream.socket().bind(tcp::endpoint(boost::asio::ip::make_address(source), 0));
+    }
     stream.connect(tcp::endpoint(boost::asio::ip::make_address("127.0.0.1"), static_cast<uint16_t>(port)));
     http::request<http::string_body> req(http::string_to_verb(method), path, 11);
     req.set(http::field::host, "127.0.0.1");
@@ -43,8 +52,18 @@ HttpReply call(int port, const std::string& method, const std::string& path, con
   return reply;
 }
 
-RawClient::RawClient(int port) {
+RawClient::RawClient(int port, const std::string& source) {
   fd_ = socket(AF_INET, SOCK_STREAM, 0);
+  if (!source.empty()) {
+    sockaddr_in from{};
+    from.sin_family = AF_INET;
+    inet_pton(AF_INET, source.c_str(), &from.sin_addr);
+    if (bind(fd_, reinterpret_cast<sockaddr*>(&from), sizeof from) != 0) {
+      close(fd_);
+      fd_ = -1;
+      return;
+    }
+  }
   sockaddr_in a{};
   a.sin_family = AF_INET;
   a.sin_port = htons(static_cast<uint16_t>(port));
