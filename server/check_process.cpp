@@ -17,7 +17,8 @@ extern char** environ;
 
 namespace qserver {
 
-bool spawnCheck(const std::string& program, const CheckLimits& limits, CheckChild& child, std::string& error) {
+bool spawnCheck(const std::string& program, const CheckLimits& limits, CheckChild& child,
+                std::string& error) {
   int in[2], out[2];
   if (::pipe2(in, O_CLOEXEC) != 0) {
     error = std::string("pipe: ") + std::strerror(errno);
@@ -49,8 +50,8 @@ bool spawnCheck(const std::string& program, const CheckLimits& limits, CheckChil
   const std::string cpu = std::to_string(limits.cpuSeconds);
   const std::string parent = std::to_string(limits.parent);
   char* const argv[] = {const_cast<char*>("quiver-server"), const_cast<char*>("--verify-replay"),
-                        const_cast<char*>(memory.c_str()), const_cast<char*>(cpu.c_str()),
-                        const_cast<char*>(parent.c_str()), nullptr};
+                        const_cast<char*>(memory.c_str()),  const_cast<char*>(cpu.c_str()),
+                        const_cast<char*>(parent.c_str()),  nullptr};
   pid_t pid = -1;
   const int spawned = ::posix_spawn(&pid, program.c_str(), &files, &attr, argv, environ);
   posix_spawn_file_actions_destroy(&files);

@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "server/connection_slots.h"
 #include "server/http_request.h"
 
 namespace qserver {
@@ -22,21 +23,30 @@ struct Shared {
   HttpConfig config;
   Api& api;
   asio::thread_pool workers;
-  std::atomic<int> open{0};
+  ConnectionSlots slots;
   Shared(HttpConfig c, Api& a)
-      : config(std::move(c)), api(a), workers(static_cast<size_t>(config.workerThreads)) {}
+      : config(std::move(c)),
+        api(a),
+        workers(static_cast<size_t>(config.workerThreads)),
+        slots(config.maxConnections, config.maxConnectionsPerAddress) {}
 };
+
+/// The peer's address, as the connection caps count it.
+std::string peerAddress(const tcp::socket& socket) {
+  beast::error_code ec;
+  auto peer = socket.remote_endpoint(ec);
+  return ec ? "unknown" : peer.address().to_string();
+}
 
 class Connection : public std::enable_shared_from_this<Connection> {
  public:
-  Connection(tcp::socket socket, Shared& shared)
-      : stream_(std::move(socket)), shared_(shared), deadline_(stream_.get_executor()) {
-    ++shared_.open;
-    beast::error_code ec;
-    auto peer = stream_.socket().remote_endpoint(ec);
-    client_ = ec ? "unknown" : peer.address().to_string();
-  }
-  ~Connection() { --shared_.open; }
+  /// Holds one of the slots, taken for `client` by the acceptor.
+  Connection(tcp::socket socket, Shared& shared, std::string client)
+      : stream_(std::move(socket)),
+        shared_(shared),
+        client_(std::move(client)),
+        deadline_(stream_.get_executor()) {}
+  ~Connection() { shared_.slots.give(client_); }
 
   void start() { readHeader(); }
 
@@ -45,6 +55,20 @@ class Connection : public std::enable_shared_from_this<Connection> {
     parser_.emplace();
     parser_->header_limit(static_cast<uint32_t>(shared_.config.maxHeaderBytes));
     parser_->body_limit(shared_.config.maxBodyBytes);
+    // Bytes already here (a pipelined request) are the first byte.
+    if (buffer_.size() > 0) return readHeaderBytes();
+    arm(shared_.config.firstByteTimeout);
+    stream_.socket().async_wait(tcp::socket::wait_read, [self = shared_from_this()](beast::error_code ec) {
+      // Silent until the deadline: no answer, the socket just closes.
+      if (ec || self->timedOut_) {
+        self->disarm();
+        return self->close();
+      }
+      self->readHeaderBytes();
+    });
+  }
+
+  void readHeaderBytes() {
     arm(shared_.config.headerTimeout);
     http::async_read_header(
         stream_, buffer_, *parser_,
@@ -191,10 +215,11 @@ struct HttpServer::Impl {
     acceptor.async_accept(asio::make_strand(ioc), [this](boost::system::error_code ec, tcp::socket socket) {
       if (!acceptor.is_open()) return;
       if (!ec) {
-        if (shared.open.load() >= shared.config.maxConnections)
+        std::string client = peerAddress(socket);
+        if (!shared.slots.take(client))
           turnAway(std::move(socket));
         else
-          std::make_shared<Connection>(std::move(socket), shared)->start();
+          std::make_shared<Connection>(std::move(socket), shared, std::move(client))->start();
       }
       accept();
     });

@@ -28,7 +28,10 @@ Serves the game's accounts and high-score records over HTTP/1.1 with JSON bodies
   --io-threads N            threads reading and writing sockets (default 2)
   --max-body BYTES          largest request body accepted (default 16384; larger gets 413)
   --max-connections N       open connections at most (default 256; more get 503)
-  --read-timeout SECONDS    deadline for a request's header and, separately, its body (default 10)
+  --max-connections-per-address N  open connections from one client address at most (default 32)
+  --first-byte-timeout SECONDS  a connection silent this long, new or kept alive, is closed (default 3)
+  --read-timeout SECONDS    deadline for a request's header from its first byte and, separately,
+                            its body (default 10)
   --session-days DAYS       how long a log-in lasts (default 30)
   --session-seconds S       the same in seconds (for tests)
   --auth-per-minute N       log-in and sign-up attempts per client address per minute (default 20)
@@ -117,6 +120,10 @@ int main(int argc, char** argv) {
         http.maxBodyBytes = static_cast<size_t>(numeric(64));
       } else if (a == "--max-connections") {
         http.maxConnections = static_cast<int>(numeric(1));
+      } else if (a == "--max-connections-per-address") {
+        http.maxConnectionsPerAddress = static_cast<int>(numeric(1));
+      } else if (a == "--first-byte-timeout") {
+        http.firstByteTimeout = std::chrono::milliseconds(static_cast<int64_t>(numeric(0.1) * 1000));
       } else if (a == "--read-timeout") {
         http.headerTimeout = http.bodyTimeout =
             std::chrono::milliseconds(static_cast<int64_t>(numeric(0.1) * 1000));

@@ -134,7 +134,8 @@ TEST_F(Hardening, RecordSavesPerClientAreLimitedToo) {
 }
 
 TEST_F(Hardening, ConnectionsOverTheCapAreTurnedAway) {
-  auto server = start({"--max-connections", "2"});
+  // The idle sockets must outlast the wait for the refusal.
+  auto server = start({"--max-connections", "2", "--first-byte-timeout", "30"});
   const int p = server->port();
   RawClient a(p), b(p);
   // The two idle sockets count once the server has accepted them.
