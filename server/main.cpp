@@ -9,6 +9,7 @@
 #include "server/api.h"
 #include "server/check_process.h"
 #include "server/credentials.h"
+#include "server/hash_pool.h"
 #include "server/http_server.h"
 #include "server/replay_verifier.h"
 #include "server/storage.h"
@@ -24,7 +25,12 @@ Serves the game's accounts and high-score records over HTTP/1.1 with JSON bodies
   --db FILE|URL             SQLite file (default quiver-server.db) or a PostgreSQL URL
                             (postgresql://user:password@host:port/dbname); the schema is
                             created or migrated at start
-  --threads N               worker threads for requests (default 4; also the database connections)
+  --threads N               worker threads for requests (default 4)
+  --hash-threads N          threads that hash passwords for log-in and sign-up, apart from the
+                            request threads (default 2; the database has threads + hash-threads
+                            connections)
+  --hash-queue N            log-ins and sign-ups waiting for a hash at most; more are answered
+                            "busy" (default 32)
   --io-threads N            threads reading and writing sockets (default 2)
   --max-body BYTES          largest request body accepted (default 16384; larger gets 413)
   --max-connections N       open connections at most (default 256; more get 503)
@@ -36,8 +42,10 @@ Serves the game's accounts and high-score records over HTTP/1.1 with JSON bodies
   --session-seconds S       the same in seconds (for tests)
   --auth-per-minute N       log-in and sign-up attempts per client address per minute (default 20)
   --auth-burst N            attempts a client may spend at once (default 10)
-  --name-per-minute N       attempts per user name per minute (default 6)
-  --name-burst N            attempts on one name at once (default 5)
+  --login-failures-per-minute N  failed log-ins on one name from one address per minute (default 2)
+  --login-failure-burst N   failed log-ins on one name from one address at once (default 5)
+  --name-per-minute N       failed log-ins on one name from all addresses per minute (default 10)
+  --name-burst N            failed log-ins on one name from all addresses at once (default 20)
   --writes-per-minute N     record saves per client address per minute (default 30)
   --write-burst N           record saves a client may make at once (default 10)
   --record-writes-per-minute N  updates of one record per minute (default 6)
@@ -81,6 +89,7 @@ int main(int argc, char** argv) {
   qserver::HttpConfig http;
   qserver::VerifyConfig verify;
   bool trustScores = false;
+  int hashThreads = 2, hashQueue = 32;
   qserver::ApiLimits limits;
   std::string db = "quiver-server.db";
   for (int i = 1; i < argc; ++i) {
@@ -135,6 +144,14 @@ int main(int argc, char** argv) {
         limits.authPerMinutePerClient = numeric(0);
       } else if (a == "--auth-burst") {
         limits.authBurstPerClient = numeric(1);
+      } else if (a == "--hash-threads") {
+        hashThreads = static_cast<int>(numeric(1));
+      } else if (a == "--hash-queue") {
+        hashQueue = static_cast<int>(numeric(1));
+      } else if (a == "--login-failures-per-minute") {
+        limits.failuresPerMinutePerNameAndClient = numeric(0);
+      } else if (a == "--login-failure-burst") {
+        limits.failureBurstPerNameAndClient = numeric(1);
       } else if (a == "--name-per-minute") {
         limits.authPerMinutePerName = numeric(0);
       } else if (a == "--name-burst") {
@@ -179,10 +196,12 @@ int main(int argc, char** argv) {
   }
   if (!qserver::initCredentials()) return fail("libsodium could not start");
   try {
-    auto storage = qserver::openStorage(db, http.workerThreads);
+    auto storage = qserver::openStorage(db, http.workerThreads + hashThreads);
     qserver::Api api(*storage, limits);
     qserver::HttpServer server(http, api);
-    // Made after the server and so gone before it: its answers are posted to the server's sockets.
+    // Made after the server and so gone before it: their answers are posted to the server's sockets.
+    qserver::HashPool hashing(hashThreads, hashQueue);
+    api.setHashPool(&hashing);
     std::unique_ptr<qserver::ReplayVerifier> verifier;
     if (!trustScores) {
       verifier = std::make_unique<qserver::ReplayVerifier>(verify);
