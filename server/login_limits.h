@@ -12,9 +12,9 @@
 namespace qserver {
 
 struct LoginLimitRates {
-  double perClientPerMinute, perClientBurst;          // attempts per address
-  double pairFailuresPerMinute, pairFailureBurst;     // failures per name and address
-  double nameFailuresPerMinute, nameFailureBurst;     // failures per name, every address
+  double perClientPerMinute, perClientBurst;       // attempts per address
+  double pairFailuresPerMinute, pairFailureBurst;  // failures per name and address
+  double nameFailuresPerMinute, nameFailureBurst;  // failures per name, every address
 };
 
 class LoginLimits {

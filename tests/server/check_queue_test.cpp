@@ -164,5 +164,26 @@ TEST_F(CheckQueue, CostlyReplaysFromOneOrEightAddressesLeaveAnHonestSaveQuick) {
   }
 }
 
+TEST_F(CheckQueue, AnAddressThatSpentItsCheckSecondsWaitsWhileOthersAreChecked) {
+  const RecordedRun run = recordRun(40, 3);
+  const RecordedRun honest = recordRun(40, 4);
+  auto opts = checkedLimits();
+  opts.insert(opts.end(), {"--verify-budget", "1.5", "--address-check-seconds", "1",
+                           "--address-check-seconds-per-minute", "6"});
+  ServerProcess server(dir_.path() + "/budget.db", opts);
+  const int p = server.port();
+  // The costly check is cut at its CPU budget and leaves its address in debt.
+  const HttpReply costly = postFrom("127.0.0.2", p, "/classes/HiScore", costlySave(run));
+  EXPECT_EQ(costly.code(), "replay_too_slow") << costly.body;
+  const HttpReply after =
+      postFrom("127.0.0.2", p, "/classes/HiScore", save("x", honest.score, honest.replay));
+  EXPECT_EQ(after.status, 429) << after.body;
+  EXPECT_EQ(after.code(), "rate_limited");
+  EXPECT_GE(std::atoi(after.retryAfter.c_str()), 1);
+  const HttpReply other =
+      postFrom("127.0.0.3", p, "/classes/HiScore", save("x", honest.score, honest.replay));
+  EXPECT_EQ(other.status, 201) << other.body;
+}
+
 }  // namespace
 }  // namespace qtest
