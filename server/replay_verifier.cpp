@@ -130,11 +130,9 @@ ReplayVerifier::Admission ReplayVerifier::submit(const std::string& client, std:
     std::lock_guard lock(m_);
     if (stopping_) return {Admit::Busy, 5};
     if (ledger_.balance(client) <= 0) return {Admit::OverBudget, ledger_.retryAfter(client)};
-    Address& mine = addresses_[client];
-    if (mine.held >= config_.perAddress) {
-      if (mine.held == 0) addresses_.erase(client);
-      return {Admit::Busy, 5};
-    }
+    const auto known = addresses_.find(client);
+    const int held = known == addresses_.end() ? 0 : known->second.held;
+    if (held >= config_.perAddress) return {Admit::Busy, 5};
     if (static_cast<int>(waiting_.size()) >= config_.queue) {
       // Full: the newcomer takes the place of the newest waiting check of the
       // address that holds most of the queue (then has spent most), as long
@@ -147,7 +145,7 @@ ReplayVerifier::Admission ReplayVerifier::submit(const std::string& client, std:
         if (victim == waiting_.end() || std::make_tuple(standing((*it)->client), (*it)->seq) >
                                             std::make_tuple(standing((*victim)->client), (*victim)->seq))
           victim = it;
-      const auto newcomer = std::make_pair(mine.held + 1, ledger_.spent(client));
+      const auto newcomer = std::make_pair(held + 1, ledger_.spent(client));
       if (victim == waiting_.end() || !(standing((*victim)->client) > newcomer)) return {Admit::Busy, 5};
       evicted = *victim;
       waiting_.erase(victim);
@@ -266,12 +264,15 @@ bool ReplayVerifier::runSlice(const std::shared_ptr<Job>& shared, VerifyOutcome&
   // Wall time on a worker: a child that stops using CPU without ending
   // (blocked, say) is not let run for ever.
   const Clock::duration wallCap = config_.budget * 2 + std::chrono::seconds(1);
-  enum class End { Answered, Stopping, OverBudget };
+  enum class End { Answered, Stopping, OverBudget, Broken };
   End end = End::Answered;
   for (;;) {
     pollfd p{c.output, POLLIN, 0};
     const int r = ::poll(&p, 1, 100);
-    if (r < 0 && errno != EINTR) break;
+    if (r < 0 && errno != EINTR) {
+      end = End::Broken;
+      break;
+    }
     if (r > 0) {
       char buf[4096];
       const ssize_t n = ::read(c.output, buf, sizeof buf);
@@ -311,6 +312,9 @@ bool ReplayVerifier::runSlice(const std::shared_ptr<Job>& shared, VerifyOutcome&
   switch (end) {
     case End::Stopping:
       outcome = failed("the server is stopping");
+      break;
+    case End::Broken:
+      outcome = failed("the replay child's output could not be read");
       break;
     case End::OverBudget:
       outcome.kind = VerifyOutcome::Kind::TooSlow;
