@@ -37,6 +37,9 @@ bool writeAll(int fd, const std::string& data) {
   return true;
 }
 
+/// Signals a check child and anything it started: it leads its own process group.
+void signalGroup(pid_t child, int sig) { ::kill(-child, sig); }
+
 double seconds(const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; }
 
 /// Waits for a child that has ended or been killed; its status and CPU seconds.
@@ -116,7 +119,7 @@ ReplayVerifier::~ReplayVerifier() {
   for (auto& t : threads_) t.join();
   for (auto& j : dropped) {
     if (j->child.pid > 0) {
-      ::kill(j->child.pid, SIGKILL);
+      signalGroup(j->child.pid, SIGKILL);
       reap(j->child.pid);
     }
     closeChild(j->child);
@@ -162,7 +165,7 @@ ReplayVerifier::Admission ReplayVerifier::submit(const std::string& client, std:
   cv_.notify_one();
   if (evicted) {
     if (evicted->child.pid > 0) {
-      ::kill(evicted->child.pid, SIGKILL);
+      signalGroup(evicted->child.pid, SIGKILL);
       reap(evicted->child.pid);
     }
     closeChild(evicted->child);
@@ -257,7 +260,7 @@ bool ReplayVerifier::runSlice(const std::shared_ptr<Job>& shared, VerifyOutcome&
     c.input = -1;
     job.replay.clear();
   } else {
-    ::kill(c.pid, SIGCONT);
+    signalGroup(c.pid, SIGCONT);
   }
   const Clock::time_point sliceStart = Clock::now();
   const double budget = config_.budget.count() / 1000.0;
@@ -293,7 +296,7 @@ bool ReplayVerifier::runSlice(const std::shared_ptr<Job>& shared, VerifyOutcome&
       break;
     }
     if (now - sliceStart >= config_.slice && shouldYieldLocked(job)) {
-      ::kill(c.pid, SIGSTOP);
+      signalGroup(c.pid, SIGSTOP);
       job.ranFor += now - sliceStart;
       --running_;
       --addresses_[job.client].running;
@@ -302,7 +305,7 @@ bool ReplayVerifier::runSlice(const std::shared_ptr<Job>& shared, VerifyOutcome&
       return false;
     }
   }
-  if (end != End::Answered) ::kill(c.pid, SIGKILL);
+  if (end != End::Answered) signalGroup(c.pid, SIGKILL);
   const auto [status, cpu] = reap(c.pid);
   closeChild(c);
   {

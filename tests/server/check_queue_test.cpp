@@ -110,10 +110,14 @@ TEST_F(CheckQueue, AServerKilledMidCheckStartsAgainAtOnceOnItsPort) {
   const auto stat = procStat(child);
   ASSERT_GT(stat.size(), 2u);
   EXPECT_EQ(std::atol(stat[2].c_str()), child) << "the child leads a process group of its own";
-  std::ifstream limits("/proc/" + std::to_string(child) + "/limits");
-  std::string line, cpuLimit;
-  while (std::getline(limits, line))
-    if (line.rfind("Max cpu time", 0) == 0) cpuLimit = line;
+  // The child sets its limit first thing after it starts: look until it shows.
+  std::string cpuLimit;
+  for (int i = 0; i < 250 && cpuLimit.find(" 20 ") == std::string::npos; ++i) {
+    if (i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::ifstream limits("/proc/" + std::to_string(child) + "/limits");
+    for (std::string line; std::getline(limits, line);)
+      if (line.rfind("Max cpu time", 0) == 0) cpuLimit = line;
+  }
   EXPECT_NE(cpuLimit.find(" 20 "), std::string::npos) << "CPU limit at the check budget: " << cpuLimit;
 
   server->kill();
@@ -168,8 +172,8 @@ TEST_F(CheckQueue, AnAddressThatSpentItsCheckSecondsWaitsWhileOthersAreChecked) 
   const RecordedRun run = recordRun(40, 3);
   const RecordedRun honest = recordRun(40, 4);
   auto opts = checkedLimits();
-  opts.insert(opts.end(), {"--verify-budget", "1.5", "--address-check-seconds", "1",
-                           "--address-check-seconds-per-minute", "6"});
+  opts.insert(opts.end(), {"--verify-budget", "1.5", "--address-check-seconds", "0.2",
+                           "--address-check-seconds-per-minute", "3"});
   ServerProcess server(dir_.path() + "/budget.db", opts);
   const int p = server.port();
   // The costly check is cut at its CPU budget and leaves its address in debt.
