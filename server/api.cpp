@@ -12,6 +12,7 @@
 #include "game/replay/replay_file.h"
 #include "server/account_names.h"
 #include "server/credentials.h"
+#include "server/hash_pool.h"
 #include "server/replay_verifier.h"
 #include "server/shared/base64.h"
 #include "server/shared/hiscore_schema.h"
@@ -113,8 +114,9 @@ std::optional<std::string> recordSaveTarget(const ApiRequest& req) {
 Api::Api(Storage& storage, ApiLimits limits)
     : storage_(storage),
       limits_(limits),
-      byClient_(limits.authPerMinutePerClient, limits.authBurstPerClient),
-      byName_(limits.authPerMinutePerName, limits.authBurstPerName),
+      logins_({limits.authPerMinutePerClient, limits.authBurstPerClient,
+               limits.failuresPerMinutePerNameAndClient, limits.failureBurstPerNameAndClient,
+               limits.authPerMinutePerName, limits.authBurstPerName}),
       writesByClient_(limits.writesPerMinutePerClient, limits.writeBurstPerClient),
       writesByRecord_(limits.writesPerMinutePerRecord, limits.writeBurstPerRecord),
       verifiesByClient_(limits.verifiesPerMinutePerClient, limits.verifyBurstPerClient),
@@ -128,8 +130,12 @@ ApiResponse Api::handle(const ApiRequest& req) {
     handleAsync(req, [&answer](ApiResponse r) { answer.set_value(std::move(r)); });
     return later.get();
   }
+  return guarded(req, [&] { return route(req); });
+}
+
+ApiResponse Api::guarded(const ApiRequest& req, const std::function<ApiResponse()>& work) {
   try {
-    return route(req);
+    return work();
   } catch (const StorageError& e) {
     // Database messages name tables and keys, never passwords or tokens.
     std::cerr << "quiver-server: storage: " << e.what() << std::endl;
@@ -175,18 +181,6 @@ ApiResponse Api::route(const ApiRequest& req) {
   return apiError(404, "not_found");
 }
 
-ApiResponse Api::limitAuth(const ApiRequest& req, const std::string& nameKey) {
-  // Both buckets are spent, so a client cannot dodge the name limit by rotating
-  // names, nor many clients gang up on one name.
-  const bool clientOk = byClient_.allow(req.client);
-  const bool nameOk = byName_.allow(nameKey);
-  if (clientOk && nameOk) return ApiResponse{0, ""};
-  ApiResponse r = apiError(429, "rate_limited");
-  r.retryAfter =
-      std::max(clientOk ? 0 : byClient_.retryAfter(req.client), nameOk ? 0 : byName_.retryAfter(nameKey));
-  return r;
-}
-
 namespace {
 
 // Spends one from the client's bucket and, for a named record, one from the
@@ -210,41 +204,74 @@ ApiResponse Api::limitWrites(const ApiRequest& req, const std::string& recordId)
   return limitClientAndRecord(writesByClient_, writesByRecord_, req, recordId);
 }
 
-ApiResponse Api::signUp(const ApiRequest& req) {
-  json j;
-  if (auto bad = parseObject(req.body, {"username", "password"}, j)) return *bad;
-  std::string name, password;
-  if (!readString(j, "username", name) || !readString(j, "password", password))
-    return apiError(400, "bad_value");
-  name = trimAccountName(name);  // spaces at either end are no part of a name
-  const size_t chars = codePoints(name);
-  if (chars == 0 || chars > kMaxNameChars || !accountNameIsClean(name)) return apiError(400, "name_invalid");
-  const std::string key = accountNameKey(name);
-  if (key.empty()) return apiError(400, "name_invalid");  // nothing in it that a reader sees
-  if (password.empty() || codePoints(password) > kMaxPasswordChars) return apiError(400, "password_invalid");
-  if (auto limited = limitAuth(req, key); limited.status) return limited;
-  if (storage_.findUser(key)) return apiError(409, "name_taken");
-  // The unique index decides a race between two sign-ups of one name.
-  if (!storage_.createUser(key, name, hashPassword(password))) return apiError(409, "name_taken");
-  return ok(201, {{"username", name}});
+namespace {
+
+ApiResponse limited(int retryAfter) {
+  ApiResponse r = apiError(429, "rate_limited");
+  r.retryAfter = retryAfter;
+  return r;
 }
 
-ApiResponse Api::logIn(const ApiRequest& req) {
+}  // namespace
+
+ApiResponse Api::prepareSignUp(const ApiRequest& req, Credentials& c) {
   json j;
   if (auto bad = parseObject(req.body, {"username", "password"}, j)) return *bad;
-  std::string name, password;
-  if (!readString(j, "username", name) || !readString(j, "password", password))
+  if (!readString(j, "username", c.name) || !readString(j, "password", c.password))
     return apiError(400, "bad_value");
-  if (codePoints(password) > kMaxPasswordChars) return apiError(401, "bad_login");
-  const std::string key = accountNameKey(name);
-  if (auto limited = limitAuth(req, key); limited.status) return limited;
-  const auto user = findAccount(storage_, name);
+  c.name = trimAccountName(c.name);  // spaces at either end are no part of a name
+  const size_t chars = codePoints(c.name);
+  if (chars == 0 || chars > kMaxNameChars || !accountNameIsClean(c.name)) return apiError(400, "name_invalid");
+  c.key = accountNameKey(c.name);
+  if (c.key.empty()) return apiError(400, "name_invalid");  // nothing in it that a reader sees
+  if (c.password.empty() || codePoints(c.password) > kMaxPasswordChars)
+    return apiError(400, "password_invalid");
+  if (const int wait = logins_.attempt(req.client)) return limited(wait);
+  return ApiResponse{0, ""};
+}
+
+ApiResponse Api::finishSignUp(const Credentials& c) {
+  if (storage_.findUser(c.key)) return apiError(409, "name_taken");
+  // The unique index decides a race between two sign-ups of one name.
+  if (!storage_.createUser(c.key, c.name, hashPassword(c.password))) return apiError(409, "name_taken");
+  return ok(201, {{"username", c.name}});
+}
+
+ApiResponse Api::signUp(const ApiRequest& req) {
+  Credentials c;
+  if (auto bad = prepareSignUp(req, c); bad.status) return bad;
+  return finishSignUp(c);
+}
+
+ApiResponse Api::prepareLogIn(const ApiRequest& req, Credentials& c) {
+  json j;
+  if (auto bad = parseObject(req.body, {"username", "password"}, j)) return *bad;
+  if (!readString(j, "username", c.name) || !readString(j, "password", c.password))
+    return apiError(400, "bad_value");
+  if (codePoints(c.password) > kMaxPasswordChars) return apiError(401, "bad_login");
+  c.key = accountNameKey(c.name);
+  if (const int wait = logins_.attempt(req.client)) return limited(wait);
+  if (const int wait = logins_.reserveFailure(req.client, c.key)) return limited(wait);
+  return ApiResponse{0, ""};
+}
+
+ApiResponse Api::finishLogIn(const ApiRequest& req, const Credentials& c) {
+  bool success = false;
+  // The reserved failure is settled however this ends, a storage fault included.
+  struct Settle {
+    LoginLimits& limits;
+    const std::string &client, &key;
+    const bool& success;
+    ~Settle() { limits.settle(client, key, success); }
+  } settle{logins_, req.client, c.key, success};
+  const auto user = findAccount(storage_, c.name);
   // An unknown name costs the same hash as a wrong password and gets the same answer.
   if (!user) {
-    verifyAgainstDummy(password);
+    verifyAgainstDummy(c.password);
     return apiError(401, "bad_login");
   }
-  if (!verifyPassword(user->passwordHash, password)) return apiError(401, "bad_login");
+  if (!verifyPassword(user->passwordHash, c.password)) return apiError(401, "bad_login");
+  success = true;
   const int64_t now = unixNow();
   int64_t last = lastPrune_.load();
   if (now - last >= 3600 && lastPrune_.compare_exchange_strong(last, now))
@@ -252,6 +279,31 @@ ApiResponse Api::logIn(const ApiRequest& req) {
   const std::string token = randomSecret();
   storage_.createSession(secretHash(token), user->id, now + limits_.sessionSeconds);
   return ok(200, {{"username", user->name}, {"sessionToken", token}});
+}
+
+ApiResponse Api::logIn(const ApiRequest& req) {
+  Credentials c;
+  if (auto bad = prepareLogIn(req, c); bad.status) return bad;
+  return finishLogIn(req, c);
+}
+
+void Api::authAsync(const ApiRequest& req, Reply done) {
+  const bool signingUp = req.path == "/users";
+  auto c = std::make_shared<Credentials>();
+  // Reading and the rate limits are cheap: here, so that a flood from one
+  // address is refused without taking room in the pool's queue.
+  ApiResponse early =
+      guarded(req, [&] { return signingUp ? prepareSignUp(req, *c) : prepareLogIn(req, *c); });
+  if (early.status) return done(early);
+  auto work = [this, req, c, done, signingUp] {
+    done(guarded(req, [&] { return signingUp ? finishSignUp(*c) : finishLogIn(req, *c); }));
+  };
+  if (hashPool_->post(work)) return;
+  // Not tried, so not a failure.
+  if (!signingUp) logins_.release(req.client, c->key);
+  ApiResponse busy = apiError(503, "busy");
+  busy.retryAfter = 1;
+  done(busy);
 }
 
 ApiResponse Api::logOut(const ApiRequest& req) {
@@ -385,6 +437,8 @@ ApiResponse Api::readReplay(const std::string& id) {
 }
 
 void Api::handleAsync(const ApiRequest& req, Reply done) {
+  if (hashPool_ && req.method == "POST" && (req.path == "/login" || req.path == "/users"))
+    return authAsync(req, std::move(done));
   const auto target = verifier_ ? recordSaveTarget(req) : std::nullopt;
   if (!target) return done(handle(req));
   try {
@@ -413,6 +467,11 @@ void Api::verifiedSave(const ApiRequest& req, const std::string& id, Reply done)
           return done(apiError(422, o.code));
         case Kind::TooSlow:
           return done(apiError(422, "replay_too_slow"));
+        case Kind::Busy: {
+          ApiResponse busy = apiError(503, "busy");
+          busy.retryAfter = 5;
+          return done(busy);
+        }
         case Kind::Failed:
           break;
       }
@@ -426,11 +485,13 @@ void Api::verifiedSave(const ApiRequest& req, const std::string& id, Reply done)
       done(apiError(500, "internal"));
     }
   };
-  if (!verifier_->submit(std::move(bytes), finish)) {
-    ApiResponse busy = apiError(503, "busy");
-    busy.retryAfter = 5;
-    done(busy);
-  }
+  const auto admitted = verifier_->submit(req.client, std::move(bytes), finish);
+  if (admitted.result == ReplayVerifier::Admit::Queued) return;
+  // Over its check seconds the address itself is to wait; a full queue is everyone's.
+  ApiResponse refused = admitted.result == ReplayVerifier::Admit::OverBudget ? apiError(429, "rate_limited")
+                                                                             : apiError(503, "busy");
+  refused.retryAfter = admitted.retryAfter;
+  done(refused);
 }
 
 }  // namespace qserver

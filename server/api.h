@@ -22,6 +22,7 @@
 #include <functional>
 #include <string>
 
+#include "server/login_limits.h"
 #include "server/rate_limiter.h"
 #include "server/storage.h"
 
@@ -43,8 +44,13 @@ struct ApiResponse {
 
 struct ApiLimits {
   int64_t sessionSeconds = 30 * 24 * 3600;
+  /// Log-in and sign-up attempts per client address.
   double authPerMinutePerClient = 20, authBurstPerClient = 10;
-  double authPerMinutePerName = 6, authBurstPerName = 5;
+  /// Failed log-ins on one name from one address: a guesser there is slowed at once.
+  double failuresPerMinutePerNameAndClient = 2, failureBurstPerNameAndClient = 5;
+  /// Failed log-ins on one name from every address: looser, so that wrong
+  /// passwords from elsewhere do not shut the owner out.
+  double authPerMinutePerName = 10, authBurstPerName = 20;
   /// Record saves (create and update) per client address, so one client cannot flood the board.
   double writesPerMinutePerClient = 30, writeBurstPerClient = 10;
   /// Updates of one record (one device's entry), whatever address they come from.
@@ -57,6 +63,7 @@ struct ApiLimits {
 };
 
 class ReplayVerifier;
+class HashPool;
 
 /// A refusal with its code and message, as the client sees it.
 ApiResponse apiError(int status, const std::string& code);
@@ -73,6 +80,9 @@ class Api {
   /// Checks every record save's replay from now on (null: trusted scores).
   /// The verifier must outlive the answers it gives.
   void setVerifier(ReplayVerifier* verifier) { verifier_ = verifier; }
+  /// Hashes passwords (log-in, sign-up) on `pool` from now on, not on the
+  /// caller's thread (null: on the caller's). The pool must outlive the answers.
+  void setHashPool(HashPool* pool) { hashPool_ = pool; }
   bool verifying() const { return verifier_ != nullptr; }
 
  private:
@@ -96,8 +106,18 @@ class Api {
   ApiResponse prepareSave(const ApiRequest& req, const std::string& id, Save& save);
   ApiResponse store(Save& save);
   void verifiedSave(const ApiRequest& req, const std::string& id, Reply done);
-  /// 429 when the client or the name has no attempts left, else status 0.
-  ApiResponse limitAuth(const ApiRequest& req, const std::string& nameKey);
+  /// A log-in or sign-up as read and limited before any password is hashed.
+  struct Credentials {
+    std::string name, password;
+    std::string key;  // the name as compared
+  };
+  ApiResponse prepareSignUp(const ApiRequest& req, Credentials& c);
+  ApiResponse finishSignUp(const Credentials& c);
+  ApiResponse prepareLogIn(const ApiRequest& req, Credentials& c);
+  ApiResponse finishLogIn(const ApiRequest& req, const Credentials& c);
+  /// Storage faults and other throws as the client hears them.
+  ApiResponse guarded(const ApiRequest& req, const std::function<ApiResponse()>& work);
+  void authAsync(const ApiRequest& req, Reply done);
 
   Storage& storage_;
   ApiLimits limits_;
@@ -106,8 +126,10 @@ class Api {
   /// 429 when the client or the record has no verified saves left, else status 0.
   ApiResponse limitVerifies(const ApiRequest& req, const std::string& recordId);
 
-  RateLimiter byClient_, byName_, writesByClient_, writesByRecord_, verifiesByClient_, verifiesByRecord_;
+  LoginLimits logins_;
+  RateLimiter writesByClient_, writesByRecord_, verifiesByClient_, verifiesByRecord_;
   ReplayVerifier* verifier_ = nullptr;
+  HashPool* hashPool_ = nullptr;
   std::atomic<int64_t> lastPrune_{0};
 };
 

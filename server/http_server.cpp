@@ -9,6 +9,8 @@
 #include <thread>
 #include <vector>
 
+#include "server/client_address.h"
+#include "server/connection_slots.h"
 #include "server/http_request.h"
 #include "server/request_framing.h"
 
@@ -24,21 +26,30 @@ struct Shared {
   HttpConfig config;
   Api& api;
   asio::thread_pool workers;
-  std::atomic<int> open{0};
+  ConnectionSlots slots;
   Shared(HttpConfig c, Api& a)
-      : config(std::move(c)), api(a), workers(static_cast<size_t>(config.workerThreads)) {}
+      : config(std::move(c)),
+        api(a),
+        workers(static_cast<size_t>(config.workerThreads)),
+        slots(config.maxConnections, config.maxConnectionsPerAddress) {}
 };
+
+/// The peer's address, as the connection caps count it.
+std::string peerAddress(const tcp::socket& socket) {
+  beast::error_code ec;
+  auto peer = socket.remote_endpoint(ec);
+  return ec ? "unknown" : peer.address().to_string();
+}
 
 class Connection : public std::enable_shared_from_this<Connection> {
  public:
-  Connection(tcp::socket socket, Shared& shared)
-      : stream_(std::move(socket)), shared_(shared), deadline_(stream_.get_executor()) {
-    ++shared_.open;
-    beast::error_code ec;
-    auto peer = stream_.socket().remote_endpoint(ec);
-    peer_ = ec ? "unknown" : peer.address().to_string();
-  }
-  ~Connection() { --shared_.open; }
+  /// Holds one of the slots, taken for `client` by the acceptor.
+  Connection(tcp::socket socket, Shared& shared, std::string client)
+      : stream_(std::move(socket)),
+        shared_(shared),
+        client_(std::move(client)),
+        deadline_(stream_.get_executor()) {}
+  ~Connection() { shared_.slots.give(client_); }
 
   void start() { readHeader(); }
 
@@ -47,6 +58,20 @@ class Connection : public std::enable_shared_from_this<Connection> {
     parser_.emplace();
     parser_->header_limit(static_cast<uint32_t>(shared_.config.maxHeaderBytes));
     parser_->body_limit(shared_.config.maxBodyBytes);
+    // Bytes already here (a pipelined request) are the first byte.
+    if (buffer_.size() > 0) return readHeaderBytes();
+    arm(shared_.config.firstByteTimeout);
+    stream_.socket().async_wait(tcp::socket::wait_read, [self = shared_from_this()](beast::error_code ec) {
+      // Silent until the deadline: no answer, the socket just closes.
+      if (ec || self->timedOut_) {
+        self->disarm();
+        return self->close();
+      }
+      self->readHeaderBytes();
+    });
+  }
+
+  void readHeaderBytes() {
     arm(shared_.config.headerTimeout);
     headerBytes_ = 0;
     awaitHeader();
@@ -132,7 +157,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
     disarm();
     auto& req = parser_->get();
     const bool keepAlive = req.keep_alive();
-    ApiRequest r = apiRequestFrom(req, peer_, shared_.config.trustedProxies);
+    ApiRequest r = apiRequestFrom(req, client_, shared_.config.trustedProxies);
     asio::post(shared_.workers, [self = shared_from_this(), r = std::move(r), keepAlive] {
       // A save whose replay is checked answers later, from a verifier thread,
       // so no request thread waits on a replay.
@@ -170,9 +195,9 @@ class Connection : public std::enable_shared_from_this<Connection> {
 
   beast::tcp_stream stream_;
   Shared& shared_;
+  std::string client_;  // the TCP peer; behind a trusted proxy the request names the client
   beast::flat_buffer buffer_{std::max<size_t>(16 * 1024, shared_.config.maxHeaderBytes)};
   std::optional<http::request_parser<http::string_body>> parser_;
-  std::string peer_;
   asio::steady_timer deadline_;
   uint64_t generation_ = 0;
   bool timedOut_ = false;
@@ -209,10 +234,14 @@ struct HttpServer::Impl {
     acceptor.async_accept(asio::make_strand(ioc), [this](boost::system::error_code ec, tcp::socket socket) {
       if (!acceptor.is_open()) return;
       if (!ec) {
-        if (shared.open.load() >= shared.config.maxConnections)
+        std::string client = peerAddress(socket);
+        const auto& proxies = shared.config.trustedProxies;
+        const std::string canonical = canonicalAddress(client).value_or(client);
+        const bool proxy = std::find(proxies.begin(), proxies.end(), canonical) != proxies.end();
+        if (!shared.slots.take(client, !proxy))
           turnAway(std::move(socket));
         else
-          std::make_shared<Connection>(std::move(socket), shared)->start();
+          std::make_shared<Connection>(std::move(socket), shared, std::move(client))->start();
       }
       accept();
     });

@@ -1,6 +1,5 @@
 // The server's replay mode: one run replayed with the game's own simulation
 // (no window, no sound), in a child process of the server.
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,13 +14,8 @@
 
 namespace qserver {
 
-int verifyReplayMain(size_t memoryBytes) {
-  if (memoryBytes > 0) {
-    struct rlimit as {
-      memoryBytes, memoryBytes
-    };
-    ::setrlimit(RLIMIT_AS, &as);
-  }
+int verifyReplayMain(const CheckLimits& limits) {
+  if (!containSelf(limits)) return 3;  // the server is gone: nobody to answer
   std::string bytes;
   char buf[65536];
   for (;;) {

@@ -3,17 +3,13 @@
 // replays it before it stores anything.
 #include <algorithm>
 #include <chrono>
-#include <fstream>
 #include <future>
-#include <iterator>
-#include <map>
 #include <thread>
-#include <tuple>
 
 #include "app/headless_runner.h"
 #include "game/replay/replay_file.h"
-#include "game/run/run_names.h"
 #include "server/shared/base64.h"
+#include "tests/server/recorded_run.h"
 #include "tests/server/server_suite.h"
 
 namespace qtest {
@@ -21,50 +17,12 @@ namespace {
 
 using nlohmann::json;
 
-struct RecordedRun {
-  std::string replay;  // the file's bytes
-  int score = 0;       // the best finished run's score
-};
-
-/// Plays the run scene headless for `seconds` with the given input script and
-/// records it; each recording is made once per test process.
-RecordedRun recordRun(double seconds, uint64_t seed, const std::string& script = "") {
-  static std::map<std::tuple<double, uint64_t, std::string>, RecordedRun> made;
-  const auto key = std::make_tuple(seconds, seed, script);
-  if (auto it = made.find(key); it != made.end()) return it->second;
-  TempDir dir;
-  app::HeadlessOptions opt;
-  opt.scene = scene::SampleScene;
-  opt.seconds = seconds;
-  opt.seed = seed;
-  opt.dataDir = dir.path() + "/data";
-  opt.recordPath = dir.path() + "/run.qvr";
-  if (!script.empty()) {
-    opt.inputPath = dir.path() + "/input.txt";
-    std::ofstream(opt.inputPath) << script;
-  }
-  app::HeadlessResult out;
-  std::string error;
-  EXPECT_TRUE(app::runHeadless(opt, out, error)) << error;
-  std::ifstream in(opt.recordPath, std::ios::binary);
-  RecordedRun r;
-  r.replay.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  EXPECT_FALSE(out.runScores.empty()) << "the recorded run should end in a game over";
-  r.score = out.runScores.empty() ? out.score : *std::max_element(out.runScores.begin(), out.runScores.end());
-  made[key] = r;
-  return r;
-}
-
 /// The score a replay's bytes reach when played here.
 int replayedScore(const std::string& bytes) {
   app::HeadlessResult out;
   std::string error;
   EXPECT_TRUE(app::replayToResult(bytes, out, error)) << error;
   return out.runScores.empty() ? out.score : *std::max_element(out.runScores.begin(), out.runScores.end());
-}
-
-json save(const std::string& name, double score, const std::string& replayBytes) {
-  return {{"name", name}, {"score", score}, {"replay", records::base64Encode(replayBytes)}};
 }
 
 std::string rewritten(const std::string& bytes, const std::function<void(replay::Replay&)>& edit) {
