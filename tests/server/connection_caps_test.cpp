@@ -36,6 +36,22 @@ TEST_F(ConnectionCaps, HalfOpenConnectionsFromOneAddressLeaveOthersServed) {
   }
 }
 
+TEST_F(ConnectionCaps, ATrustedProxyIsHeldOnlyByTheTotal) {
+  // A proxy carries many players: its connections pass the per-address cap.
+  auto server = start({"--first-byte-timeout", "60", "--read-timeout", "60", "--max-connections-per-address", "2",
+                       "--trusted-proxy", "127.0.0.5"});
+  const int p = server->port();
+  std::vector<std::unique_ptr<RawClient>> held;
+  for (int i = 0; i < 4; ++i) held.push_back(std::make_unique<RawClient>(p, "127.0.0.5"));
+  for (const auto& c : held) ASSERT_TRUE(c->connected());
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_EQ(callFrom("127.0.0.5", p, "GET", "/health").status, 200) << "the proxy's fifth connection";
+  std::vector<std::unique_ptr<RawClient>> other;
+  for (int i = 0; i < 2; ++i) other.push_back(std::make_unique<RawClient>(p, "127.0.0.6"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_EQ(callFrom("127.0.0.6", p, "GET", "/health").status, 503) << "any other address keeps its cap";
+}
+
 TEST_F(ConnectionCaps, ASilentConnectionIsClosedAtTheFirstByteDeadline) {
   // The header deadline is long: only the first-byte deadline can close these.
   auto server = start({"--first-byte-timeout", "1", "--read-timeout", "60"});
