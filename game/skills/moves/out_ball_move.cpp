@@ -11,10 +11,6 @@ namespace {
 constexpr float kBallBudget = 40;        // seconds of ball excursions per arming
 constexpr float kBallLaunchForce = 800;  // continuous force of the launch, one step
 constexpr float kHeadGrace = 0.5f;       // seconds before the head can meet its body
-
-void show(const qv::Ref<qv::GameObject>& o, bool on) {
-  if (auto* g = o.get()) g->setActive(on);
-}
 }  // namespace
 
 void OUTBallMove::arm() {

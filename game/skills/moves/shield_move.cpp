@@ -4,7 +4,7 @@
 
 void ShieldMove::arm() {
   isBaria = true;
-  if (auto* b = owner_.BariaObj.get()) b->setActive(true);
+  show(owner_.BariaObj, true);
 }
 
 void ShieldMove::frame() {

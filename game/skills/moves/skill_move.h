@@ -6,6 +6,9 @@
 // A new move: give it a number in skill_numbers.h, derive a class here (one
 // file pair), construct it in SetSkillManager's constructor at that number,
 // place it in the frame order there, and add its icon to the loadout entries.
+#include "engine/core/game_object.h"
+#include "engine/core/ref.h"
+
 class SetSkillManager;
 
 class SkillMove {
@@ -30,5 +33,9 @@ class SkillMove {
   virtual bool steersCharacter() const { return false; }
 
  protected:
+  /// Shows or hides one of the executor's scene objects, if it is there.
+  static void show(const qv::Ref<qv::GameObject>& o, bool on) {
+    if (auto* g = o.get()) g->setActive(on);
+  }
   SetSkillManager& owner_;
 };

@@ -13,10 +13,6 @@ namespace {
 constexpr float kDiveFallCap = -20;   // units/s while diving
 constexpr float kWaveSeconds = 0.5f;  // the shock wave's life
 constexpr float kAfterWave = 0.5f;    // then the dive is over
-
-void show(const qv::Ref<qv::GameObject>& o, bool on) {
-  if (auto* g = o.get()) g->setActive(on);
-}
 }  // namespace
 
 void TyakutiMove::frame() {

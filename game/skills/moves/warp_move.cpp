@@ -14,10 +14,6 @@ constexpr float kWarpTime = 0.3f;  // seconds a warp takes
 
 // The clamp of one axis to [lo, hi]; the middle when the room is too small.
 float within(float v, float lo, float hi) { return lo <= hi ? std::clamp(v, lo, hi) : (lo + hi) / 2; }
-
-void show(const qv::Ref<qv::GameObject>& o, bool on) {
-  if (auto* g = o.get()) g->setActive(on);
-}
 }  // namespace
 
 void WarpMove::arm() {
