@@ -206,7 +206,7 @@ TEST_F(ScreenshotTest, HoldingRightRunsTheFigureRight) {
 TEST_F(ScreenshotTest, ResultsPanelAfterAGameOverShowsTheScore) {
   Shot a;
   // Standing still, seed 5 loses the last heart within seconds; the panel follows 3.3 s later.
-  ASSERT_TRUE(take(a, {"--seconds 9 --scene SampleScene --seed 5"}));
+  ASSERT_TRUE(take(a, {"--seconds 9 --scene SampleScene --seed 5", ""}));
   EXPECT_GT(a.count(360, 250, 920, 520, cream), 100000);         // the panel
   EXPECT_GT(a.count(360, 165, 920, 230, orange), 10000);         // its header
   EXPECT_GT(a.count(560, 320, 720, 410, ink), 800);              // the score's digits
@@ -215,7 +215,7 @@ TEST_F(ScreenshotTest, ResultsPanelAfterAGameOverShowsTheScore) {
 
 TEST_F(ScreenshotTest, TitleAfterItsIntroShopPageAndHowToPlayPage) {
   Shot title, shop, page;
-  ASSERT_TRUE(takeAll({{&title, {"--seconds 3"}},
+  ASSERT_TRUE(takeAll({{&title, {"--seconds 3", ""}},
                        {&shop, {"--seconds 4.2", "3.5 tap ShopB\n3.8 tap Waku3\n"}},
                        {&page, {"--seconds 4", "3.5 tap AsobikataB\n"}}}));
   // Logo in the middle (coloured letters over the sky), start button at the right.
