@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_map>
 #include <memory>
 #include <random>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/engine.h"
@@ -128,7 +128,9 @@ bool extentOf(const Shape& s, glm::vec2& centre, glm::vec2& half) {
 }
 
 // A found object held across frames; found again once it is gone, inactive or retagged.
-bool usable(const qv::GameObject* o) { return o && o->isLive() && !o->isDestroying() && o->activeInHierarchy(); }
+bool usable(const qv::GameObject* o) {
+  return o && o->isLive() && !o->isDestroying() && o->activeInHierarchy();
+}
 
 qv::GameObject* cachedWithTag(qv::Engine& e, qv::Ref<qv::GameObject>& ref, const char* tag) {
   qv::GameObject* o = ref.get();
@@ -325,8 +327,7 @@ class AutoPlayer {
     }
   }
 
-  float cost(const Plan& pl, const Path& path, const std::vector<Near>& near,
-             glm::vec2 stageCentre) const {
+  float cost(const Plan& pl, const Path& path, const std::vector<Near>& near, glm::vec2 stageCentre) const {
     float danger = 0;
     int k = 0;
     for (float t = kStep; t <= kHorizon + 1e-4f; t += kStep) {
