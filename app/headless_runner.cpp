@@ -53,6 +53,17 @@ std::string number(double v) {
   return buf;
 }
 
+// Names from the game's templates, made safe inside a JSON string.
+std::string jsonText(const std::string& s) {
+  std::string out;
+  for (const char c : s) {
+    if (c == '"' || c == '\\') out += '\\';
+    if (static_cast<unsigned char>(c) < 0x20) continue;
+    out += c;
+  }
+  return out;
+}
+
 }  // namespace
 
 std::string HeadlessResult::toJson() const {
@@ -73,6 +84,13 @@ std::string HeadlessResult::toJson() const {
   o << ",\"events\":[";
   for (size_t i = 0; i < events.size(); ++i)
     o << (i ? "," : "") << "{\"name\":\"" << events[i].name << "\",\"at\":" << number(events[i].at) << "}";
+  o << "],\"hits\":[";
+  for (size_t i = 0; i < hits.size(); ++i) {
+    const Hit& h = hits[i];
+    o << (i ? "," : "") << "{\"cause\":\"" << jsonText(h.cause) << "\",\"event\":\"" << jsonText(h.event)
+      << "\",\"at\":" << number(h.at) << ",\"lost\":" << h.lost << ",\"hearts\":" << h.hearts
+      << ",\"game_over\":" << (h.gameOver ? "true" : "false") << "}";
+  }
   o << "],\"items_spawned\":" << itemsSpawned << ",\"items_picked\":" << itemsPicked
     << ",\"bonus_spawned\":" << bonusSpawned << ",\"bonus_paid\":" << bonusPaid;
   o << ",\"title_visits\":" << titleVisits << ",\"ads_opened\":" << adsOpened
@@ -220,6 +238,8 @@ bool runHeadless(const HeadlessOptions& opt, HeadlessResult& out, std::string& e
   out.arrowsSpawned = ArrowStats::spawned;
   out.nearMisses = WorldManager::KamikaihiNum;
   for (const EventStats::Spawn& e : EventStats::events) out.events.push_back({e.name, e.at});
+  for (const EventStats::Hit& h : EventStats::hits)
+    out.hits.push_back({h.cause, h.event, h.at, h.lost, h.hearts, h.gameOver});
   out.itemsSpawned = EventStats::itemsSpawned;
   out.itemsPicked = EventStats::itemsPicked;
   out.bonusSpawned = EventStats::bonusSpawned;

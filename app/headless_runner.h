@@ -57,6 +57,13 @@ struct HeadlessResult {
     double at = 0;  // run seconds
   };
   std::vector<EventSpawn> events;  // events spawned in the last run, in order
+  struct Hit {
+    std::string cause, event;  // the hazard (or how the run was left); the events running
+    double at = 0;             // run seconds
+    int lost = 0, hearts = 0;  // hearts it took, hearts left after it
+    bool gameOver = false;
+  };
+  std::vector<Hit> hits;  // every damage contact and run ending of the last run, in order
   long itemsSpawned = 0;
   long itemsPicked = 0;
   long bonusSpawned = 0;

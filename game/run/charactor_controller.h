@@ -100,8 +100,9 @@ class CharactorController : public qv::Behaviour {
   qv::Routine MutekiTime(float x);
   /// A star's invincibility is running.
   bool isMuteki() const { return isMuteki_; }
-  /// Ends the run from the character (out of stage or crushed), once per run.
-  void EndRun();
+  /// Ends the run from the character (out of stage or crushed), once per run;
+  /// `cause` is what the run's hit list names.
+  void EndRun(const std::string& cause = "run ended");
 
   // --- button handlers (bound to the on-screen buttons in the scene) ---
   void RightTouch();
@@ -130,7 +131,8 @@ class CharactorController : public qv::Behaviour {
   void movementStep();
   void runEndingChecks();
   void powerTimers();
-  void takeDamage();
+  /// A damage contact with `hazard`, outside the no-damage window.
+  void takeDamage(const qv::GameObject& hazard);
   /// A bonus object ("score"): pays its score and runs its opening on this behaviour.
   void payBonus(const qv::GameObject& o);
   qv::Routine HitBlink();
