@@ -14,6 +14,8 @@
 #include "engine/ui/rect_layout.h"
 #include "engine/ui/ui_button.h"
 #include "game/run/run_names.h"
+#include "game/scenes/run_pause.h"
+#include "game/scenes/scene_registry.h"
 #include "game/title/title_names.h"
 
 namespace bot {
@@ -33,6 +35,14 @@ constexpr float kMargin = 1.3f;  // clearance it wants around a hazard, units
 constexpr int kFingerBase = 1 << 21;
 
 enum Button { Left, Right, Jump, Down, kButtons };
+// The ways on outside a run, the first one on screen wins: an advertisement's
+// close, the results panel's to-title button, the title's start.
+constexpr int kMenuButtons = 3;
+const char* const kMenuButton[kMenuButtons] = {"AdCloseB", object::ToTitleB, object::StartB};
+constexpr float kMenuPause = 2.5f;  // seconds
+// The way to the title from anywhere, the first one on screen wins.
+const char* const kLeaveButton[] = {"AdCloseB", object::ToTitleB, scenes::kPauseToTitleButton,
+                                    scenes::kPauseButton};
 const char* const kButtonObject[kButtons] = {object::LeftButton, object::RightButton, object::JumpButton,
                                              object::DownButton};
 
@@ -155,11 +165,17 @@ class AutoPlayer {
   }
 
   void frame(qv::Engine& e) {
+    if (handedBack_) return;
+    if (leaving_) {
+      leave(e);
+      return;
+    }
     qv::GameObject* chara = cachedWithTag(e, chara_, tag::Player);
-    if (!chara || e.paused()) {
+    qv::GameObject* way = menuOnScreen(e, !chara);
+    if (!chara || way || e.paused()) {
       releaseAll(e);
       stamp_ += 2;  // nothing seen before this counts as seen a frame ago
-      if (!e.paused()) menus(e);
+      if (!e.paused()) menus(e, way);
       return;
     }
     const float dt = std::max(1e-4f, e.clock().deltaTime);
@@ -216,26 +232,70 @@ class AutoPlayer {
   }
 
  private:
-  // Outside a run it plays on as a demo does: start from the title, and leave
-  // the results panel, each after a pause a watcher can follow.
-  void menus(qv::Engine& e) {
-    const char* next = nullptr;
-    for (const char* name : {object::ToTitleB, object::StartB}) {
-      qv::GameObject* o = e.find(name);
-      if (o && o->activeInHierarchy()) next = name;
-    }
+  // Outside a run it plays on as a demo does: it starts from the title, leaves the
+  // results panel and closes an advertisement, each after a pause a watcher can
+  // follow. The pause runs on the game's unscaled clock (the results stop the
+  // scaled one), so a headless or screenshot run waits as long as a window does.
+  void menus(qv::Engine& e, qv::GameObject* next) {
     if (!next) {
       wait_ = 0;
       return;
     }
-    wait_ += e.clock().wallDeltaTime;
-    if (wait_ < 2.5f) return;
+    wait_ += e.clock().unscaledDeltaTime;
+    if (wait_ < kMenuPause) return;
+    const glm::vec2 at = qv::RectLayout::rectOf(*next).centre();
+    if (router_.buttonAt(e, at) != next->getComponent<qv::UIButton>()) {
+      // Covered: an advertisement may have opened over it.
+      menu_[0].reset(e.find(kMenuButton[0]));
+      return;
+    }
     wait_ = 0;
-    qv::GameObject* o = e.find(next);
-    const glm::vec2 at = qv::RectLayout::rectOf(*o).centre();
-    if (router_.buttonAt(e, at) != o->getComponent<qv::UIButton>()) return;  // covered: wait
     router_.pointerDown(e, kFingerBase + kButtons, at);
     router_.pointerUp(e, kFingerBase + kButtons, at);
+  }
+
+  void leave(qv::Engine& e) {
+    releaseAll(e);
+    const qv::Scene* now = e.activeScene();
+    if (now && now->name() == scenes::firstScene() && !usable(e.find(kLeaveButton[0]))) {
+      handedBack_ = true;
+      return;
+    }
+    for (const char* name : kLeaveButton) {
+      qv::GameObject* o = e.find(name);
+      if (!o) continue;
+      const glm::vec2 at = qv::RectLayout::rectOf(*o).centre();
+      if (router_.buttonAt(e, at) != o->getComponent<qv::UIButton>()) continue;
+      router_.pointerDown(e, kFingerBase + kButtons, at);
+      router_.pointerUp(e, kFingerBase + kButtons, at);
+      return;  // one tap a frame: the next screen comes with the next frame
+    }
+  }
+
+  // The first way on that is on screen. The buttons are found once per scene
+  // (shown or not) and then only checked, so a run pays no search per frame;
+  // outside a run they are searched for again (an advertisement opens later).
+  qv::GameObject* menuOnScreen(qv::Engine& e, bool search) {
+    // A new scene may sit where the last one was freed: its first object tells them apart.
+    const qv::Scene* now = e.activeScene();
+    if (now != scene_ || !sceneMark_.get()) {
+      scene_ = now;
+      sceneMark_.reset(now && !now->objects().empty() ? now->objects().front().get() : nullptr);
+      for (auto& m : menu_) m.reset();
+      if (now)
+        for (const auto& o : now->objects())
+          for (int i = 0; i < kMenuButtons; ++i)
+            if (!menu_[i].get() && o->name() == kMenuButton[i]) menu_[i].reset(o.get());
+    }
+    for (int i = 0; i < kMenuButtons; ++i) {
+      qv::GameObject* o = menu_[i].get();
+      if (search && !usable(o)) {
+        o = e.find(kMenuButton[i]);
+        if (o) menu_[i].reset(o);
+      }
+      if (usable(o)) return o;
+    }
+    return nullptr;
   }
 
   // Collects the hazards on screen and their motion since the last frame.
@@ -366,6 +426,12 @@ class AutoPlayer {
     return danger;
   }
 
+ public:
+  // The player took over: it lets go and walks to the title through the buttons a
+  // finger would use, at once, so a recording of the session replays the same.
+  void handBack() { leaving_ = true; }
+
+ private:
   void set(qv::Engine& e, Button b, bool on) {
     if (held_[b] == on) return;
     qv::GameObject* obj = cachedNamed(e, buttons_[b], kButtonObject[b]);
@@ -392,7 +458,7 @@ class AutoPlayer {
   qv::PointerRouter router_;
   std::unordered_map<const qv::GameObject*, Seen> seen_;
   unsigned stamp_ = 1;
-  qv::Ref<qv::GameObject> chara_, stage_, buttons_[kButtons];
+  qv::Ref<qv::GameObject> chara_, stage_, buttons_[kButtons], menu_[kMenuButtons];
   Shape charaShape_, charaBody_;
   std::vector<Hazard> hazards_;
   std::vector<Near> near_;
@@ -401,6 +467,9 @@ class AutoPlayer {
   float lastVy_ = 0;
   glm::vec2 bodyHalf_{0.3f, 0.6f};
   float wait_ = 0;
+  bool leaving_ = false, handedBack_ = false;
+  const qv::Scene* scene_ = nullptr;
+  qv::Ref<qv::GameObject> sceneMark_;
 };
 
 class RandomPresser {
@@ -437,9 +506,10 @@ class RandomPresser {
 
 }  // namespace
 
-void attachAutoPlayer(qv::Engine& engine, std::function<void(const qv::InputRecord&)> listener) {
+HandBack attachAutoPlayer(qv::Engine& engine, std::function<void(const qv::InputRecord&)> listener) {
   auto bot = std::make_shared<AutoPlayer>(std::move(listener));
   engine.addInputHook([bot, &engine] { bot->frame(engine); });
+  return [bot] { bot->handBack(); };
 }
 
 void attachRandomPresser(qv::Engine& engine, unsigned seed,
