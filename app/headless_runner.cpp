@@ -223,12 +223,16 @@ bool runHeadless(const HeadlessOptions& opt, HeadlessResult& out, std::string& e
     wasOver = WorldManager::isGameOver;
     if (WorldManager::KamikaihiNum > lastNear) out.nearMissesTotal += WorldManager::KamikaihiNum - lastNear;
     lastNear = WorldManager::KamikaihiNum;
+    if (opt.runs > 0 && static_cast<int>(out.runScores.size()) >= opt.runs) {
+      out.frames = i + 1;
+      break;
+    }
   }
   const auto wallEnd = std::chrono::steady_clock::now();
 
   // The scene the session ended in (a scripted session may go title, run, title).
   out.scene = engine.activeScene() ? engine.activeScene()->name() : scene;
-  out.frames = frames;
+  if (out.frames == 0) out.frames = frames;
   out.simSeconds = simSeconds;
   out.wallSeconds = std::chrono::duration<double>(wallEnd - wallStart).count();
   out.score = WorldManager::score;

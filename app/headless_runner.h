@@ -30,6 +30,8 @@ struct HeadlessOptions {
   /// > 0: every this many seconds of run time, a line "sample <seconds> <live objects>
   /// <resident KiB>" goes to stderr (soak runs).
   double sampleEvery = 0;
+  /// > 0: the session ends with the frame in which this many runs have ended.
+  int runs = 0;
   /// Set: frame i lasts stepOf(i) seconds instead of dt, as a window's frames do.
   std::function<float(long frame)> stepOf;
 };

@@ -8,11 +8,13 @@
 #include <vector>
 
 #include "engine/core/engine.h"
-#include "engine/physics/colliders_2d.h"
-#include "engine/physics/rigidbody_2d.h"
 #include "engine/ui/pointer_router.h"
 #include "engine/ui/rect_layout.h"
 #include "engine/ui/ui_button.h"
+#include "game/bot/hazard_view.h"
+#include "game/bot/move_planner.h"
+#include "game/bot/shape.h"
+#include "game/run/hp_manager.h"
 #include "game/run/run_names.h"
 #include "game/scenes/run_pause.h"
 #include "game/scenes/scene_registry.h"
@@ -21,16 +23,6 @@
 namespace bot {
 namespace {
 
-// What a player learns of the character by playing: top speed, jump, gravity.
-constexpr float kTopSpeed = 4;           // units/s on the ground
-constexpr float kReachTopSpeed = 0.15f;  // seconds from standing to top speed
-constexpr float kJumpSpeed = 10;         // units/s upward at take-off
-constexpr float kGravity = 3 * 9.81f;
-constexpr float kFallCap = -8;
-// How far ahead the autoplayer looks, and how finely.
-constexpr float kHorizon = 0.8f;
-constexpr float kStep = 0.04f;
-constexpr float kMargin = 1.3f;  // clearance it wants around a hazard, units
 // Finger ids of the autoplayer's touches, apart from the mouse and scripts.
 constexpr int kFingerBase = 1 << 21;
 
@@ -45,97 +37,6 @@ const char* const kLeaveButton[] = {"AdCloseB", object::ToTitleB, scenes::kPause
                                     scenes::kPauseButton};
 const char* const kButtonObject[kButtons] = {object::LeftButton, object::RightButton, object::JumpButton,
                                              object::DownButton};
-
-// A thing that hurts, as seen on screen this frame: where, how big, how it moves.
-struct Hazard {
-  glm::vec2 centre{0};
-  glm::vec2 half{0};  // half extents in its own frame
-  float cosA = 1, sinA = 0;
-  glm::vec2 velocity{0};
-  bool poised = false;  // standing still, pointing somewhere: it may fly along its facing
-  float radius = 0;     // of the circle around the box
-};
-// An arrow that waits (a warning line, a launcher's top line) is read as one
-// about to fly the way it points, at about this speed.
-constexpr float kPoisedSpeed = 10;
-constexpr float kPoisedWeight = 0.7f;  // a guess counts less than seen motion
-
-struct Plan {
-  int dir;  // -1, 0, 1
-  bool jump;
-  bool down;
-};
-const Plan kPlans[] = {{0, false, false}, {-1, false, false}, {1, false, false}, {0, true, false},
-                       {-1, true, false}, {1, true, false},   {0, false, true}};
-
-// Distance from p to an oriented box.
-float distanceTo(const Hazard& h, glm::vec2 p) {
-  const glm::vec2 d = p - h.centre;
-  const glm::vec2 local{d.x * h.cosA + d.y * h.sinA, -d.x * h.sinA + d.y * h.cosA};
-  const glm::vec2 out = glm::max(glm::abs(local) - h.half, glm::vec2(0));
-  return glm::length(out);
-}
-
-// An object's colliders and body, looked up once and held by weak handles: the
-// look-ups walk the object's components with a cast each, which over every hazard
-// every frame cost more than the game's own frame. A changed component count
-// (one added or removed) looks them up again.
-struct Shape {
-  qv::Ref<qv::GameObject> obj;
-  size_t components = 0;
-  qv::Ref<qv::BoxCollider2D> box;
-  qv::Ref<qv::CircleCollider2D> circle;
-  qv::Ref<qv::PolygonCollider2D> polygon;
-  qv::Ref<qv::EdgeCollider2D> edge;
-  qv::Ref<qv::Rigidbody2D> body;
-
-  /// Describes `o` as it is now, looking its parts up again when it is new or changed.
-  void track(qv::GameObject& o) {
-    if (obj.get() == &o && components == o.components().size()) return;
-    obj.reset(&o);
-    components = o.components().size();
-    box.reset(o.getComponent<qv::BoxCollider2D>());
-    circle.reset(o.getComponent<qv::CircleCollider2D>());
-    polygon.reset(o.getComponent<qv::PolygonCollider2D>());
-    edge.reset(o.getComponent<qv::EdgeCollider2D>());
-    body.reset(o.getComponent<qv::Rigidbody2D>());
-  }
-};
-
-// The collider's extent as a box in world units (shape, offset and scale).
-bool extentOf(const Shape& s, glm::vec2& centre, glm::vec2& half) {
-  const qv::GameObject& o = *s.obj;
-  const glm::vec2 scale = glm::abs(glm::vec2(o.transform().lossyScale()));
-  const glm::vec2 pos(o.transform().position());
-  if (auto* b = s.box.get(); b && b->enabled() && b->hasFixtures()) {
-    centre = pos + b->offset() * scale;
-    half = (b->size() * 0.5f + glm::vec2(b->edgeRadius())) * scale;
-    return true;
-  }
-  if (auto* c = s.circle.get(); c && c->enabled() && c->hasFixtures()) {
-    centre = pos + c->offset() * scale;
-    half = glm::vec2(c->radius()) * std::max(scale.x, scale.y);
-    return true;
-  }
-  const std::vector<glm::vec2>* pts = nullptr;
-  glm::vec2 offset{0};
-  if (auto* p = s.polygon.get(); p && p->enabled() && p->hasFixtures()) {
-    pts = &p->points();
-    offset = p->offset();
-  } else if (auto* e = s.edge.get(); e && e->enabled() && e->hasFixtures()) {
-    pts = &e->points();
-    offset = e->offset();
-  }
-  if (!pts || pts->empty()) return false;
-  glm::vec2 lo = (*pts)[0], hi = (*pts)[0];
-  for (glm::vec2 q : *pts) {
-    lo = glm::min(lo, q);
-    hi = glm::max(hi, q);
-  }
-  centre = pos + ((lo + hi) * 0.5f + offset) * scale;
-  half = (hi - lo) * 0.5f * scale;
-  return true;
-}
 
 // A found object held across frames; found again once it is gone, inactive or retagged.
 bool usable(const qv::GameObject* o) {
@@ -174,59 +75,45 @@ class AutoPlayer {
     qv::GameObject* way = menuOnScreen(e, !chara);
     if (!chara || way || e.paused()) {
       releaseAll(e);
-      stamp_ += 2;  // nothing seen before this counts as seen a frame ago
+      view_.forget();
       if (!e.paused()) menus(e, way);
       return;
     }
-    const float dt = std::max(1e-4f, e.clock().deltaTime);
-    look(e, dt);
-    // The body is what gets hit: its box as drawn, not the feet the character stands on.
-    glm::vec2 p(chara->transform().position());
-    bodyHalf_ = {0.3f, 0.6f};
-    qv::GameObject* body = charaBody_.obj.get();
-    if (!body || !body->transform().parent() || &body->transform().parent()->gameObject() != chara) {
+    const float dt = e.clock().deltaTime;
+    if (dt <= 0) return;  // the world stands still (the game over): nothing to decide
+    view_.look(e, e.clock().time, dt, hearts(e));
+    Body b;
+    b.feet = glm::vec2(chara->transform().position());
+    // The body is what gets hit: its box as drawn, not the feet it stands on.
+    qv::GameObject* hit = charaBody_.obj.get();
+    if (!hit || !hit->transform().parent() || &hit->transform().parent()->gameObject() != chara) {
       qv::Transform* bt = chara->transform().find(object::CharaBody);
-      body = bt ? &bt->gameObject() : nullptr;
+      hit = bt ? &bt->gameObject() : nullptr;
     }
-    if (body) {
-      charaBody_.track(*body);
+    if (hit) {
+      charaBody_.track(*hit);
       glm::vec2 c, half;
       if (extentOf(charaBody_, c, half)) {
-        p = c;
-        bodyHalf_ = half;
+        b.centreUp = c.y - b.feet.y;
+        b.half = half;
       }
     }
-    glm::vec2 v{0};
     charaShape_.track(*chara);
-    if (auto* rb = charaShape_.body.get()) v = rb->velocity();
-    const bool grounded = std::fabs(v.y) < 0.05f && lastVy_ > -0.05f && lastVy_ < 0.05f;
-    lastVy_ = v.y;
-    glm::vec2 stageCentre = p;
-    if (qv::GameObject* stage = cachedWithTag(e, stage_, tag::Stage))
-      stageCentre = glm::vec2(stage->transform().position());
+    if (auto* rb = charaShape_.body.get()) b.velocity = rb->velocity();
+    b.grounded = std::fabs(b.velocity.y) < 0.05f && std::fabs(lastVy_) < 0.05f;
+    lastVy_ = b.velocity.y;
+    if (b.grounded) floorY_ = b.feet.y;
+    b.floorY = floorY_;
+    b.driven = held_[Left] ? -1 : held_[Right] ? 1 : 0;
 
-    constexpr int kPlanCount = static_cast<int>(std::size(kPlans));
-    Path paths[kPlanCount];
-    int best = 0;
-    float bestCost = 1e30f;
-    for (int i = 0; i < kPlanCount; ++i) {
-      pathOf(kPlans[i], p, v, grounded, paths[i]);
-      nearHazards(paths[i], near_);
-      const float c = cost(kPlans[i], paths[i], near_, stageCentre) + (i == plan_ ? 0.f : 0.02f);
-      if (c < bestCost) {
-        bestCost = c;
-        best = i;
-      }
-    }
-    plan_ = best;
-    const Plan& pl = kPlans[best];
-    set(e, Left, pl.dir < 0);
-    set(e, Right, pl.dir > 0);
-    set(e, Down, pl.down);
+    const Choice c = planner_.plan(b, view_);
+    set(e, Left, c.now.dir < 0);
+    set(e, Right, c.now.dir > 0);
+    set(e, Down, c.now.down);
     // The standing jump leaves on release: press one frame, let go the next.
     if (held_[Jump]) {
       set(e, Jump, false);
-    } else if (pl.jump && grounded) {
+    } else if (c.now.jump && b.grounded) {
       set(e, Jump, true);
     }
   }
@@ -298,132 +185,14 @@ class AutoPlayer {
     return nullptr;
   }
 
-  // Collects the hazards on screen and their motion since the last frame.
-  void look(qv::Engine& e, float dt) {
-    hazards_.clear();
-    const unsigned before = stamp_++;
-    for (qv::GameObject* o : e.findAllWithTag(tag::Damage)) {
-      Seen& s = seen_[o];
-      const bool seenBefore = s.shape.obj.get() == o && s.stamp == before;
-      s.shape.track(*o);
-      Hazard h;
-      if (!extentOf(s.shape, h.centre, h.half)) continue;
-      const float a = glm::radians(o->transform().rotation());
-      h.cosA = std::cos(a);
-      h.sinA = std::sin(a);
-      if (seenBefore) {
-        h.velocity = (h.centre - s.centre) / dt;
-      } else if (auto* rb = s.shape.body.get()) {
-        h.velocity = rb->velocity();
-      }
-      s.centre = h.centre;
-      s.stamp = stamp_;
-      h.radius = glm::length(h.half);
-      h.poised = glm::length(h.velocity) < 0.2f &&
-                 std::max(h.half.x, h.half.y) > 2.5f * std::min(h.half.x, h.half.y);
-      hazards_.push_back(h);
+  // Hearts left, as the heart row shows them (3 when it cannot be read).
+  int hearts(qv::Engine& e) {
+    if (!hpm_.get()) {
+      qv::GameObject* h = cachedWithTag(e, hp_, tag::HPmanage);
+      hpm_.reset(h ? h->getComponent<HPmanager>() : nullptr);
     }
-    // Forget what left the screen (or could not be measured) this frame.
-    std::erase_if(seen_, [this](const auto& kv) { return kv.second.stamp != stamp_; });
-  }
-
-  // Where the body goes under a plan, by plain motion, one point per look-ahead step.
-  struct Path {
-    glm::vec2 at[32];
-    int steps = 0;
-  };
-  static void pathOf(const Plan& pl, glm::vec2 p, glm::vec2 v, bool grounded, Path& out) {
-    glm::vec2 q = p, w = v;
-    if (pl.jump && grounded) w.y = kJumpSpeed;
-    const float floorY = p.y;  // plain motion: the floor stays where the body stands now
-    out.steps = 0;
-    for (float t = kStep; t <= kHorizon + 1e-4f; t += kStep) {
-      const float target = pl.dir * kTopSpeed;
-      const float accel = kTopSpeed / kReachTopSpeed * kStep;
-      w.x += std::clamp(target - w.x, -accel, accel);
-      w.y = std::max(kFallCap, w.y - kGravity * (pl.down ? 2.6f : 1.f) * kStep);
-      q += w * kStep;
-      if (q.y < floorY && (grounded || v.y <= 0)) {
-        q.y = std::min(floorY, p.y);
-        w.y = 0;
-      }
-      out.at[out.steps++] = q;
-    }
-  }
-
-  // A hazard that may come near a path, and the look-ahead steps when it may.
-  struct Near {
-    const Hazard* h;
-    int from, to;
-  };
-  // The hazards that can come within the margin of a path, each with the steps in
-  // which its straight course crosses the path's box: outside them it adds nothing
-  // to the path's cost, and most hazards are far most of the time.
-  void nearHazards(const Path& path, std::vector<Near>& out) const {
-    out.clear();
-    glm::vec2 lo(1e30f), hi(-1e30f);
-    for (int k = 0; k < path.steps; ++k) {
-      lo = glm::min(lo, path.at[k]);
-      hi = glm::max(hi, path.at[k]);
-    }
-    const float tEnd = kStep * static_cast<float>(path.steps);
-    for (const Hazard& h : hazards_) {
-      const glm::vec2 u = h.poised ? glm::vec2(h.cosA, h.sinA) * kPoisedSpeed : h.velocity;
-      const float reach = kMargin + bodyHalf_.x + 0.7f * bodyHalf_.y + h.radius + 0.02f;
-      float t0 = kStep, t1 = tEnd;
-      for (int axis = 0; axis < 2 && t0 <= t1; ++axis) {
-        const float a = lo[axis] - reach - h.centre[axis], b = hi[axis] + reach - h.centre[axis];
-        if (std::fabs(u[axis]) < 1e-6f) {
-          if (a > 0 || b < 0) t1 = -1;
-          continue;
-        }
-        const float ta = a / u[axis], tb = b / u[axis];
-        t0 = std::max(t0, std::min(ta, tb));
-        t1 = std::min(t1, std::max(ta, tb));
-      }
-      if (t0 > t1) continue;
-      // Step k looks at about (k + 1) steps ahead; one step either side covers rounding.
-      out.push_back({&h, static_cast<int>(t0 / kStep) - 2, static_cast<int>(t1 / kStep) + 1});
-    }
-  }
-
-  float cost(const Plan& pl, const Path& path, const std::vector<Near>& near, glm::vec2 stageCentre) const {
-    float danger = 0;
-    int k = 0;
-    for (float t = kStep; t <= kHorizon + 1e-4f; t += kStep) {
-      const glm::vec2 q = path.at[k];
-      const float weight = 1.0f - 0.6f * (t / kHorizon);  // nearer dangers count more
-      for (const Near& n : near) {
-        if (k < n.from || k > n.to) continue;
-        const Hazard& h = *n.h;
-        Hazard moved = h;
-        const glm::vec2 facing{h.cosA, h.sinA};
-        moved.centre = h.centre + (h.poised ? facing * kPoisedSpeed : h.velocity) * t;
-        // Out of reach of the body's three points by more than the margin: it adds
-        // nothing, so skip the exact distances.
-        const glm::vec2 gap = q - moved.centre;
-        const float reach = kMargin + bodyHalf_.x + 0.7f * bodyHalf_.y + h.radius + 0.01f;
-        if (gap.x * gap.x + gap.y * gap.y > reach * reach) continue;
-        // The same measured to the box from the body's middle point (head and feet
-        // are no nearer than it less their offset).
-        const float middle = distanceTo(moved, q);
-        if (middle > reach - h.radius) continue;
-        // Head, middle and feet of the body, less its half width.
-        float d = std::min(distanceTo(moved, q + glm::vec2(0, -0.7f * bodyHalf_.y)), middle);
-        d = std::min(d, distanceTo(moved, q + glm::vec2(0, 0.7f * bodyHalf_.y)));
-        d -= bodyHalf_.x;
-        if (d < kMargin) {
-          const float m = kMargin - d;
-          danger += weight * m * m * (d < 0 ? 8.f : 1.f) * (h.poised ? kPoisedWeight : 1.f);
-        }
-      }
-      ++k;
-    }
-    // Keep to the middle of the stage: its edges are where it can be left.
-    const float off = std::fabs(path.at[path.steps - 1].x - stageCentre.x);
-    danger += 0.01f * off * off;
-    if (pl.jump) danger += 0.01f;  // a jump costs control in the air
-    return danger;
+    const HPmanager* m = hpm_.get();
+    return m ? static_cast<int>(m->HPnum) : 3;
   }
 
  public:
@@ -449,23 +218,15 @@ class AutoPlayer {
     for (bool& h : held_) h = false;  // a button that left with its scene is not held
   }
 
-  // A hazard as last seen: its shape, where, and in which look.
-  struct Seen {
-    Shape shape;
-    glm::vec2 centre{0};
-    unsigned stamp = 0;
-  };
   qv::PointerRouter router_;
-  std::unordered_map<const qv::GameObject*, Seen> seen_;
-  unsigned stamp_ = 1;
-  qv::Ref<qv::GameObject> chara_, stage_, buttons_[kButtons], menu_[kMenuButtons];
+  HazardView view_;
+  MovePlanner planner_;
+  qv::Ref<qv::GameObject> chara_, hp_, buttons_[kButtons], menu_[kMenuButtons];
+  qv::Ref<HPmanager> hpm_;
   Shape charaShape_, charaBody_;
-  std::vector<Hazard> hazards_;
-  std::vector<Near> near_;
   bool held_[kButtons] = {false, false, false, false};
-  int plan_ = 0;
   float lastVy_ = 0;
-  glm::vec2 bodyHalf_{0.3f, 0.6f};
+  float floorY_ = -4.5f;
   float wait_ = 0;
   bool leaving_ = false, handedBack_ = false;
   const qv::Scene* scene_ = nullptr;

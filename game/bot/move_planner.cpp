@@ -1,0 +1,176 @@
+#include "game/bot/move_planner.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+
+namespace bot {
+namespace {
+
+// The character's movement rules, as a player comes to know them.
+constexpr float kTopSpeed = 4;      // units/s on the ground and in the air
+constexpr float kDrive = 60;        // units/s² of the drive
+constexpr float kStopping = 11.8f;  // units/s² of the floor's friction once let go
+constexpr float kJumpSpeed = 10;    // units/s upward as the jump leaves
+constexpr float kGravity = 3 * 9.81f;
+constexpr float kFastFall = 8 * 9.81f;  // down held in the air
+constexpr float kFallCap = -8;
+constexpr float kSolidHalfWidth = 0.28f;
+constexpr float kHeight = 1.3f;
+// The danger of a path.
+constexpr float kHit = 10;           // a touch predicted
+constexpr float kLeftStage = 20;     // below the stage
+constexpr float kNearAtOnce = 0.12f; // clearance wanted now...
+constexpr float kNearLater = 0.35f;  // ...and this much more a second ahead, where guesses spread
+constexpr float kSwitch = 0.05f;     // keeping one's mind costs nothing
+constexpr float kJumpCost = 0.02f;
+
+const Action kActions[] = {{0, false, false}, {-1, false, false}, {1, false, false}, {0, true, false},
+                           {-1, true, false}, {1, true, false},   {0, false, true}};
+constexpr int kActionCount = static_cast<int>(std::size(kActions));
+
+}  // namespace
+
+float gapBetween(const Pose& p, glm::vec2 half, glm::vec2 centre, glm::vec2 boxHalf) {
+  const glm::vec2 d = p.centre - centre;
+  const glm::vec2 u{p.cosA, p.sinA}, v{-p.sinA, p.cosA};
+  // The world axes.
+  float gap = std::fabs(d.x) - boxHalf.x - (half.x * std::fabs(u.x) + half.y * std::fabs(v.x));
+  gap = std::max(gap, std::fabs(d.y) - boxHalf.y - (half.x * std::fabs(u.y) + half.y * std::fabs(v.y)));
+  // The box's own axes.
+  gap = std::max(gap, std::fabs(glm::dot(d, u)) - half.x - (boxHalf.x * std::fabs(u.x) + boxHalf.y * std::fabs(u.y)));
+  gap = std::max(gap, std::fabs(glm::dot(d, v)) - half.y - (boxHalf.x * std::fabs(v.x) + boxHalf.y * std::fabs(v.y)));
+  return gap;
+}
+
+void MovePlanner::simulate(const Body& b, const Action& first, const Action& second, const StageBox& stage) {
+  glm::vec2 q = b.feet, w = b.velocity;
+  bool grounded = b.grounded;
+  int driven = b.driven;
+  const float floorY = b.floorY;
+  const int firstSteps = static_cast<int>(kFirst / kStep + 0.5f);
+  for (int k = 0; k < kSteps; ++k) {
+    const Action& a = k < firstSteps ? first : second;
+    if (k == 0 || k == firstSteps) {
+      // A fresh press of a direction stops the body's sideways motion first.
+      if (a.dir != 0 && a.dir != driven) w.x = 0;
+      if (a.jump && grounded) {
+        w.y = kJumpSpeed;
+        grounded = false;
+      }
+    }
+    driven = a.dir;
+    if (a.dir != 0) {
+      w.x = std::clamp(w.x + a.dir * kDrive * kStep, -kTopSpeed, kTopSpeed);
+    } else if (grounded) {
+      const float slow = kStopping * kStep;
+      w.x = std::fabs(w.x) <= slow ? 0 : w.x - std::copysign(slow, w.x);
+    }
+    w.y = std::max(kFallCap, w.y - (a.down && !grounded ? kFastFall : kGravity) * kStep);
+    q += w * kStep;
+    const bool overFloor = q.x > stage.left - kSolidHalfWidth && q.x < stage.right + kSolidHalfWidth;
+    if (q.y <= floorY && w.y <= 0 && overFloor && b.feet.y >= floorY - 0.05f) {
+      q.y = floorY;
+      w.y = 0;
+      grounded = true;
+    } else if (q.y > floorY + 0.01f) {
+      grounded = false;
+    }
+    q.x = std::clamp(q.x, stage.left + kSolidHalfWidth, stage.right - kSolidHalfWidth);
+    if (q.y + kHeight > stage.ceil) {
+      q.y = stage.ceil - kHeight;
+      w.y = std::min(w.y, 0.0f);
+    }
+    path_[k] = q;
+  }
+}
+
+float MovePlanner::dangerOfPath(const Body& b, const HazardView& view) {
+  const std::vector<Hazard>& hz = view.hazards();
+  std::fill(hit_.begin(), hit_.end(), 0);
+  float danger = 0;
+  for (int k = 0; k < kSteps; ++k) {
+    const float t = (k + 1) * kStep;
+    const float weight = 1.0f - 0.5f * t / kHorizon;  // nearer dangers are surer
+    const float margin = kNearAtOnce + kNearLater * t / kHorizon;
+    const glm::vec2 centre = path_[k] + glm::vec2(0, b.centreUp);
+    if (path_[k].y < -4.9f) danger += kLeftStage * weight;
+    for (int i : relevant_[k]) {
+      if (hit_[i]) continue;
+      const float g = gapBetween(poses_[i * kSteps + k], hz[i].half, centre, b.half);
+      if (g >= margin) continue;
+      if (g < 0) {
+        danger += kHit * weight;
+        hit_[i] = 1;  // one touch per hazard
+      } else {
+        const float m = (margin - g) / margin;
+        danger += weight * m * m;
+      }
+    }
+  }
+  return danger;
+}
+
+Choice MovePlanner::plan(const Body& b, const HazardView& view) {
+  const std::vector<Hazard>& hz = view.hazards();
+  const StageBox& stage = view.stage();
+  const int n = static_cast<int>(hz.size());
+  poses_.resize(static_cast<size_t>(n) * kSteps);
+  relevant_.resize(kSteps);
+  hit_.assign(static_cast<size_t>(n), 0);
+  // Where every hazard will be at every step, and which ones the character can
+  // meet at all by then (it runs at most kTopSpeed and jumps about 1.7 units).
+  for (auto& r : relevant_) r.clear();
+  for (int i = 0; i < n; ++i) {
+    for (int k = 0; k < kSteps; ++k) {
+      const float t = (k + 1) * kStep;
+      const Pose p = view.predict(hz[i], t);
+      poses_[i * kSteps + k] = p;
+      const float reachX = kTopSpeed * t + b.half.x + hz[i].radius + kNearAtOnce + kNearLater;
+      const float lowY = std::min(b.feet.y, b.floorY) - 1, highY = b.feet.y + b.centreUp + 2.6f;
+      if (std::fabs(p.centre.x - b.feet.x) > reachX) continue;
+      if (p.centre.y + hz[i].radius < lowY || p.centre.y - hz[i].radius > highY) continue;
+      relevant_[k].push_back(i);
+    }
+  }
+
+  const std::vector<Pickup>& items = view.pickups();
+  Choice best;
+  float bestCost = 1e30f;
+  int bestFirst = 0;
+  for (int f = 0; f < kActionCount; ++f) {
+    float firstBest = 1e30f;
+    for (int s = 0; s < kActionCount; ++s) {
+      simulate(b, kActions[f], kActions[s], stage);
+      float cost = dangerOfPath(b, view);
+      if (f == 0 && s == 0) best.stillDanger = cost;
+      const float danger = cost;
+      // A pickup on a safe path is worth going for.
+      if (danger < 0.5f) {
+        for (const Pickup& it : items) {
+          for (int k = 0; k < kSteps; ++k) {
+            if (glm::length(path_[k] + glm::vec2(0, b.centreUp) - it.centre) < 0.8f) {
+              cost -= 0.3f * it.value * (1.0f - 0.5f * (k + 1) * kStep / kHorizon);
+              break;
+            }
+          }
+        }
+      }
+      // The middle of the stage leaves room both ways.
+      const float off = (path_[kSteps - 1].x - stage.centre.x) / std::max(1.0f, (stage.right - stage.left) / 2);
+      cost += 0.05f * off * off;
+      if (kActions[f].jump || kActions[s].jump) cost += kJumpCost;
+      if (cost < firstBest) firstBest = cost;
+      if (cost + (f == last_ ? 0 : kSwitch) < bestCost) {
+        bestCost = cost + (f == last_ ? 0 : kSwitch);
+        bestFirst = f;
+        best.danger = danger;
+      }
+    }
+  }
+  last_ = bestFirst;
+  best.now = kActions[bestFirst];
+  return best;
+}
+
+}  // namespace bot
