@@ -32,6 +32,7 @@ enum Button { Left, Right, Jump, Down, kButtons };
 constexpr int kMenuButtons = 3;
 const char* const kMenuButton[kMenuButtons] = {"AdCloseB", object::ToTitleB, object::StartB};
 constexpr float kMenuPause = 2.5f;  // seconds
+constexpr float kJumpLock = 0.25f;  // seconds after a jump leaves before the next press
 // The way to the title from anywhere, the first one on screen wins.
 const char* const kLeaveButton[] = {"AdCloseB", object::ToTitleB, scenes::kPauseToTitleButton,
                                     scenes::kPauseButton};
@@ -100,9 +101,14 @@ class AutoPlayer {
     }
     charaShape_.track(*chara);
     if (auto* rb = charaShape_.body.get()) b.velocity = rb->velocity();
-    b.grounded = std::fabs(b.velocity.y) < 0.05f && std::fabs(lastVy_) < 0.05f;
+    const bool resting = std::fabs(b.velocity.y) < 0.05f && std::fabs(lastVy_) < 0.05f;
     lastVy_ = b.velocity.y;
+    b.onCeil = resting && b.feet.y + b.centreUp * 2 > view_.stage().ceil - 0.3f;
+    b.grounded = resting && !b.onCeil;
     if (b.grounded) floorY_ = b.feet.y;
+    // A second release before the feet leave the floor would add a second jump.
+    jumpLock_ = std::max(0.0f, jumpLock_ - dt);
+    b.canJump = jumpLock_ <= 0;
     b.floorY = floorY_;
     b.driven = held_[Left] ? -1 : held_[Right] ? 1 : 0;
 
@@ -113,7 +119,8 @@ class AutoPlayer {
     // The standing jump leaves on release: press one frame, let go the next.
     if (held_[Jump]) {
       set(e, Jump, false);
-    } else if (c.now.jump && b.grounded) {
+      jumpLock_ = kJumpLock;
+    } else if (c.now.jump && b.grounded && b.canJump) {
       set(e, Jump, true);
     }
   }
@@ -227,6 +234,7 @@ class AutoPlayer {
   bool held_[kButtons] = {false, false, false, false};
   float lastVy_ = 0;
   float floorY_ = -4.5f;
+  float jumpLock_ = 0;
   float wait_ = 0;
   bool leaving_ = false, handedBack_ = false;
   const qv::Scene* scene_ = nullptr;

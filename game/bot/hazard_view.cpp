@@ -10,13 +10,13 @@
 namespace bot {
 namespace {
 
-constexpr float kWait = 1.0f;         // an arrow shows itself this long before it flies
-constexpr float kRedTurn = 0.8f;      // a red arrow shakes this long after it turns
-constexpr float kRedDash = 3.0f;      // ... and then flies this many times faster
-constexpr float kStill = 0.3f;        // units/s: slower than this it stands
-constexpr float kFirstGuess = 6.0f;   // flight speed of a kind not yet seen flying
-constexpr float kLearn = 0.2f;        // how fast a kind's speed follows what is seen
-constexpr int kBounces = 2;           // a yellow arrow's bounces before it flies out
+constexpr float kWait = 1.0f;        // an arrow shows itself this long before it flies
+constexpr float kRedTurn = 0.8f;     // a red arrow shakes this long after it turns
+constexpr float kRedDash = 3.0f;     // ... and then flies this many times faster
+constexpr float kStill = 0.3f;       // units/s: slower than this it stands
+constexpr float kFirstGuess = 6.0f;  // flight speed of a kind not yet seen flying
+constexpr float kLearn = 0.2f;       // how fast a kind's speed follows what is seen
+constexpr int kBounces = 2;          // a yellow arrow's bounces before it flies out
 
 // The kind an arrow's colour (its template's name) shows.
 Kind kindOf(const qv::GameObject& o) {
@@ -25,7 +25,7 @@ Kind kindOf(const qv::GameObject& o) {
   const std::string& n = root->name();
   if (n.find("Arrow") == std::string::npos) return Kind::Other;
   static const std::pair<const char*, Kind> kColours[] = {
-      {"Black", Kind::Black}, {"Brack", Kind::Black}, {"Blue", Kind::Blue},     {"Green", Kind::Green},
+      {"Black", Kind::Black}, {"Brack", Kind::Black},   {"Blue", Kind::Blue}, {"Green", Kind::Green},
       {"Red", Kind::Red},     {"Yellow", Kind::Yellow}, {"Fire", Kind::Fire}, {"Rare", Kind::Rare}};
   for (const auto& [colour, kind] : kColours)
     if (n.find(colour) != std::string::npos) return kind;
@@ -127,18 +127,20 @@ void HazardView::seeHazard(qv::GameObject& o, double now, float dt, unsigned bef
       learned = learned > 0 ? learned + kLearn * (speed - learned) : speed;
       s.launchSpeed = speed;
     }
-    if (h.kind == Kind::Red && s.launchedAt >= 0 && speed >= kStill) {
-      // Turned away from where it flies: it is about to dash the way it points.
-      const glm::vec2 point = pointOf(h.cosA, h.sinA);
-      const bool turned = glm::dot(point, h.velocity / speed) < 0.97f;
-      if (turned && s.turnedAt < 0) s.turnedAt = now;
-      if (!turned) s.turnedAt = -1;
-      if (s.turnedAt >= 0) {
-        h.dashIn = std::max(0.0f, kRedTurn - static_cast<float>(now - s.turnedAt));
+    if (h.kind == Kind::Red && s.launchedAt >= 0) {
+      // A red arrow in flight that turns (its point moves; it only ever turns to
+      // aim) shakes for a moment and then dashes the new way, three times faster.
+      if (known && std::fabs(angle - s.angle) > 0.01f) s.turnedAt = now;
+      const float since = s.turnedAt < 0 ? 1e9f : static_cast<float>(now - s.turnedAt);
+      if (since < kRedTurn + 0.05f) {
+        h.dashIn = std::max(0.0f, kRedTurn - since);
         h.speed = kRedDash * (s.launchSpeed > 0 ? s.launchSpeed : learned > 0 ? learned : kFirstGuess);
+        h.velocity = s.velocity;  // the shake is not motion: it flies on as before the turn
       }
     }
   }
+  if (h.dashIn < 0) s.velocity = h.velocity;
+  s.angle = angle;
   s.centre = h.centre;
   s.stamp = stamp_;
   hazards_.push_back(h);
@@ -158,13 +160,15 @@ Pose HazardView::predict(const Hazard& h, float t) const {
   if (h.kind != Kind::Yellow) return p;
   // A yellow arrow bounces off the walls and the floor it reaches (twice at most
   // from here: it may have bounced already, which only makes this cautious).
-  const float floorY = stage_.floor;
+  // It turns where its tip meets a face: its centre is about half its reach away.
+  const float inset = 0.5f * h.radius;
+  const float floorY = stage_.floor + inset, right = stage_.right - inset, left = stage_.left + inset;
   glm::vec2 c = p.centre;
   glm::vec2 dir = pointOf(p.cosA, p.sinA);
   for (int b = 0; b < kBounces; ++b) {
     bool bounced = false;
-    if (c.x > stage_.right && dir.x > 0) c.x = 2 * stage_.right - c.x, dir.x = -dir.x, bounced = true;
-    if (c.x < stage_.left && dir.x < 0) c.x = 2 * stage_.left - c.x, dir.x = -dir.x, bounced = true;
+    if (c.x > right && dir.x > 0) c.x = 2 * right - c.x, dir.x = -dir.x, bounced = true;
+    if (c.x < left && dir.x < 0) c.x = 2 * left - c.x, dir.x = -dir.x, bounced = true;
     if (c.y < floorY && dir.y < 0) c.y = 2 * floorY - c.y, dir.y = -dir.y, bounced = true;
     if (!bounced) break;
   }

@@ -75,6 +75,7 @@ class HazardView {
     Shape shape;
     Kind kind = Kind::Other;
     glm::vec2 centre{0};
+    glm::vec2 velocity{0};  // as last seen flying steadily
     float angle = 0;
     double firstSeen = 0, launchedAt = -1, turnedAt = -1;
     float launchSpeed = 0;

@@ -18,11 +18,11 @@ constexpr float kFallCap = -8;
 constexpr float kSolidHalfWidth = 0.28f;
 constexpr float kHeight = 1.3f;
 // The danger of a path.
-constexpr float kHit = 10;           // a touch predicted
-constexpr float kLeftStage = 20;     // below the stage
-constexpr float kNearAtOnce = 0.12f; // clearance wanted now...
-constexpr float kNearLater = 0.35f;  // ...and this much more a second ahead, where guesses spread
-constexpr float kSwitch = 0.05f;     // keeping one's mind costs nothing
+constexpr float kHit = 10;            // a touch predicted
+constexpr float kLeftStage = 20;      // below the stage
+constexpr float kNearAtOnce = 0.12f;  // clearance wanted now...
+constexpr float kNearLater = 0.35f;   // ...and this much more a second ahead, where guesses spread
+constexpr float kSwitch = 0.05f;      // keeping one's mind costs nothing
 constexpr float kJumpCost = 0.02f;
 
 const Action kActions[] = {{0, false, false}, {-1, false, false}, {1, false, false}, {0, true, false},
@@ -38,14 +38,16 @@ float gapBetween(const Pose& p, glm::vec2 half, glm::vec2 centre, glm::vec2 boxH
   float gap = std::fabs(d.x) - boxHalf.x - (half.x * std::fabs(u.x) + half.y * std::fabs(v.x));
   gap = std::max(gap, std::fabs(d.y) - boxHalf.y - (half.x * std::fabs(u.y) + half.y * std::fabs(v.y)));
   // The box's own axes.
-  gap = std::max(gap, std::fabs(glm::dot(d, u)) - half.x - (boxHalf.x * std::fabs(u.x) + boxHalf.y * std::fabs(u.y)));
-  gap = std::max(gap, std::fabs(glm::dot(d, v)) - half.y - (boxHalf.x * std::fabs(v.x) + boxHalf.y * std::fabs(v.y)));
+  gap = std::max(
+      gap, std::fabs(glm::dot(d, u)) - half.x - (boxHalf.x * std::fabs(u.x) + boxHalf.y * std::fabs(u.y)));
+  gap = std::max(
+      gap, std::fabs(glm::dot(d, v)) - half.y - (boxHalf.x * std::fabs(v.x) + boxHalf.y * std::fabs(v.y)));
   return gap;
 }
 
 void MovePlanner::simulate(const Body& b, const Action& first, const Action& second, const StageBox& stage) {
   glm::vec2 q = b.feet, w = b.velocity;
-  bool grounded = b.grounded;
+  bool grounded = b.grounded, onCeil = b.onCeil;
   int driven = b.driven;
   const float floorY = b.floorY;
   const int firstSteps = static_cast<int>(kFirst / kStep + 0.5f);
@@ -54,7 +56,7 @@ void MovePlanner::simulate(const Body& b, const Action& first, const Action& sec
     if (k == 0 || k == firstSteps) {
       // A fresh press of a direction stops the body's sideways motion first.
       if (a.dir != 0 && a.dir != driven) w.x = 0;
-      if (a.jump && grounded) {
+      if (a.jump && grounded && (k > 0 || b.canJump)) {
         w.y = kJumpSpeed;
         grounded = false;
       }
@@ -62,11 +64,14 @@ void MovePlanner::simulate(const Body& b, const Action& first, const Action& sec
     driven = a.dir;
     if (a.dir != 0) {
       w.x = std::clamp(w.x + a.dir * kDrive * kStep, -kTopSpeed, kTopSpeed);
-    } else if (grounded) {
+    } else if (grounded || onCeil) {
       const float slow = kStopping * kStep;
       w.x = std::fabs(w.x) <= slow ? 0 : w.x - std::copysign(slow, w.x);
     }
-    w.y = std::max(kFallCap, w.y - (a.down && !grounded ? kFastFall : kGravity) * kStep);
+    // On the ceiling gravity pulls up, until down lets go of it.
+    const float g = onCeil ? (a.down ? kGravity : -kGravity) : a.down && !grounded ? kFastFall : kGravity;
+    w.y = std::max(kFallCap, w.y - g * kStep);
+    if (onCeil && a.down) onCeil = false;
     q += w * kStep;
     const bool overFloor = q.x > stage.left - kSolidHalfWidth && q.x < stage.right + kSolidHalfWidth;
     if (q.y <= floorY && w.y <= 0 && overFloor && b.feet.y >= floorY - 0.05f) {
@@ -78,8 +83,10 @@ void MovePlanner::simulate(const Body& b, const Action& first, const Action& sec
     }
     q.x = std::clamp(q.x, stage.left + kSolidHalfWidth, stage.right - kSolidHalfWidth);
     if (q.y + kHeight > stage.ceil) {
+      // A jump that reaches the ceiling sticks to it.
       q.y = stage.ceil - kHeight;
       w.y = std::min(w.y, 0.0f);
+      onCeil = !a.down;
     }
     path_[k] = q;
   }
@@ -157,7 +164,8 @@ Choice MovePlanner::plan(const Body& b, const HazardView& view) {
         }
       }
       // The middle of the stage leaves room both ways.
-      const float off = (path_[kSteps - 1].x - stage.centre.x) / std::max(1.0f, (stage.right - stage.left) / 2);
+      const float off =
+          (path_[kSteps - 1].x - stage.centre.x) / std::max(1.0f, (stage.right - stage.left) / 2);
       cost += 0.05f * off * off;
       if (kActions[f].jump || kActions[s].jump) cost += kJumpCost;
       if (cost < firstBest) firstBest = cost;

@@ -23,7 +23,9 @@ struct Action {
 struct Body {
   glm::vec2 feet{0};
   glm::vec2 velocity{0};
-  bool grounded = true;
+  bool grounded = true;          // standing on the floor
+  bool onCeil = false;           // held against the ceiling (it pulls the character up)
+  bool canJump = true;           // a jump can leave now (not one just left)
   glm::vec2 half{0.23f, 0.55f};  // the damage box
   float centreUp = 0.65f;        // its centre above the feet
   int driven = 0;                // the direction held now
@@ -32,8 +34,8 @@ struct Body {
 
 struct Choice {
   Action now;
-  float danger = 0;      // of the best sequence
-  float stillDanger = 0; // of standing still
+  float danger = 0;       // of the best sequence
+  float stillDanger = 0;  // of standing still
 };
 
 class MovePlanner {
@@ -50,11 +52,11 @@ class MovePlanner {
   float dangerOfPath(const Body& b, const HazardView& view);
 
   glm::vec2 path_[kSteps];
-  std::vector<Pose> poses_;                   // hazard i at step k: [i * kSteps + k]
-  std::vector<std::vector<int>> relevant_;    // per step, the hazards that may come near
-  std::vector<char> hit_;                     // per hazard, already counted in this path
-  std::vector<char> taken_;                   // per pickup, already counted in this path
-  int last_ = 0;                              // the first press chosen last frame
+  std::vector<Pose> poses_;                 // hazard i at step k: [i * kSteps + k]
+  std::vector<std::vector<int>> relevant_;  // per step, the hazards that may come near
+  std::vector<char> hit_;                   // per hazard, already counted in this path
+  std::vector<char> taken_;                 // per pickup, already counted in this path
+  int last_ = 0;                            // the first press chosen last frame
 };
 
 /// How far apart an oriented box and an upright one are along the axis that
