@@ -25,7 +25,8 @@ int runs(const std::string& json) {
 
 // The figures of a recorded session, played back headless.
 std::string replayed(const e2e::Scratch& scratch, const std::string& file) {
-  const e2e::RunResult r = e2e::quiver("--headless --replay " + file + " --data-dir " + scratch.path("replay"));
+  const e2e::RunResult r =
+      e2e::quiver("--headless --replay " + file + " --data-dir " + scratch.path("replay"));
   EXPECT_EQ(r.status, 0) << r.out;
   return r.out;
 }
@@ -47,8 +48,8 @@ TEST(AttractMode, HeadlessFromTheTitlePlaysRunAfterRunThroughTheAdvertisement) {
 TEST(AttractMode, AWindowOnAFixedStepVisitsTheTitleAsOften) {
   e2e::Scratch scratch;
   const std::string rec = scratch.path("window.qvr");
-  const e2e::RunResult r = e2e::quiver("--bot --seconds 300 --seed 5 --screenshot " + scratch.path("last.png") +
-                                       " --record " + rec + scratch.dataArg());
+  const e2e::RunResult r = e2e::quiver("--bot --seconds 300 --seed 5 --screenshot " +
+                                       scratch.path("last.png") + " --record " + rec + scratch.dataArg());
   ASSERT_EQ(r.status, 0) << r.out;
   const std::string figures = replayed(scratch, rec);
   EXPECT_GE(field(figures, "title_visits"), 3) << figures;
@@ -67,7 +68,8 @@ TEST(AttractMode, APlayersKeyInAWindowHandsControlBackToTheTitle) {
   const std::string script =
       scratch.file("play.sh", std::string(QUIVER_BIN) + " --bot --seconds 10 --seed 5 --record " + rec +
                                   scratch.dataArg() + " & sleep 5; xdotool mousemove 640 360 key x; wait\n");
-  const int st = std::system(("xvfb-run -a -s '-screen 0 1280x720x24' sh " + script + " >/dev/null 2>&1").c_str());
+  const int st =
+      std::system(("xvfb-run -a -s '-screen 0 1280x720x24' sh " + script + " >/dev/null 2>&1").c_str());
   ASSERT_EQ(st, 0);
   const std::string figures = replayed(scratch, rec);
   EXPECT_NE(figures.find("\"scene\":\"StartScene\""), std::string::npos) << figures;
