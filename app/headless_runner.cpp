@@ -83,7 +83,8 @@ std::string HeadlessResult::toJson() const {
     << ",\"game_over_at\":" << number(gameOverAt);
   o << ",\"events\":[";
   for (size_t i = 0; i < events.size(); ++i)
-    o << (i ? "," : "") << "{\"name\":\"" << events[i].name << "\",\"at\":" << number(events[i].at) << "}";
+    o << (i ? "," : "") << "{\"name\":\"" << events[i].name << "\",\"at\":" << number(events[i].at)
+      << ",\"until\":" << number(events[i].until) << "}";
   o << "],\"hits\":[";
   for (size_t i = 0; i < hits.size(); ++i) {
     const Hit& h = hits[i];
@@ -214,6 +215,7 @@ bool runHeadless(const HeadlessOptions& opt, HeadlessResult& out, std::string& e
     const double after = engine.clock().unscaledTime;
     simSeconds += after >= before ? after - before : dt;
     countTitle();
+    EventStats::noteEnds();
     peak = std::max(peak, engine.objectCount());
     if (opt.sampleEvery > 0 && simSeconds >= nextSample) {
       std::fprintf(stderr, "sample %.0f %zu %ld\n", simSeconds, engine.objectCount(), residentKiB());
@@ -241,7 +243,7 @@ bool runHeadless(const HeadlessOptions& opt, HeadlessResult& out, std::string& e
   out.peakObjects = peak;
   out.arrowsSpawned = ArrowStats::spawned;
   out.nearMisses = WorldManager::KamikaihiNum;
-  for (const EventStats::Spawn& e : EventStats::events) out.events.push_back({e.name, e.at});
+  for (const EventStats::Spawn& e : EventStats::events) out.events.push_back({e.name, e.at, e.until});
   for (const EventStats::Hit& h : EventStats::hits)
     out.hits.push_back({h.cause, h.event, h.at, h.lost, h.hearts, h.gameOver});
   out.itemsSpawned = EventStats::itemsSpawned;

@@ -56,7 +56,8 @@ struct HeadlessResult {
   std::string scene;
   struct EventSpawn {
     std::string name;
-    double at = 0;  // run seconds
+    double at = 0;      // run seconds
+    double until = -1;  // run seconds when it was over; -1 while it still runs
   };
   std::vector<EventSpawn> events;  // events spawned in the last run, in order
   struct Hit {

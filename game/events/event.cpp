@@ -7,6 +7,7 @@
 #include "engine/ui/ui_text.h"
 #include "game/arrows/level_manager.h"
 #include "game/events/event_generator.h"
+#include "game/events/event_stats.h"
 #include "game/run/world_manager.h"
 
 void Event::start() {
@@ -30,6 +31,7 @@ void Event::update() {
   if (WorldManager::reEvent) {
     WorldManager::reEvent = false;
     if (LevelManager* lm = levelManager.get()) lm->LevelChange(WorldManager::PlayTime);
+    EventStats::directorEventEnded();
     isCount = true;
     delta += dt;
   } else if (isCount) {

@@ -12,7 +12,9 @@ struct EventStats {
   struct Spawn {
     std::string name;              // the event's class
     double at = 0;                 // run seconds (game time since the run scene started)
-    qv::Ref<qv::GameObject> root;  // the spawned event while it runs
+    qv::Ref<qv::GameObject> root;  // the spawned event
+    bool director = false;         // the director's pick: it runs until it raises the end flag
+    double until = -1;             // run seconds when it was over (-1: still running)
   };
   static inline std::vector<Spawn> events;
   /// A lost heart, or a game over, and what caused it.
@@ -34,16 +36,32 @@ struct EventStats {
 
   /// Run seconds now.
   static double now() { return qv::Time::time() - runStart; }
-  static void record(const std::string& name, qv::GameObject* root) { events.push_back({name, now(), root}); }
-
-  /// The events whose objects are still on the stage, oldest first, joined by "+".
-  static std::string running() {
-    std::string out;
-    for (const Spawn& s : events) {
+  static void record(const std::string& name, qv::GameObject* root, bool director) {
+    events.push_back({name, now(), root, director});
+  }
+  /// The director's event raised the end flag.
+  static void directorEventEnded() {
+    for (auto it = events.rbegin(); it != events.rend(); ++it)
+      if (it->director && it->until < 0) {
+        it->until = now();
+        return;
+      }
+  }
+  /// Notes when an event outside the director's sequence (a rare one) is over:
+  /// its object is gone.
+  static void noteEnds() {
+    for (Spawn& s : events) {
+      if (s.director || s.until >= 0) continue;
       const qv::GameObject* o = s.root.get();
-      if (!o || o->isDestroying()) continue;
-      out += (out.empty() ? "" : "+") + s.name;
+      if (!o || o->isDestroying()) s.until = now();
     }
+  }
+  /// The events running now, oldest first, joined by "+".
+  static std::string running() {
+    noteEnds();
+    std::string out;
+    for (const Spawn& s : events)
+      if (s.until < 0) out += (out.empty() ? "" : "+") + s.name;
     return out;
   }
   static void hit(std::string cause, int lost, int hearts, bool gameOver) {
