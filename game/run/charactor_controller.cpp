@@ -143,6 +143,7 @@ void CharactorController::payBonus(const qv::GameObject& o) {
 void CharactorController::onTriggerStay(qv::Collider2D& other) {
   const qv::GameObject& o = other.gameObject();
   StageContactFlags{isCeil, isRightWall, isLeftWall, isGround}.mark(o, true);
+  crush.touch(o);
   if (o.compareTag(tag::water)) {
     isWater = true;
     if (isSpeed) {
@@ -162,6 +163,7 @@ void CharactorController::onTriggerStay(qv::Collider2D& other) {
 void CharactorController::onTriggerExit(qv::Collider2D& other) {
   const qv::GameObject& o = other.gameObject();
   StageContactFlags{isCeil, isRightWall, isLeftWall, isGround}.mark(o, false);
+  crush.leave(o);
   if (o.compareTag(tag::water)) {
     isWater = false;
     NowGravity = chara::kNormalGravity;
@@ -299,7 +301,8 @@ qv::Routine CharactorController::HitBlink() {
 void CharactorController::runEndingChecks() {
   const float y = transform().position().y;
   if ((y > 9 || y < -5) && !OnceGameOver) EndRun("left the stage");
-  if (isCeil && isGround) {
+  // Both strips of one thin block touch a character beside its end: no crush.
+  if (isCeil && isGround && crush.squeezed()) {
     delta += qv::Time::deltaTime();
     if (delta > 0.3f) {
       delta = 0;

@@ -14,6 +14,7 @@
 #include "engine/present/feedback_set.h"
 #include "engine/present/sprite_renderer.h"
 #include "engine/routine/routine.h"
+#include "game/run/crush_sense.h"
 #include "game/run/run_names.h"
 
 namespace qv {
@@ -90,6 +91,7 @@ class CharactorController : public qv::Behaviour {
   bool OnceGameOver = false;
   float hpN = 0;
   float delta = 0;            // seconds wedged between floor and ceiling
+  CrushSense crush;           // which solids the floor and ceiling strips in touch belong to
   bool isSpeed = false;
   bool isJumpFever = false;
 
