@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "engine/present/camera.h"
 #include "engine/ui/pointer_router.h"
 #include "engine/ui/rect_layout.h"
 #include "engine/ui/ui_button.h"
@@ -18,6 +19,9 @@
 #include "game/run/run_names.h"
 #include "game/scenes/run_pause.h"
 #include "game/scenes/scene_registry.h"
+#include "game/skills/set_skill_manager.h"
+#include "game/skills/skill_names.h"
+#include "game/skills/skill_numbers.h"
 #include "game/title/title_names.h"
 
 namespace bot {
@@ -33,6 +37,14 @@ constexpr int kMenuButtons = 3;
 const char* const kMenuButton[kMenuButtons] = {"AdCloseB", object::ToTitleB, object::StartB};
 constexpr float kMenuPause = 2.5f;  // seconds
 constexpr float kJumpLock = 0.25f;  // seconds after a jump leaves before the next press
+// The equipped move is for a hit that moving cannot avoid.
+constexpr float kSkillDanger = 5;     // a plan's danger that means a predicted touch
+constexpr float kSkillWait = 0.6f;    // seconds between uses (a warp takes 0.3 s)
+constexpr float kWarpHeight = 1.0f;   // warp spots this far above the floor, clear of the buttons
+constexpr float kWarpFlight = 0.35f;  // seconds a warp carries the character
+constexpr int kShots = 6;             // shots an arming gives
+constexpr float kShotReach = 5;       // units: an arrow nearer than this is worth a shot
+constexpr float kShotLead = 0.15f;    // seconds ahead of the arrow to aim
 // The way to the title from anywhere, the first one on screen wins.
 const char* const kLeaveButton[] = {"AdCloseB", object::ToTitleB, scenes::kPauseToTitleButton,
                                     scenes::kPauseButton};
@@ -104,7 +116,9 @@ class AutoPlayer {
     const bool resting = std::fabs(b.velocity.y) < 0.05f && std::fabs(lastVy_) < 0.05f;
     lastVy_ = b.velocity.y;
     b.onCeil = resting && b.feet.y + b.centreUp * 2 > view_.stage().ceil - 0.3f;
-    b.grounded = resting && !b.onCeil;
+    // Still in the air, not on a floor, and not while a warp carries it.
+    b.grounded = resting && !b.onCeil && b.feet.y < view_.stage().floor + 0.3f &&
+                 skillWait_ < kSkillWait - kWarpFlight;
     if (b.grounded) floorY_ = b.feet.y;
     // A second release before the feet leave the floor would add a second jump.
     jumpLock_ = std::max(0.0f, jumpLock_ - dt);
@@ -113,6 +127,7 @@ class AutoPlayer {
     b.driven = held_[Left] ? -1 : held_[Right] ? 1 : 0;
 
     const Choice c = planner_.plan(b, view_);
+    useSkill(e, b, c, dt);
     set(e, Left, c.now.dir < 0);
     set(e, Right, c.now.dir > 0);
     set(e, Down, c.now.down);
@@ -192,6 +207,53 @@ class AutoPlayer {
     return nullptr;
   }
 
+  // The equipped move, when moving will not do: a warp to the safest spot in
+  // view, or a shot at the arrow flying in nearest. It touches the stage where a
+  // finger would, through the same hit test.
+  void useSkill(qv::Engine& e, const Body& b, const Choice& c, float dt) {
+    skillWait_ = std::max(0.0f, skillWait_ - dt);
+    if (c.danger < kSkillDanger || skillWait_ > 0) return;
+    if (!skills_.get()) {
+      qv::GameObject* o = cachedWithTag(e, skillObject_, tag::SkillManager);
+      skills_.reset(o ? o->getComponent<SetSkillManager>() : nullptr);
+    }
+    const SetSkillManager* sk = skills_.get();
+    qv::Camera* camera = qv::Camera::main();
+    qv::GameObject* field = cachedNamed(e, touchField_, object::TouchField);
+    if (!sk || !camera || !field) return;
+    glm::vec2 target;
+    if (sk->skillInForce() == skills::Speed) {
+      spots_.clear();
+      const StageBox& stage = view_.stage();
+      for (float x = stage.left + 0.8f; x <= stage.right - 0.8f; x += 0.8f)
+        spots_.push_back({x, b.floorY + kWarpHeight});
+      float danger = 0;
+      const int i = planner_.safestSpot(b, spots_, view_, danger);
+      if (i < 0 || danger > c.danger - kSkillDanger / 2) return;
+      target = spots_[i];
+    } else if (sk->skillInForce() == skills::SixVectors && sk->shotsFired() < kShots) {
+      const glm::vec2 centre = b.feet + glm::vec2(0, b.centreUp);
+      float nearest = kShotReach;
+      const Hazard* aim = nullptr;
+      for (const Hazard& h : view_.hazards()) {
+        const float d = glm::length(h.centre - centre);
+        if (d < nearest && glm::dot(h.velocity, centre - h.centre) > 0) {
+          nearest = d;
+          aim = &h;
+        }
+      }
+      if (!aim) return;
+      target = aim->centre + aim->velocity * kShotLead;
+    } else {
+      return;
+    }
+    const glm::vec2 at = camera->worldToScreen(glm::vec3(target, 0));
+    if (router_.buttonAt(e, at) != field->getComponent<qv::UIButton>()) return;  // a button is there
+    router_.pointerDown(e, kFingerBase + kButtons + 1, at);
+    router_.pointerUp(e, kFingerBase + kButtons + 1, at);
+    skillWait_ = kSkillWait;
+  }
+
   // Hearts left, as the heart row shows them (3 when it cannot be read).
   int hearts(qv::Engine& e) {
     if (!hpm_.get()) {
@@ -230,6 +292,10 @@ class AutoPlayer {
   MovePlanner planner_;
   qv::Ref<qv::GameObject> chara_, hp_, buttons_[kButtons], menu_[kMenuButtons];
   qv::Ref<HPmanager> hpm_;
+  qv::Ref<qv::GameObject> skillObject_, touchField_;
+  qv::Ref<SetSkillManager> skills_;
+  std::vector<glm::vec2> spots_;
+  float skillWait_ = 0;
   Shape charaShape_, charaBody_;
   bool held_[kButtons] = {false, false, false, false};
   float lastVy_ = 0;

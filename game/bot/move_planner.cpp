@@ -25,6 +25,8 @@ constexpr float kNearLater = 0.35f;   // ...and this much more a second ahead, w
 constexpr float kSwitch = 0.05f;      // keeping one's mind costs nothing
 constexpr float kJumpCost = 0.02f;
 
+constexpr float kWarpFlight = 0.3f;  // seconds a warp's tween takes
+
 const Action kActions[] = {{0, false, false}, {-1, false, false}, {1, false, false}, {0, true, false},
                            {-1, true, false}, {1, true, false},   {0, false, true}};
 constexpr int kActionCount = static_cast<int>(std::size(kActions));
@@ -92,7 +94,7 @@ void MovePlanner::simulate(const Body& b, const Action& first, const Action& sec
   }
 }
 
-float MovePlanner::dangerOfPath(const Body& b, const HazardView& view) {
+float MovePlanner::dangerOfPath(const Body& b, const HazardView& view, bool everyHazard) {
   const std::vector<Hazard>& hz = view.hazards();
   std::fill(hit_.begin(), hit_.end(), 0);
   float danger = 0;
@@ -102,7 +104,9 @@ float MovePlanner::dangerOfPath(const Body& b, const HazardView& view) {
     const float margin = kNearAtOnce + kNearLater * t / kHorizon;
     const glm::vec2 centre = path_[k] + glm::vec2(0, b.centreUp);
     if (path_[k].y < -4.9f) danger += kLeftStage * weight;
-    for (int i : relevant_[k]) {
+    const int count = everyHazard ? static_cast<int>(hz.size()) : static_cast<int>(relevant_[k].size());
+    for (int n = 0; n < count; ++n) {
+      const int i = everyHazard ? n : relevant_[k][n];
       if (hit_[i]) continue;
       const float g = gapBetween(poses_[i * kSteps + k], hz[i].half, centre, b.half);
       if (g >= margin) continue;
@@ -178,6 +182,31 @@ Choice MovePlanner::plan(const Body& b, const HazardView& view) {
   }
   last_ = bestFirst;
   best.now = kActions[bestFirst];
+  return best;
+}
+
+int MovePlanner::safestSpot(const Body& b, const std::vector<glm::vec2>& spots, const HazardView& view,
+                            float& danger) {
+  int best = -1;
+  danger = 1e30f;
+  for (int i = 0; i < static_cast<int>(spots.size()); ++i) {
+    Body there = b;
+    there.feet = spots[i];
+    there.velocity = glm::vec2(0);
+    there.grounded = false;
+    there.onCeil = false;
+    simulate(there, kActions[0], kActions[0], view.stage());
+    // The warp carries the character there in a straight line first.
+    const int flight = static_cast<int>(kWarpFlight / kStep);
+    for (int k = kSteps - 1; k >= flight; --k) path_[k] = path_[k - flight];
+    for (int k = 0; k < flight; ++k)
+      path_[k] = glm::mix(b.feet, spots[i], (k + 1) / static_cast<float>(flight));
+    const float d = dangerOfPath(there, view, true);
+    if (d < danger) {
+      danger = d;
+      best = i;
+    }
+  }
   return best;
 }
 

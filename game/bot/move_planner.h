@@ -41,6 +41,10 @@ struct Choice {
 class MovePlanner {
  public:
   Choice plan(const Body& body, const HazardView& view);
+  /// After plan(): the safest of `spots` to be put at (feet there, let fall and
+  /// standing), as its index, with its danger in `danger`; -1 for none.
+  int safestSpot(const Body& body, const std::vector<glm::vec2>& spots, const HazardView& view,
+                 float& danger);
 
   static constexpr float kHorizon = 1.0f;  // seconds looked ahead
   static constexpr int kSteps = 30;
@@ -49,7 +53,8 @@ class MovePlanner {
 
  private:
   void simulate(const Body& b, const Action& first, const Action& second, const StageBox& stage);
-  float dangerOfPath(const Body& b, const HazardView& view);
+  // `everyHazard`: not only the ones within the character's reach from where it is.
+  float dangerOfPath(const Body& b, const HazardView& view, bool everyHazard = false);
 
   glm::vec2 path_[kSteps];
   std::vector<Pose> poses_;                 // hazard i at step k: [i * kSteps + k]
