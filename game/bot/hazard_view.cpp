@@ -59,7 +59,14 @@ void HazardView::look(qv::Engine& e, double now, float dt, int hearts) {
     for (const auto& owned : scene->objects()) {
       qv::GameObject& o = *owned;
       const std::string& tag = o.tag();
-      if (tag.size() < 4 || !usable(o)) continue;
+      // Most objects carry none of these tags: tell by length and first letter first.
+      const size_t n = tag.size();
+      const char c0 = n ? tag[0] : 0;
+      const bool maybe = (n == 6 && (c0 == 'D' || c0 == 'G')) ||
+                         (n == 4 && (c0 == 'l' || c0 == 'J' || c0 == 'C' || c0 == 't')) ||
+                         (n == 8 && (c0 == 'I' || c0 == 'L')) || (n == 5 && (c0 == 's')) ||
+                         (n == 9 && c0 == 'R');
+      if (!maybe || !usable(o)) continue;
       if (tag == tag::Damage) {
         seeHazard(o, now, dt, before);
       } else if (tag == "life" || tag == "ItemStar" || tag == "speed" || tag == "Jump" || tag == "time" ||

@@ -47,58 +47,65 @@ float gapBetween(const Pose& p, glm::vec2 half, glm::vec2 centre, glm::vec2 boxH
   return gap;
 }
 
-void MovePlanner::simulate(const Body& b, const Action& first, const Action& second, const StageBox& stage) {
-  glm::vec2 q = b.feet, w = b.velocity;
-  bool grounded = b.grounded, onCeil = b.onCeil;
-  int driven = b.driven;
-  const float floorY = b.floorY;
+void MovePlanner::simulate(const Body& b, const Action& first, const Action& second, const StageBox& stage,
+                           bool resume) {
   const int firstSteps = static_cast<int>(kFirst / kStep + 0.5f);
-  for (int k = 0; k < kSteps; ++k) {
+  Motion m{b.feet, b.velocity, b.grounded, b.onCeil, b.driven};
+  int k = 0;
+  if (resume) {
+    m = mid_;
+    k = firstSteps;
+  }
+  const float floorY = b.floorY;
+  for (; k < kSteps; ++k) {
+    if (k == firstSteps) mid_ = m;  // where every second press starts from
     const Action& a = k < firstSteps ? first : second;
+    glm::vec2& q = m.q;
+    glm::vec2& w = m.w;
     if (k == 0 || k == firstSteps) {
       // A fresh press of a direction stops the body's sideways motion first.
-      if (a.dir != 0 && a.dir != driven) w.x = 0;
-      if (a.jump && grounded && (k > 0 || b.canJump)) {
+      if (a.dir != 0 && a.dir != m.driven) w.x = 0;
+      if (a.jump && m.grounded && (k > 0 || b.canJump)) {
         w.y = kJumpSpeed;
-        grounded = false;
+        m.grounded = false;
       }
     }
-    driven = a.dir;
+    m.driven = a.dir;
     if (a.dir != 0) {
       w.x = std::clamp(w.x + a.dir * kDrive * kStep, -kTopSpeed, kTopSpeed);
-    } else if (grounded || onCeil) {
+    } else if (m.grounded || m.onCeil) {
       const float slow = kStopping * kStep;
       w.x = std::fabs(w.x) <= slow ? 0 : w.x - std::copysign(slow, w.x);
     }
     // On the ceiling gravity pulls up, until down lets go of it.
-    const float g = onCeil ? (a.down ? kGravity : -kGravity) : a.down && !grounded ? kFastFall : kGravity;
+    const float g = m.onCeil ? (a.down ? kGravity : -kGravity) : a.down && !m.grounded ? kFastFall : kGravity;
     w.y = std::max(kFallCap, w.y - g * kStep);
-    if (onCeil && a.down) onCeil = false;
+    if (m.onCeil && a.down) m.onCeil = false;
     q += w * kStep;
     const bool overFloor = q.x > stage.left - kSolidHalfWidth && q.x < stage.right + kSolidHalfWidth;
     if (q.y <= floorY && w.y <= 0 && overFloor && b.feet.y >= floorY - 0.05f) {
       q.y = floorY;
       w.y = 0;
-      grounded = true;
+      m.grounded = true;
     } else if (q.y > floorY + 0.01f) {
-      grounded = false;
+      m.grounded = false;
     }
     q.x = std::clamp(q.x, stage.left + kSolidHalfWidth, stage.right - kSolidHalfWidth);
     if (q.y + kHeight > stage.ceil) {
       // A jump that reaches the ceiling sticks to it.
       q.y = stage.ceil - kHeight;
       w.y = std::min(w.y, 0.0f);
-      onCeil = !a.down;
+      m.onCeil = !a.down;
     }
     path_[k] = q;
   }
 }
 
-float MovePlanner::dangerOfPath(const Body& b, const HazardView& view, bool everyHazard) {
+float MovePlanner::dangerOfPath(const Body& b, const HazardView& view, bool everyHazard, int from, int to) {
   const std::vector<Hazard>& hz = view.hazards();
-  std::fill(hit_.begin(), hit_.end(), 0);
+  if (from == 0) std::fill(hit_.begin(), hit_.end(), 0);
   float danger = 0;
-  for (int k = 0; k < kSteps; ++k) {
+  for (int k = from; k < to; ++k) {
     const float t = (k + 1) * kStep;
     const float weight = 1.0f - 0.5f * t / kHorizon;  // nearer dangers are surer
     const float margin = kNearAtOnce + kNearLater * t / kHorizon;
@@ -108,7 +115,12 @@ float MovePlanner::dangerOfPath(const Body& b, const HazardView& view, bool ever
     for (int n = 0; n < count; ++n) {
       const int i = everyHazard ? n : relevant_[k][n];
       if (hit_[i]) continue;
-      const float g = gapBetween(poses_[i * kSteps + k], hz[i].half, centre, b.half);
+      // Far apart on a world axis even counting the box's whole reach: no need to look closer.
+      const Pose& pose = poses_[i * kSteps + k];
+      if (std::fabs(pose.centre.x - centre.x) - b.half.x - hz[i].radius >= margin ||
+          std::fabs(pose.centre.y - centre.y) - b.half.y - hz[i].radius >= margin)
+        continue;
+      const float g = gapBetween(pose, hz[i].half, centre, b.half);
       if (g >= margin) continue;
       if (g < 0) {
         danger += kHit * weight;
@@ -149,11 +161,18 @@ Choice MovePlanner::plan(const Body& b, const HazardView& view) {
   Choice best;
   float bestCost = 1e30f;
   int bestFirst = 0;
+  const int firstSteps = static_cast<int>(kFirst / kStep + 0.5f);
   for (int f = 0; f < kActionCount; ++f) {
-    float firstBest = 1e30f;
+    // The first press's steps are the same whatever follows: run and score them once.
+    simulate(b, kActions[f], kActions[f], stage);
+    const float firstDanger = dangerOfPath(b, view, false, 0, firstSteps);
+    const std::vector<char> hitFirst = hit_;
     for (int s = 0; s < kActionCount; ++s) {
-      simulate(b, kActions[f], kActions[s], stage);
-      float cost = dangerOfPath(b, view);
+      if (s > 0 || kActions[f].dir != kActions[s].dir || kActions[f].jump != kActions[s].jump ||
+          kActions[f].down != kActions[s].down)
+        simulate(b, kActions[f], kActions[s], stage, true);
+      hit_ = hitFirst;
+      float cost = firstDanger + dangerOfPath(b, view, false, firstSteps, kSteps);
       if (f == 0 && s == 0) best.stillDanger = cost;
       const float danger = cost;
       // A pickup on a safe path is worth going for.
@@ -172,7 +191,6 @@ Choice MovePlanner::plan(const Body& b, const HazardView& view) {
           (path_[kSteps - 1].x - stage.centre.x) / std::max(1.0f, (stage.right - stage.left) / 2);
       cost += 0.05f * off * off;
       if (kActions[f].jump || kActions[s].jump) cost += kJumpCost;
-      if (cost < firstBest) firstBest = cost;
       if (cost + (f == last_ ? 0 : kSwitch) < bestCost) {
         bestCost = cost + (f == last_ ? 0 : kSwitch);
         bestFirst = f;

@@ -52,11 +52,22 @@ class MovePlanner {
   static constexpr float kFirst = 0.2f;  // seconds the first press is held
 
  private:
-  void simulate(const Body& b, const Action& first, const Action& second, const StageBox& stage);
-  // `everyHazard`: not only the ones within the character's reach from where it is.
-  float dangerOfPath(const Body& b, const HazardView& view, bool everyHazard = false);
+  // The character's state along a path.
+  struct Motion {
+    glm::vec2 q, w;
+    bool grounded, onCeil;
+    int driven;
+  };
+  /// Fills path_; `resume` starts from the state the last run left at the second press.
+  void simulate(const Body& b, const Action& first, const Action& second, const StageBox& stage,
+                bool resume = false);
+  /// The danger of path_ over steps [from, to); `everyHazard`: not only the ones
+  /// within the character's reach from where it is.
+  float dangerOfPath(const Body& b, const HazardView& view, bool everyHazard = false, int from = 0,
+                     int to = kSteps);
 
   glm::vec2 path_[kSteps];
+  Motion mid_{};
   std::vector<Pose> poses_;                 // hazard i at step k: [i * kSteps + k]
   std::vector<std::vector<int>> relevant_;  // per step, the hazards that may come near
   std::vector<char> hit_;                   // per hazard, already counted in this path
