@@ -10,7 +10,7 @@ path, svg_path, cap = sys.argv[1], sys.argv[2], float(sys.argv[3])
 danger = []
 if len(sys.argv) > 4:
     with open(sys.argv[4]) as f:
-        danger = [r for r in csv.DictReader(f) if r["kind"] == "event" and float(r["exposure_minutes"]) > 0]
+        danger = [r for r in csv.DictReader(f) if r["kind"] == "event" and r["hearts_per_minute"] != "n/a"]
 runs = {}
 with open(path) as f:
     for row in csv.DictReader(f):

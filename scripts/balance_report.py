@@ -90,9 +90,11 @@ for _, j in bot:
             hazard_overs[hz] = hazard_overs.get(hz, 0) + 1
 
 rows = []
-for n in sorted(exposure, key=lambda n: -(lost.get(n, 0) / exposure[n] if exposure[n] > 0 else 0)):
-    rate = lost.get(n, 0) / exposure[n] if exposure[n] > 0 else 0
-    rows.append(["event", n, f"{exposure[n]:.2f}", lost.get(n, 0), f"{rate:.2f}",
+# An event over within the frame it began (its effect outlasting it) has no rate.
+rate_of = lambda n: lost.get(n, 0) / exposure[n] if exposure[n] > 0 else float("nan")
+for n in sorted(exposure, key=lambda n: -(rate_of(n) if exposure[n] > 0 else -1)):
+    rate = rate_of(n)
+    rows.append(["event", n, f"{exposure[n]:.2f}", lost.get(n, 0), "n/a" if rate != rate else f"{rate:.2f}",
                  f"{overs.get(n, 0) / max(1, game_overs):.2f}"])
 for n in sorted(hazard_lost, key=lambda n: -hazard_lost[n]):
     rows.append(["hazard", n, f"{played:.2f}", hazard_lost[n], f"{hazard_lost[n] / played:.2f}",

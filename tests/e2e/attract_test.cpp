@@ -37,9 +37,14 @@ TEST(AttractMode, HeadlessFromTheTitlePlaysRunAfterRunThroughTheAdvertisement) {
   ASSERT_EQ(r.status, 0) << r.out;
   EXPECT_GE(field(r.out, "title_visits"), 3) << r.out;
   EXPECT_GE(runs(r.out), 2) << r.out;
-  // Every fifth or sixth run ends in an advertisement; the demo closes it.
-  EXPECT_EQ(field(r.out, "ads_opened"), 1) << r.out;
-  EXPECT_EQ(field(r.out, "ads_closed"), 1) << r.out;
+  // The fifth or sixth run ends in an advertisement; the demo closes it and goes on.
+  const e2e::RunResult l =
+      e2e::quiver("--headless --bot --seconds 900 --seed 5 --data-dir " + scratch.path("longer"));
+  ASSERT_EQ(l.status, 0) << l.out;
+  ASSERT_GE(runs(l.out), 7) << l.out;
+  EXPECT_GE(field(l.out, "ads_opened"), 1) << l.out;
+  EXPECT_EQ(field(l.out, "ads_closed"), field(l.out, "ads_opened")) << l.out;
+  EXPECT_GE(field(l.out, "title_visits"), runs(l.out)) << l.out;
 }
 
 // The window's own loop, drawing every frame on a fixed step (as a screenshot

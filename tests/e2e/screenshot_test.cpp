@@ -348,19 +348,25 @@ TEST_F(ScreenshotTest, AnAnnouncementFliesItsLettersInOnPlatesReadableOverTheBac
 TEST_F(ScreenshotTest, LettersInFlightWhenTheRunEndsLeaveTheResultsPanelClear) {
   // The first seed on which the autoplayer, starting from the title, dies while
   // the first title's letters are on screen (run seconds 26 to 31).
+  // The picture is taken a second after the results come up: the autoplayer
+  // leaves them 2.5 s after they show.
   e2e::Scratch scratch;
-  std::string seed;
+  std::string seed, shotAt;
   for (int s = 1; s <= 60 && seed.empty(); ++s) {
     std::filesystem::remove_all(scratch.data());
     const e2e::RunResult r =
-        e2e::quiver("--headless --bot --seconds 45 --seed " + std::to_string(s) + scratch.dataArg());
+        e2e::quiver("--headless --bot --seconds 60 --runs 1 --seed " + std::to_string(s) + scratch.dataArg());
     ASSERT_EQ(r.status, 0) << r.out;
-    const double at = nlohmann::json::parse(r.out.substr(r.out.rfind('{'))).value("game_over_at", -1.0);
-    if (at >= 26 && at <= 30) seed = std::to_string(s);
+    const nlohmann::json j = nlohmann::json::parse(r.out.substr(r.out.rfind("\n{") + 1));
+    const double at = j.value("game_over_at", -1.0);
+    if (at >= 26 && at <= 30) {
+      seed = std::to_string(s);
+      shotAt = std::to_string(j.value("frames", 0L) / 60.0 + 1.0);
+    }
   }
   ASSERT_FALSE(seed.empty()) << "no seed dies during the first announcement";
   Shot a;
-  ASSERT_TRUE(take(a, {"--seconds 45 --bot --seed " + seed, ""}));
+  ASSERT_TRUE(take(a, {"--seconds " + shotAt + " --bot --seed " + seed, ""}));
   EXPECT_GT(a.count(360, 250, 920, 520, cream), 100000) << seed;  // the results panel
   // No dark glyph over the panel's header, no plate in the sky above it: the
   // letters rest in their row across the header, or fly through that sky.
