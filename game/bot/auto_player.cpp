@@ -94,9 +94,9 @@ class AutoPlayer {
     }
     const float dt = e.clock().deltaTime;
     if (dt <= 0) return;  // the world stands still (the game over): nothing to decide
-    view_.look(e, e.clock().time, dt, hearts(e));
     Body b;
     b.feet = glm::vec2(chara->transform().position());
+    view_.look(e, e.clock().time, dt, hearts(e), b.feet);
     // The body is what gets hit: its box as drawn, not the feet it stands on.
     qv::GameObject* hit = charaBody_.obj.get();
     if (!hit || !hit->transform().parent() || &hit->transform().parent()->gameObject() != chara) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/engine.h"
+#include "game/events/event_names.h"
 #include "game/run/run_names.h"
 
 namespace bot {
@@ -17,6 +18,8 @@ constexpr float kStill = 0.3f;       // units/s: slower than this it stands
 constexpr float kFirstGuess = 6.0f;  // flight speed of a kind not yet seen flying
 constexpr float kLearn = 0.2f;       // how fast a kind's speed follows what is seen
 constexpr int kBounces = 2;          // a yellow arrow's bounces before it flies out
+constexpr float kFistSearch = 1.0f;  // seconds between looks for a fist
+constexpr float kFistWeight = 0.4f;  // a throw into the air, not a lost heart
 
 // The kind an arrow's colour (its template's name) shows.
 Kind kindOf(const qv::GameObject& o) {
@@ -49,7 +52,7 @@ glm::vec2 pointOf(float cosA, float sinA) { return {-sinA, cosA}; }
 
 void HazardView::forget() { stamp_ += 2; }
 
-void HazardView::look(qv::Engine& e, double now, float dt, int hearts) {
+void HazardView::look(qv::Engine& e, double now, float dt, int hearts, glm::vec2 feet) {
   hazards_.clear();
   pickups_.clear();
   const unsigned before = stamp_++;
@@ -81,10 +84,17 @@ void HazardView::look(qv::Engine& e, double now, float dt, int hearts) {
         if (tag == tag::RightWall) right = std::min(right, c.x - h.x), walls = true;
         if (tag == tag::LeftWall) left = std::max(left, c.x + h.x), walls = true;
         if (tag == tag::Ceil) ceil = std::min(ceil, c.y - h.y);
-        if (tag == tag::Ground) floor = std::max(floor, c.y + h.y);
+        // The ground under the feet (not a block or a fist beside or above them).
+        if (tag == tag::Ground && std::fabs(feet.x - c.x) <= h.x + 0.3f && c.y + h.y <= feet.y + 0.4f)
+          floor = std::max(floor, c.y + h.y);
       }
     }
   }
+  if (!fist_.get() && now - fistSearched_ > kFistSearch) {
+    fistSearched_ = now;
+    fist_.reset(e.find(object::FistHit));
+  }
+  if (qv::GameObject* f = fist_.get(); f && usable(*f)) seeHazard(*f, now, dt, before, kFistWeight);
   if (walls && left < right) {
     stage_.left = left;
     stage_.right = right;
@@ -96,7 +106,7 @@ void HazardView::look(qv::Engine& e, double now, float dt, int hearts) {
   std::erase_if(parts_, [this](const auto& kv) { return kv.second.second != stamp_; });
 }
 
-void HazardView::seeHazard(qv::GameObject& o, double now, float dt, unsigned before) {
+void HazardView::seeHazard(qv::GameObject& o, double now, float dt, unsigned before, float weight) {
   Seen& s = seen_[&o];
   const bool known = s.shape.obj.get() == &o && s.stamp == before;
   if (s.shape.obj.get() != &o) {
@@ -111,6 +121,7 @@ void HazardView::seeHazard(qv::GameObject& o, double now, float dt, unsigned bef
   h.cosA = std::cos(angle);
   h.sinA = std::sin(angle);
   h.kind = s.kind;
+  h.weight = weight;
   h.radius = glm::length(h.half);
   if (known && dt > 0) {
     h.velocity = (h.centre - s.centre) / dt;

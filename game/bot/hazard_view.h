@@ -34,6 +34,7 @@ struct Hazard {
   float waitLeft = 0;  // > 0: an arrow still waiting, flying along its point after this
   float dashIn = -1;   // >= 0: a red arrow that turned, dashing along its point after this
   float speed = 0;     // its speed once it flies (or dashes)
+  float weight = 1;    // what a touch costs: a fist that throws the character up costs less than a hit
 };
 
 /// Something to pick up.
@@ -46,7 +47,7 @@ struct Pickup {
 struct StageBox {
   float left = -7.7f, right = 7.7f;  // inner faces of the walls
   float ceil = 3.1f;                 // lower face of the ceiling
-  float floor = -4.5f;               // upper face of the floor
+  float floor = -4.5f;               // upper face of the ground under the character
   glm::vec2 centre{0.3f, -1};
 };
 
@@ -59,7 +60,8 @@ struct Pose {
 class HazardView {
  public:
   /// Looks at every object once: hazards, pickups and stage parts.
-  void look(qv::Engine& e, double now, float dt, int hearts);
+  /// `feet`: where the character stands, to tell its floor from other ground.
+  void look(qv::Engine& e, double now, float dt, int hearts, glm::vec2 feet);
   /// The next look sees every hazard for the first time (outside a run).
   void forget();
 
@@ -81,7 +83,7 @@ class HazardView {
     float launchSpeed = 0;
     unsigned stamp = 0;
   };
-  void seeHazard(qv::GameObject& o, double now, float dt, unsigned before);
+  void seeHazard(qv::GameObject& o, double now, float dt, unsigned before, float weight = 1);
 
   std::unordered_map<const qv::GameObject*, Seen> seen_;
   std::vector<Hazard> hazards_;
@@ -90,6 +92,10 @@ class HazardView {
   std::unordered_map<const qv::GameObject*, std::pair<Shape, unsigned>> parts_;  // stage parts, last look
   std::array<float, static_cast<size_t>(Kind::kCount)> kindSpeed_{};  // learned flight speed per kind
   unsigned stamp_ = 1;
+  // The fist that throws the character up: looked for now and then (it comes
+  // with an event), followed while it is there.
+  qv::Ref<qv::GameObject> fist_;
+  double fistSearched_ = -1e9;
 };
 
 }  // namespace bot

@@ -123,11 +123,11 @@ float MovePlanner::dangerOfPath(const Body& b, const HazardView& view, bool ever
       const float g = gapBetween(pose, hz[i].half, centre, b.half);
       if (g >= margin) continue;
       if (g < 0) {
-        danger += kHit * weight;
+        danger += kHit * weight * hz[i].weight;
         hit_[i] = 1;  // one touch per hazard
       } else {
         const float m = (margin - g) / margin;
-        danger += weight * m * m;
+        danger += weight * m * m * hz[i].weight;
       }
     }
   }
