@@ -68,11 +68,14 @@ TEST(AttractMode, APlayersKeyInAWindowHandsControlBackToTheTitle) {
     GTEST_SKIP() << "xvfb-run or xdotool is not installed";
   e2e::Scratch scratch;
   const std::string rec = scratch.path("window.qvr");
-  // The demo starts a run 2.5 s in; the key comes during it (the pointer is put
-  // over the window first: without a window manager, keys go where it is).
+  // The demo starts a run 2.5 s in; the key comes during it, 5 s after the window
+  // shows (the pointer is put over it first: without a window manager, keys go
+  // where it is).
   const std::string script =
       scratch.file("play.sh", std::string(QUIVER_BIN) + " --bot --seconds 10 --seed 5 --record " + rec +
-                                  scratch.dataArg() + " & sleep 5; xdotool mousemove 640 360 key x; wait\n");
+                                  scratch.dataArg() +
+                                  " & timeout 8 xdotool search --sync --class quiver >/dev/null; sleep 5;"
+                                  " xdotool mousemove 640 360 key x; wait\n");
   const int st =
       std::system(("xvfb-run -a -s '-screen 0 1280x720x24' sh " + script + " >/dev/null 2>&1").c_str());
   ASSERT_EQ(st, 0);
