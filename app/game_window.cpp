@@ -74,13 +74,14 @@ int runGameWindow(const WindowRunOptions& opt, std::string& error) {
                    opt.bot || (player && player->bot()));
   auto listener = sessionListener(engine, recording ? &recorder : nullptr);
 
+  bot::HandBack handBack;
   if (player) {
     player->attach(engine, listener);
   } else {
     // A scripted key is queued as a real key event, so it goes wherever one goes.
     playInputScript(
         engine, script, [](const std::string& key) { qv::sdl::pushKey(key); }, listener);
-    if (opt.bot) bot::attachAutoPlayer(engine, listener);
+    if (opt.bot) handBack = bot::attachAutoPlayer(engine, listener);
   }
   if (player && player->replay().loadInFirstFrame)
     engine.load(scene);  // a run kept from a session loads in its first frame, as it did then
@@ -92,7 +93,13 @@ int runGameWindow(const WindowRunOptions& opt, std::string& error) {
   w.width = opt.width;
   w.height = opt.height;
   w.seconds = opt.seconds;
-  w.onInput = listener;
+  // The demo plays until a player touches the screen or presses a key.
+  w.onInput = [listener, handBack](const qv::InputRecord& r) {
+    if (handBack &&
+        (r.kind == qv::InputRecord::Kind::PointerDown || r.kind == qv::InputRecord::Kind::KeyDown))
+      handBack();
+    if (listener) listener(r);
+  };
   const options::PlayerOptions& saved = options::current();
   qv::sdl::WindowPlacement placement;
   if (!shot) {

@@ -13,10 +13,13 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
 #include <utility>
 #include <vector>
+
+#include "e2e_support.h"
 
 namespace {
 
@@ -340,6 +343,35 @@ TEST_F(ScreenshotTest, AnAnnouncementFliesItsLettersInOnPlatesReadableOverTheBac
   // Dark letters on the plates, plate by plate.
   for (int cx : {410, 523, 637, 750, 863})
     EXPECT_GT(during.count(cx - 35, 160, cx + 35, 230, ink), 250) << cx;
+}
+
+TEST_F(ScreenshotTest, LettersInFlightWhenTheRunEndsLeaveTheResultsPanelClear) {
+  // The first seed on which the autoplayer, starting from the title, dies while
+  // the first title's letters are on screen (run seconds 26 to 31).
+  // The picture is taken a second after the results come up: the autoplayer
+  // leaves them 2.5 s after they show.
+  e2e::Scratch scratch;
+  std::string seed, shotAt;
+  for (int s = 1; s <= 60 && seed.empty(); ++s) {
+    std::filesystem::remove_all(scratch.data());
+    const e2e::RunResult r =
+        e2e::quiver("--headless --bot --seconds 60 --runs 1 --seed " + std::to_string(s) + scratch.dataArg());
+    ASSERT_EQ(r.status, 0) << r.out;
+    const nlohmann::json j = nlohmann::json::parse(r.out.substr(r.out.rfind("\n{") + 1));
+    const double at = j.value("game_over_at", -1.0);
+    if (at >= 26 && at <= 30) {
+      seed = std::to_string(s);
+      shotAt = std::to_string(j.value("frames", 0L) / 60.0 + 1.0);
+    }
+  }
+  ASSERT_FALSE(seed.empty()) << "no seed dies during the first announcement";
+  Shot a;
+  ASSERT_TRUE(take(a, {"--seconds " + shotAt + " --bot --seed " + seed, ""}));
+  EXPECT_GT(a.count(360, 250, 920, 520, cream), 100000) << seed;  // the results panel
+  // No dark glyph over the panel's header, no plate in the sky above it: the
+  // letters rest in their row across the header, or fly through that sky.
+  EXPECT_LT(a.count(360, 172, 920, 228, ink), 1000) << seed;
+  EXPECT_LT(a.count(200, 100, 1050, 160, tile), 1000) << seed;
 }
 
 TEST_F(ScreenshotTest, TheWallEventStandsAYellowBlockOnTheStage) {
