@@ -42,11 +42,11 @@ class CrushTest : public CalmRunSceneTest {
 TEST_F(CrushTest, BothStripsOfAThinSlabTouchedBesideItsEndAreNoCrush) {
   struct Case {
     Type placement;
-    int end;     // -1 the left end, 1 the right end
-    bool jump;   // jumps from the floor into the end's face; else starts against it in the air
+    int end;    // -1 the left end, 1 the right end
+    bool jump;  // jumps from the floor into the end's face; else starts against it in the air
   };
   const Case cases[] = {{Type::LDown, -1, false}, {Type::LDown, 1, false}, {Type::LUp, -1, false},
-                        {Type::LUp, 1, false},    {Type::LDown, -1, true},  {Type::LDown, 1, true}};
+                        {Type::LUp, 1, false},    {Type::LDown, -1, true}, {Type::LDown, 1, true}};
   for (const Case& k : cases) {
     SCOPED_TRACE(testing::Message() << "placement " << static_cast<int>(k.placement) << " end " << k.end
                                     << (k.jump ? " jumping in" : " against its face"));
