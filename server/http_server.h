@@ -19,7 +19,7 @@ struct HttpConfig {
   uint16_t port = 8642;
   size_t maxHeaderBytes = 8 * 1024;
   size_t maxBodyBytes = 16 * 1024;
-  size_t maxSaveBodyBytes = 400 * 1024;            // a record save with its replay (base64)
+  size_t maxSaveBodyBytes = records::kMaxSentReplayBytes / 3 * 4 + 4096;  // a save with its replay (base64)
   std::chrono::milliseconds headerTimeout{10000};  // also the keep-alive idle limit
   std::chrono::milliseconds bodyTimeout{10000};
   std::chrono::milliseconds writeTimeout{10000};

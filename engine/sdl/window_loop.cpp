@@ -27,6 +27,7 @@
 #include "engine/sdl/renderer_choice.h"
 #include "engine/sdl/sprite_store.h"
 #include "engine/sdl/text_cache.h"
+#include "engine/core/frame_step.h"
 #include "engine/sdl/ui_renderer.h"
 #include "engine/sdl/world_renderer.h"
 #include "engine/ui/pointer_router.h"
@@ -438,6 +439,7 @@ int runWindow(Engine& engine, const WindowOptions& opt, std::string& error) {
                                                  : -1;
   auto last = clock::now();
   const auto begin = last;
+  double owed = 0;  // measured time not yet given to a frame (under one tick)
   int rc = 0;
   for (long i = 0; !input.quit && (frames < 0 || i < frames); ++i) {
     if (i == 1) openControllers();
@@ -448,7 +450,7 @@ int runWindow(Engine& engine, const WindowOptions& opt, std::string& error) {
       dt = static_cast<float>(opt.fixedFrameStep);
     } else {
       const auto now = clock::now();
-      dt = std::min(0.1f, std::chrono::duration<float>(now - last).count());
+      dt = measuredStep(owed, std::chrono::duration<double>(now - last).count());
       last = now;
       if (opt.seconds > 0 && std::chrono::duration<double>(now - begin).count() >= opt.seconds) break;
     }

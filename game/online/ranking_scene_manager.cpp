@@ -286,7 +286,7 @@ qv::Routine RankingSceneManager::WatchEnumerator(std::string objectId) {
     co_return;
   }
   replay::ParseResult parsed = replay::parseReplay(got->replay);
-  std::string why = parsed.replay ? replay::buildMismatch(*parsed.replay, replay::gameBuild()) : parsed.error;
+  std::string why = parsed.replay ? replay::versionMismatch(*parsed.replay) : parsed.error;
   if (!why.empty() || !replay::RunTape::watchReplay(std::move(*parsed.replay), scene::StartScene)) {
     // Another build would play the same inputs differently: say so instead of misplaying.
     qv::Log::write("replay of record " + objectId + " not played: " + why);

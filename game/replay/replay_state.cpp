@@ -36,6 +36,9 @@ const StoredKey kStored[] = {
     {key::month, "int"},        {key::year, "int"},         {key::AdPlayNum, "int"},
 };
 
+// Of those, the ones the run scene reads (the interstitial count it advances).
+const char* const kRunReads[] = {key::AdPlayNum};
+
 bool toInt(const std::string& s, int& out) {
   auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
   return ec == std::errc() && end == s.data() + s.size();
@@ -60,6 +63,7 @@ void captureGameState(Replay& r, const qv::SaveStore& store) {
     r.switches.push_back({"events-all", std::to_string(RunDebug::eventsAllFrom)});
   if (RunDebug::skill >= 0) r.switches.push_back({"skill", std::to_string(RunDebug::skill)});
   if (RunDebug::ability >= 0) r.switches.push_back({"ability", std::to_string(RunDebug::ability)});
+  if (RunDebug::bot) r.switches.push_back({kBotSwitch, "1"});
   r.store.clear();
   for (const StoredKey& k : kStored) {
     const std::string type = k.type;
@@ -73,6 +77,18 @@ void captureGameState(Replay& r, const qv::SaveStore& store) {
       r.store.push_back({k.key, type, bits.empty() ? "-" : bits});
     }
   }
+}
+
+bool runReadsStored(const std::string& k) {
+  for (const char* r : kRunReads) {
+    if (k == r) return true;
+  }
+  return false;
+}
+
+void captureRunState(Replay& r, const qv::SaveStore& store) {
+  captureGameState(r, store);
+  std::erase_if(r.store, [](const StoredValue& v) { return !runReadsStored(v.key); });
 }
 
 bool applyLoadoutAndSwitches(const Replay& r, std::string& error) {
@@ -107,8 +123,11 @@ bool applyLoadoutAndSwitches(const Replay& r, std::string& error) {
       RunDebug::skill = v;
     } else if (e.key == "ability" && number) {
       RunDebug::ability = v;
-    } else if ((e.key == kBotSwitch || e.key == kScoreSwitch) && number) {
-      // Only marks: the autoplayer's presses are in the inputs, the score comes from playing.
+    } else if (e.key == kBotSwitch && number) {
+      // A mark: the autoplayer's presses are in the inputs; its runs keep the mark.
+      RunDebug::bot = v != 0;
+    } else if (e.key == kScoreSwitch && number) {
+      // A note: the score comes from playing.
     } else {
       error = "replay switch " + e.key + " " + e.value + " is unknown to this build";
       return false;
