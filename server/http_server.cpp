@@ -77,7 +77,9 @@ class Connection : public std::enable_shared_from_this<Connection> {
     deadline_.cancel();
   }
 
-  size_t largestBody() const { return std::max(shared_.config.maxBodyBytes, shared_.config.maxSaveBodyBytes); }
+  size_t largestBody() const {
+    return std::max(shared_.config.maxBodyBytes, shared_.config.maxSaveBodyBytes);
+  }
 
   void onHeader(beast::error_code ec) {
     if (ec) return refuse(ec);

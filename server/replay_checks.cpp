@@ -2,12 +2,9 @@
 
 #include <cmath>
 
-#include "game/replay/replay_state.h"
-#include "game/replay/ticket_random.h"
-#include "game/run/run_names.h"
-#include "game/skills/skill_numbers.h"
-#include "game/title/shop_manager.h"
 #include "server/shared/run_bounds.h"
+#include "server/shared/run_start_rules.h"
+#include "server/shared/ticket_random.h"
 
 namespace qserver {
 namespace {
@@ -50,11 +47,11 @@ RunRefusal checkLoadout(const replay::Replay& r) {
   const std::string* background = r.loadoutValue("background");
   if (r.loadout.size() != 3 || !skill || !ability || !background)
     return refuse("bad_loadout", "the loadout is not skill, ability and background");
-  if (!wholeNumber(*skill, n) || !(skills::isSkill(n) || n == skills::kNoSkill))
+  if (!wholeNumber(*skill, n) || !(n < records::kSpecialMoves || n == records::kNothingEquipped))
     return refuse("bad_loadout", "no such special move: " + *skill);
-  if (!wholeNumber(*ability, n) || !(skills::isAbility(n) || n == skills::kNoSkill))
+  if (!wholeNumber(*ability, n) || !(n < records::kAbilities || n == records::kNothingEquipped))
     return refuse("bad_loadout", "no such ability: " + *ability);
-  if (!wholeNumber(*background, n) || n >= ShopManager::kBackgrounds)
+  if (!wholeNumber(*background, n) || n >= records::kBackgrounds)
     return refuse("bad_loadout", "no such background: " + *background);
   return {};
 }
@@ -62,7 +59,8 @@ RunRefusal checkLoadout(const replay::Replay& r) {
 }  // namespace
 
 RunRefusal checkRunHeader(const replay::Replay& r, double claimedScore) {
-  if (r.scene != scene::SampleScene) return refuse("bad_scene", "a run starts in the run scene, not " + r.scene);
+  if (r.scene != records::kRunScene)
+    return refuse("bad_scene", "a run starts in the run scene, not " + r.scene);
   if (r.ticket.empty()) return refuse("no_ticket", "the run started without a ticket (offline)");
   const auto rng = replay::ticketRandomState(r.ticket);
   if (!rng || *rng != r.rng) return refuse("bad_rng", "the random state is not the ticket's");
@@ -74,21 +72,23 @@ RunRefusal checkRunHeader(const replay::Replay& r, double claimedScore) {
   }
   if (!screenFits(r.screenWidth, r.screenHeight)) return refuse("bad_screen", "a screen no window has");
   for (const replay::TimedInput& in : r.inputs) {
-    if (in.input.kind == qv::InputRecord::Kind::ScreenSize && !screenFits(in.input.width(), in.input.height()))
+    if (in.input.kind == qv::InputRecord::Kind::ScreenSize &&
+        !screenFits(in.input.width(), in.input.height()))
       return refuse("bad_screen", "a screen no window has");
   }
   if (r.date.empty()) return refuse("bad_date", "the run has no date");
   if (RunRefusal bad = checkLoadout(r); bad.status) return bad;
   for (const replay::StoredValue& v : r.store) {
     int n = 0;
-    if (!replay::runReadsStored(v.key) || v.type != "int" || !wholeNumber(v.value, n))
+    if (!records::runReadsStored(v.key) || v.type != "int" || !wholeNumber(v.value, n))
       return refuse("bad_store", "a saved record the run does not read: " + v.key);
   }
   // Before anything is played: a replay far longer than its score allows costs
   // more to check than any run of that score could.
   if (!records::runTooLong(claimedScore, r.seconds(), r.frameCount(), 0).empty())
     return refuse("replay_too_long", "the run lasts " + std::to_string(r.seconds()) + " s in " +
-                                         std::to_string(r.frameCount()) + " frames, more than its score allows");
+                                         std::to_string(r.frameCount()) +
+                                         " frames, more than its score allows");
   return {};
 }
 
@@ -109,7 +109,7 @@ std::string servedReplay(const std::string& bytes) {
   replay::Replay& r = *p.replay;
   r.date.clear();
   r.ticket.clear();
-  std::erase_if(r.store, [](const replay::StoredValue& v) { return !replay::runReadsStored(v.key); });
+  std::erase_if(r.store, [](const replay::StoredValue& v) { return !records::runReadsStored(v.key); });
   return replay::writeReplay(r);
 }
 

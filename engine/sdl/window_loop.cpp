@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "engine/core/engine.h"
+#include "engine/core/frame_step.h"
 #include "engine/core/log.h"
 #include "engine/platform/quote.h"
 #include "engine/present/camera.h"
@@ -27,7 +28,6 @@
 #include "engine/sdl/renderer_choice.h"
 #include "engine/sdl/sprite_store.h"
 #include "engine/sdl/text_cache.h"
-#include "engine/core/frame_step.h"
 #include "engine/sdl/ui_renderer.h"
 #include "engine/sdl/world_renderer.h"
 #include "engine/ui/pointer_router.h"

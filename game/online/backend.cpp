@@ -8,7 +8,7 @@
 #include "engine/platform/settings.h"
 #include "engine/store/device_storage.h"
 #include "game/online/online_keys.h"
-#include "game/replay/ticket_random.h"
+#include "server/shared/ticket_random.h"
 #include "server/shared/base64.h"
 #include "server/shared/hiscore_schema.h"
 

@@ -16,12 +16,12 @@ void TicketFetcher::start() {
   // Tied to this device's record when it has one (only that record's saves may use it).
   const online::RankingInfo board;
   const std::string objectId = qv::DeviceStorage::saves().loadString(board.objectIdKey()).value_or("");
-  online::Backend::instance().fetchTicket(objectId, [](const std::optional<std::string>& error,
-                                                       const std::string& ticket) {
-    if (error) {
-      qv::Log::write("no run ticket (the next run cannot be sent): " + *error);
-      return;
-    }
-    replay::RunTicket::offer(ticket);
-  });
+  online::Backend::instance().fetchTicket(
+      objectId, [](const std::optional<std::string>& error, const std::string& ticket) {
+        if (error) {
+          qv::Log::write("no run ticket (the next run cannot be sent): " + *error);
+          return;
+        }
+        replay::RunTicket::offer(ticket);
+      });
 }

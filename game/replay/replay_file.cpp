@@ -1,10 +1,10 @@
 #include "game/replay/replay_file.h"
 
 #include <charconv>
-
-#include "game/replay/simulation_version.h"
 #include <cmath>
 #include <limits>
+
+#include "game/replay/simulation_version.h"
 
 namespace replay {
 namespace {
@@ -138,8 +138,8 @@ class Reader {
 
   ParseResult run() {
     Replay r;
-    bool haveSim = false, haveBuild = false, haveSeed = false, haveRng = false, haveClock = false, haveScene = false,
-         haveScreen = false, inFrames = false;
+    bool haveSim = false, haveBuild = false, haveSeed = false, haveRng = false, haveClock = false,
+         haveScene = false, haveScreen = false, inFrames = false;
     uint64_t frames = 0;
     std::string_view line;
     while (next(line)) {
@@ -229,7 +229,8 @@ class Reader {
         continue;
       }
       if (key == "q" && version_ >= 2) {
-        if (w.size() != 2 || w[1].size() > kMaxTickLine) return fail("a tick line is \"q <one character a frame>\"");
+        if (w.size() != 2 || w[1].size() > kMaxTickLine)
+          return fail("a tick line is \"q <one character a frame>\"");
         if (w[1].size() > kMaxFrames - frames) return fail("more than 100000000 frames");
         for (char c : w[1]) {
           const int ticks = c - kFirstTickChar;

@@ -8,6 +8,8 @@
 #include "game/scenes/run_debug.h"
 #include "game/title/button_manager.h"
 #include "game/title/shop_manager.h"
+#include "game/skills/skill_numbers.h"
+#include "server/shared/run_start_rules.h"
 
 namespace replay {
 namespace {
@@ -36,8 +38,11 @@ const StoredKey kStored[] = {
     {key::month, "int"},        {key::year, "int"},         {key::AdPlayNum, "int"},
 };
 
-// Of those, the ones the run scene reads (the interstitial count it advances).
-const char* const kRunReads[] = {key::AdPlayNum};
+// The board's server checks a kept run against these.
+static_assert(records::kSpecialMoves == skills::kSkillCount && records::kAbilities == skills::kAbilityCount &&
+              records::kNothingEquipped == skills::kNoSkill && records::kBackgrounds == ShopManager::kBackgrounds);
+static_assert(records::kRunScene == std::string_view(scene::SampleScene));
+static_assert(records::kRunReadStores[0] == std::string_view(key::AdPlayNum));
 
 bool toInt(const std::string& s, int& out) {
   auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
@@ -79,16 +84,9 @@ void captureGameState(Replay& r, const qv::SaveStore& store) {
   }
 }
 
-bool runReadsStored(const std::string& k) {
-  for (const char* r : kRunReads) {
-    if (k == r) return true;
-  }
-  return false;
-}
-
 void captureRunState(Replay& r, const qv::SaveStore& store) {
   captureGameState(r, store);
-  std::erase_if(r.store, [](const StoredValue& v) { return !runReadsStored(v.key); });
+  std::erase_if(r.store, [](const StoredValue& v) { return !records::runReadsStored(v.key); });
 }
 
 bool applyLoadoutAndSwitches(const Replay& r, std::string& error) {

@@ -22,8 +22,7 @@ void captureGameState(Replay& r, const qv::SaveStore& store);
 /// The same for a run started in the run scene: of the saved records only those
 /// the run reads (a kept run shown to others carries no money or purchases).
 void captureRunState(Replay& r, const qv::SaveStore& store);
-/// True for a saved record a run reads once its scene is built.
-bool runReadsStored(const std::string& key);
+
 /// Puts them in force: statics, run switches, and the records into `store`
 /// (a scratch store: a replay never touches the player's own). False with a
 /// one-line error for an entry this build does not know.

@@ -20,7 +20,7 @@
 #include "game/replay/replay_state.h"
 #include "game/replay/run_ticket.h"
 #include "game/replay/simulation_version.h"
-#include "game/replay/ticket_random.h"
+#include "server/shared/ticket_random.h"
 #include "game/run/run_mode.h"
 #include "game/run/run_names.h"
 #include "game/run/title_return.h"
@@ -80,8 +80,7 @@ int keptScore(const std::string& path) {
   if (!in) return -1;
   std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   ParseResult p = parseReplay(bytes);
-  if (!p.replay || !versionMismatch(*p.replay).empty())
-    return -1;  // another build's best is no rival
+  if (!p.replay || !versionMismatch(*p.replay).empty()) return -1;  // another build's best is no rival
   const std::string* s = p.replay->switchValue(kScoreSwitch);
   return s ? std::atoi(s->c_str()) : -1;
 }
@@ -254,7 +253,8 @@ void RunTape::runOver(int score) {
   std::error_code ec;
   if (!why.empty()) {
     qv::Log::write("replay: the best run is not kept: " + why);
-    if (!writeFile(bestNotePath(), std::to_string(score) + " " + why)) qv::Log::write("replay: cannot write " + bestNotePath());
+    if (!writeFile(bestNotePath(), std::to_string(score) + " " + why))
+      qv::Log::write("replay: cannot write " + bestNotePath());
     return;
   }
   if (!writeFile(bestPath(), bytes)) qv::Log::write("replay: cannot write " + bestPath());

@@ -2,9 +2,9 @@
 // bit of every step and coordinate, and the reader stops at the first bad line.
 #include "game/replay/replay_file.h"
 
-#include "game/replay/simulation_version.h"
-
 #include <gtest/gtest.h>
+
+#include "game/replay/simulation_version.h"
 
 namespace {
 
@@ -28,8 +28,8 @@ replay::Replay sample() {
   r.store = {
       {"TotalMoney", "int", "999999"}, {"BestScore", "float", "123.25"}, {"isBuyBacks", "bools", "1001"}};
   // Measured window steps (whole ticks), a fixed step, odd ones and a stall.
-  const float steps[] = {1.0f / 60, 1.0f / 60, 0.0171234f, 0.1f, 1.0f / 60, 0, 14 / 2048.0f, 15 / 2048.0f,
-                         93 / 2048.0f, 94 / 2048.0f, 204 / 2048.0f};
+  const float steps[] = {1.0f / 60,    1.0f / 60,    0.0171234f,   0.1f,         1.0f / 60,    0,
+                         14 / 2048.0f, 15 / 2048.0f, 93 / 2048.0f, 94 / 2048.0f, 204 / 2048.0f};
   for (float s : steps) r.addFrame(s);
   auto in = [](Kind k, int id = 0, float x = 0, float y = 0, float dx = 0, float dy = 0, std::string n = "") {
     qv::InputRecord i;
@@ -128,11 +128,13 @@ TEST(ReplayFile, AReplayIsTiedToTheSimulationVersionAndOldFilesAreRefusedClearly
   EXPECT_EQ(replay::versionMismatch(r), "");
   r.sim = replay::kSimulationVersion + 1;
   const std::string why = replay::versionMismatch(r);
-  EXPECT_NE(why.find("simulation version " + std::to_string(replay::kSimulationVersion + 1)), std::string::npos)
+  EXPECT_NE(why.find("simulation version " + std::to_string(replay::kSimulationVersion + 1)),
+            std::string::npos)
       << why;
   // A version 1 file (tied to its build) still reads, and says why it does not play.
-  std::string v1 = "quiver-replay 1\nbuild abc123\nseed 1\nrng 00000001 00000002 00000003 00000004\n"
-                   "clock 0 0 0 0 1\nscene SampleScene\nscreen 1280 720\nframes\nt 0.016666668 3\n";
+  std::string v1 =
+      "quiver-replay 1\nbuild abc123\nseed 1\nrng 00000001 00000002 00000003 00000004\n"
+      "clock 0 0 0 0 1\nscene SampleScene\nscreen 1280 720\nframes\nt 0.016666668 3\n";
   char end[64];
   std::snprintf(end, sizeof end, "end 3 %08x\n", replay::crc32(v1));
   const replay::ParseResult old = replay::parseReplay(v1 + end);
@@ -141,7 +143,8 @@ TEST(ReplayFile, AReplayIsTiedToTheSimulationVersionAndOldFilesAreRefusedClearly
   EXPECT_NE(replay::versionMismatch(*old.replay).find("format version 1, which only that build plays"),
             std::string::npos);
   // The next format version is refused before anything else is read.
-  const std::string next = "quiver-replay " + std::to_string(replay::kFormatVersion + 1) + "\nsim 1\nend 0 00000000\n";
+  const std::string next =
+      "quiver-replay " + std::to_string(replay::kFormatVersion + 1) + "\nsim 1\nend 0 00000000\n";
   EXPECT_NE(replay::parseReplay(next).error.find("is newer than this build reads"), std::string::npos);
 }
 
