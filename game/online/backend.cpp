@@ -8,9 +8,9 @@
 #include "engine/platform/settings.h"
 #include "engine/store/device_storage.h"
 #include "game/online/online_keys.h"
-#include "server/shared/ticket_random.h"
 #include "server/shared/base64.h"
 #include "server/shared/hiscore_schema.h"
+#include "server/shared/ticket_random.h"
 
 namespace online {
 namespace {

@@ -6,9 +6,9 @@
 #include "game/online/online_names.h"
 #include "game/run/run_names.h"
 #include "game/scenes/run_debug.h"
+#include "game/skills/skill_numbers.h"
 #include "game/title/button_manager.h"
 #include "game/title/shop_manager.h"
-#include "game/skills/skill_numbers.h"
 #include "server/shared/run_start_rules.h"
 
 namespace replay {
@@ -40,7 +40,8 @@ const StoredKey kStored[] = {
 
 // The board's server checks a kept run against these.
 static_assert(records::kSpecialMoves == skills::kSkillCount && records::kAbilities == skills::kAbilityCount &&
-              records::kNothingEquipped == skills::kNoSkill && records::kBackgrounds == ShopManager::kBackgrounds);
+              records::kNothingEquipped == skills::kNoSkill &&
+              records::kBackgrounds == ShopManager::kBackgrounds);
 static_assert(records::kRunScene == std::string_view(scene::SampleScene));
 static_assert(records::kRunReadStores[0] == std::string_view(key::AdPlayNum));
 

@@ -20,13 +20,13 @@
 #include "game/replay/replay_state.h"
 #include "game/replay/run_ticket.h"
 #include "game/replay/simulation_version.h"
-#include "server/shared/ticket_random.h"
 #include "game/run/run_mode.h"
 #include "game/run/run_names.h"
 #include "game/run/title_return.h"
 #include "game/run/world_manager.h"
 #include "game/scenes/run_debug.h"
 #include "server/shared/run_bounds.h"
+#include "server/shared/ticket_random.h"
 
 namespace replay {
 namespace {

@@ -355,6 +355,11 @@ TEST_F(RankingBoard, ACheckedBoardSendsTheKeptBestRunAndPlaysARowsRunBack) {
   opt.seconds = 20;
   opt.seed = 3;
   opt.dataDir = data_.path();
+  // Played online: on a ticket from the server, with a window's frame steps.
+  auto ticket = qtest::post(server_->port(), "/tickets", nlohmann::json::object());
+  ASSERT_EQ(ticket.status, 201) << ticket.body;
+  opt.ticket = ticket.json()["ticket"];
+  opt.stepOf = [](long) { return 34 / 2048.0f; };
   app::HeadlessResult out;
   std::string error;
   ASSERT_TRUE(app::runHeadless(opt, out, error)) << error;

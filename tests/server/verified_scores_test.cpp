@@ -13,9 +13,9 @@
 #include "app/headless_runner.h"
 #include "game/replay/replay_file.h"
 #include "game/replay/simulation_version.h"
-#include "server/shared/ticket_random.h"
 #include "game/run/run_names.h"
 #include "server/shared/base64.h"
+#include "server/shared/ticket_random.h"
 #include "tests/server/server_suite.h"
 
 namespace qtest {
