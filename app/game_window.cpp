@@ -101,6 +101,7 @@ int runGameWindow(const WindowRunOptions& opt, std::string& error) {
   w.width = opt.width;
   w.height = opt.height;
   w.seconds = opt.seconds;
+  w.timeLapse = opt.timeLapse;
   w.onInput = listener;
   const options::PlayerOptions& saved = options::current();
   qv::sdl::WindowPlacement placement;

@@ -376,7 +376,8 @@ ApiResponse Api::prepareSave(const ApiRequest& req, const std::string& id, Save&
     int64_t issuedAt = 0;
     if (auto bad = tickets_->claim(save.ticket, id, req, issuedAt); bad.status) return bad;
     const replay::ParseResult parsed = replay::parseReplay(*records::base64Decode(save.replay));
-    const RunRefusal late = checkRunAgainstTicket(*parsed.replay, issuedAt, unixNow());
+    const RunRefusal late =
+        checkRunAgainstTicket(*parsed.replay, issuedAt, unixNow(), limits_.runsWithinTicketTime);
     if (late.status) {
       std::cerr << "quiver-server: replay refused: " << late.why << std::endl;
       return apiError(late.status, late.code);

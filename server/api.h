@@ -61,6 +61,9 @@ struct ApiLimits {
   /// Run tickets per client address, and how long one may wait for its save.
   double ticketsPerMinutePerClient = 30, ticketBurstPerClient = 10;
   int64_t ticketSeconds = 2 * 3600;
+  /// A run may not last longer than the time since its ticket was issued (off
+  /// only for tests whose sessions play faster than real time).
+  bool runsWithinTicketTime = true;
 };
 
 class ReplayVerifier;

@@ -48,6 +48,8 @@ Serves the game's accounts and high-score records over HTTP/1.1 with JSON bodies
   --tickets-per-minute N    run tickets per client address per minute (default 30)
   --ticket-burst N          run tickets a client may take at once (default 10)
   --ticket-minutes M        how long a run ticket waits for its save (default 120)
+  --fast-runs               accept runs longer than the time since their ticket (tests that play
+                            faster than real time)
   --help                    this text
 
 Prints "listening on ADDR:PORT" once it serves. SIGINT or SIGTERM stops it.
@@ -149,6 +151,8 @@ int main(int argc, char** argv) {
         http.maxSaveBodyBytes = limits.maxReplayBytes / 3 * 4 + 4096;
       } else if (a == "--verifies-per-minute") {
         limits.verifiesPerMinutePerClient = numeric(0);
+      } else if (a == "--fast-runs") {
+        limits.runsWithinTicketTime = false;
       } else if (a == "--tickets-per-minute") {
         limits.ticketsPerMinutePerClient = numeric(0);
       } else if (a == "--ticket-burst") {

@@ -92,13 +92,13 @@ RunRefusal checkRunHeader(const replay::Replay& r, double claimedScore) {
   return {};
 }
 
-RunRefusal checkRunAgainstTicket(const replay::Replay& r, int64_t ticketIssuedAt, int64_t now) {
+RunRefusal checkRunAgainstTicket(const replay::Replay& r, int64_t ticketIssuedAt, int64_t now, bool clock) {
   const int64_t y = std::stoll(r.date.substr(0, 4)), m = std::stoll(r.date.substr(5, 2)),
                 d = std::stoll(r.date.substr(8, 2));
   const int64_t ticketDay = ticketIssuedAt >= 0 ? ticketIssuedAt / 86400 : (ticketIssuedAt - 86399) / 86400;
   if (std::llabs(daysFromCivil(y, m, d) - ticketDay) > kDateSlackDays)
     return refuse("bad_date", "the run's date " + r.date + " is not near its ticket's");
-  if (r.seconds() > static_cast<double>(now - ticketIssuedAt) + kTicketSlackSeconds)
+  if (clock && r.seconds() > static_cast<double>(now - ticketIssuedAt) + kTicketSlackSeconds)
     return refuse("replay_too_long", "the run lasts longer than the time since its ticket was issued");
   return {};
 }

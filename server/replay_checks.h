@@ -20,8 +20,9 @@ struct RunRefusal {
 /// The fields the game writes for a kept run, each against the game's bounds.
 RunRefusal checkRunHeader(const replay::Replay& r, double claimedScore);
 /// Against the ticket the run started on: a date near the ticket's, and no
-/// longer a run than the time since the ticket was issued.
-RunRefusal checkRunAgainstTicket(const replay::Replay& r, int64_t ticketIssuedAt, int64_t now);
+/// longer a run than the time since the ticket was issued (when `clock` is set).
+RunRefusal checkRunAgainstTicket(const replay::Replay& r, int64_t ticketIssuedAt, int64_t now,
+                                 bool clock = true);
 /// The replay file others are given: what playback needs and nothing of the
 /// player's own (no date, no ticket, no records the run does not read). Empty
 /// for a file no build of this simulation plays.

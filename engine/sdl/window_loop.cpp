@@ -439,7 +439,8 @@ int runWindow(Engine& engine, const WindowOptions& opt, std::string& error) {
                                                  : -1;
   auto last = clock::now();
   const auto begin = last;
-  double owed = 0;  // measured time not yet given to a frame (under one tick)
+  double owed = 0;   // measured time not yet given to a frame (under one tick)
+  double given = 0;  // time given to frames so far
   int rc = 0;
   for (long i = 0; !input.quit && (frames < 0 || i < frames); ++i) {
     if (i == 1) openControllers();
@@ -450,9 +451,13 @@ int runWindow(Engine& engine, const WindowOptions& opt, std::string& error) {
       dt = static_cast<float>(opt.fixedFrameStep);
     } else {
       const auto now = clock::now();
-      dt = measuredStep(owed, std::chrono::duration<double>(now - last).count());
+      const double lapse = std::max(1.0, opt.timeLapse);
+      dt = measuredStep(owed, std::chrono::duration<double>(now - last).count() * lapse);
       last = now;
-      if (opt.seconds > 0 && std::chrono::duration<double>(now - begin).count() >= opt.seconds) break;
+      given += dt;
+      // Sped up, frames over the step cap lose time: the session's length is what its frames were given.
+      const double ran = lapse > 1 ? given : std::chrono::duration<double>(now - begin).count();
+      if (opt.seconds > 0 && ran >= opt.seconds) break;
     }
     engine.frame(dt);
     if (audio) audio->sync(engine.paused());
@@ -508,7 +513,7 @@ int runWindow(Engine& engine, const WindowOptions& opt, std::string& error) {
       earlySounds = false;  // after the first frame is shown: decoding music takes a while
       audio->startEarlySources(engine);
     }
-    if ((!fixed || opt.frameStep) && !vsync) {
+    if ((!fixed || opt.frameStep) && !vsync && opt.timeLapse <= 1) {
       // No vsync on this display: hold frames to about 60 per second.
       const float spent = std::chrono::duration<float>(clock::now() - last).count();
       if (spent < 1.0f / 60) SDL_Delay(static_cast<Uint32>((1.0f / 60 - spent) * 1000));
