@@ -186,7 +186,9 @@ bool makeRenderer(SdlSession& s, const WindowOptions& opt, bool& vsync, std::str
   const bool software = opt.renderer == RendererChoice::Software ||
                         (opt.renderer == RendererChoice::Auto && screenshot);
   if (!software) {
-    const Uint32 flags = SDL_RENDERER_ACCELERATED | (opt.fixedFrameStep > 0 ? 0 : SDL_RENDERER_PRESENTVSYNC);
+    // A sped-up clock must not wait for the display either: its frames are the measure.
+    const bool noWait = opt.fixedFrameStep > 0 || opt.timeLapse > 1;
+    const Uint32 flags = SDL_RENDERER_ACCELERATED | (noWait ? 0 : SDL_RENDERER_PRESENTVSYNC);
     s.renderer = createAcceleratedRenderer(s.window, flags);
     SDL_RendererInfo info;
     if (s.renderer && SDL_GetRendererInfo(s.renderer, &info) == 0) {

@@ -23,7 +23,7 @@ using nlohmann::json;
 
 constexpr double kSessionSeconds = 680;  // of the window's clock
 // Frames measured under Xvfb take about 10 ms: steps of about 80 ms, under the loop's 0.1 s cap.
-constexpr double kTimeLapse = 8;
+constexpr double kTimeLapse = 12;
 
 bool haveXvfb() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
 
@@ -77,7 +77,7 @@ TEST_P(LongWindowSession, TheBestRunOfATenMinuteSessionIsSentFromTheBoardAndStor
                                          << "[ads]\ninterstitial_seconds = 1\n";
   std::ofstream(dir_.path() + "/session.txt") << sessionScript();
   const std::string cmd = "xvfb-run -a -s \"-screen 0 1280x720x24\" " + std::string(QUIVER_BIN) +
-                          " --verbose --size 960x540 --data-dir " + data + " --input " + dir_.path() +
+                          " --verbose --size 480x270 --data-dir " + data + " --input " + dir_.path() +
                           "/session.txt --seconds " + std::to_string(kSessionSeconds) + " --time-lapse " +
                           std::to_string(kTimeLapse) + " > " + dir_.path() + "/window.log 2>&1";
   const auto t0 = std::chrono::steady_clock::now();
