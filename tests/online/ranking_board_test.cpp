@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "app/headless_runner.h"
@@ -347,24 +348,32 @@ TEST(RecordName, CleanedAsTheBoardKeepsIt) {
 // With the server checking scores by replay: the board sends the kept best
 // run with the best score, and a row's "見る" downloads that run and plays it.
 TEST_F(RankingBoard, ACheckedBoardSendsTheKeptBestRunAndPlaysARowsRunBack) {
-  server_ = std::make_unique<qtest::ServerProcess>(data_.path() + "/checked.db", qtest::checkedLimits());
+  // Played here faster than real time: the run may last longer than its ticket has been out.
+  auto limits = qtest::checkedLimits();
+  limits.push_back("--fast-runs");
+  server_ = std::make_unique<qtest::ServerProcess>(data_.path() + "/checked.db", limits);
   pointAt(server_->port());
   // A real run, kept by the game as the best in this data folder.
   app::HeadlessOptions opt;
   opt.scene = scene::SampleScene;
-  opt.seconds = 20;
+  opt.seconds = 400;
   opt.seed = 3;
   opt.dataDir = data_.path();
-  // Played online: on a ticket from the server, with a window's frame steps.
+  // Played online: on a ticket from the server, with a window's measured frame
+  // steps (one character each), paused for five minutes: a kept run larger
+  // than any other request may be, sent by the game's own client.
   auto ticket = qtest::post(server_->port(), "/tickets", nlohmann::json::object());
   ASSERT_EQ(ticket.status, 201) << ticket.body;
   opt.ticket = ticket.json()["ticket"];
-  opt.stepOf = [](long) { return 34 / 2048.0f; };
+  opt.stepOf = [](long i) { return static_cast<float>(33 + i % 3) / 2048.0f; };
+  opt.inputPath = data_.path() + "/pause.txt";
+  std::ofstream(opt.inputPath) << "2 key Escape\n300 tap ResumeB\n";
   app::HeadlessResult out;
   std::string error;
   ASSERT_TRUE(app::runHeadless(opt, out, error)) << error;
   ASSERT_FALSE(out.runScores.empty());
   ASSERT_TRUE(std::filesystem::exists(replay::RunTape::bestPath()));
+  ASSERT_GT(std::filesystem::file_size(replay::RunTape::bestPath()), 16u * 1024) << "over the other requests' cap";
   const int best = out.runScores.front();
   engine_ = std::make_unique<qv::Engine>(7);
   scenes::registerAll(*engine_);
