@@ -46,7 +46,8 @@ std::string sessionScript() {
       << t + 4 << " tap AdCloseB\n"
       << t + 4.5 << " release left\n";
   }
-  for (double t = lastRun; t < lastRun + 45; t += 1) s << t << " tap ToTitleB\n" << t + 0.5 << " tap AdCloseB\n";
+  for (double t = lastRun; t < lastRun + 45; t += 1)
+    s << t << " tap ToTitleB\n" << t + 0.5 << " tap AdCloseB\n";
   for (double t = lastRun + 45; t < lastRun + 60; t += 2) s << t << " tap RankB\n";
   for (double t = lastRun + 60; t < kSessionSeconds - 2; t += 2) s << t << " tap SendScoreB\n";
   return s.str();
@@ -82,7 +83,9 @@ TEST_P(LongWindowSession, TheBestRunOfATenMinuteSessionIsSentFromTheBoardAndStor
                           std::to_string(kTimeLapse) + " > " + dir_.path() + "/window.log 2>&1";
   const auto t0 = std::chrono::steady_clock::now();
   const int rc = std::system(cmd.c_str());
-  if (const char* keep = std::getenv("QUIVER_KEEP_WINDOW_LOG")) std::filesystem::copy_file(dir_.path() + "/window.log", keep, std::filesystem::copy_options::overwrite_existing);
+  if (const char* keep = std::getenv("QUIVER_KEEP_WINDOW_LOG"))
+    std::filesystem::copy_file(dir_.path() + "/window.log", keep,
+                               std::filesystem::copy_options::overwrite_existing);
   ASSERT_EQ(rc, 0) << lastLines(readAll(dir_.path() + "/window.log"));
   const double realSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 
@@ -99,7 +102,8 @@ TEST_P(LongWindowSession, TheBestRunOfATenMinuteSessionIsSentFromTheBoardAndStor
   const std::string* score = run.replay->switchValue("score");
   ASSERT_TRUE(score);
   auto all = qtest::post(port, "/classes/HiScore/query", json::object());
-  ASSERT_EQ(all.json()["results"].size(), 1u) << all.body << "\n" << lastLines(readAll(dir_.path() + "/window.log"));
+  ASSERT_EQ(all.json()["results"].size(), 1u) << all.body << "\n"
+                                              << lastLines(readAll(dir_.path() + "/window.log"));
   EXPECT_EQ(all.json()["results"][0]["score"], std::stoi(*score));
   const std::string id = all.json()["results"][0]["objectId"];
   auto served = qtest::call(port, "GET", "/classes/HiScore/" + id + "/replay");
@@ -114,6 +118,7 @@ TEST_P(LongWindowSession, TheBestRunOfATenMinuteSessionIsSentFromTheBoardAndStor
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, LongWindowSession,
-                         ::testing::Values(qtest::Backend::SQLite, qtest::Backend::PostgreSQL), qtest::backendLabel);
+                         ::testing::Values(qtest::Backend::SQLite, qtest::Backend::PostgreSQL),
+                         qtest::backendLabel);
 
 }  // namespace

@@ -373,7 +373,8 @@ TEST_F(RankingBoard, ACheckedBoardSendsTheKeptBestRunAndPlaysARowsRunBack) {
   ASSERT_TRUE(app::runHeadless(opt, out, error)) << error;
   ASSERT_FALSE(out.runScores.empty());
   ASSERT_TRUE(std::filesystem::exists(replay::RunTape::bestPath()));
-  ASSERT_GT(std::filesystem::file_size(replay::RunTape::bestPath()), 16u * 1024) << "over the other requests' cap";
+  ASSERT_GT(std::filesystem::file_size(replay::RunTape::bestPath()), 16u * 1024)
+      << "over the other requests' cap";
   const int best = out.runScores.front();
   engine_ = std::make_unique<qv::Engine>(7);
   scenes::registerAll(*engine_);
@@ -390,6 +391,32 @@ TEST_F(RankingBoard, ACheckedBoardSendsTheKeptBestRunAndPlaysARowsRunBack) {
   ASSERT_TRUE(frameUntil([&] { return replay::RunTape::watching(); })) << text("CaptionLabel");
   ASSERT_TRUE(frameUntil([&] { return engine_->sceneNamed(scene::ReplayOverlay) != nullptr; }));
   EXPECT_NE(engine_->sceneNamed(scene::SampleScene), nullptr);
+}
+
+// A best run far longer than its score allows (left paused for half an hour) is
+// not kept, and the board says why instead of sending an older run with it.
+TEST_F(RankingBoard, ABestRunTooLongToSendIsNotKeptAndTheBoardSaysWhy) {
+  app::HeadlessOptions opt;
+  opt.scene = scene::SampleScene;
+  opt.seconds = 1900;
+  opt.dataDir = data_.path();
+  opt.inputPath = data_.path() + "/pause.txt";
+  std::ofstream(opt.inputPath) << "2 key Escape\n1850 tap ResumeB\n";
+  app::HeadlessResult out;
+  std::string error;
+  ASSERT_TRUE(app::runHeadless(opt, out, error)) << error;
+  ASSERT_FALSE(out.runScores.empty());
+  EXPECT_FALSE(std::filesystem::exists(replay::RunTape::bestPath()));
+  ASSERT_TRUE(std::filesystem::exists(replay::RunTape::bestNotePath()));
+  engine_ = std::make_unique<qv::Engine>(7);
+  scenes::registerAll(*engine_);
+  replay::RunTape::install(*engine_);
+  openTitle(static_cast<float>(out.runScores.front()));
+  openBoard();
+  send();
+  EXPECT_EQ(text("HighScoreLabel"), "送信失敗");
+  EXPECT_NE(text("CaptionLabel").find("長くなりすぎた"), std::string::npos) << text("CaptionLabel");
+  EXPECT_TRUE(allRecords().empty());
 }
 
 TEST_F(RankingBoard, ACheckedBoardShowsWhyABestWithoutItsRunIsRefused) {
