@@ -65,6 +65,9 @@ RunRefusal checkRunHeader(const replay::Replay& r, double claimedScore) {
   const auto rng = replay::ticketRandomState(r.ticket);
   if (!rng || *rng != r.rng) return refuse("bad_rng", "the random state is not the ticket's");
   if (r.clock.timeScale != 1) return refuse("bad_time_scale", "a run starts at time scale 1");
+  // Game time stands still while paused or frozen, so it never runs ahead of the others.
+  if (!(r.clock.time <= r.clock.unscaledTime && r.clock.unscaledTime <= r.clock.wallTime))
+    return refuse("bad_clock", "a start clock whose game time runs ahead of real time");
   for (const replay::StepRun& s : r.steps) {
     const int ticks = replay::stepTicks(s.dt);
     if (ticks < 0 || ticks > qv::kMaxStepTicks)

@@ -160,6 +160,8 @@ TEST_P(VerifiedScores, ForgedOrBrokenReplaysAreRefusedWithTheirReason) {
        }),
        422, "unfair_run"},
       {"slow motion", edited([](replay::Replay& r) { r.clock.timeScale = 0.5f; }), 422, "bad_time_scale"},
+      {"game time ahead of real time", edited([](replay::Replay& r) { r.clock.time = r.clock.wallTime + 5; }),
+       422, "bad_clock"},
       {"a 0.05 s step", edited([](replay::Replay& r) { r.steps.front().dt = 0.05f; }), 422, "bad_frame_step"},
       {"a 1000 s step", edited([](replay::Replay& r) { r.steps.front().dt = 1000; }), 422, "bad_frame_step"},
       {"a fixed 1/60 s step", edited([](replay::Replay& r) { r.steps.front().dt = 1.0f / 60; }), 422,
