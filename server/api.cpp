@@ -469,6 +469,11 @@ void Api::verifiedSave(const ApiRequest& req, const std::string& id, Reply done)
       done(apiError(503, "unavailable"));
     } catch (const StorageError& e) {
       std::cerr << "quiver-server: storage: " << e.what() << std::endl;
+      // Nothing was stored: the run may be sent again once storage is back.
+      try {
+        if (!save->ticket.empty()) tickets_->release(save->ticket);
+      } catch (const StorageError&) {
+      }
       done(apiError(503, "unavailable"));
     } catch (const std::exception& e) {
       std::cerr << "quiver-server: verified save: " << e.what() << std::endl;
