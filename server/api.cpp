@@ -13,7 +13,9 @@
 #include "server/account_names.h"
 #include "server/credentials.h"
 #include "server/hash_pool.h"
+#include "server/replay_checks.h"
 #include "server/replay_verifier.h"
+#include "server/run_tickets.h"
 #include "server/shared/base64.h"
 #include "server/shared/hiscore_schema.h"
 #include "server/shared/record_rules.h"
@@ -120,7 +122,10 @@ Api::Api(Storage& storage, ApiLimits limits)
       writesByClient_(limits.writesPerMinutePerClient, limits.writeBurstPerClient),
       writesByRecord_(limits.writesPerMinutePerRecord, limits.writeBurstPerRecord),
       verifiesByClient_(limits.verifiesPerMinutePerClient, limits.verifyBurstPerClient),
-      verifiesByRecord_(limits.verifiesPerMinutePerRecord, limits.verifyBurstPerRecord) {}
+      verifiesByRecord_(limits.verifiesPerMinutePerRecord, limits.verifyBurstPerRecord),
+      tickets_(std::make_unique<RunTickets>(storage, limits)) {}
+
+Api::~Api() = default;
 
 ApiResponse Api::handle(const ApiRequest& req) {
   if (verifier_ && recordSaveTarget(req)) {
@@ -161,6 +166,7 @@ ApiResponse Api::route(const ApiRequest& req) {
   if (p == "/login") return only("POST", &Api::logIn);
   if (p == "/logout") return only("POST", &Api::logOut);
   if (p == "/users/me") return only("GET", &Api::currentUser);
+  if (p == "/tickets") return m == "POST" ? tickets_->issue(req) : apiError(405, "method");
   if (p.rfind(kClassPrefix, 0) == 0) {
     const std::string rest = p.substr(std::string(kClassPrefix).size());
     const size_t slash = rest.find('/');
@@ -389,10 +395,34 @@ ApiResponse Api::prepareSave(const ApiRequest& req, const std::string& id, Save&
     // its own score is the one switch that changes nothing in play.
     for (const replay::Entry& e : parsed.replay->switches)
       if (e.key != kScoreNote) return apiError(422, "unfair_run");
+    if (verifier_) {
+      if (!replay::versionMismatch(*parsed.replay).empty()) return apiError(422, "other_build");
+      const RunRefusal bad = checkRunHeader(*parsed.replay, save.record.score);
+      if (bad.status) {
+        std::cerr << "quiver-server: replay refused: " << bad.why << std::endl;
+        return apiError(bad.status, bad.code);
+      }
+      // One replay, one record: the same bytes under another name are a copy.
+      save.replay = records::base64Encode(*bytes);
+      if (storage_.replayKept(replayContentHash(save.replay))) return apiError(409, "replay_reused");
+      save.ticket = parsed.replay->ticket;
+    }
   }
   if (auto limited = limitWrites(req, id); limited.status) return limited;
   if (verifier_)
     if (auto limited = limitVerifies(req, id); limited.status) return limited;
+  if (!save.ticket.empty()) {
+    // Claimed last, so that no earlier refusal spends it; a refusal from here on does.
+    int64_t issuedAt = 0;
+    if (auto bad = tickets_->claim(save.ticket, id, req, issuedAt); bad.status) return bad;
+    const replay::ParseResult parsed = replay::parseReplay(*records::base64Decode(save.replay));
+    const RunRefusal late =
+        checkRunAgainstTicket(*parsed.replay, issuedAt, unixNow(), limits_.runsWithinTicketTime);
+    if (late.status) {
+      std::cerr << "quiver-server: replay refused: " << late.why << std::endl;
+      return apiError(late.status, late.code);
+    }
+  }
   save.record.objectId = id;
   return ApiResponse{0, ""};
 }
@@ -433,7 +463,12 @@ ApiResponse Api::updateScore(const ApiRequest& req, const std::string& id) {
 ApiResponse Api::readReplay(const std::string& id) {
   auto replay = storage_.findReplay(id);
   if (!replay) return apiError(404, "no_replay");
-  return ok(200, {{records::kObjectId, id}, {kReplayField, *replay}});
+  const auto bytes = records::base64Decode(*replay);
+  // Others get only what playback needs; a file of the old format (which kept
+  // the player's money and purchases) is not given out at all.
+  const std::string served = bytes ? servedReplay(*bytes) : "";
+  if (served.empty()) return apiError(404, "no_replay");
+  return ok(200, {{records::kObjectId, id}, {kReplayField, records::base64Encode(served)}});
 }
 
 void Api::handleAsync(const ApiRequest& req, Reply done) {
@@ -457,6 +492,8 @@ void Api::verifiedSave(const ApiRequest& req, const std::string& id, Reply done)
   auto finish = [this, save, done](const VerifyOutcome& o) {
     using Kind = VerifyOutcome::Kind;
     try {
+      // A save that was never checked keeps its ticket for another try.
+      if (o.kind == Kind::Failed && !save->ticket.empty()) tickets_->release(save->ticket);
       switch (o.kind) {
         case Kind::Verified:
           if (o.score == save->record.score) return done(store(*save));
@@ -479,6 +516,11 @@ void Api::verifiedSave(const ApiRequest& req, const std::string& id, Reply done)
       done(apiError(503, "unavailable"));
     } catch (const StorageError& e) {
       std::cerr << "quiver-server: storage: " << e.what() << std::endl;
+      // Nothing was stored: the run may be sent again once storage is back.
+      try {
+        if (!save->ticket.empty()) tickets_->release(save->ticket);
+      } catch (const StorageError&) {
+      }
       done(apiError(503, "unavailable"));
     } catch (const std::exception& e) {
       std::cerr << "quiver-server: verified save: " << e.what() << std::endl;
@@ -487,6 +529,7 @@ void Api::verifiedSave(const ApiRequest& req, const std::string& id, Reply done)
   };
   const auto admitted = verifier_->submit(req.client, std::move(bytes), finish);
   if (admitted.result == ReplayVerifier::Admit::Queued) return;
+  if (!save->ticket.empty()) tickets_->release(save->ticket);  // never checked: the ticket stays good
   // Over its check seconds the address itself is to wait; a full queue is everyone's.
   ApiResponse refused = admitted.result == ReplayVerifier::Admit::OverBudget ? apiError(429, "rate_limited")
                                                                              : apiError(503, "busy");

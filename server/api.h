@@ -11,19 +11,23 @@
 //   POST /classes/HiScore       {name, score}          -> {objectId, writeKey}
 //   PUT  /classes/HiScore/ID    {writeKey, name, score} -> {objectId}
 //   GET  /classes/HiScore/ID/replay                    -> {objectId, replay}
+//   POST /tickets      {objectId?}                     -> {ticket, expiresIn} (see run_tickets.h)
 //
 // Record saves also carry `replay`, the run that earned the score (base64 of a
-// replay file). With a verifier the server replays it and stores the score only
-// when the run reaches it; without one (trusted scores) a replay is kept unchecked.
+// replay file). With a verifier the server checks its header and ticket, replays
+// it and stores the score only when the run reaches it; without one (trusted
+// scores) a replay is kept unchecked.
 //
 // Errors answer {"code": "...", "error": "<a short Japanese sentence>"}.
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "server/login_limits.h"
 #include "server/rate_limiter.h"
+#include "server/shared/run_bounds.h"
 #include "server/storage.h"
 
 namespace qserver {
@@ -59,11 +63,18 @@ struct ApiLimits {
   double verifiesPerMinutePerClient = 10, verifyBurstPerClient = 4;
   double verifiesPerMinutePerRecord = 4, verifyBurstPerRecord = 3;
   /// Largest replay accepted, decoded.
-  size_t maxReplayBytes = 256 * 1024;
+  size_t maxReplayBytes = records::kMaxSentReplayBytes;
+  /// Run tickets per client address, and how long one may wait for its save.
+  double ticketsPerMinutePerClient = 30, ticketBurstPerClient = 10;
+  int64_t ticketSeconds = 2 * 3600;
+  /// A run may not last longer than the time since its ticket was issued (off
+  /// only for tests whose sessions play faster than real time).
+  bool runsWithinTicketTime = true;
 };
 
 class ReplayVerifier;
 class HashPool;
+class RunTickets;
 
 /// A refusal with its code and message, as the client sees it.
 ApiResponse apiError(int status, const std::string& code);
@@ -71,6 +82,7 @@ ApiResponse apiError(int status, const std::string& code);
 class Api {
  public:
   Api(Storage& storage, ApiLimits limits);
+  ~Api();
   /// Never throws: storage faults become 503, anything else 500.
   ApiResponse handle(const ApiRequest& req);
   using Reply = std::function<void(ApiResponse)>;
@@ -99,7 +111,8 @@ class Api {
   struct Save {
     ScoreRecord record;
     std::string writeKey;  // updates only
-    std::string replay;    // base64, as sent; may be empty when scores are trusted
+    std::string replay;    // base64 (canonical once read); may be empty when scores are trusted
+    std::string ticket;    // the run ticket claimed for this save, given back if it is never checked
     bool create = true;
   };
   /// Reads and checks a save's body and spends its rate limits; a refusal, or status 0.
@@ -130,6 +143,7 @@ class Api {
   RateLimiter writesByClient_, writesByRecord_, verifiesByClient_, verifiesByRecord_;
   ReplayVerifier* verifier_ = nullptr;
   HashPool* hashPool_ = nullptr;
+  std::unique_ptr<RunTickets> tickets_;
   std::atomic<int64_t> lastPrune_{0};
 };
 

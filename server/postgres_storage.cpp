@@ -151,6 +151,7 @@ class PostgresStorage final : public Storage {
     }
     if (version < 3) {
       rekeyUsers(s);
+      s.script(sql::kPostgresSchemaV3);
       s.run("INSERT INTO schema_version(version) VALUES (3)", {});
     }
     s.commit();
@@ -266,6 +267,38 @@ class PostgresStorage final : public Storage {
         "INSERT INTO hiscore_replays(object_id, replay) VALUES ($1, $2)"
         " ON CONFLICT (object_id) DO UPDATE SET replay = EXCLUDED.replay",
         {objectId, replay});
+    s.run("INSERT INTO replay_hashes(replay_hash, object_id) VALUES ($1, $2) ON CONFLICT DO NOTHING",
+          {replayContentHash(replay), objectId});
+  }
+
+  void createTicket(const std::string& ticketHash, const std::string& owner, int64_t issuedAt) override {
+    Session s(pool_);
+    s.run("INSERT INTO run_tickets(ticket_hash, owner, issued_at) VALUES ($1, $2, $3)",
+          {ticketHash, owner, std::to_string(issuedAt)});
+  }
+
+  std::optional<TicketRow> claimTicket(const std::string& ticketHash) override {
+    Session s(pool_);
+    Result r = s.run(
+        "UPDATE run_tickets SET used = 1 WHERE ticket_hash = $1 AND used = 0 RETURNING owner, issued_at",
+        {ticketHash});
+    if (r.rows() == 0) return std::nullopt;
+    return TicketRow{r.at(0, 0), r.intAt(0, 1)};
+  }
+
+  void releaseTicket(const std::string& ticketHash) override {
+    Session s(pool_);
+    s.run("UPDATE run_tickets SET used = 0 WHERE ticket_hash = $1", {ticketHash});
+  }
+
+  void deleteTicketsBefore(int64_t issuedBefore) override {
+    Session s(pool_);
+    s.run("DELETE FROM run_tickets WHERE issued_at < $1", {std::to_string(issuedBefore)});
+  }
+
+  bool replayKept(const std::string& replayHash) override {
+    Session s(pool_);
+    return s.run("SELECT 1 FROM replay_hashes WHERE replay_hash = $1", {replayHash}).rows() > 0;
   }
 
  private:

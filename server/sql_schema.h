@@ -67,4 +67,31 @@ CREATE TABLE IF NOT EXISTS hiscore_replays (
   replay TEXT NOT NULL);
 )";
 
+// Version 3: run tickets (kept by their hash only; single use: `used` is set
+// when a save claims one) and the content hash of every replay a record has
+// kept, so one replay earns one record.
+inline constexpr const char* kSqliteSchemaV3 = R"(
+CREATE TABLE IF NOT EXISTS run_tickets (
+  ticket_hash TEXT PRIMARY KEY,
+  owner TEXT NOT NULL,
+  issued_at INTEGER NOT NULL,
+  used INTEGER NOT NULL DEFAULT 0);
+CREATE INDEX IF NOT EXISTS run_tickets_issued ON run_tickets(issued_at);
+CREATE TABLE IF NOT EXISTS replay_hashes (
+  replay_hash TEXT PRIMARY KEY,
+  object_id TEXT NOT NULL);
+)";
+
+inline constexpr const char* kPostgresSchemaV3 = R"(
+CREATE TABLE IF NOT EXISTS run_tickets (
+  ticket_hash TEXT PRIMARY KEY,
+  owner TEXT NOT NULL,
+  issued_at BIGINT NOT NULL,
+  used INTEGER NOT NULL DEFAULT 0);
+CREATE INDEX IF NOT EXISTS run_tickets_issued ON run_tickets(issued_at);
+CREATE TABLE IF NOT EXISTS replay_hashes (
+  replay_hash TEXT PRIMARY KEY,
+  object_id TEXT NOT NULL);
+)";
+
 }  // namespace qserver::sql

@@ -36,6 +36,9 @@ struct WindowOptions {
   /// the display (screenshots, benchmarks); 0: real time, paced by vsync.
   double fixedFrameStep = 0;
   double seconds = 0;          // > 0: stop after this much run time
+  /// > 1: real time runs this many times faster (frames measured as ever, their
+  /// times multiplied, no frame held back): long sessions for tests in a window.
+  double timeLapse = 1;
   long frames = 0;             // > 0: stop after this many frames (wins over seconds)
   std::string screenshotPath;  // non-empty: save the last frame here as PNG
   bool silent = false;         // use SDL's dummy audio driver unless one is named

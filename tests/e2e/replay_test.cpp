@@ -167,7 +167,7 @@ TEST(Replay, BadFilesAreRefusedWithOneLine) {
   std::string flipped = good;
   flipped[flipped.size() / 2] ^= 0x01;
   std::string otherBuild = good;
-  otherBuild.replace(otherBuild.find("build ") + 6, std::string(replay::gameBuild()).size(), "0123456789ab");
+  otherBuild.replace(otherBuild.find("\nsim ") + 5, 1, "9");
   std::string badLine = good;
   badLine.insert(badLine.find("frames\n") + 7, "jump now\n");
   struct Case {
@@ -178,10 +178,10 @@ TEST(Replay, BadFilesAreRefusedWithOneLine) {
       {"empty", "", "not a replay file"},
       {"foreign", "\x89PNG\r\n\x1a\n0000", "not a replay file"},
       {"future", "quiver-replay 99\nbuild x\nend 0 00000000\n",
-       "format version 99 is newer than this build reads (1)"},
+       "format version 99 is newer than this build reads (2)"},
       {"truncated", good.substr(0, good.size() * 2 / 3), "truncated replay file"},
       {"damaged", flipped, "damaged replay file: checksum mismatch"},
-      {"other build", resealed(otherBuild), "recorded by build 0123456789ab and cannot be played by build"},
+      {"other simulation", resealed(otherBuild), "recorded by simulation version 9 and cannot be played by"},
       {"bad line", resealed(badLine), "replay line"},
   };
   for (const Case& c : cases) {
