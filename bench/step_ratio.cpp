@@ -17,9 +17,9 @@
 // Any growth after the warm-up counts as steady: a new peak late in the run is
 // an allocation of steady play. With several repeats the largest count is shown.
 //
-//   quiver_step_ratio [--seconds S] [--repeat R] [--n 10,30,...]
-// engine_ms: whole frames of the run scene; physics_ms: the part spent in the
-// physics system's step (push, Step, overlaps, contact hooks, pull); box2d_ms: the
+//   quiver_step_ratio [--seconds S] [--play-seconds S] [--repeat R] [--n 10,30,...]
+// engine_ms: whole frames of the run scene (S seconds at N arrows, 60 s of natural play); physics_ms: the
+// part spent in the physics system's step (push, Step, overlaps, contact hooks, pull); box2d_ms: the
 // reference; ratio: engine_ms / box2d_ms, [lowest-highest]; bare_ms and vs_bare: the
 // same against a reference whose arrows and near-miss sensors all meet each other
 // (a layer table that keeps none of them apart); arrows: mean live arrows;
@@ -335,11 +335,14 @@ std::vector<int> parseList(const std::string& s) {
 
 int main(int argc, char** argv) {
   double seconds = 10;
+  double playSeconds = 60;  // natural play: long enough for the first events (from 30 s)
   int repeat = 5;
   std::vector<int> ns{10, 30, 100, 300, 1000};
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string a = argv[i];
     if (a == "--seconds") seconds = std::atof(argv[i + 1]);
+    else if (a == "--play-seconds")
+      playSeconds = std::atof(argv[i + 1]);
     else if (a == "--repeat") repeat = std::max(1, std::atoi(argv[i + 1]));
     else if (a == "--n") ns = parseList(argv[i + 1]);
   }
@@ -353,7 +356,8 @@ int main(int argc, char** argv) {
   std::vector<int> rows{0};
   rows.insert(rows.end(), ns.begin(), ns.end());
   for (int n : rows) {
-    const bench::SceneTrace trace = recordApart(n, seconds);
+    const double span = n > 0 ? seconds : playSeconds;
+    const bench::SceneTrace trace = recordApart(n, span);
     std::vector<RealRun> real;
     std::vector<double> engineMs, physicsMs, refMs, bareMs, ratios, bareRatios, unloads;
     for (int k = 0; k < repeat; ++k) {
@@ -361,13 +365,13 @@ int main(int argc, char** argv) {
       RealRun e;
       RefRun r, b;
       if (k % 2 == 0) {
-        e = runSceneApart(n, seconds, n == rows.back());
+        e = runSceneApart(n, span, n == rows.back());
         r = runReferenceApart(trace, false);
         b = runReferenceApart(trace, true);
       } else {
         b = runReferenceApart(trace, true);
         r = runReferenceApart(trace, false);
-        e = runSceneApart(n, seconds, n == rows.back());
+        e = runSceneApart(n, span, n == rows.back());
       }
       real.push_back(e);
       engineMs.push_back(e.wall * 1000);
