@@ -85,14 +85,13 @@ uint64_t TraceRecorder::signatureOf(const b2Body& b) const {
   return h.h;
 }
 
-int TraceRecorder::startTrack(const b2Body& b) {
+int TraceRecorder::startTrack(const b2Body& b, const BodyInfo& bi) {
   TraceTrack t;
   t.born = trace_.steps;
   t.died = -1;
   t.type = b.GetType();
   t.fixedRotation = b.IsFixedRotation();
   t.gravityScale = b.GetGravityScale();
-  const BodyInfo bi = info_(b);
   t.searches = bi.searches;
   t.arrow = bi.arrow;
   t.firstFixture = static_cast<int>(trace_.fixtures.size());
@@ -108,13 +107,14 @@ void TraceRecorder::capture(const b2World& world, int arrows) {
   for (const b2Body* b = world.GetBodyList(); b; b = b->GetNext()) {
     if (!b->GetFixtureList()) continue;  // nothing to meet
     const uint64_t sig = signatureOf(*b);
+    const BodyInfo bi = info_(*b);
     auto it = live_.find(b);
-    if (it != live_.end() && it->second.signature != sig) {
+    if (it != live_.end() && (it->second.signature != sig || it->second.identity != bi.identity)) {
       trace_.tracks[static_cast<size_t>(it->second.track)].died = trace_.steps;
       live_.erase(it);
       it = live_.end();
     }
-    if (it == live_.end()) it = live_.emplace(b, Live{startTrack(*b), sig, false}).first;
+    if (it == live_.end()) it = live_.emplace(b, Live{startTrack(*b, bi), sig, bi.identity, false}).first;
     it->second.seen = true;
     TraceTrack& t = trace_.tracks[static_cast<size_t>(it->second.track)];
     arrowBodies += t.arrow;

@@ -59,6 +59,7 @@ class TraceRecorder {
   struct BodyInfo {
     bool searches = false;
     bool arrow = false;
+    uint64_t identity = 0;  // tells a new body from an old one at the same address
   };
   /// `info` tells, for a body of the world, what the trace cannot read from Box2D.
   explicit TraceRecorder(std::function<BodyInfo(const b2Body&)> info) : info_(std::move(info)) {}
@@ -70,10 +71,11 @@ class TraceRecorder {
   struct Live {
     int track;
     uint64_t signature;
+    uint64_t identity;
     bool seen;
   };
   uint64_t signatureOf(const b2Body& b) const;
-  int startTrack(const b2Body& b);
+  int startTrack(const b2Body& b, const BodyInfo& info);
 
   std::function<BodyInfo(const b2Body&)> info_;
   SceneTrace trace_;

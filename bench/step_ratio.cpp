@@ -164,6 +164,7 @@ RealRun runScene(int n, double seconds, bool timeUnload, bench::SceneTrace* trac
       if (c) {
         info.searches = c->attachedRigidbody() != nullptr;
         info.arrow = isArrow(c->gameObject());
+        info.identity = c->serial();
       }
       return info;
     });
@@ -305,8 +306,9 @@ RefRun runReferenceApart(const bench::SceneTrace& trace, bool arrowsMeetArrows) 
     r.made = w.bodiesMade();
     r.begins = w.begins();
     if (std::getenv("QUIVER_BENCH_COUNTS"))
-      std::fprintf(stderr, "ref bodies %d contacts %d proxies %d begins %ld\n", w.world().GetBodyCount(),
-                   w.world().GetContactCount(), w.world().GetProxyCount(), w.begins());
+      std::fprintf(stderr, "ref bodies %d contacts %d proxies %d begins %ld made %ld\n",
+                   w.world().GetBodyCount(), w.world().GetContactCount(), w.world().GetProxyCount(),
+                   w.begins(), w.bodiesMade());
     return bytesOf(r);
   }));
 }
@@ -358,6 +360,20 @@ int main(int argc, char** argv) {
   for (int n : rows) {
     const double span = n > 0 ? seconds : playSeconds;
     const bench::SceneTrace trace = recordApart(n, span);
+    if (std::getenv("QUIVER_BENCH_COUNTS")) {
+      // The layer filters the scene's bodies were recorded with, once each.
+      std::vector<std::pair<uint32_t, bool>> seen;
+      for (const bench::TraceTrack& t : trace.tracks) {
+        for (int k = 0; k < t.fixtureCount; ++k) {
+          const b2Filter& f = trace.fixtures[static_cast<size_t>(t.firstFixture + k)].filter;
+          const std::pair<uint32_t, bool> key{uint32_t(f.categoryBits) << 16 | f.maskBits, t.arrow};
+          if (std::find(seen.begin(), seen.end(), key) != seen.end()) continue;
+          seen.push_back(key);
+          std::fprintf(stderr, "filter category %04x mask %04x%s\n", f.categoryBits, f.maskBits,
+                       t.arrow ? " (arrow)" : "");
+        }
+      }
+    }
     std::vector<RealRun> real;
     std::vector<double> engineMs, physicsMs, refMs, bareMs, ratios, bareRatios, unloads;
     for (int k = 0; k < repeat; ++k) {
