@@ -296,6 +296,7 @@ struct RefRun {
 };
 
 RefRun runReferenceApart(const bench::SceneTrace& trace, bool arrowsMeetArrows) {
+  if (trace.steps == 0) return {1e-9, 0, 0};
   return fromBytes<RefRun>(apart("reference", [&] {
     RefRun r;
     bench::ReferenceWorld w(trace, arrowsMeetArrows);
@@ -357,9 +358,12 @@ int main(int argc, char** argv) {
               "steady/step", "steady", "spawned", "unload_ms");
   std::vector<int> rows{0};
   rows.insert(rows.end(), ns.begin(), ns.end());
+  // QUIVER_BENCH_ONLY=engine runs the engine side alone (for profilers); the reference reads zero.
+  const char* only = std::getenv("QUIVER_BENCH_ONLY");
+  const bool engineOnly = only && std::string(only) == "engine";
   for (int n : rows) {
     const double span = n > 0 ? seconds : playSeconds;
-    const bench::SceneTrace trace = recordApart(n, span);
+    const bench::SceneTrace trace = engineOnly ? bench::SceneTrace{} : recordApart(n, span);
     if (std::getenv("QUIVER_BENCH_COUNTS")) {
       // The layer filters the scene's bodies were recorded with, once each.
       std::vector<std::pair<uint32_t, bool>> seen;
