@@ -23,10 +23,39 @@ namespace {
 
 Collider2D* colliderOf(b2Fixture* f) { return reinterpret_cast<Collider2D*>(f->GetUserData().pointer); }
 
-bool overlaps(const PlacedShape& a, const b2Fixture* b) {
+// Each candidate's rectangle where it stands, worked out once a step however
+// many searches meet it: a small table by fixture address, a clash just works
+// the rectangle out again.
+struct Rectangles {
+  struct Slot {
+    const b2Fixture* fixture = nullptr;
+    uint64_t step = 0;
+    bool isBox = false;
+    PlacedShape::Box box{};
+  };
+  static constexpr size_t kSlots = 2048;
+  std::array<Slot, kSlots> slots{};
+  uint64_t step = 0;
+
+  const PlacedShape::Box* of(const b2Fixture& f) {
+    const auto key = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(&f)) * 0x9E3779B97F4A7C15ull;
+    Slot& s = slots[key >> (64 - 11)];
+    if (s.fixture != &f || s.step != step) {
+      s.fixture = &f;
+      s.step = step;
+      s.isBox = PlacedShape::rectangle(*f.GetShape(), f.GetBody()->GetTransform(), s.box);
+    }
+    return s.isBox ? &s.box : nullptr;
+  }
+};
+static_assert(Rectangles::kSlots == size_t{1} << 11);
+
+bool overlaps(const PlacedShape& a, const b2Fixture* b, Rectangles& rectangles) {
   const b2Shape* sb = b->GetShape();
+  const b2Transform& xfB = b->GetBody()->GetTransform();
+  if (sb->GetChildCount() == 1 && a.isBox) return shapesOverlap(a, *sb, 0, xfB, rectangles.of(*b));
   for (int32 cb = 0; cb < sb->GetChildCount(); ++cb) {
-    if (shapesOverlap(a, *sb, cb, b->GetBody()->GetTransform())) return true;
+    if (shapesOverlap(a, *sb, cb, xfB)) return true;
   }
   return false;
 }
@@ -76,6 +105,7 @@ struct PhysicsWorld::GapSearch {
   const b2BroadPhase& broadPhase;
   ContactTracker& contacts;
   std::vector<Leaf>& leaves;  // what the last walk met
+  Rectangles& rectangles;
   Collider2D* a = nullptr;
   const b2Body* ba = nullptr;
   const PlacedShape* placed = nullptr;  // the searching fixture's child at ba's pose
@@ -117,7 +147,7 @@ struct PhysicsWorld::GapSearch {
     if (!b || b == a) return;
     // A side with a body searches too: test each such pair once, from its lower serial.
     if (b->rb_ && b->serial() < a->serial()) return;
-    if (overlaps(*placed, fb)) contacts.touch(*a, *b, true, ContactSample{});
+    if (overlaps(*placed, fb, rectangles)) contacts.touch(*a, *b, true, ContactSample{});
   }
 };
 
@@ -156,6 +186,8 @@ void PhysicsWorld::findSensorGaps() {
   static std::vector<Leaf> leaves = withRoom<Leaf>(1024);
   static std::vector<uint32_t> near = withRoom<uint32_t>(1024);
   static std::array<std::vector<Leaf>, kMaxLayers> onLayer;
+  static Rectangles rectangles;
+  ++rectangles.step;  // bodies stand still through the pass
   leaves.clear();
   // Every fixture in the broad phase by its layer, once a step. Its own box
   // stands for the fat one too: a leaf near enough by the own box lies inside the fat one.
@@ -176,7 +208,7 @@ void PhysicsWorld::findSensorGaps() {
       }
     }
   }
-  GapSearch search{broadPhase, contacts_, leaves};
+  GapSearch search{broadPhase, contacts_, leaves, rectangles};
   b2AABB walked{{1, 1}, {0, 0}};  // empty: contains nothing
   for (Collider2D* a : colliders_) {
     // Only sides with a Rigidbody2D start a search: body-less colliders never meet each other.
