@@ -221,17 +221,16 @@ void PhysicsWorld::findSensorGaps() {
       search.sensorA = fa->IsSensor();
       search.filterA = fa->GetFilterData();
       size_t reachable = 0;
-      for (size_t bit = 0; bit < onLayer.size(); ++bit) {
-        if (search.filterA.maskBits & (1u << bit)) reachable += onLayer[bit].size();
-      }
+      for (unsigned m = search.filterA.maskBits; m != 0; m &= m - 1)
+        reachable += onLayer[std::countr_zero(m)].size();
+      if (reachable == 0) continue;  // nothing on its layers to meet
       for (int32 ca = 0; ca < fa->GetShape()->GetChildCount(); ++ca) {
         const PlacedShape placed(*fa->GetShape(), ca, ba->GetTransform());
         search.placed = &placed;
         fa->GetShape()->ComputeAABB(&search.box, ba->GetTransform(), ca);
         if (reachable <= kFewOnLayers) {
-          for (size_t bit = 0; bit < onLayer.size(); ++bit) {
-            if (search.filterA.maskBits & (1u << bit)) search.judgeAll(onLayer[bit], near);
-          }
+          for (unsigned m = search.filterA.maskBits; m != 0; m &= m - 1)
+            search.judgeAll(onLayer[std::countr_zero(m)], near);
           continue;
         }
         if (!contains(walked, search.box)) {

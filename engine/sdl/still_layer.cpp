@@ -36,7 +36,8 @@ bool StillLayer::usable(int w, int h) const {
   return lw == 0 && lh == 0 && ow == w && oh == h && w > 0 && h > 0;
 }
 
-bool StillLayer::keep(const std::vector<QuadCommand>& quads, size_t end, SDL_Color background, QuadBatch& batch) {
+bool StillLayer::keep(const std::vector<QuadCommand>& quads, size_t end, SDL_Color background,
+                      QuadBatch& batch) {
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer_, &w, &h);
   if (!layer_ || w != w_ || h != h_) {
@@ -60,8 +61,8 @@ bool StillLayer::keep(const std::vector<QuadCommand>& quads, size_t end, SDL_Col
   return true;
 }
 
-void StillLayer::draw(const std::vector<QuadCommand>& quads, const std::vector<size_t>& ends, SDL_Color background,
-                      QuadBatch& batch) {
+void StillLayer::draw(const std::vector<QuadCommand>& quads, const std::vector<size_t>& ends,
+                      SDL_Color background, QuadBatch& batch) {
   // Items whose quads are those of the last frame, counted from the first.
   size_t still = 0;
   for (size_t from = 0; still < ends.size() && still < lastEnds_.size() && ends[still] == lastEnds_[still];
@@ -78,8 +79,8 @@ void StillLayer::draw(const std::vector<QuadCommand>& quads, const std::vector<s
     if (stillFor_[i] >= kStillFrames && settled == i) settled = i + 1;
   }
   // The kept layer serves while the frame starts with what it holds.
-  const bool holds = layer_ && keptItems_ > 0 && keptItems_ <= ends.size() && ends[keptItems_ - 1] == kept_.size() &&
-                     sameColor(background, background_) &&
+  const bool holds = layer_ && keptItems_ > 0 && keptItems_ <= ends.size() &&
+                     ends[keptItems_ - 1] == kept_.size() && sameColor(background, background_) &&
                      std::equal(kept_.begin(), kept_.end(), quads.begin());
   size_t from = 0;
   lastKept_ = 0;

@@ -2,6 +2,8 @@
 // very pixels of the same quads drawn straight, while still quads are kept,
 // when one of them changes, when a moving one passes over them and when the
 // background changes; and it keeps only what has stood still for a while.
+#include "engine/sdl/still_layer.h"
+
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -10,7 +12,6 @@
 #include <vector>
 
 #include "engine/sdl/quad_batch.h"
-#include "engine/sdl/still_layer.h"
 
 using namespace qv::sdl;
 
@@ -25,7 +26,8 @@ struct Target {
   Target() {
     picture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 8, 8);
     std::vector<Uint32> px(64);
-    for (int i = 0; i < 64; ++i) px[i] = (static_cast<Uint32>(40 + i * 3) << 24) | (0x20u * (i % 8)) << 16 | 0x80u << 8 | i * 4u;
+    for (int i = 0; i < 64; ++i)
+      px[i] = (static_cast<Uint32>(40 + i * 3) << 24) | (0x20u * (i % 8)) << 16 | 0x80u << 8 | i * 4u;
     SDL_UpdateTexture(picture, nullptr, px.data(), 32);
     SDL_SetTextureBlendMode(picture, SDL_BLENDMODE_BLEND);
   }
@@ -49,7 +51,8 @@ QuadCommand quad(SDL_Texture* t, glm::vec2 at, glm::vec2 size, glm::vec4 color, 
   const glm::vec2 c = at + size * 0.5f, h = size * 0.5f;
   const glm::vec2 u{std::cos(turn), std::sin(turn)}, v{-u.y, u.x};
   // Bottom-left, bottom-right, top-right, top-left, on a screen whose y runs down.
-  return {t, {c - u * h.x + v * h.y, c + u * h.x + v * h.y, c + u * h.x - v * h.y, c - u * h.x - v * h.y},
+  return {t,
+          {c - u * h.x + v * h.y, c + u * h.x + v * h.y, c + u * h.x - v * h.y, c - u * h.x - v * h.y},
           UvRect{},
           color,
           blend};
