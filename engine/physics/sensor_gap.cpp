@@ -53,8 +53,9 @@ static_assert(Rectangles::kSlots == size_t{1} << 11);
 bool overlaps(const PlacedShape& a, const b2Fixture* b, Rectangles& rectangles) {
   const b2Shape* sb = b->GetShape();
   const b2Transform& xfB = b->GetBody()->GetTransform();
-  if (sb->GetChildCount() == 1 && a.isBox) return shapesOverlap(a, *sb, 0, xfB, rectangles.of(*b));
-  for (int32 cb = 0; cb < sb->GetChildCount(); ++cb) {
+  const int32 children = sb->GetChildCount();
+  if (children == 1 && a.isBox) return shapesOverlap(a, *sb, 0, xfB, rectangles.of(*b));
+  for (int32 cb = 0; cb < children; ++cb) {
     if (shapesOverlap(a, *sb, cb, xfB)) return true;
   }
   return false;
@@ -202,7 +203,7 @@ void PhysicsWorld::findSensorGaps() {
       const uint16_t category = f->GetFilterData().categoryBits;
       if (!f->GetBody()->IsEnabled() || category == 0) continue;  // out of the broad phase, or meets nothing
       const auto bit = static_cast<size_t>(std::countr_zero(category));
-      for (int32 ch = 0; ch < f->GetShape()->GetChildCount(); ++ch) {
+      for (int32 ch = 0, n = f->GetShape()->GetChildCount(); ch < n; ++ch) {
         const Lanes own = edgesOf(f->GetAABB(ch));
         onLayer[bit].push_back({own - apart, own, f});
       }
@@ -224,7 +225,7 @@ void PhysicsWorld::findSensorGaps() {
       for (unsigned m = search.filterA.maskBits; m != 0; m &= m - 1)
         reachable += onLayer[std::countr_zero(m)].size();
       if (reachable == 0) continue;  // nothing on its layers to meet
-      for (int32 ca = 0; ca < fa->GetShape()->GetChildCount(); ++ca) {
+      for (int32 ca = 0, n = fa->GetShape()->GetChildCount(); ca < n; ++ca) {
         const PlacedShape placed(*fa->GetShape(), ca, ba->GetTransform());
         search.placed = &placed;
         fa->GetShape()->ComputeAABB(&search.box, ba->GetTransform(), ca);
