@@ -494,17 +494,16 @@ int runWindow(Engine& engine, const WindowOptions& opt, std::string& error) {
     world.draw(engine, &interp, engine.clock().deltaTime);
     ui.draw(engine);
     world.drawFlash(engine);
-    if (opt.onFrameDrawn) {
-      SDL_RenderFlush(s.renderer);
-      opt.onFrameDrawn(std::chrono::duration<double>(clock::now() - drawStart).count(), world.lastSpriteCount(),
-                       opt.user);
-    }
     const bool lastFrame = frames >= 0 && i + 1 == frames;
     if (lastFrame && !opt.screenshotPath.empty() && !saveScreenshot(s.renderer, opt.screenshotPath, error)) {
       rc = 6;
       break;
     }
     SDL_RenderPresent(s.renderer);
+    if (opt.onFrameDrawn) {
+      opt.onFrameDrawn(std::chrono::duration<double>(clock::now() - drawStart).count(),
+                       world.lastSpriteCount(), opt.user);
+    }
     sprites->endPrefetch();  // the first drawn frame took what it shows
     if (i == 0) {
       const double ms = std::chrono::duration<double, std::milli>(clock::now() - started).count();

@@ -45,7 +45,8 @@ struct WindowOptions {
   RendererChoice renderer = RendererChoice::Auto;
   /// Called once the first frame is presented, with the seconds since runWindow began.
   void (*onFirstFrame)(double seconds, void* user) = nullptr;
-  /// Called after each drawn frame with its draw time in seconds (benchmarks).
+  /// Called after each drawn frame with its draw time in seconds, from the first
+  /// draw call through the present (a GL driver may rasterise only there).
   void (*onFrameDrawn)(double seconds, int sprites, void* user) = nullptr;
   void* user = nullptr;
   /// F11 switched fullscreen on or off (the caller saves the choice).
