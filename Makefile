@@ -48,8 +48,10 @@ test: build test-asan lint
 	bash scripts/with-postgres.sh ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 	bash scripts/memcheck.sh $(BUILD)/app/quiver
 
-# The local backend (accounts) runs beside the game and stops with it.
-play: build
+# The local backend (accounts) runs beside the game and stops with it. Only
+# the game (with its assets) and the server are built: no tests, no benches.
+play: deps $(BUILD)/build.ninja
+	cmake --build $(BUILD) -j $(JOBS) --target quiver quiver-server
 	bash scripts/play.sh $(BUILD)
 
 bench: build

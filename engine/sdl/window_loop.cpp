@@ -453,6 +453,9 @@ int runWindow(Engine& engine, const WindowOptions& opt, std::string& error) {
       if (opt.seconds > 0 && std::chrono::duration<double>(now - begin).count() >= opt.seconds) break;
     }
     engine.frame(dt);
+    // At most 20 s of frames at 60 a second at a time: the window stays responsive.
+    constexpr int kMaxCatchUpFrames = 1200;
+    for (int n = 0; n < kMaxCatchUpFrames && engine.catchingUp(); ++n) engine.frame(dt);
     if (audio) audio->sync(engine.paused());
     if (input.toggleFullscreen) {
       input.toggleFullscreen = false;

@@ -41,6 +41,7 @@ struct Tape {
   std::optional<Replay> watch;
   std::optional<Replay> own;  // the player's loadout and switches, put back when the watching ends
   bool watchPending = false, watching = false, loadRequested = false;
+  bool watchEnded = false;  // the watched run reached its results
   size_t stepRun = 0;
   uint64_t inRun = 0, frame = 0, input = 0;
   std::unique_ptr<qv::PointerRouter> router;
@@ -82,16 +83,24 @@ int keptScore(const std::string& path) {
   return s ? std::atoi(s->c_str()) : -1;
 }
 
-// While a kept run plays back, the player reaches only the overlay's way back.
+qv::UIButton* liveButton(qv::Engine& e, const char* name) {
+  qv::GameObject* o = e.find(name);
+  return o && o->activeInHierarchy() ? o->getComponent<qv::UIButton>() : nullptr;
+}
+
+// While a kept run plays back, the player reaches only the way back: the
+// overlay's, and at the end the results panel's two buttons.
 bool admitDuringWatch(qv::Engine& e, const qv::InputRecord& r) {
   using K = qv::InputRecord::Kind;
   if (r.kind == K::ScreenSize) return true;
-  qv::GameObject* back = e.find(object::ReplayBackB);
-  auto* b = back && back->activeInHierarchy() ? back->getComponent<qv::UIButton>() : nullptr;
-  if (!b) return false;
+  qv::UIButton* back = liveButton(e, object::ReplayBackB);
+  qv::UIButton* toTitle = tape().watchEnded ? liveButton(e, object::ToTitleB) : nullptr;
+  qv::UIButton* again = tape().watchEnded ? liveButton(e, object::ReplayB) : nullptr;
+  auto admitted = [&](const qv::UIButton* b) { return b && (b == back || b == toTitle || b == again); };
+  if (!back && !toTitle && !again) return false;
   if (r.kind == K::PointerDown || r.kind == K::PointerUp) {
     qv::PointerRouter probe;
-    return probe.buttonAt(e, {r.x, r.y}) == b;
+    return admitted(probe.buttonAt(e, {r.x, r.y}));
   }
   if (r.kind == K::KeyDown || r.kind == K::KeyUp) {
     // A key goes to the first button that lists it: only when that is the way back
@@ -105,7 +114,7 @@ bool admitDuringWatch(qv::Engine& e, const qv::InputRecord& r) {
         if (k == r.name) first = ob;
       }
     });
-    return first == b;
+    return admitted(first);
   }
   return false;
 }
@@ -148,10 +157,14 @@ void frameHook() {
     t.watching = true;
     t.stepRun = t.inRun = t.frame = t.input = 0;
     t.loadRequested = false;
+    t.watchEnded = false;
     t.router = std::make_unique<qv::PointerRouter>();
     t.router->setUngated(true);
     qv::PointerRouter::setGate(admitDuringWatch);
     e.setStepSource(watchStep);
+    // Nobody needs to watch the recorded pause: its frames run without being drawn.
+    e.setCatchUp(RunTape::pausedWhileWatching);
+    qv::Log::write("replay: watching");
     return;
   }
   if (!t.watching || t.frame == 0) return;
@@ -225,6 +238,16 @@ void RunTape::runStarting() {
 
 void RunTape::runOver(int score) {
   Tape& t = tape();
+  if (t.watching && !t.watchEnded) {
+    // The watched run's end: its results panel's buttons are the way on, the
+    // overlay's own way back gives way to them.
+    t.watchEnded = true;
+    qv::Log::write("replay: the watched run is over");
+    if (t.engine) {
+      if (qv::GameObject* back = t.engine->find(object::ReplayBackB)) back->setActive(false);
+    }
+    return;
+  }
   if (!t.recording || t.watching) return;
   t.recording = false;
   t.run.switches.push_back({kScoreSwitch, std::to_string(score)});
@@ -239,7 +262,13 @@ void RunTape::runOver(int score) {
 
 bool RunTape::watchLast(const std::string& titleScene) {
   Tape& t = tape();
-  if (!t.last || t.watching) return false;
+  if (t.watching) {
+    if (!t.watch) return false;
+    Replay again = *t.watch;
+    endWatch();
+    return watchReplay(std::move(again), titleScene);
+  }
+  if (!t.last) return false;
   return watchReplay(*t.last, titleScene);
 }
 
@@ -258,9 +287,21 @@ bool RunTape::watchReplay(Replay r, const std::string& titleScene) {
 bool RunTape::watching() { return tape().watching; }
 
 void RunTape::stopWatching(const std::string& titleScene) {
+  if (!tape().watching) return;
+  endWatch();
+  qv::Log::write("replay: back to the title");
+  returnToTitle(titleScene);
+}
+
+bool RunTape::pausedWhileWatching() {
+  const Tape& t = tape();
+  return t.watching && t.engine && t.engine->pausedNext();
+}
+
+void RunTape::endWatch() {
   Tape& t = tape();
-  if (!t.watching) return;
   t.watching = false;
+  t.watchEnded = false;
   t.watch.reset();
   if (t.own) {
     std::string error;
@@ -268,12 +309,14 @@ void RunTape::stopWatching(const std::string& titleScene) {
     t.own.reset();
   }
   qv::PointerRouter::setGate({});
-  if (t.engine) t.engine->setStepSource({});
+  if (t.engine) {
+    t.engine->setStepSource({});
+    t.engine->setCatchUp({});
+  }
   // The run played back is not a run of the player's: nothing of it is booked.
   WorldManager::isGameOver = false;
   WorldManager::PlayTime = 0;
   WorldManager::KamikaihiNum = 0;
-  returnToTitle(titleScene);
 }
 
 std::string RunTape::lastPath() { return qv::DeviceStorage::dataDir() + "/replays/last.qvr"; }
@@ -285,7 +328,7 @@ void RunTape::reset() {
   t.last.reset();
   t.watch.reset();
   t.own.reset();
-  t.watchPending = t.watching = false;
+  t.watchPending = t.watching = t.watchEnded = false;
   qv::PointerRouter::setGate({});
 }
 

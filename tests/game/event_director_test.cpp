@@ -81,7 +81,9 @@ TEST_F(EventSceneTest, LettersUseTheOffsetForFourAndFiveCharactersAndRestBeyondT
       }
     }
     // Slots beyond a text keep the character they showed last.
-    if (k.n == 2) EXPECT_EQ(label(eve->texts[4]), "お");
+    if (k.n == 2) {
+      EXPECT_EQ(label(eve->texts[4]), "お");
+    }
     step(3.5f + 3.2f);  // the rest of the announcement and the probe's run
   }
 }

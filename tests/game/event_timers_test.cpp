@@ -73,7 +73,9 @@ TEST_F(EventSceneTest, EachDoubleCombinationFlagsItsFirstMemberAndOnlyTheSecondE
     WorldManager::reEvent = false;
     for (int i = 0; i < 60 * 3 && !WorldManager::reEvent; ++i) {
       engine.frame(kDt);
-      if (!de->go.get() && de->go2.get()) EXPECT_FALSE(WorldManager::reEvent) << k;
+      if (!de->go.get() && de->go2.get()) {
+        EXPECT_FALSE(WorldManager::reEvent) << k;
+      }
     }
     EXPECT_TRUE(WorldManager::reEvent) << k;
     EXPECT_EQ(de->go2.get(), nullptr);  // the unflagged member ended it

@@ -277,7 +277,9 @@ TEST_F(SideSceneTest, AYellowRightArrowThatMeetsSomethingElseFirstNeverTurns) {
   const double t0 = qv::Time::time();
   while (ya.alive() && qv::Time::time() - t0 < 3) {
     frames(1);
-    if (ya.alive()) EXPECT_EQ(y->transform().rotation(), rot);
+    if (ya.alive()) {
+      EXPECT_EQ(y->transform().rotation(), rot);
+    }
   }
 }
 
