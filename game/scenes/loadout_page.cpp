@@ -89,6 +89,7 @@ SkillManager& buildLoadoutPage(Scene& scene, GameObject& canvas, ButtonManager& 
       const LoadoutEntry& e = entries[static_cast<size_t>(i)];
       UIButton& b =
           button(list, prefix + std::to_string(i), e.icon, "", kCentre, {iconX(i), 15}, v.iconSize, nullptr);
+      b.showsDisabled = false;  // icons out of the window are parked, not refused
       auto& icon = b.gameObject().addComponent<SkillIcons>();
       icon.index = i;
       icon.skillType = type;
