@@ -15,7 +15,8 @@ size_t codepointLength(unsigned char lead) {
 
 // Closing marks stay with the character before them, never start a line.
 bool closesLine(const std::string& cp) {
-  static const char* marks[] = {"。", "、", "！", "？", "」", "』", "）", "ー", "…", ".", ",", "!", "?", ")", ":"};
+  static const char* marks[] = {"。", "、", "！", "？", "」", "』", "）", "ー",
+                                "…",  ".",  ",",  "!",  "?",  ")",  ":"};
   for (const char* m : marks)
     if (cp == m) return true;
   return false;

@@ -41,7 +41,7 @@ struct TitleValues {
   const char* titleMusic = "music_title";
   // The two plates at the top (reference pixels; the plate art's star takes its left fifth).
   glm::vec2 plateSize{500, 120};
-  glm::vec2 bestAt{40, -30}, pointsAt{-40, -30};
+  glm::vec2 bestAt{40, -30}, pointsAt{-44, -30};  // the board's way back returns the points to -44
   float captionX = -60;  // centre of the caption
   float numberX = 107;   // centre of the number's box, whose right end is 25 inside the border
   float numberWidth = 235;

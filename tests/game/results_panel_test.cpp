@@ -96,8 +96,7 @@ TEST_F(ResultsPanelTest, TheRunsButtonsAreAwayWhileTheCharacterLiesBelowTheFloor
   step(1.5f);
   ASSERT_TRUE(shown("JumpButton"));
   loseRun(5);
-  for (const char* b : {"LeftButton", "RightButton", "DownButton", "JumpButton"})
-    EXPECT_FALSE(shown(b)) << b;
+  for (const char* b : {"LeftButton", "RightButton", "DownButton", "JumpButton"}) EXPECT_FALSE(shown(b)) << b;
   EXPECT_TRUE(shown("ScoreText"));
 }
 
