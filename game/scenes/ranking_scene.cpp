@@ -90,6 +90,7 @@ void buildRankingScene(Scene& scene) {
   auto& name = rect(left, object::NameField, kTop, {0, -316}, {400, 64}).addComponent<UIInputField>();
   name.fontSize = 36;
   name.characterLimit = static_cast<int>(records::kMaxNameChars);
+  name.limitSkipsLeadingBlanks = true;  // the board trims them before it keeps the name
   name.placeholder = "名無し";
   board.nameInputField = name;
   board.sendScoreButton = button(left, object::SendScoreB, "btn_wide", "スコアを送る", kTop, {0, -392},
