@@ -14,6 +14,7 @@
 #include "engine/ui/pointer_router.h"
 #include "engine/ui/rect_layout.h"
 #include "engine/ui/ui_button.h"
+#include "engine/ui/ui_input_field.h"
 #include "game/run/run_names.h"
 
 namespace app {
@@ -153,13 +154,17 @@ void apply(qv::Engine& engine, qv::PointerRouter& router, const InputEvent& e, c
     router.unhold(engine, buttonObjectFor(e.target));
     return;
   }
-  // A tap on a button that is not in the scene or not active does nothing.
+  // A tap on a button or input field that is not in the scene or not active does nothing.
   qv::GameObject* obj = engine.find(e.target);
-  auto* b = obj && obj->activeInHierarchy() ? obj->getComponent<qv::UIButton>() : nullptr;
-  if (!b) return;
+  if (!obj || !obj->activeInHierarchy()) return;
+  auto* b = obj->getComponent<qv::UIButton>();
+  auto* field = obj->getComponent<qv::UIInputField>();
+  if (!b && !field) return;
   {
     const glm::vec2 at = qv::RectLayout::rectOf(*obj).centre();
-    if (router.buttonAt(engine, at) != b) {
+    // A field is reached when nothing is drawn over it there.
+    const bool reached = b ? router.buttonAt(engine, at) == b : router.elementAt(engine, at) == obj;
+    if (!reached) {
       qv::Log::write("input line " + std::to_string(e.line) + ": " + qv::quoted(e.target) +
                      " is covered or off screen; not tapped");
       return;

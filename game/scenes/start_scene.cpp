@@ -54,7 +54,8 @@ struct TitleValues {
   // its best score on it, under the caption.
   glm::vec2 sideStartAt{0, -155};
   glm::vec2 sideStartSize{440, 130};
-  glm::vec2 sideCaptionAt{0, 14}, sideBestAt{0, -34};
+  // Both on the button's face, above its rim.
+  glm::vec2 sideCaptionAt{0, 22}, sideBestAt{0, -20};
   glm::vec2 rewardSize{1100, 620};
 };
 
@@ -152,9 +153,9 @@ void buildStartScene(Scene& scene) {
   UIButton& side = button(panel, object::SideStartB, "btn_wide", "", kCentre, v.sideStartAt, v.sideStartSize,
                           call(bm, &ButtonManager::SideStartButton));
   bm.SideStartB = side.gameObject();
-  label(side.gameObject(), "SideCaption", "よこモード", kCentre, v.sideCaptionAt, 44, {400, 60});
+  label(side.gameObject(), "SideCaption", "よこモード", kCentre, v.sideCaptionAt, 40, {400, 50});
   records.SideBestScore =
-      label(side.gameObject(), "SideBestText", "ベスト 0", kCentre, v.sideBestAt, 28, {400, 36});
+      label(side.gameObject(), "SideBestText", "ベスト 0", kCentre, v.sideBestAt, 26, {400, 32});
   button(panel, object::SkillB, "btn_wide", "スキル", kCentre, {560, -300}, {440, 120},
          call(bm, &ButtonManager::SkillButton));
   button(panel, object::PracticeB, "btn_wide", "れんしゅう", kCentre, {0, -300}, {440, 120},

@@ -15,8 +15,8 @@
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_input_field.h"
 #include "engine/ui/ui_text.h"
-#include "game/run/hp_manager.h"
 #include "game/online/ranking_names.h"
+#include "game/run/hp_manager.h"
 #include "game/title/title_names.h"
 #include "title_fixture.h"
 
@@ -122,7 +122,8 @@ bool isShade(const GameObject& o) {
   if (!img || img->sprite != "solid" || !o.activeInHierarchy()) return false;
   if (b && b->onClick.empty() && b->onPress.empty()) return true;
   const ScreenRect r = qv::RectLayout::rectOf(o);
-  return img->color.a > 0.05f && r.size().x >= qv::Screen::width() - 2 && r.size().y >= qv::Screen::height() - 2;
+  return img->color.a > 0.05f && r.size().x >= qv::Screen::width() - 2 &&
+         r.size().y >= qv::Screen::height() - 2;
 }
 
 // Every fault of the screen on show, one line each.
@@ -153,7 +154,8 @@ std::vector<std::string> layoutFaults(qv::Engine& e) {
       faults.push_back("control outside its panel: " + path(*o) + " " + str(r));
     if (b && pressable(*b) && router.buttonAt(e, r.centre()) == b && overlap(r, screen)) live.push_back(b);
     if (isShade(*o)) {
-      if (!inside(canvasRect(*o), r)) faults.push_back("shade not over the whole screen: " + path(*o) + " " + str(r));
+      if (!inside(canvasRect(*o), r))
+        faults.push_back("shade not over the whole screen: " + path(*o) + " " + str(r));
       for (GameObject* under : order) {
         if (under == o) break;
         auto* ub = under->getComponent<qv::UIButton>();
@@ -206,33 +208,39 @@ TEST_F(PanelLayoutTest, EveryScreenFitsAtEveryWindowShape) {
   const std::vector<std::pair<std::string, std::function<void()>>> screens = {
       {"title", [&] { fromTitle({}); }},
       {"loadout", [&] { fromTitle({object::SkillB}); }},
-      {"loadout with a tapped icon", [&] { fromTitle({object::SkillB, "SkillIcon1"}); }},
+      {"loadout with a tapped icon",
+       [&] {
+         fromTitle({object::SkillB, "SkillIcon1"});
+       }},
       {"settings", [&] { fromTitle({object::SettingB}); }},
       {"shop", [&] { fromTitle({object::ShopB}); }},
       {"how to play", [&] { fromTitle({object::AsobikataB}); }},
       {"how to play, last page",
-       [&] { fromTitle({object::AsobikataB, "Asobikata1Next", "Asobikata2Next", "Asobikata3Next"}); }},
+       [&] {
+         fromTitle({object::AsobikataB, "Asobikata1Next", "Asobikata2Next", "Asobikata3Next"});
+       }},
       {"credits", [&] { fromTitle({object::CreditB}); }},
       {"reward prompt", [&] { fromTitle({object::RewardB}); }},
       {"ranking board", [&] { fromTitle({object::RankB}); }},
-      {"log-in", [&] {
+      {"log-in",
+       [&] {
          ASSERT_TRUE(engine.loadNow(scene::Loginsignin));
          step(0.5f);
        }},
-      {"log-out", [&] {
+      {"log-out",
+       [&] {
          ASSERT_TRUE(engine.loadNow(scene::LogOut));
          step(0.5f);
        }},
       {"results", [&] { lostRun(); }},
-      {"pause", [&] {
+      {"pause",
+       [&] {
          fromTitle({object::StartB});
          tap("PauseB");
          step(0.5f);
        }},
   };
-  const struct {
-    int w, h;
-  } shapes[] = {{1280, 720}, {2400, 1080}, {1024, 768}};
+  const struct { int w, h; } shapes[] = {{1280, 720}, {2400, 1080}, {1024, 768}};
   for (const auto& s : shapes) {
     qv::Screen::setSize(s.w, s.h);
     router.screenSize(s.w, s.h);
