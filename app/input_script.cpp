@@ -49,7 +49,8 @@ bool parseInputScript(const std::string& text, InputScript& out, std::string& er
   out.events.clear();
   const std::string usage =
       "expected \"<seconds> <press|release> <right|left|jump|down>\", \"<seconds> tap <name>\", "
-      "\"<seconds> point <x> <y>\", \"<seconds> touch <x> <y>\" or \"<seconds> key <key name>\"";
+      "\"<seconds> point <x> <y>\", \"<seconds> touch <x> <y>\", \"<seconds> key <key name>\" or "
+      "\"<seconds> type <text>\"";
   while (std::getline(in, raw)) {
     ++lineNo;
     if (!raw.empty() && raw.back() == '\r') raw.pop_back();
@@ -63,6 +64,13 @@ bool parseInputScript(const std::string& text, InputScript& out, std::string& er
     if (!parseSeconds(w[0], e.at)) {
       error = where + "expected a time in seconds, got " + qv::quoted(w[0]);
       return false;
+    }
+    if (w.size() >= 3 && w[1] == "type") {
+      // The rest of the line, as typed into the field being edited.
+      e.action = w[1];
+      e.target = raw.substr(raw.find("type") + 5);
+      out.events.push_back(e);
+      continue;
     }
     if (w.size() == 3 && w[1] == "tap") {
       // A tap names the button's scene object itself, e.g. "StartB".
@@ -144,6 +152,10 @@ void apply(qv::Engine& engine, qv::PointerRouter& router, const InputEvent& e, c
     if (const qv::Camera* cam = qv::Camera::main()) {
       touch(engine, router, cam->worldToScreen({static_cast<float>(e.x), static_cast<float>(e.y), 0.0f}));
     }
+    return;
+  }
+  if (e.action == "type") {
+    if (qv::UIInputField* f = router.focusedField()) f->insert(e.target);
     return;
   }
   if (e.action == "press") {

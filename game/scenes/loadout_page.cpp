@@ -48,7 +48,7 @@ struct LoadoutValues {
   glm::vec2 setumeiAt{-740 + 170, -222};  // the picture's centre: left-aligned under the window
   float setumeiWidth = 1060;              // picture and words, up to the slots' captions
   // The swap prompt stands over the description while it asks.
-  glm::vec2 changeAt{-280, -222}, changeSize{1000, 170};
+  glm::vec2 changeAt{-280, -222}, changeSize{1000, 200};
   glm::vec4 changeBacking{1.0f, 0.965f, 0.9f, 1};  // the panel's cream
 };
 
