@@ -54,7 +54,9 @@ bool sky(SDL_Color c) { return c.b > 200 && c.b > c.r + 40; }
 // One screenshot run: the command-line options after --screenshot and the
 // scripted input (empty for none). Tests that need the same run share it.
 struct Run {
-  std::string options = "--seconds 3 --scene SampleScene --seed 1";
+  Run(std::string o = "--seconds 3 --scene SampleScene --seed 1", std::string i = "", std::string s = "")
+      : options(std::move(o)), input(std::move(i)), settings(std::move(s)) {}
+  std::string options;
   std::string input;
   std::string settings;  // settings.toml of the run's data folder, when not empty
 };
@@ -296,7 +298,7 @@ TEST_F(ScreenshotTest, AccountScreenMidRequestWaitsWithItsButtonsOutOfPlay) {
 
 TEST_F(ScreenshotTest, TitleAfterItsIntroShopPageAndHowToPlayPage) {
   Shot title, shop, page;
-  ASSERT_TRUE(takeAll({{&title, {"--seconds 3"}},
+  ASSERT_TRUE(takeAll({{&title, {"--seconds 3", ""}},
                        {&shop, {"--seconds 4.2", "3.5 tap ShopB\n3.8 tap Waku3\n"}},
                        {&page, {"--seconds 4", "3.5 tap AsobikataB\n"}}}));
   // Logo in the middle (coloured letters over the sky), start button at the right.
