@@ -26,7 +26,7 @@ struct LoadoutValues {
   float iconY = 15;         // in the window
   float iconSpacing = 300;  // three to a page
   glm::vec2 iconSize{200, 200};
-  float nameBelow = 165;  // the icon's name, under it and clear of it at 1.5 times
+  float nameBelow = 155;  // the icon's name, under it and (drawn over it) still read at 1.5 times
   glm::vec2 tabSize{360, 90};
   float tabX = 110;                              // clear of the header's star
   glm::vec4 tabBacking{0.17f, 0.18f, 0.26f, 1};  // under the tabs: a half-opaque tab still reads

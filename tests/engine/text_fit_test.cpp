@@ -1,8 +1,8 @@
 // Fitting a label into its box, with the font-free estimate (CJK one em,
 // others 0.6 em): where lines break and how far the size shrinks.
-#include <gtest/gtest.h>
-
 #include "engine/ui/text_fit.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
