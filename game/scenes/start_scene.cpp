@@ -83,7 +83,8 @@ GameObject& readingPanel(GameObject& canvas, glm::vec2 size, const std::string& 
   // Modal: the menu under the page cannot be pressed while it is open.
   GameObject& root = modalShade(canvas, name, kShade);
   GameObject& p = dialog(root, name + "Window", heading, size, {0, -5});
-  auto& text = label(p, name + "Body", body, kCentre, {0, 10}, 36, {1300, 400});
+  // The page's words take the whole width inside the frame.
+  auto& text = label(p, name + "Body", body, kCentre, {0, 10}, 36, {panelBody(size).width(), 400});
   text.align = UIText::Align::Left;
   text.color = kInk;
   std::vector<RowButton> row{{name + "Close", "とじる", onClose}};
