@@ -27,6 +27,8 @@ struct HeartValues {
   float MaxHpNum = 3;               // three hearts a run
   glm::vec2 firstHeart{-880, 470};  // reference pixels from the canvas centre: top-left
   float heartSpacing = 100;
+  float platePadding = 24, plateHeight = 104;  // the plate round the hearts
+  glm::vec4 plateTint{1, 1, 1, 0.75f};
   float musicVolume = 0.6f;
   const char* runMusic = "music_run";
   const char* mutekiMusic = "music_muteki";
@@ -93,6 +95,17 @@ HPmanager& addHearts(Scene& scene, CharactorController& c, PlayerInformation& in
   hpObj.setTag(tag::HPmanage);
   auto& hp = hpObj.addComponent<HPmanager>();
   hp.MaxHpNum = v.MaxHpNum;
+  // A light plate under the hearts: an empty heart is a dark outline, which a
+  // dark sky event (the thunder cloud) would otherwise swallow.
+  GameObject& plate = hud.createChild("HeartPlate");
+  auto& plateRect = plate.addComponent<RectTransform>();
+  plateRect.setAnchors({0.5f, 0.5f});
+  plateRect.anchoredPosition = {v.firstHeart.x + v.heartSpacing * (v.MaxHpNum - 1) / 2, v.firstHeart.y};
+  plateRect.sizeDelta = {v.heartSpacing * v.MaxHpNum + v.platePadding, v.plateHeight};
+  auto& plateLook = plate.addComponent<UIImage>();
+  plateLook.sprite = "thumb_frame";
+  plateLook.color = v.plateTint;
+  plateLook.raycastTarget = false;  // touches go on to the stage
   for (int i = 0; i < static_cast<int>(v.MaxHpNum); ++i) {
     const glm::vec3 at{v.firstHeart.x + i * v.heartSpacing, v.firstHeart.y, 0};
     GameObject& empty = hud.createChild("HeartEmpty" + std::to_string(i));
