@@ -168,7 +168,9 @@ qv::Routine RankingSceneManager::GetHighScoreAndRankingBoard() {
     if (auto* f = nameInputField.get()) f->text = record_->name;
   }
   co_await LoadRankingBoard();
-  if (mine->error) {
+  // The player reads why, not only that it failed.
+  if (mine->error) setText(captionLabel, "記録を読み込めませんでした: " + *mine->error);
+  if (mine->error || listFailed_) {
     // The entry could not be read: sending now might make a second record.
     setInteractable(false);
   } else if (!record_) {
@@ -251,7 +253,9 @@ qv::Routine RankingSceneManager::LoadRankingBoard() {
   clearRows();
   content = scrollViewContent.get();
   if (!content) co_return;
+  listFailed_ = list->error.has_value();
   if (list->error && unavailableNodePrefab) unavailableNodePrefab(*content);
+  if (list->error) setText(captionLabel, "ランキングを読み込めませんでした: " + *list->error);
   bool listed = false;
   int index = 0;
   for (const auto& r : list->records) {

@@ -99,8 +99,12 @@ bool admitDuringWatch(qv::Engine& e, const qv::InputRecord& r) {
   qv::UIButton* back = liveButton(e, object::ReplayBackB);
   qv::UIButton* toTitle = tape().watchEnded ? liveButton(e, object::ToTitleB) : nullptr;
   qv::UIButton* again = tape().watchEnded ? liveButton(e, object::ReplayB) : nullptr;
-  auto admitted = [&](const qv::UIButton* b) { return b && (b == back || b == toTitle || b == again); };
-  if (!back && !toTitle && !again) return false;
+  // Playing the mode oneself, after watching it.
+  qv::UIButton* retry = tape().watchEnded ? liveButton(e, object::RetryB) : nullptr;
+  auto admitted = [&](const qv::UIButton* b) {
+    return b && (b == back || b == toTitle || b == again || b == retry);
+  };
+  if (!back && !toTitle && !again && !retry) return false;
   if (r.kind == K::PointerDown || r.kind == K::PointerUp) {
     qv::PointerRouter probe;
     return admitted(probe.buttonAt(e, {r.x, r.y}));

@@ -66,6 +66,7 @@ inline constexpr char CharaButtons[] = "CharaButtons";  // the group of the four
 inline constexpr char JumpButton[] = "JumpButton";
 inline constexpr char DownButton[] = "DownButton";
 inline constexpr char ToTitleB[] = "ToTitleB";  // the results panel's to-title button
+inline constexpr char RetryB[] = "RetryB";      // the results panel's play-again button
 }  // namespace object
 
 namespace scene {

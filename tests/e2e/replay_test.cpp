@@ -274,3 +274,23 @@ TEST(KeptRuns, TheEndOfAWatchedRunWatchesItAgainAndTheOverlayLeavesMidway) {
 }
 
 }  // namespace
+
+namespace {
+
+// もういちど at the end of a watched run: the playback ends and the player's
+// own run of the mode starts at once, by way of the title.
+TEST(KeptRuns, PlayAgainAfterWatchingStartsTheOwnRun) {
+  e2e::Scratch scratch;
+  const std::string input = scratch.file("in.txt",
+                                         "1.0 tap StartB\n2 press right\n2.5 release right\n3 press jump\n"
+                                         "3.1 release jump\n20 tap ReplayB\n45 tap RetryB\n");
+  RunResult r = quiver("--headless --seconds 47 --input " + input + scratch.dataArg());
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find("\"scene\":\"SampleScene\""), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("\"title_visits\":3"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("\"game_over\":false"), std::string::npos) << "a new run, under way: " << r.out;
+  qv::SaveStore store(scratch.data() + "/save.db");
+  EXPECT_EQ(store.loadInt("playnum").value_or(-1), 1);  // the watched run is not booked
+}
+
+}  // namespace

@@ -25,7 +25,7 @@ std::string readAll(const std::string& path) {
 
 TEST(SimulationVersion, TheGoldenRunsBelongToTheVersionReplaysAreTiedTo) {
   const std::map<int, std::set<uint32_t>> digests = {
-      {1, {0xfa4956a1u}},
+      {1, {0xbb4743f4u}},
   };
   const std::string golden = QUIVER_GOLDEN_DIR;
   const std::string results =

@@ -316,6 +316,19 @@ TEST_F(RankingBoard, WithTheServerDownTheBoardSaysSoAndTheTitleStillWorks) {
   EXPECT_TRUE(hasNotice("UnavailableNode"));
   EXPECT_EQ(text("HighScoreLabel"), "エラー");
   EXPECT_FALSE(sendEnabled()) << "the entry could not be read, so a send might duplicate it";
+  // The client's reason, not only that it failed.
+  const std::string why = text("CaptionLabel");
+  const std::string prefix = "記録を読み込めませんでした: ";
+  EXPECT_EQ(why.rfind(prefix, 0), 0u) << why;
+  EXPECT_GT(why.size(), prefix.size()) << why;
+  // Every title button under the open board is out of reach, even at the screen's edge.
+  for (const char* b : {object::AsobikataB, object::RewardB, "StartB"}) {
+    qv::GameObject* o = engine_->find(b);
+    ASSERT_NE(o, nullptr) << b;
+    EXPECT_NE(router_.buttonAt(*engine_, qv::RectLayout::rectOf(*o).centre()),
+              o->getComponent<qv::UIButton>())
+        << b;
+  }
   tap(object::RankCloseB);
   ASSERT_TRUE(frameUntil([&] { return !engine_->sceneNamed(scene::Ranking); }));
   frames(40);
