@@ -453,9 +453,10 @@ TEST_F(ScreenshotTest, LettersInFlightWhenTheRunEndsLeaveTheResultsPanelClear) {
   Shot a;
   ASSERT_TRUE(take(a, {"--seconds " + shotAt + " --bot --seed " + seed, ""}));
   EXPECT_GT(a.count(360, 250, 920, 520, cream), 100000) << seed;  // the results panel
-  // No dark glyph over the panel's header, no plate in the sky above it: the
-  // letters rest in their row across the header, or fly through that sky.
-  EXPECT_LT(a.count(360, 172, 920, 228, ink), 1000) << seed;
+  // No dark glyph over the panel's header band (above its dark lower edge), no
+  // plate in the sky above it: the letters rest in their row across the header,
+  // or fly through that sky.
+  EXPECT_LT(a.count(360, 150, 920, 200, ink), 1000) << seed;
   EXPECT_LT(a.count(200, 100, 1050, 160, tile), 1000) << seed;
 }
 
