@@ -71,6 +71,9 @@ class HazardView {
 
   /// Where `h` will be `t` seconds from now.
   Pose predict(const Hazard& h, float t) const;
+  /// A box holding every centre predict() gives for `h` up to `horizon` seconds
+  /// ahead: far from it, the hazard need not be predicted step by step.
+  void reach(const Hazard& h, float horizon, glm::vec2& lo, glm::vec2& hi) const;
 
  private:
   struct Seen {

@@ -29,7 +29,16 @@ constexpr float kWarpFlight = 0.3f;  // seconds a warp's tween takes
 
 const Action kActions[] = {{0, false, false}, {-1, false, false}, {1, false, false}, {0, true, false},
                            {-1, true, false}, {1, true, false},   {0, false, true}};
-constexpr int kActionCount = static_cast<int>(std::size(kActions));
+
+// The press with these buttons, or -1.
+int indexOf(const Action& a) {
+  for (int i = 0; i < static_cast<int>(std::size(kActions)); ++i)
+    if (kActions[i].dir == a.dir && kActions[i].jump == a.jump && kActions[i].down == a.down) return i;
+  return -1;
+}
+
+// Room for rounding where a bound stands in for the exact test.
+constexpr float kSlack = 1e-3f;
 
 }  // namespace
 
@@ -47,22 +56,14 @@ float gapBetween(const Pose& p, glm::vec2 half, glm::vec2 centre, glm::vec2 boxH
   return gap;
 }
 
-void MovePlanner::simulate(const Body& b, const Action& first, const Action& second, const StageBox& stage,
-                           bool resume) {
-  const int firstSteps = static_cast<int>(kFirst / kStep + 0.5f);
-  Motion m{b.feet, b.velocity, b.grounded, b.onCeil, b.driven};
-  int k = 0;
-  if (resume) {
-    m = mid_;
-    k = firstSteps;
-  }
+bool MovePlanner::run(const Body& b, Motion& m, const Action& a, int from, int to, const StageBox& stage,
+                      glm::vec2* out) const {
+  bool downCounts = false;
   const float floorY = b.floorY;
-  for (; k < kSteps; ++k) {
-    if (k == firstSteps) mid_ = m;  // where every second press starts from
-    const Action& a = k < firstSteps ? first : second;
-    glm::vec2& q = m.q;
-    glm::vec2& w = m.w;
-    if (k == 0 || k == firstSteps) {
+  glm::vec2& q = m.q;
+  glm::vec2& w = m.w;
+  for (int k = from; k < to; ++k) {
+    if (k == from) {
       // A fresh press of a direction stops the body's sideways motion first.
       if (a.dir != 0 && a.dir != m.driven) w.x = 0;
       if (a.jump && m.grounded && (k > 0 || b.canJump)) {
@@ -77,6 +78,7 @@ void MovePlanner::simulate(const Body& b, const Action& first, const Action& sec
       const float slow = kStopping * kStep;
       w.x = std::fabs(w.x) <= slow ? 0 : w.x - std::copysign(slow, w.x);
     }
+    if (m.onCeil || !m.grounded) downCounts = true;
     // On the ceiling gravity pulls up, until down lets go of it.
     const float g = m.onCeil ? (a.down ? kGravity : -kGravity) : a.down && !m.grounded ? kFastFall : kGravity;
     w.y = std::max(kFallCap, w.y - g * kStep);
@@ -96,25 +98,28 @@ void MovePlanner::simulate(const Body& b, const Action& first, const Action& sec
       q.y = stage.ceil - kHeight;
       w.y = std::min(w.y, 0.0f);
       m.onCeil = !a.down;
+      downCounts = true;
     }
-    path_[k] = q;
+    out[k] = q;
   }
+  return downCounts;
 }
 
-float MovePlanner::dangerOfPath(const Body& b, const HazardView& view, bool everyHazard, int from, int to) {
+float MovePlanner::dangerOf(const glm::vec2* path, const Body& b, const HazardView& view, int from, int to,
+                            bool everyHazard) {
   const std::vector<Hazard>& hz = view.hazards();
-  if (from == 0) std::fill(hit_.begin(), hit_.end(), 0);
+  touched_.clear();
   float danger = 0;
   for (int k = from; k < to; ++k) {
     const float t = (k + 1) * kStep;
     const float weight = 1.0f - 0.5f * t / kHorizon;  // nearer dangers are surer
     const float margin = kNearAtOnce + kNearLater * t / kHorizon;
-    const glm::vec2 centre = path_[k] + glm::vec2(0, b.centreUp);
-    if (path_[k].y < -4.9f) danger += kLeftStage * weight;
-    const int count = everyHazard ? static_cast<int>(hz.size()) : static_cast<int>(relevant_[k].size());
+    const glm::vec2 centre = path[k] + glm::vec2(0, b.centreUp);
+    if (path[k].y < -4.9f) danger += kLeftStage * weight;
+    const int count = everyHazard ? static_cast<int>(hz.size()) : static_cast<int>(near_[k].size());
     for (int n = 0; n < count; ++n) {
-      const int i = everyHazard ? n : relevant_[k][n];
-      if (hit_[i]) continue;
+      const int i = everyHazard ? n : near_[k][n];
+      if (hit_[i] == stamp_) continue;
       // Far apart on a world axis even counting the box's whole reach: no need to look closer.
       const Pose& pose = poses_[i * kSteps + k];
       if (std::fabs(pose.centre.x - centre.x) - b.half.x - hz[i].radius >= margin ||
@@ -124,7 +129,8 @@ float MovePlanner::dangerOfPath(const Body& b, const HazardView& view, bool ever
       if (g >= margin) continue;
       if (g < 0) {
         danger += kHit * weight * hz[i].weight;
-        hit_[i] = 1;  // one touch per hazard
+        hit_[i] = stamp_;  // one touch per hazard
+        touched_.push_back(i);
       } else {
         const float m = (margin - g) / margin;
         danger += weight * m * m * hz[i].weight;
@@ -134,67 +140,162 @@ float MovePlanner::dangerOfPath(const Body& b, const HazardView& view, bool ever
   return danger;
 }
 
+void MovePlanner::pose(const HazardView& view, int i) {
+  const Hazard& h = view.hazards()[i];
+  for (int k = 0; k < kSteps; ++k) poses_[i * kSteps + k] = view.predict(h, (k + 1) * kStep);
+  posed_[i] = 1;
+}
+
 Choice MovePlanner::plan(const Body& b, const HazardView& view) {
+  static_assert(kActionCount == static_cast<int>(std::size(kActions)));
   const std::vector<Hazard>& hz = view.hazards();
   const StageBox& stage = view.stage();
   const int n = static_cast<int>(hz.size());
   poses_.resize(static_cast<size_t>(n) * kSteps);
+  posed_.assign(static_cast<size_t>(n), 0);
+  hit_.resize(static_cast<size_t>(n), 0);
   relevant_.resize(kSteps);
-  hit_.assign(static_cast<size_t>(n), 0);
+  near_.resize(kSteps);
   // Where every hazard will be at every step, and which ones the character can
   // meet at all by then (it runs at most kTopSpeed and jumps about 1.7 units).
+  // One whose whole reach a second ahead stays out of that is not followed.
   for (auto& r : relevant_) r.clear();
+  const float lowY = std::min(b.feet.y, b.floorY) - 1, highY = b.feet.y + b.centreUp + 2.6f;
   for (int i = 0; i < n; ++i) {
+    const float radius = hz[i].radius;
+    glm::vec2 lo, hi;
+    view.reach(hz[i], kHorizon + kSlack, lo, hi);
+    const float away = std::max(lo.x - b.feet.x, b.feet.x - hi.x);
+    if (away > kTopSpeed * (kHorizon + kSlack) + b.half.x + radius + kNearAtOnce + kNearLater + kSlack ||
+        hi.y + radius < lowY - kSlack || lo.y - radius > highY + kSlack)
+      continue;
+    pose(view, i);
     for (int k = 0; k < kSteps; ++k) {
       const float t = (k + 1) * kStep;
-      const Pose p = view.predict(hz[i], t);
-      poses_[i * kSteps + k] = p;
-      const float reachX = kTopSpeed * t + b.half.x + hz[i].radius + kNearAtOnce + kNearLater;
-      const float lowY = std::min(b.feet.y, b.floorY) - 1, highY = b.feet.y + b.centreUp + 2.6f;
+      const Pose& p = poses_[i * kSteps + k];
+      const float reachX = kTopSpeed * t + b.half.x + radius + kNearAtOnce + kNearLater;
       if (std::fabs(p.centre.x - b.feet.x) > reachX) continue;
-      if (p.centre.y + hz[i].radius < lowY || p.centre.y - hz[i].radius > highY) continue;
+      if (p.centre.y + radius < lowY || p.centre.y - radius > highY) continue;
       relevant_[k].push_back(i);
     }
   }
 
-  const std::vector<Pickup>& items = view.pickups();
-  Choice best;
-  float bestCost = 1e30f;
-  int bestFirst = 0;
-  const int firstSteps = static_cast<int>(kFirst / kStep + 0.5f);
+  // The paths: each first press's steps once, then each second press that can
+  // change anything from where the first one leaves the character.
+  int path[kActionCount][kActionCount];  // of each sequence, in paths_
+  int firstOf[kActionCount * kActionCount];
+  // Whether down could change anything after each press (unknown: it could).
+  bool downFirst[kActionCount], downSecond[kActionCount][kActionCount];
+  std::fill(std::begin(downFirst), std::end(downFirst), true);
+  std::fill(&downSecond[0][0], &downSecond[0][0] + kActionCount * kActionCount, true);
+  Motion mid[kActionCount];
+  int paths = 0;
   for (int f = 0; f < kActionCount; ++f) {
-    // The first press's steps are the same whatever follows: run and score them once.
-    simulate(b, kActions[f], kActions[f], stage);
-    const float firstDanger = dangerOfPath(b, view, false, 0, firstSteps);
-    const std::vector<char> hitFirst = hit_;
+    const Action& a = kActions[f];
+    int same = f;
+    if (a.jump && !(b.grounded && b.canJump))
+      same = indexOf({a.dir, false, a.down});
+    else if (a.down)
+      if (const int g = indexOf({a.dir, a.jump, false}); g >= 0 && g < f && !downFirst[g]) same = g;
+    if (same >= 0 && same < f) {
+      for (int s = 0; s < kActionCount; ++s) path[f][s] = path[same][s];
+      continue;
+    }
+    Motion m{b.feet, b.velocity, b.grounded, b.onCeil, b.driven};
+    glm::vec2 first[kSteps];
+    downFirst[f] = run(b, m, a, 0, kFirstSteps, stage, first);
+    mid[f] = m;
     for (int s = 0; s < kActionCount; ++s) {
-      if (s > 0 || kActions[f].dir != kActions[s].dir || kActions[f].jump != kActions[s].jump ||
-          kActions[f].down != kActions[s].down)
-        simulate(b, kActions[f], kActions[s], stage, true);
-      hit_ = hitFirst;
-      float cost = firstDanger + dangerOfPath(b, view, false, firstSteps, kSteps);
-      if (f == 0 && s == 0) best.stillDanger = cost;
-      const float danger = cost;
-      // A pickup on a safe path is worth going for.
-      if (danger < 0.5f) {
-        for (const Pickup& it : items) {
-          for (int k = 0; k < kSteps; ++k) {
-            if (glm::length(path_[k] + glm::vec2(0, b.centreUp) - it.centre) < 0.8f) {
-              cost -= 0.3f * it.value * (1.0f - 0.5f * (k + 1) * kStep / kHorizon);
-              break;
-            }
+      const Action& c = kActions[s];
+      int other = s;
+      if (c.jump && !m.grounded)
+        other = indexOf({c.dir, false, c.down});
+      else if (c.down)
+        if (const int g = indexOf({c.dir, c.jump, false}); g >= 0 && g < s && !downSecond[f][g]) other = g;
+      if (other >= 0 && other < s) {
+        path[f][s] = path[f][other];
+        continue;
+      }
+      glm::vec2* to = paths_[paths];
+      std::copy(first, first + kFirstSteps, to);
+      Motion second = mid[f];
+      downSecond[f][s] = run(b, second, c, kFirstSteps, kSteps, stage, to);
+      firstOf[paths] = f;
+      path[f][s] = paths++;
+    }
+  }
+
+  // Per step, the hazards near the box around every path: the others are
+  // passed over by every path alike.
+  for (int k = 0; k < kSteps; ++k) {
+    std::vector<int>& near = near_[k];
+    near.clear();
+    if (relevant_[k].empty()) continue;
+    glm::vec2 lo = paths_[0][k], hi = lo;
+    for (int p = 1; p < paths; ++p) {
+      lo = glm::min(lo, paths_[p][k]);
+      hi = glm::max(hi, paths_[p][k]);
+    }
+    lo.y += b.centreUp;
+    hi.y += b.centreUp;
+    const float t = (k + 1) * kStep;
+    const float margin = kNearAtOnce + kNearLater * t / kHorizon + kSlack;
+    for (int i : relevant_[k]) {
+      const glm::vec2 c = poses_[i * kSteps + k].centre;
+      const float awayX = std::max(lo.x - c.x, c.x - hi.x), awayY = std::max(lo.y - c.y, c.y - hi.y);
+      if (awayX - b.half.x - hz[i].radius >= margin || awayY - b.half.y - hz[i].radius >= margin) continue;
+      near.push_back(i);
+    }
+  }
+
+  // The danger of each first press's steps, then of each path's rest after them.
+  float firstDanger[kActionCount];
+  for (int f = 0; f < kActionCount; ++f) {
+    const int p = path[f][0];
+    if (firstOf[p] != f) continue;
+    ++stamp_;
+    firstDanger[f] = dangerOf(paths_[p], b, view, 0, kFirstSteps);
+    firstHits_[f] = touched_;
+  }
+  const std::vector<Pickup>& items = view.pickups();
+  for (int p = 0; p < paths; ++p) {
+    const int f = firstOf[p];
+    const glm::vec2* to = paths_[p];
+    ++stamp_;
+    for (int i : firstHits_[f]) hit_[i] = stamp_;
+    const float danger = firstDanger[f] + dangerOf(to, b, view, kFirstSteps, kSteps);
+    float cost = danger;
+    // A pickup on a safe path is worth going for.
+    if (danger < 0.5f) {
+      for (const Pickup& it : items) {
+        for (int k = 0; k < kSteps; ++k) {
+          if (glm::length(to[k] + glm::vec2(0, b.centreUp) - it.centre) < 0.8f) {
+            cost -= 0.3f * it.value * (1.0f - 0.5f * (k + 1) * kStep / kHorizon);
+            break;
           }
         }
       }
-      // The middle of the stage leaves room both ways.
-      const float off =
-          (path_[kSteps - 1].x - stage.centre.x) / std::max(1.0f, (stage.right - stage.left) / 2);
-      cost += 0.05f * off * off;
+    }
+    // The middle of the stage leaves room both ways.
+    const float off = (to[kSteps - 1].x - stage.centre.x) / std::max(1.0f, (stage.right - stage.left) / 2);
+    cost += 0.05f * off * off;
+    pathDanger_[p] = danger;
+    pathCost_[p] = cost;
+  }
+
+  Choice best;
+  float bestCost = 1e30f;
+  int bestFirst = 0;
+  for (int f = 0; f < kActionCount; ++f) {
+    for (int s = 0; s < kActionCount; ++s) {
+      const int p = path[f][s];
+      float cost = pathCost_[p];
+      if (f == 0 && s == 0) best.stillDanger = pathDanger_[p];
       if (kActions[f].jump || kActions[s].jump) cost += kJumpCost;
       if (cost + (f == last_ ? 0 : kSwitch) < bestCost) {
         bestCost = cost + (f == last_ ? 0 : kSwitch);
         bestFirst = f;
-        best.danger = danger;
+        best.danger = pathDanger_[p];
       }
     }
   }
@@ -205,6 +306,9 @@ Choice MovePlanner::plan(const Body& b, const HazardView& view) {
 
 int MovePlanner::safestSpot(const Body& b, const std::vector<glm::vec2>& spots, const HazardView& view,
                             float& danger) {
+  const int n = static_cast<int>(view.hazards().size());
+  for (int i = 0; i < n; ++i)
+    if (!posed_[i]) pose(view, i);
   int best = -1;
   danger = 1e30f;
   for (int i = 0; i < static_cast<int>(spots.size()); ++i) {
@@ -213,13 +317,16 @@ int MovePlanner::safestSpot(const Body& b, const std::vector<glm::vec2>& spots, 
     there.velocity = glm::vec2(0);
     there.grounded = false;
     there.onCeil = false;
-    simulate(there, kActions[0], kActions[0], view.stage());
+    Motion m{there.feet, there.velocity, there.grounded, there.onCeil, there.driven};
+    run(there, m, kActions[0], 0, kFirstSteps, view.stage(), path_);
+    run(there, m, kActions[0], kFirstSteps, kSteps, view.stage(), path_);
     // The warp carries the character there in a straight line first.
     const int flight = static_cast<int>(kWarpFlight / kStep);
     for (int k = kSteps - 1; k >= flight; --k) path_[k] = path_[k - flight];
     for (int k = 0; k < flight; ++k)
       path_[k] = glm::mix(b.feet, spots[i], (k + 1) / static_cast<float>(flight));
-    const float d = dangerOfPath(there, view, true);
+    ++stamp_;
+    const float d = dangerOf(path_, there, view, 0, kSteps, true);
     if (d < danger) {
       danger = d;
       best = i;

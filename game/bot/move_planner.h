@@ -52,26 +52,40 @@ class MovePlanner {
   static constexpr float kFirst = 0.2f;  // seconds the first press is held
 
  private:
+  static constexpr int kActionCount = 7;  // the presses tried
+  static constexpr int kFirstSteps = static_cast<int>(kFirst / kStep + 0.5f);
   // The character's state along a path.
   struct Motion {
     glm::vec2 q, w;
     bool grounded, onCeil;
     int driven;
   };
-  /// Fills path_; `resume` starts from the state the last run left at the second press.
-  void simulate(const Body& b, const Action& first, const Action& second, const StageBox& stage,
-                bool resume = false);
-  /// The danger of path_ over steps [from, to); `everyHazard`: not only the ones
-  /// within the character's reach from where it is.
-  float dangerOfPath(const Body& b, const HazardView& view, bool everyHazard = false, int from = 0,
-                     int to = kSteps);
+  /// Runs steps [from, to) holding `a`, writing the feet to out[k]; true when
+  /// holding down as well would have changed anything (in the air or at the ceiling).
+  bool run(const Body& b, Motion& m, const Action& a, int from, int to, const StageBox& stage,
+           glm::vec2* out) const;
+  /// The danger of `path` over steps [from, to), against the hazards near some
+  /// path at each step or, with `everyHazard`, against all of them. Hazards
+  /// touched are marked with the current stamp and listed in touched_.
+  float dangerOf(const glm::vec2* path, const Body& b, const HazardView& view, int from, int to,
+                 bool everyHazard = false);
+  /// Fills in the steps of hazard i.
+  void pose(const HazardView& view, int i);
 
-  glm::vec2 path_[kSteps];
-  Motion mid_{};
+  // Distinct paths only: presses that cannot change anything (a jump in the air,
+  // down on the floor) share the path of the press without them.
+  glm::vec2 paths_[kActionCount * kActionCount][kSteps];
+  float pathDanger_[kActionCount * kActionCount];
+  float pathCost_[kActionCount * kActionCount];
+  glm::vec2 path_[kSteps];                  // a spot's path
   std::vector<Pose> poses_;                 // hazard i at step k: [i * kSteps + k]
+  std::vector<char> posed_;                 // per hazard, poses_ filled this frame
   std::vector<std::vector<int>> relevant_;  // per step, the hazards that may come near
-  std::vector<char> hit_;                   // per hazard, already counted in this path
-  std::vector<char> taken_;                 // per pickup, already counted in this path
+  std::vector<std::vector<int>> near_;      // per step, the relevant ones near any path
+  std::vector<unsigned> hit_;               // per hazard, the stamp of the path that touched it
+  unsigned stamp_ = 0;
+  std::vector<int> touched_;                     // hazards the last dangerOf() touched
+  std::vector<int> firstHits_[kActionCount];     // touched during each first press
   int last_ = 0;                            // the first press chosen last frame
 };
 
