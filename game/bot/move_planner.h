@@ -84,8 +84,8 @@ class MovePlanner {
   std::vector<std::vector<int>> near_;      // per step, the relevant ones near any path
   std::vector<unsigned> hit_;               // per hazard, the stamp of the path that touched it
   unsigned stamp_ = 0;
-  std::vector<int> touched_;                     // hazards the last dangerOf() touched
-  std::vector<int> firstHits_[kActionCount];     // touched during each first press
+  std::vector<int> touched_;                  // hazards the last dangerOf() touched
+  std::vector<int> firstHits_[kActionCount];  // touched during each first press
   int last_ = 0;                            // the first press chosen last frame
 };
 
