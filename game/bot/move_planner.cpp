@@ -1,6 +1,7 @@
 #include "game/bot/move_planner.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <iterator>
 
@@ -58,82 +59,102 @@ float gapBetween(const Pose& p, glm::vec2 half, glm::vec2 centre, glm::vec2 boxH
 
 bool MovePlanner::run(const Body& b, Motion& m, const Action& a, int from, int to, const StageBox& stage,
                       glm::vec2* out) const {
-  bool downCounts = false;
-  const float floorY = b.floorY;
-  glm::vec2& q = m.q;
-  glm::vec2& w = m.w;
+  // Held in locals: the stores to `out` would otherwise reload them every step.
+  const int dir = a.dir;
+  const bool down = a.down;
+  const float floorY = b.floorY, landed = floorY + 0.01f, ceil = stage.ceil;
+  const bool fromAbove = b.feet.y >= floorY - 0.05f;
+  const float overLeft = stage.left - kSolidHalfWidth, overRight = stage.right + kSolidHalfWidth;
+  const float minX = stage.left + kSolidHalfWidth, maxX = stage.right - kSolidHalfWidth;
+  const float drive = dir * kDrive * kStep, slow = kStopping * kStep;
+  float qx = m.q.x, qy = m.q.y, wx = m.w.x, wy = m.w.y;
+  bool grounded = m.grounded, onCeil = m.onCeil, downCounts = false;
+  // A fresh press of a direction stops the body's sideways motion first.
+  if (dir != 0 && dir != m.driven) wx = 0;
+  if (a.jump && grounded && (from > 0 || b.canJump)) {
+    wy = kJumpSpeed;
+    grounded = false;
+  }
   for (int k = from; k < to; ++k) {
-    if (k == from) {
-      // A fresh press of a direction stops the body's sideways motion first.
-      if (a.dir != 0 && a.dir != m.driven) w.x = 0;
-      if (a.jump && m.grounded && (k > 0 || b.canJump)) {
-        w.y = kJumpSpeed;
-        m.grounded = false;
-      }
+    if (dir != 0) {
+      wx = std::clamp(wx + drive, -kTopSpeed, kTopSpeed);
+    } else if (grounded || onCeil) {
+      wx = std::fabs(wx) <= slow ? 0 : wx - std::copysign(slow, wx);
     }
-    m.driven = a.dir;
-    if (a.dir != 0) {
-      w.x = std::clamp(w.x + a.dir * kDrive * kStep, -kTopSpeed, kTopSpeed);
-    } else if (m.grounded || m.onCeil) {
-      const float slow = kStopping * kStep;
-      w.x = std::fabs(w.x) <= slow ? 0 : w.x - std::copysign(slow, w.x);
-    }
-    if (m.onCeil || !m.grounded) downCounts = true;
+    downCounts |= onCeil || !grounded;
     // On the ceiling gravity pulls up, until down lets go of it.
-    const float g = m.onCeil ? (a.down ? kGravity : -kGravity) : a.down && !m.grounded ? kFastFall : kGravity;
-    w.y = std::max(kFallCap, w.y - g * kStep);
-    if (m.onCeil && a.down) m.onCeil = false;
-    q += w * kStep;
-    const bool overFloor = q.x > stage.left - kSolidHalfWidth && q.x < stage.right + kSolidHalfWidth;
-    if (q.y <= floorY && w.y <= 0 && overFloor && b.feet.y >= floorY - 0.05f) {
-      q.y = floorY;
-      w.y = 0;
-      m.grounded = true;
-    } else if (q.y > floorY + 0.01f) {
-      m.grounded = false;
+    const float g = onCeil ? (down ? kGravity : -kGravity) : down && !grounded ? kFastFall : kGravity;
+    wy = std::max(kFallCap, wy - g * kStep);
+    if (onCeil && down) onCeil = false;
+    qx += wx * kStep;
+    qy += wy * kStep;
+    const bool overFloor = qx > overLeft && qx < overRight;
+    if (qy <= floorY && wy <= 0 && overFloor && fromAbove) {
+      qy = floorY;
+      wy = 0;
+      grounded = true;
+    } else if (qy > landed) {
+      grounded = false;
     }
-    q.x = std::clamp(q.x, stage.left + kSolidHalfWidth, stage.right - kSolidHalfWidth);
-    if (q.y + kHeight > stage.ceil) {
+    qx = std::clamp(qx, minX, maxX);
+    if (qy + kHeight > ceil) {
       // A jump that reaches the ceiling sticks to it.
-      q.y = stage.ceil - kHeight;
-      w.y = std::min(w.y, 0.0f);
-      m.onCeil = !a.down;
+      qy = ceil - kHeight;
+      wy = std::min(wy, 0.0f);
+      onCeil = !down;
       downCounts = true;
     }
-    out[k] = q;
+    out[k] = glm::vec2(qx, qy);
   }
+  m = Motion{{qx, qy}, {wx, wy}, grounded, onCeil, dir};
   return downCounts;
 }
 
 float MovePlanner::dangerOf(const glm::vec2* path, const Body& b, const HazardView& view, int from, int to,
                             bool everyHazard) {
-  const std::vector<Hazard>& hz = view.hazards();
+  // Per step: how much a danger then counts, and the clearance wanted then.
+  static const auto kWeigh = [] {
+    std::array<std::pair<float, float>, kSteps> w{};
+    for (int k = 0; k < kSteps; ++k) {
+      const float t = (k + 1) * kStep;
+      w[k] = {1.0f - 0.5f * t / kHorizon,
+              kNearAtOnce + kNearLater * t / kHorizon};  // nearer dangers are surer
+    }
+    return w;
+  }();
+  const Hazard* hz = view.hazards().data();
+  const int all = static_cast<int>(view.hazards().size());
+  const Pose* poses = poses_.data();
+  unsigned* hit = hit_.data();
+  const unsigned stamp = stamp_;
+  const glm::vec2 half = b.half;
+  const float up = b.centreUp;
   touched_.clear();
   float danger = 0;
   for (int k = from; k < to; ++k) {
-    const float t = (k + 1) * kStep;
-    const float weight = 1.0f - 0.5f * t / kHorizon;  // nearer dangers are surer
-    const float margin = kNearAtOnce + kNearLater * t / kHorizon;
-    const glm::vec2 centre = path[k] + glm::vec2(0, b.centreUp);
+    const auto [weight, margin] = kWeigh[k];
+    const glm::vec2 centre = path[k] + glm::vec2(0, up);
     if (path[k].y < -4.9f) danger += kLeftStage * weight;
-    const int count = everyHazard ? static_cast<int>(hz.size()) : static_cast<int>(near_[k].size());
+    const int* list = everyHazard ? nullptr : near_[k].data();
+    const int count = everyHazard ? all : static_cast<int>(near_[k].size());
     for (int n = 0; n < count; ++n) {
-      const int i = everyHazard ? n : near_[k][n];
-      if (hit_[i] == stamp_) continue;
+      const int i = list ? list[n] : n;
+      if (hit[i] == stamp) continue;
       // Far apart on a world axis even counting the box's whole reach: no need to look closer.
-      const Pose& pose = poses_[i * kSteps + k];
-      if (std::fabs(pose.centre.x - centre.x) - b.half.x - hz[i].radius >= margin ||
-          std::fabs(pose.centre.y - centre.y) - b.half.y - hz[i].radius >= margin)
+      const Pose& pose = poses[i * kSteps + k];
+      const Hazard& h = hz[i];
+      if (std::fabs(pose.centre.x - centre.x) - half.x - h.radius >= margin ||
+          std::fabs(pose.centre.y - centre.y) - half.y - h.radius >= margin)
         continue;
-      const float g = gapBetween(pose, hz[i].half, centre, b.half);
+      const float g = gapBetween(pose, h.half, centre, half);
       if (g >= margin) continue;
       if (g < 0) {
-        danger += kHit * weight * hz[i].weight;
-        hit_[i] = stamp_;  // one touch per hazard
+        danger += kHit * weight * h.weight;
+        hit[i] = stamp;  // one touch per hazard
         touched_.push_back(i);
       } else {
         const float m = (margin - g) / margin;
-        danger += weight * m * m * hz[i].weight;
+        danger += weight * m * m * h.weight;
       }
     }
   }
