@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <iterator>
 
 namespace bot {
@@ -167,6 +169,66 @@ void MovePlanner::pose(const HazardView& view, int i) {
   posed_[i] = 1;
 }
 
+void MovePlanner::walk(const Body& b, const StageBox& stage) {
+  // The same start as last frame (standing still, say) walks the same paths.
+  const std::array<std::uint32_t, kWalkKey> key{
+      std::bit_cast<std::uint32_t>(b.feet.x),
+      std::bit_cast<std::uint32_t>(b.feet.y),
+      std::bit_cast<std::uint32_t>(b.velocity.x),
+      std::bit_cast<std::uint32_t>(b.velocity.y),
+      std::bit_cast<std::uint32_t>(b.floorY),
+      std::bit_cast<std::uint32_t>(stage.left),
+      std::bit_cast<std::uint32_t>(stage.right),
+      std::bit_cast<std::uint32_t>(stage.ceil),
+      static_cast<std::uint32_t>(b.driven),
+      (b.grounded ? 1u : 0u) | (b.onCeil ? 2u : 0u) | (b.canJump ? 4u : 0u)};
+  if (pathCount_ > 0 && key == walked_) return;
+  walked_ = key;
+  // The paths: each first press's steps once, then each second press that can
+  // change anything from where the first one leaves the character.
+  // Whether down could change anything after each press (unknown: it could).
+  bool downFirst[kActionCount], downSecond[kActionCount][kActionCount];
+  std::fill(std::begin(downFirst), std::end(downFirst), true);
+  std::fill(&downSecond[0][0], &downSecond[0][0] + kActionCount * kActionCount, true);
+  Motion mid[kActionCount];
+  int paths = 0;
+  for (int f = 0; f < kActionCount; ++f) {
+    const Action& a = kActions[f];
+    int same = f;
+    if (a.jump && !(b.grounded && b.canJump))
+      same = indexOf({a.dir, false, a.down});
+    else if (a.down)
+      if (const int g = indexOf({a.dir, a.jump, false}); g >= 0 && g < f && !downFirst[g]) same = g;
+    if (same >= 0 && same < f) {
+      for (int s = 0; s < kActionCount; ++s) pathOf_[f][s] = pathOf_[same][s];
+      continue;
+    }
+    Motion m{b.feet, b.velocity, b.grounded, b.onCeil, b.driven};
+    glm::vec2 first[kSteps];
+    downFirst[f] = run(b, m, a, 0, kFirstSteps, stage, first);
+    mid[f] = m;
+    for (int s = 0; s < kActionCount; ++s) {
+      const Action& c = kActions[s];
+      int other = s;
+      if (c.jump && !m.grounded)
+        other = indexOf({c.dir, false, c.down});
+      else if (c.down)
+        if (const int g = indexOf({c.dir, c.jump, false}); g >= 0 && g < s && !downSecond[f][g]) other = g;
+      if (other >= 0 && other < s) {
+        pathOf_[f][s] = pathOf_[f][other];
+        continue;
+      }
+      glm::vec2* to = paths_[paths];
+      std::copy(first, first + kFirstSteps, to);
+      Motion second = mid[f];
+      downSecond[f][s] = run(b, second, c, kFirstSteps, kSteps, stage, to);
+      firstOf_[paths] = f;
+      pathOf_[f][s] = paths++;
+    }
+  }
+  pathCount_ = paths;
+}
+
 Choice MovePlanner::plan(const Body& b, const HazardView& view) {
   static_assert(kActionCount == static_cast<int>(std::size(kActions)));
   const std::vector<Hazard>& hz = view.hazards();
@@ -201,50 +263,8 @@ Choice MovePlanner::plan(const Body& b, const HazardView& view) {
     }
   }
 
-  // The paths: each first press's steps once, then each second press that can
-  // change anything from where the first one leaves the character.
-  int path[kActionCount][kActionCount];  // of each sequence, in paths_
-  int firstOf[kActionCount * kActionCount];
-  // Whether down could change anything after each press (unknown: it could).
-  bool downFirst[kActionCount], downSecond[kActionCount][kActionCount];
-  std::fill(std::begin(downFirst), std::end(downFirst), true);
-  std::fill(&downSecond[0][0], &downSecond[0][0] + kActionCount * kActionCount, true);
-  Motion mid[kActionCount];
-  int paths = 0;
-  for (int f = 0; f < kActionCount; ++f) {
-    const Action& a = kActions[f];
-    int same = f;
-    if (a.jump && !(b.grounded && b.canJump))
-      same = indexOf({a.dir, false, a.down});
-    else if (a.down)
-      if (const int g = indexOf({a.dir, a.jump, false}); g >= 0 && g < f && !downFirst[g]) same = g;
-    if (same >= 0 && same < f) {
-      for (int s = 0; s < kActionCount; ++s) path[f][s] = path[same][s];
-      continue;
-    }
-    Motion m{b.feet, b.velocity, b.grounded, b.onCeil, b.driven};
-    glm::vec2 first[kSteps];
-    downFirst[f] = run(b, m, a, 0, kFirstSteps, stage, first);
-    mid[f] = m;
-    for (int s = 0; s < kActionCount; ++s) {
-      const Action& c = kActions[s];
-      int other = s;
-      if (c.jump && !m.grounded)
-        other = indexOf({c.dir, false, c.down});
-      else if (c.down)
-        if (const int g = indexOf({c.dir, c.jump, false}); g >= 0 && g < s && !downSecond[f][g]) other = g;
-      if (other >= 0 && other < s) {
-        path[f][s] = path[f][other];
-        continue;
-      }
-      glm::vec2* to = paths_[paths];
-      std::copy(first, first + kFirstSteps, to);
-      Motion second = mid[f];
-      downSecond[f][s] = run(b, second, c, kFirstSteps, kSteps, stage, to);
-      firstOf[paths] = f;
-      path[f][s] = paths++;
-    }
-  }
+  walk(b, stage);
+  const int paths = pathCount_;
 
   // Per step, the hazards near the box around every path: the others are
   // passed over by every path alike.
@@ -272,15 +292,15 @@ Choice MovePlanner::plan(const Body& b, const HazardView& view) {
   // The danger of each first press's steps, then of each path's rest after them.
   float firstDanger[kActionCount];
   for (int f = 0; f < kActionCount; ++f) {
-    const int p = path[f][0];
-    if (firstOf[p] != f) continue;
+    const int p = pathOf_[f][0];
+    if (firstOf_[p] != f) continue;
     ++stamp_;
     firstDanger[f] = dangerOf(paths_[p], b, view, 0, kFirstSteps);
     firstHits_[f] = touched_;
   }
   const std::vector<Pickup>& items = view.pickups();
   for (int p = 0; p < paths; ++p) {
-    const int f = firstOf[p];
+    const int f = firstOf_[p];
     const glm::vec2* to = paths_[p];
     ++stamp_;
     for (int i : firstHits_[f]) hit_[i] = stamp_;
@@ -309,7 +329,7 @@ Choice MovePlanner::plan(const Body& b, const HazardView& view) {
   int bestFirst = 0;
   for (int f = 0; f < kActionCount; ++f) {
     for (int s = 0; s < kActionCount; ++s) {
-      const int p = path[f][s];
+      const int p = pathOf_[f][s];
       float cost = pathCost_[p];
       if (f == 0 && s == 0) best.stillDanger = pathDanger_[p];
       if (kActions[f].jump || kActions[s].jump) cost += kJumpCost;

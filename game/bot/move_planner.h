@@ -5,6 +5,8 @@
 // fall, the fall-speed cap, the floor, the walls and the ceiling), and scores
 // every path against where the hazards will be. The sequence with the least
 // danger wins, and its first press is what the fingers do now.
+#include <array>
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <vector>
 
@@ -69,12 +71,19 @@ class MovePlanner {
   /// touched are marked with the current stamp and listed in touched_.
   float dangerOf(const glm::vec2* path, const Body& b, const HazardView& view, int from, int to,
                  bool everyHazard = false);
+  /// Fills paths_ for every sequence from `b`, unless it starts as last frame's did.
+  void walk(const Body& b, const StageBox& stage);
   /// Fills in the steps of hazard i.
   void pose(const HazardView& view, int i);
 
   // Distinct paths only: presses that cannot change anything (a jump in the air,
   // down on the floor) share the path of the press without them.
   glm::vec2 paths_[kActionCount * kActionCount][kSteps];
+  int pathOf_[kActionCount][kActionCount];    // of each sequence, in paths_
+  int firstOf_[kActionCount * kActionCount];  // the first press of each path
+  int pathCount_ = 0;
+  static constexpr int kWalkKey = 10;
+  std::array<std::uint32_t, kWalkKey> walked_{};  // what the paths were walked from
   float pathDanger_[kActionCount * kActionCount];
   float pathCost_[kActionCount * kActionCount];
   glm::vec2 path_[kSteps];                  // a spot's path
