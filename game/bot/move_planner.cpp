@@ -40,8 +40,17 @@ int indexOf(const Action& a) {
   return -1;
 }
 
+// Widens the box [lo, hi] to hold q.
+inline void grow(glm::vec2& lo, glm::vec2& hi, glm::vec2 q) {
+  lo.x = std::min(lo.x, q.x);
+  lo.y = std::min(lo.y, q.y);
+  hi.x = std::max(hi.x, q.x);
+  hi.y = std::max(hi.y, q.y);
+}
+
 // Room for rounding where a bound stands in for the exact test.
 constexpr float kSlack = 1e-3f;
+constexpr float kPickupSlack = 0.8f + kSlack;  // a pickup this near a step is taken
 
 }  // namespace
 
@@ -60,7 +69,7 @@ float gapBetween(const Pose& p, glm::vec2 half, glm::vec2 centre, glm::vec2 boxH
 }
 
 bool MovePlanner::run(const Body& b, Motion& m, const Action& a, int from, int to, const StageBox& stage,
-                      glm::vec2* out) const {
+                      glm::vec2* out, int& low) const {
   // Held in locals: the stores to `out` would otherwise reload them every step.
   const int dir = a.dir;
   const bool down = a.down;
@@ -107,13 +116,14 @@ bool MovePlanner::run(const Body& b, Motion& m, const Action& a, int from, int t
       downCounts = true;
     }
     out[k] = glm::vec2(qx, qy);
+    if (qy < -4.9f && low == kSteps) low = k;
   }
   m = Motion{{qx, qy}, {wx, wy}, grounded, onCeil, dir};
   return downCounts;
 }
 
 float MovePlanner::dangerOf(const glm::vec2* path, const Body& b, const HazardView& view, int from, int to,
-                            bool everyHazard) {
+                            int press, bool low) {
   // Per step: how much a danger then counts, and the clearance wanted then.
   static const auto kWeigh = [] {
     std::array<std::pair<float, float>, kSteps> w{};
@@ -133,12 +143,12 @@ float MovePlanner::dangerOf(const glm::vec2* path, const Body& b, const HazardVi
   const float up = b.centreUp;
   touched_.clear();
   float danger = 0;
-  for (int k = from; k < to; ++k) {
+  const auto step = [&](int k) {
     const auto [weight, margin] = kWeigh[k];
     const glm::vec2 centre = path[k] + glm::vec2(0, up);
     if (path[k].y < -4.9f) danger += kLeftStage * weight;
-    const int* list = everyHazard ? nullptr : near_[k].data();
-    const int count = everyHazard ? all : static_cast<int>(near_[k].size());
+    const int* list = press < 0 ? nullptr : near_[press][k].data();
+    const int count = press < 0 ? all : static_cast<int>(near_[press][k].size());
     for (int n = 0; n < count; ++n) {
       const int i = list ? list[n] : n;
       if (hit[i] == stamp) continue;
@@ -159,6 +169,13 @@ float MovePlanner::dangerOf(const glm::vec2* path, const Body& b, const HazardVi
         danger += weight * m * m * h.weight;
       }
     }
+  };
+  // Steps with no hazard near and the stage under the feet add nothing.
+  if (low || press < 0) {
+    for (int k = from; k < to; ++k) step(k);
+  } else {
+    for (int k : busy_[press])
+      if (k >= from && k < to) step(k);
   }
   return danger;
 }
@@ -205,7 +222,8 @@ void MovePlanner::walk(const Body& b, const StageBox& stage) {
     }
     Motion m{b.feet, b.velocity, b.grounded, b.onCeil, b.driven};
     glm::vec2 first[kSteps];
-    downFirst[f] = run(b, m, a, 0, kFirstSteps, stage, first);
+    int firstLow = kSteps;
+    downFirst[f] = run(b, m, a, 0, kFirstSteps, stage, first, firstLow);
     mid[f] = m;
     for (int s = 0; s < kActionCount; ++s) {
       const Action& c = kActions[s];
@@ -221,12 +239,33 @@ void MovePlanner::walk(const Body& b, const StageBox& stage) {
       glm::vec2* to = paths_[paths];
       std::copy(first, first + kFirstSteps, to);
       Motion second = mid[f];
-      downSecond[f][s] = run(b, second, c, kFirstSteps, kSteps, stage, to);
+      lowFrom_[paths] = firstLow;
+      downSecond[f][s] = run(b, second, c, kFirstSteps, kSteps, stage, to, lowFrom_[paths]);
       firstOf_[paths] = f;
       pathOf_[f][s] = paths++;
     }
   }
   pathCount_ = paths;
+  // The boxes the paths keep to: at each step, those of each first press (they
+  // share its steps) and all of them.
+  for (int k = 0; k < kSteps; ++k) {
+    float allX0 = paths_[0][k].x, allX1 = allX0, allY0 = paths_[0][k].y, allY1 = allY0;
+    for (int p = 0; p < paths;) {
+      const int f = firstOf_[p];
+      float x0 = paths_[p][k].x, x1 = x0, y0 = paths_[p][k].y, y1 = y0;
+      for (++p; p < paths && firstOf_[p] == f; ++p) {
+        if (k < kFirstSteps) continue;
+        const glm::vec2 q = paths_[p][k];
+        x0 = std::min(x0, q.x), x1 = std::max(x1, q.x), y0 = std::min(y0, q.y), y1 = std::max(y1, q.y);
+      }
+      pressLo_[f][k] = {x0, y0};
+      pressHi_[f][k] = {x1, y1};
+      allX0 = std::min(allX0, x0), allX1 = std::max(allX1, x1), allY0 = std::min(allY0, y0),
+      allY1 = std::max(allY1, y1);
+    }
+    allLo_[k] = {allX0, allY0};
+    allHi_[k] = {allX1, allY1};
+  }
 }
 
 Choice MovePlanner::plan(const Body& b, const HazardView& view) {
@@ -238,7 +277,6 @@ Choice MovePlanner::plan(const Body& b, const HazardView& view) {
   posed_.assign(static_cast<size_t>(n), 0);
   hit_.resize(static_cast<size_t>(n), 0);
   relevant_.resize(kSteps);
-  near_.resize(kSteps);
   // Where every hazard will be at every step, and which ones the character can
   // meet at all by then (it runs at most kTopSpeed and jumps about 1.7 units).
   // One whose whole reach a second ahead stays out of that is not followed.
@@ -266,26 +304,29 @@ Choice MovePlanner::plan(const Body& b, const HazardView& view) {
   walk(b, stage);
   const int paths = pathCount_;
 
-  // Per step, the hazards near the box around every path: the others are
-  // passed over by every path alike.
-  for (int k = 0; k < kSteps; ++k) {
-    std::vector<int>& near = near_[k];
-    near.clear();
-    if (relevant_[k].empty()) continue;
-    glm::vec2 lo = paths_[0][k], hi = lo;
-    for (int p = 1; p < paths; ++p) {
-      lo = glm::min(lo, paths_[p][k]);
-      hi = glm::max(hi, paths_[p][k]);
-    }
+  // Per step, the hazards near the box around every path, and of those the ones
+  // near the paths of each first press: the others are passed over by all of them.
+  const auto near = [&](int i, int k, glm::vec2 lo, glm::vec2 hi, float margin) {
+    const glm::vec2 c = poses_[i * kSteps + k].centre;
     lo.y += b.centreUp;
     hi.y += b.centreUp;
+    const float awayX = std::max(lo.x - c.x, c.x - hi.x), awayY = std::max(lo.y - c.y, c.y - hi.y);
+    return awayX - b.half.x - hz[i].radius < margin && awayY - b.half.y - hz[i].radius < margin;
+  };
+  for (int f = 0; f < kActionCount; ++f) busy_[f].clear();
+  for (int k = 0; k < kSteps; ++k) {
     const float t = (k + 1) * kStep;
     const float margin = kNearAtOnce + kNearLater * t / kHorizon + kSlack;
-    for (int i : relevant_[k]) {
-      const glm::vec2 c = poses_[i * kSteps + k].centre;
-      const float awayX = std::max(lo.x - c.x, c.x - hi.x), awayY = std::max(lo.y - c.y, c.y - hi.y);
-      if (awayX - b.half.x - hz[i].radius >= margin || awayY - b.half.y - hz[i].radius >= margin) continue;
-      near.push_back(i);
+    nearAll_.clear();
+    for (int i : relevant_[k])
+      if (near(i, k, allLo_[k], allHi_[k], margin)) nearAll_.push_back(i);
+    for (int f = 0; f < kActionCount; ++f) {
+      std::vector<int>& list = near_[f][k];
+      list.clear();
+      if (firstOf_[pathOf_[f][0]] != f) continue;
+      for (int i : nearAll_)
+        if (near(i, k, pressLo_[f][k], pressHi_[f][k], margin)) list.push_back(i);
+      if (!list.empty()) busy_[f].push_back(k);
     }
   }
 
@@ -295,7 +336,7 @@ Choice MovePlanner::plan(const Body& b, const HazardView& view) {
     const int p = pathOf_[f][0];
     if (firstOf_[p] != f) continue;
     ++stamp_;
-    firstDanger[f] = dangerOf(paths_[p], b, view, 0, kFirstSteps);
+    firstDanger[f] = dangerOf(paths_[p], b, view, 0, kFirstSteps, f, lowFrom_[p] < kFirstSteps);
     firstHits_[f] = touched_;
   }
   const std::vector<Pickup>& items = view.pickups();
@@ -304,11 +345,19 @@ Choice MovePlanner::plan(const Body& b, const HazardView& view) {
     const glm::vec2* to = paths_[p];
     ++stamp_;
     for (int i : firstHits_[f]) hit_[i] = stamp_;
-    const float danger = firstDanger[f] + dangerOf(to, b, view, kFirstSteps, kSteps);
+    const float danger = firstDanger[f] + dangerOf(to, b, view, kFirstSteps, kSteps, f, lowFrom_[p] < kSteps);
     float cost = danger;
     // A pickup on a safe path is worth going for.
     if (danger < 0.5f) {
+      glm::vec2 lo = to[0], hi = lo;
+      if (!items.empty())
+        for (int k = 1; k < kSteps; ++k) grow(lo, hi, to[k]);
       for (const Pickup& it : items) {
+        // Out of reach of the whole path: no step comes near it.
+        const glm::vec2 c = it.centre - glm::vec2(0, b.centreUp);
+        if (c.x < lo.x - kPickupSlack || c.x > hi.x + kPickupSlack || c.y < lo.y - kPickupSlack ||
+            c.y > hi.y + kPickupSlack)
+          continue;
         for (int k = 0; k < kSteps; ++k) {
           if (glm::length(to[k] + glm::vec2(0, b.centreUp) - it.centre) < 0.8f) {
             cost -= 0.3f * it.value * (1.0f - 0.5f * (k + 1) * kStep / kHorizon);
@@ -359,15 +408,16 @@ int MovePlanner::safestSpot(const Body& b, const std::vector<glm::vec2>& spots, 
     there.grounded = false;
     there.onCeil = false;
     Motion m{there.feet, there.velocity, there.grounded, there.onCeil, there.driven};
-    run(there, m, kActions[0], 0, kFirstSteps, view.stage(), path_);
-    run(there, m, kActions[0], kFirstSteps, kSteps, view.stage(), path_);
+    int low = kSteps;
+    run(there, m, kActions[0], 0, kFirstSteps, view.stage(), path_, low);
+    run(there, m, kActions[0], kFirstSteps, kSteps, view.stage(), path_, low);
     // The warp carries the character there in a straight line first.
     const int flight = static_cast<int>(kWarpFlight / kStep);
     for (int k = kSteps - 1; k >= flight; --k) path_[k] = path_[k - flight];
     for (int k = 0; k < flight; ++k)
       path_[k] = glm::mix(b.feet, spots[i], (k + 1) / static_cast<float>(flight));
     ++stamp_;
-    const float d = dangerOf(path_, there, view, 0, kSteps, true);
+    const float d = dangerOf(path_, there, view, 0, kSteps, -1, true);
     if (d < danger) {
       danger = d;
       best = i;

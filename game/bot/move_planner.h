@@ -64,13 +64,15 @@ class MovePlanner {
   };
   /// Runs steps [from, to) holding `a`, writing the feet to out[k]; true when
   /// holding down as well would have changed anything (in the air or at the ceiling).
-  bool run(const Body& b, Motion& m, const Action& a, int from, int to, const StageBox& stage,
-           glm::vec2* out) const;
-  /// The danger of `path` over steps [from, to), against the hazards near some
-  /// path at each step or, with `everyHazard`, against all of them. Hazards
-  /// touched are marked with the current stamp and listed in touched_.
-  float dangerOf(const glm::vec2* path, const Body& b, const HazardView& view, int from, int to,
-                 bool everyHazard = false);
+  /// `low` becomes the first step below the stage, if it is still kSteps.
+  bool run(const Body& b, Motion& m, const Action& a, int from, int to, const StageBox& stage, glm::vec2* out,
+           int& low) const;
+  /// The danger of `path` over steps [from, to). Hazards touched are marked
+  /// with the current stamp and listed in touched_.
+  /// `press`: the first press whose near lists to use, or -1 for every hazard;
+  /// `low`: the path leaves the stage within [from, to).
+  float dangerOf(const glm::vec2* path, const Body& b, const HazardView& view, int from, int to, int press,
+                 bool low);
   /// Fills paths_ for every sequence from `b`, unless it starts as last frame's did.
   void walk(const Body& b, const StageBox& stage);
   /// Fills in the steps of hazard i.
@@ -84,13 +86,18 @@ class MovePlanner {
   int pathCount_ = 0;
   static constexpr int kWalkKey = 10;
   std::array<std::uint32_t, kWalkKey> walked_{};  // what the paths were walked from
+  glm::vec2 allLo_[kSteps], allHi_[kSteps];       // the box around all paths at each step
+  glm::vec2 pressLo_[kActionCount][kSteps], pressHi_[kActionCount][kSteps];  // ... those of a first press
+  int lowFrom_[kActionCount * kActionCount];  // the first step below the stage, or kSteps
   float pathDanger_[kActionCount * kActionCount];
   float pathCost_[kActionCount * kActionCount];
   glm::vec2 path_[kSteps];                  // a spot's path
   std::vector<Pose> poses_;                 // hazard i at step k: [i * kSteps + k]
   std::vector<char> posed_;                 // per hazard, poses_ filled this frame
   std::vector<std::vector<int>> relevant_;  // per step, the hazards that may come near
-  std::vector<std::vector<int>> near_;      // per step, the relevant ones near any path
+  std::vector<int> nearAll_;                // at one step, the relevant ones near any path
+  std::vector<int> near_[kActionCount][kSteps];  // ... near the paths of a first press
+  std::vector<int> busy_[kActionCount];          // the steps where a first press has hazards near
   std::vector<unsigned> hit_;               // per hazard, the stamp of the path that touched it
   unsigned stamp_ = 0;
   std::vector<int> touched_;                  // hazards the last dangerOf() touched
