@@ -123,7 +123,7 @@ bool MovePlanner::run(const Body& b, Motion& m, const Action& a, int from, int t
 }
 
 float MovePlanner::dangerOf(const glm::vec2* path, const Body& b, const HazardView& view, int from, int to,
-                            int press, bool low) {
+                            int press, bool low, float limit) {
   // Per step: how much a danger then counts, and the clearance wanted then.
   static const auto kWeigh = [] {
     std::array<std::pair<float, float>, kSteps> w{};
@@ -172,10 +172,10 @@ float MovePlanner::dangerOf(const glm::vec2* path, const Body& b, const HazardVi
   };
   // Steps with no hazard near and the stage under the feet add nothing.
   if (low || press < 0) {
-    for (int k = from; k < to; ++k) step(k);
+    for (int k = from; k < to && danger <= limit; ++k) step(k);
   } else {
     for (int k : busy_[press])
-      if (k >= from && k < to) step(k);
+      if (k >= from && k < to && danger <= limit) step(k);
   }
   return danger;
 }
@@ -340,12 +340,38 @@ Choice MovePlanner::plan(const Body& b, const HazardView& view) {
     firstHits_[f] = touched_;
   }
   const std::vector<Pickup>& items = view.pickups();
-  for (int p = 0; p < paths; ++p) {
+  float bonus = 0;  // the most the pickups can take off a path's cost
+  for (const Pickup& it : items) bonus += 0.3f * it.value;
+  // What each path's sequences add to it at the least: a jump, a change of mind.
+  float least[kActionCount * kActionCount];
+  std::fill(least, least + paths, 1e30f);
+  for (int f = 0; f < kActionCount; ++f)
+    for (int s = 0; s < kActionCount; ++s) {
+      const int p = pathOf_[f][s];
+      const float add = (kActions[f].jump || kActions[s].jump ? kJumpCost : 0) + (f == last_ ? 0 : kSwitch);
+      least[p] = std::min(least[p], add);
+    }
+  // The paths of last frame's press (the likely choice) and of standing still
+  // are weighed in full first; any other is dropped as soon as its danger so far
+  // puts it above the best sequence known, which it then cannot beat.
+  float known = 1e30f;
+  const auto weigh = [&](int p, bool full) {
     const int f = firstOf_[p];
     const glm::vec2* to = paths_[p];
+    // The middle of the stage leaves room both ways.
+    const float off = (to[kSteps - 1].x - stage.centre.x) / std::max(1.0f, (stage.right - stage.left) / 2);
+    const float offCost = 0.05f * off * off;
+    // (With room for the rounding of the sums, which grows with their size.)
+    const float room = kSlack * (1 + std::fabs(known) + bonus + firstDanger[f]);
+    const float limit = full ? 1e30f : known + room + bonus - offCost - least[p] - firstDanger[f];
     ++stamp_;
     for (int i : firstHits_[f]) hit_[i] = stamp_;
-    const float danger = firstDanger[f] + dangerOf(to, b, view, kFirstSteps, kSteps, f, lowFrom_[p] < kSteps);
+    const float rest = dangerOf(to, b, view, kFirstSteps, kSteps, f, lowFrom_[p] < kSteps, limit);
+    if (rest > limit) {
+      pathCost_[p] = 1e30f;  // above the best: out of the running
+      return;
+    }
+    const float danger = firstDanger[f] + rest;
     float cost = danger;
     // A pickup on a safe path is worth going for.
     if (danger < 0.5f) {
@@ -366,12 +392,22 @@ Choice MovePlanner::plan(const Body& b, const HazardView& view) {
         }
       }
     }
-    // The middle of the stage leaves room both ways.
-    const float off = (to[kSteps - 1].x - stage.centre.x) / std::max(1.0f, (stage.right - stage.left) / 2);
-    cost += 0.05f * off * off;
+    cost += offCost;
     pathDanger_[p] = danger;
     pathCost_[p] = cost;
-  }
+    known = std::min(known, cost + least[p]);
+  };
+  bool weighed[kActionCount * kActionCount] = {};
+  const int still = pathOf_[0][0];
+  weigh(still, true);
+  weighed[still] = true;
+  for (int p = 0; p < paths; ++p)
+    if (firstOf_[p] == firstOf_[pathOf_[last_][0]] && !weighed[p]) {
+      weigh(p, true);
+      weighed[p] = true;
+    }
+  for (int p = 0; p < paths; ++p)
+    if (!weighed[p]) weigh(p, false);
 
   Choice best;
   float bestCost = 1e30f;
@@ -380,6 +416,7 @@ Choice MovePlanner::plan(const Body& b, const HazardView& view) {
     for (int s = 0; s < kActionCount; ++s) {
       const int p = pathOf_[f][s];
       float cost = pathCost_[p];
+      if (cost >= 1e30f) continue;
       if (f == 0 && s == 0) best.stillDanger = pathDanger_[p];
       if (kActions[f].jump || kActions[s].jump) cost += kJumpCost;
       if (cost + (f == last_ ? 0 : kSwitch) < bestCost) {

@@ -70,9 +70,10 @@ class MovePlanner {
   /// The danger of `path` over steps [from, to). Hazards touched are marked
   /// with the current stamp and listed in touched_.
   /// `press`: the first press whose near lists to use, or -1 for every hazard;
-  /// `low`: the path leaves the stage within [from, to).
+  /// `low`: the path leaves the stage within [from, to). It stops once the
+  /// danger passes `limit` (dangers only add up).
   float dangerOf(const glm::vec2* path, const Body& b, const HazardView& view, int from, int to, int press,
-                 bool low);
+                 bool low, float limit = 1e30f);
   /// Fills paths_ for every sequence from `b`, unless it starts as last frame's did.
   void walk(const Body& b, const StageBox& stage);
   /// Fills in the steps of hazard i.
