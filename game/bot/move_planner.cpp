@@ -69,7 +69,7 @@ float gapBetween(const Pose& p, glm::vec2 half, glm::vec2 centre, glm::vec2 boxH
 }
 
 bool MovePlanner::run(const Body& b, Motion& m, const Action& a, int from, int to, const StageBox& stage,
-                      glm::vec2* out, int& low) const {
+                      glm::vec2* out, int& low, glm::vec2* boxLo, glm::vec2* boxHi, bool fresh) const {
   // Held in locals: the stores to `out` would otherwise reload them every step.
   const int dir = a.dir;
   const bool down = a.down;
@@ -117,6 +117,13 @@ bool MovePlanner::run(const Body& b, Motion& m, const Action& a, int from, int t
     }
     out[k] = glm::vec2(qx, qy);
     if (qy < -4.9f && low == kSteps) low = k;
+    if (!boxLo) continue;
+    if (fresh) {
+      boxLo[k] = boxHi[k] = out[k];
+    } else {
+      boxLo[k] = {std::min(boxLo[k].x, qx), std::min(boxLo[k].y, qy)};
+      boxHi[k] = {std::max(boxHi[k].x, qx), std::max(boxHi[k].y, qy)};
+    }
   }
   m = Motion{{qx, qy}, {wx, wy}, grounded, onCeil, dir};
   return downCounts;
@@ -223,7 +230,7 @@ void MovePlanner::walk(const Body& b, const StageBox& stage) {
     Motion m{b.feet, b.velocity, b.grounded, b.onCeil, b.driven};
     glm::vec2 first[kSteps];
     int firstLow = kSteps;
-    downFirst[f] = run(b, m, a, 0, kFirstSteps, stage, first, firstLow);
+    downFirst[f] = run(b, m, a, 0, kFirstSteps, stage, first, firstLow, pressLo_[f], pressHi_[f], true);
     mid[f] = m;
     for (int s = 0; s < kActionCount; ++s) {
       const Action& c = kActions[s];
@@ -240,31 +247,21 @@ void MovePlanner::walk(const Body& b, const StageBox& stage) {
       std::copy(first, first + kFirstSteps, to);
       Motion second = mid[f];
       lowFrom_[paths] = firstLow;
-      downSecond[f][s] = run(b, second, c, kFirstSteps, kSteps, stage, to, lowFrom_[paths]);
+      downSecond[f][s] = run(b, second, c, kFirstSteps, kSteps, stage, to, lowFrom_[paths], pressLo_[f],
+                             pressHi_[f], s == 0);
       firstOf_[paths] = f;
       pathOf_[f][s] = paths++;
     }
   }
   pathCount_ = paths;
-  // The boxes the paths keep to: at each step, those of each first press (they
-  // share its steps) and all of them.
+  // The box around all paths at each step, from those of each first press.
   for (int k = 0; k < kSteps; ++k) {
-    float allX0 = paths_[0][k].x, allX1 = allX0, allY0 = paths_[0][k].y, allY1 = allY0;
-    for (int p = 0; p < paths;) {
-      const int f = firstOf_[p];
-      float x0 = paths_[p][k].x, x1 = x0, y0 = paths_[p][k].y, y1 = y0;
-      for (++p; p < paths && firstOf_[p] == f; ++p) {
-        if (k < kFirstSteps) continue;
-        const glm::vec2 q = paths_[p][k];
-        x0 = std::min(x0, q.x), x1 = std::max(x1, q.x), y0 = std::min(y0, q.y), y1 = std::max(y1, q.y);
+    allLo_[k] = allHi_[k] = paths_[0][k];
+    for (int f = 0; f < kActionCount; ++f)
+      if (firstOf_[pathOf_[f][0]] == f) {
+        grow(allLo_[k], allHi_[k], pressLo_[f][k]);
+        grow(allLo_[k], allHi_[k], pressHi_[f][k]);
       }
-      pressLo_[f][k] = {x0, y0};
-      pressHi_[f][k] = {x1, y1};
-      allX0 = std::min(allX0, x0), allX1 = std::max(allX1, x1), allY0 = std::min(allY0, y0),
-      allY1 = std::max(allY1, y1);
-    }
-    allLo_[k] = {allX0, allY0};
-    allHi_[k] = {allX1, allY1};
   }
 }
 

@@ -64,9 +64,10 @@ class MovePlanner {
   };
   /// Runs steps [from, to) holding `a`, writing the feet to out[k]; true when
   /// holding down as well would have changed anything (in the air or at the ceiling).
-  /// `low` becomes the first step below the stage, if it is still kSteps.
+  /// `low` becomes the first step below the stage, if it is still kSteps. The
+  /// box [boxLo[k], boxHi[k]], if given, grows to hold each step (`fresh`: starts there).
   bool run(const Body& b, Motion& m, const Action& a, int from, int to, const StageBox& stage, glm::vec2* out,
-           int& low) const;
+           int& low, glm::vec2* boxLo = nullptr, glm::vec2* boxHi = nullptr, bool fresh = false) const;
   /// The danger of `path` over steps [from, to). Hazards touched are marked
   /// with the current stamp and listed in touched_.
   /// `press`: the first press whose near lists to use, or -1 for every hazard;
