@@ -317,9 +317,10 @@ Choice MovePlanner::plan(const Body& b, const HazardView& view) {
     nearAll_.clear();
     for (int i : relevant_[k])
       if (near(i, k, allLo_[k], allHi_[k], margin)) nearAll_.push_back(i);
+    for (int f = 0; f < kActionCount; ++f) near_[f][k].clear();
+    if (nearAll_.empty()) continue;
     for (int f = 0; f < kActionCount; ++f) {
       std::vector<int>& list = near_[f][k];
-      list.clear();
       if (firstOf_[pathOf_[f][0]] != f) continue;
       for (int i : nearAll_)
         if (near(i, k, pressLo_[f][k], pressHi_[f][k], margin)) list.push_back(i);
