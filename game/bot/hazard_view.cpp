@@ -197,6 +197,10 @@ Pose HazardView::predict(const Hazard& h, float t) const {
   return p;
 }
 
+void HazardView::predictSteps(const Hazard& h, float step, int steps, Pose* out) const {
+  for (int k = 0; k < steps; ++k) out[k] = predict(h, (k + 1) * step);
+}
+
 void HazardView::reach(const Hazard& h, float horizon, glm::vec2& lo, glm::vec2& hi) const {
   // Each stretch of predict()'s motion is straight, so its ends bound it.
   const glm::vec2 point = pointOf(h.cosA, h.sinA);

@@ -189,7 +189,7 @@ float MovePlanner::dangerOf(const glm::vec2* path, const Body& b, const HazardVi
 
 void MovePlanner::pose(const HazardView& view, int i) {
   const Hazard& h = view.hazards()[i];
-  for (int k = 0; k < kSteps; ++k) poses_[i * kSteps + k] = view.predict(h, (k + 1) * kStep);
+  view.predictSteps(h, kStep, kSteps, &poses_[i * kSteps]);
   posed_[i] = 1;
 }
 
