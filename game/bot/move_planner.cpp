@@ -254,6 +254,7 @@ void MovePlanner::walk(const Body& b, const StageBox& stage) {
     }
   }
   pathCount_ = paths;
+  std::fill(boxed_, boxed_ + paths, false);
   // The box around all paths at each step, from those of each first press.
   for (int k = 0; k < kSteps; ++k) {
     allLo_[k] = allHi_[k] = paths_[0][k];
@@ -373,9 +374,12 @@ Choice MovePlanner::plan(const Body& b, const HazardView& view) {
     float cost = danger;
     // A pickup on a safe path is worth going for.
     if (danger < 0.5f) {
-      glm::vec2 lo = to[0], hi = lo;
-      if (!items.empty())
-        for (int k = 1; k < kSteps; ++k) grow(lo, hi, to[k]);
+      if (!items.empty() && !boxed_[p]) {
+        pathLo_[p] = pathHi_[p] = to[0];
+        for (int k = 1; k < kSteps; ++k) grow(pathLo_[p], pathHi_[p], to[k]);
+        boxed_[p] = true;
+      }
+      const glm::vec2 lo = pathLo_[p], hi = pathHi_[p];
       for (const Pickup& it : items) {
         // Out of reach of the whole path: no step comes near it.
         const glm::vec2 c = it.centre - glm::vec2(0, b.centreUp);

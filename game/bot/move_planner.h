@@ -90,6 +90,8 @@ class MovePlanner {
   std::array<std::uint32_t, kWalkKey> walked_{};  // what the paths were walked from
   glm::vec2 allLo_[kSteps], allHi_[kSteps];       // the box around all paths at each step
   glm::vec2 pressLo_[kActionCount][kSteps], pressHi_[kActionCount][kSteps];  // ... those of a first press
+  glm::vec2 pathLo_[kActionCount * kActionCount], pathHi_[kActionCount * kActionCount];  // a path's box...
+  bool boxed_[kActionCount * kActionCount];   // ... once it is needed
   int lowFrom_[kActionCount * kActionCount];  // the first step below the stage, or kSteps
   float pathDanger_[kActionCount * kActionCount];
   float pathCost_[kActionCount * kActionCount];
