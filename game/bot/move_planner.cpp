@@ -350,7 +350,7 @@ Choice MovePlanner::plan(const Body& b, const HazardView& view) {
       const float add = (kActions[f].jump || kActions[s].jump ? kJumpCost : 0) + (f == last_ ? 0 : kSwitch);
       least[p] = std::min(least[p], add);
     }
-  // The paths of last frame's press (the likely choice) and of standing still
+  // The paths of last frame's sequence (the likely choice) and of standing still
   // are weighed in full first; any other is dropped as soon as its danger so far
   // puts it above the best sequence known, which it then cannot beat.
   float known = 1e30f;
@@ -403,17 +403,16 @@ Choice MovePlanner::plan(const Body& b, const HazardView& view) {
   const int still = pathOf_[0][0];
   weigh(still, true);
   weighed[still] = true;
-  for (int p = 0; p < paths; ++p)
-    if (firstOf_[p] == firstOf_[pathOf_[last_][0]] && !weighed[p]) {
-      weigh(p, true);
-      weighed[p] = true;
-    }
+  if (const int likely = pathOf_[last_][lastSecond_]; !weighed[likely]) {
+    weigh(likely, true);
+    weighed[likely] = true;
+  }
   for (int p = 0; p < paths; ++p)
     if (!weighed[p]) weigh(p, false);
 
   Choice best;
   float bestCost = 1e30f;
-  int bestFirst = 0;
+  int bestFirst = 0, bestSecond = 0;
   for (int f = 0; f < kActionCount; ++f) {
     for (int s = 0; s < kActionCount; ++s) {
       const int p = pathOf_[f][s];
@@ -424,11 +423,13 @@ Choice MovePlanner::plan(const Body& b, const HazardView& view) {
       if (cost + (f == last_ ? 0 : kSwitch) < bestCost) {
         bestCost = cost + (f == last_ ? 0 : kSwitch);
         bestFirst = f;
+        bestSecond = s;
         best.danger = pathDanger_[p];
       }
     }
   }
   last_ = bestFirst;
+  lastSecond_ = bestSecond;
   best.now = kActions[bestFirst];
   return best;
 }

@@ -107,6 +107,7 @@ class MovePlanner {
   std::vector<int> touched_;                  // hazards the last dangerOf() touched
   std::vector<int> firstHits_[kActionCount];  // touched during each first press
   int last_ = 0;                            // the first press chosen last frame
+  int lastSecond_ = 0;                      // ... and the second press after it
 };
 
 /// How far apart an oriented box and an upright one are along the axis that
