@@ -102,7 +102,7 @@ class MovePlanner {
   std::vector<int> nearAll_;                // at one step, the relevant ones near any path
   std::vector<int> near_[kActionCount][kSteps];  // ... near the paths of a first press
   std::vector<int> busy_[kActionCount];          // the steps where a first press has hazards near
-  std::vector<unsigned> hit_;               // per hazard, the stamp of the path that touched it
+  std::vector<unsigned> hit_;                    // per hazard, the stamp of the path that touched it
   unsigned stamp_ = 0;
   std::vector<int> touched_;                  // hazards the last dangerOf() touched
   std::vector<int> firstHits_[kActionCount];  // touched during each first press
