@@ -5,6 +5,9 @@
 // fall, the fall-speed cap, the floor, the walls and the ceiling), and scores
 // every path against where the hazards will be. The sequence with the least
 // danger wins, and its first press is what the fingers do now.
+// It stays cheap by skipping only work whose result cannot change the choice:
+// presses that change nothing share a path, far hazards and paths already above
+// the best known are passed over, and the same start reuses last frame's paths.
 #include <array>
 #include <cstdint>
 #include <glm/glm.hpp>
