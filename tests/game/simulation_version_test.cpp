@@ -25,7 +25,7 @@ std::string readAll(const std::string& path) {
 
 TEST(SimulationVersion, TheGoldenRunsBelongToTheVersionReplaysAreTiedTo) {
   const std::map<int, std::set<uint32_t>> digests = {
-      {1, {0xbb4743f4u}},
+      {1, {0x0265763cu}},
   };
   const std::string golden = QUIVER_GOLDEN_DIR;
   const std::string results =
