@@ -98,19 +98,19 @@ class MovePlanner {
   int lowFrom_[kActionCount * kActionCount];  // the first step below the stage, or kSteps
   float pathDanger_[kActionCount * kActionCount];
   float pathCost_[kActionCount * kActionCount];
-  glm::vec2 path_[kSteps];                  // a spot's path
-  std::vector<Pose> poses_;                 // hazard i at step k: [i * kSteps + k]
-  std::vector<char> posed_;                 // per hazard, poses_ filled this frame
-  std::vector<std::vector<int>> relevant_;  // per step, the hazards that may come near
-  std::vector<int> nearAll_;                // at one step, the relevant ones near any path
+  glm::vec2 path_[kSteps];                       // a spot's path
+  std::vector<Pose> poses_;                      // hazard i at step k: [i * kSteps + k]
+  std::vector<char> posed_;                      // per hazard, poses_ filled this frame
+  std::vector<std::vector<int>> relevant_;       // per step, the hazards that may come near
+  std::vector<int> nearAll_;                     // at one step, the relevant ones near any path
   std::vector<int> near_[kActionCount][kSteps];  // ... near the paths of a first press
   std::vector<int> busy_[kActionCount];          // the steps where a first press has hazards near
   std::vector<unsigned> hit_;                    // per hazard, the stamp of the path that touched it
   unsigned stamp_ = 0;
   std::vector<int> touched_;                  // hazards the last dangerOf() touched
   std::vector<int> firstHits_[kActionCount];  // touched during each first press
-  int last_ = 0;                            // the first press chosen last frame
-  int lastSecond_ = 0;                      // ... and the second press after it
+  int last_ = 0;                              // the first press chosen last frame
+  int lastSecond_ = 0;                        // ... and the second press after it
 };
 
 /// How far apart an oriented box and an upright one are along the axis that

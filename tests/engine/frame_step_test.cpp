@@ -12,7 +12,8 @@ TEST(FrameStep, StepsAreWholeTicksAndGameTimeKeepsUpWithTheClock) {
   struct Case {
     const char* what;
     double frame, jitter;
-  } cases[] = {{"144 Hz", 1.0 / 144, 0.0004}, {"60 Hz", 1.0 / 60, 0.001}, {"far faster than a tick", 0.0001, 0}};
+  } cases[] = {
+      {"144 Hz", 1.0 / 144, 0.0004}, {"60 Hz", 1.0 / 60, 0.001}, {"far faster than a tick", 0.0001, 0}};
   for (const Case& c : cases) {
     double owed = 0, clock = 0, given = 0;
     for (int i = 0; i < 100000; ++i) {
