@@ -53,9 +53,21 @@ int runGameWindow(const WindowRunOptions& opt, std::string& error) {
   }
   options::loadAndApply();
 
-  // The player outlives the engine: the scene's last saves land in its scratch store.
-  std::unique_ptr<SessionPlayer> player;
-  qv::Engine engine(replaying ? loaded.seed : opt.seed);
+  // What the window's frames reach lives on the heap: in a page the frames run
+  // after this function has returned. The player outlives the engine: the
+  // scene's last saves land in its scratch store.
+  struct Session {
+    explicit Session(uint64_t seed) : engine(seed) {}
+    std::unique_ptr<SessionPlayer> player;
+    qv::Engine engine;
+    SessionRecorder recorder;
+    qv::sdl::WindowPlacement placement;
+    int rc = -1;  // -1 while the window runs
+    std::string error;
+  };
+  auto session = std::make_shared<Session>(replaying ? loaded.seed : opt.seed);
+  std::unique_ptr<SessionPlayer>& player = session->player;
+  qv::Engine& engine = session->engine;
   scenes::registerAll(engine);
   const std::string scene = replaying ? loaded.scene : opt.scene.empty() ? scenes::firstScene() : opt.scene;
   if (!engine.hasScene(scene)) {
@@ -67,7 +79,7 @@ int runGameWindow(const WindowRunOptions& opt, std::string& error) {
     player = std::make_unique<SessionPlayer>(std::move(loaded));
     if (!player->applyStart(engine, error)) return 2;
   }
-  SessionRecorder recorder;
+  SessionRecorder& recorder = session->recorder;
   const bool recording = !opt.recordPath.empty();
   if (recording)
     recorder.begin(engine, scene, replaying ? player->replay().seed : opt.seed,
@@ -94,7 +106,6 @@ int runGameWindow(const WindowRunOptions& opt, std::string& error) {
   w.seconds = opt.seconds;
   w.onInput = listener;
   const options::PlayerOptions& saved = options::current();
-  qv::sdl::WindowPlacement placement;
   if (!shot) {
     // Play opens where the player left the window, in the mode they left it in.
     if (!opt.sizeGiven) {
@@ -105,7 +116,7 @@ int runGameWindow(const WindowRunOptions& opt, std::string& error) {
     w.y = saved.windowY;
     w.fullscreen = saved.fullscreen;
     w.onFullscreenKey = [](bool on) { options::setFullscreen(on); };
-    w.placementOut = &placement;
+    w.placementOut = &session->placement;
   }
   if (shot) {
     w.hidden = true;
@@ -119,11 +130,17 @@ int runGameWindow(const WindowRunOptions& opt, std::string& error) {
     // A screenshot of a replay is its last frame (or the one at --seconds).
     w.frames = !shot ? 0 : static_cast<long>(opt.seconds > 0 ? p->framesWithin(opt.seconds) : p->frames());
   }
-  const int rc = qv::sdl::runWindow(engine, w, error);
-  if (rc == 0 && !shot && !player)
-    options::setWindowPlacement(placement.x, placement.y, placement.width, placement.height);
-  if (recording && !recorder.write(opt.recordPath, error)) return 2;
-  return rc;
+  const std::string recordPath = opt.recordPath;
+  qv::sdl::startWindow(engine, w, [session, shot, recordPath](int rc, const std::string& windowError) {
+    session->rc = rc;
+    session->error = windowError;
+    const qv::sdl::WindowPlacement& p = session->placement;
+    if (rc == 0 && !shot && !session->player) options::setWindowPlacement(p.x, p.y, p.width, p.height);
+    if (!recordPath.empty() && !session->recorder.write(recordPath, session->error)) session->rc = 2;
+  });
+  if (session->rc < 0) return 0;  // a page: the session goes on in its animation frames
+  error = session->error;
+  return session->rc;
 }
 
 }  // namespace app
