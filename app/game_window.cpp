@@ -61,6 +61,7 @@ int runGameWindow(const WindowRunOptions& opt, std::string& error) {
     std::unique_ptr<SessionPlayer> player;
     qv::Engine engine;
     SessionRecorder recorder;
+    InputScript script;  // scripted presses read it frame by frame
     qv::sdl::WindowPlacement placement;
     int rc = -1;  // -1 while the window runs
     std::string error;
@@ -90,8 +91,9 @@ int runGameWindow(const WindowRunOptions& opt, std::string& error) {
     player->attach(engine, listener);
   } else {
     // A scripted key is queued as a real key event, so it goes wherever one goes.
+    session->script = std::move(script);
     playInputScript(
-        engine, script, [](const std::string& key) { qv::sdl::pushKey(key); }, listener);
+        engine, session->script, [](const std::string& key) { qv::sdl::pushKey(key); }, listener);
     if (opt.bot) bot::attachAutoPlayer(engine, listener);
   }
   if (player && player->replay().loadInFirstFrame)

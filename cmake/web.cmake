@@ -6,8 +6,9 @@ list(APPEND CMAKE_PREFIX_PATH ${QUIVER_WEB_PREFIX})
 list(APPEND CMAKE_FIND_ROOT_PATH ${QUIVER_WEB_PREFIX})
 
 # Exceptions are off by default in emcc; the game and its libraries use them.
-add_compile_options(-fexceptions)
-add_link_options(-fexceptions -sALLOW_MEMORY_GROWTH=1 -sSTACK_SIZE=1048576)
+# -Wno-deprecated-experimental-coroutine: this compiler still finds coroutines under std::experimental.
+add_compile_options(-fexceptions -Wno-deprecated-experimental-coroutine)
+add_link_options(-fexceptions -sALLOW_MEMORY_GROWTH=1)
 
 # Debian's header-only libraries, seen through a folder that holds only them, so
 # the host's other headers never mix with the WebAssembly C library's.
@@ -25,6 +26,9 @@ function(qv_header_target name)
 endfunction()
 qv_header_target(glm::glm)
 qv_header_target(nlohmann_json::nlohmann_json)
+# find_package(nlohmann_json) elsewhere finds this target through an empty config.
+file(WRITE ${CMAKE_BINARY_DIR}/host_config/nlohmann_jsonConfig.cmake "# defined by cmake/web.cmake\n")
+set(nlohmann_json_DIR ${CMAKE_BINARY_DIR}/host_config CACHE PATH "" FORCE)
 qv_header_target(tomlplusplus::tomlplusplus)
 # Debian's toml++ config points at an x86_64 shared library: header-only here.
 target_compile_definitions(tomlplusplus::tomlplusplus INTERFACE TOML_HEADER_ONLY=1)
@@ -56,9 +60,11 @@ qv_prefix_library(qv_web_sdl2 libSDL2.a ${QUIVER_WEB_PREFIX}/include/SDL2)
 add_library(qv_web_sdl INTERFACE)
 target_link_libraries(qv_web_sdl INTERFACE qv_web_sdl2_mixer qv_web_sdl2_ttf qv_web_sdl2_image qv_web_freetype
   qv_web_sdl2)
-# SDL's audio needs this helper, which only emscripten's own SDL port would pull in.
-target_link_options(qv_web_sdl INTERFACE
-  "SHELL:-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=['$autoResumeAudioContext','$dynCall']" -sMAX_WEBGL_VERSION=2)
+# SDL's audio needs this helper, which only emscripten's own SDL port would pull
+# in. The names start with "$", so they go through a file, not the shell.
+file(WRITE ${CMAKE_BINARY_DIR}/sdl_js_helpers.json "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
+target_link_options(qv_web_sdl INTERFACE -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/sdl_js_helpers.json
+  -sMAX_WEBGL_VERSION=2)
 
 # Node runs the test suites straight on the host's files (golden files, temp folders).
 set(QV_WEB_NODE_TEST_LINK -sNODERAWFS=1 -sEXIT_RUNTIME=1 -sENVIRONMENT=node)

@@ -32,6 +32,7 @@
 #include "engine/sdl/renderer_choice.h"
 #include "engine/sdl/sprite_store.h"
 #include "engine/sdl/text_cache.h"
+#include "engine/sdl/text_entry.h"
 #include "engine/sdl/ui_renderer.h"
 #include "engine/sdl/world_renderer.h"
 #include "engine/ui/pointer_router.h"
@@ -84,8 +85,8 @@ class InputBridge {
     while (SDL_PollEvent(&ev)) handle(e, ev);
     UIInputField* f = router_.focusedField();
     if (f && !f->isFocused()) f = nullptr;
-    if (f && !SDL_IsTextInputActive()) SDL_StartTextInput();
-    if (!f && SDL_IsTextInputActive()) SDL_StopTextInput();
+    if (f && !textEntryOn()) setTextEntry(true);
+    if (!f && textEntryOn()) setTextEntry(false);
   }
 
  private:
@@ -451,7 +452,7 @@ WindowSession windowSession(Engine& engine, WindowOptions opt, std::string* erro
   bool vsync = false;
   if (!makeRenderer(s, opt, vsync, error)) co_return 5;
   SDL_SetRenderDrawBlendMode(s.renderer, SDL_BLENDMODE_BLEND);
-  SDL_StopTextInput();  // on until a text field takes focus
+  setTextEntry(false);  // on until a text field takes focus
 
   auto sprites = std::make_unique<SpriteStore>(s.renderer, opt.assetDir + "/art");
   auto fitPictures = [&] {
