@@ -5,7 +5,7 @@ preload/  goes into the first download (the game's virtual /assets): every
           picture but the full-screen backgrounds, the sounds, and the Japanese
           font cut down to the characters the game's sources contain.
 page/art/ the backgrounds at the 1280 x 720 a phone draws, fetched when a scene
-          first shows one (lazy.txt lists them for the page).
+          first shows one (late_files.js lists them for the game).
 """
 import argparse
 import pathlib
@@ -76,7 +76,11 @@ def main() -> int:
             zoom_lines.append(line)
     (art_out / "raster_zoom.txt").write_text("\n".join(zoom_lines) + "\n")
     (art_out / "raster_variants.txt").write_text("# picture, zoom, smaller copy\n")
-    (a.page / "lazy.txt").write_text("".join(f"art/{name}.png\n" for name in lazy))
+    # The page tells the game which files come later, and from where.
+    late = ",\n".join(f'  "/assets/art/{name}.png": "art/{name}.png"' for name in lazy)
+    (a.page / "late_files.js").write_text(
+        "// Written by the build: files the game downloads when it first needs them.\n"
+        f"Module.quiverLateFiles = {{\n{late}\n}};\n")
 
     shutil.copytree(a.assets / "sound", preload / "sound")
 
