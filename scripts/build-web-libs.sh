@@ -28,7 +28,10 @@ fetch_source() {
   if [ ! -d "$dir" ]; then
     local dl
     dl="$(mktemp -d "$src_root/dl.XXXXXX")"
-    (cd "$dl" && apt-get source --download-only -qq "$pkg=$version" >/dev/null)
+    # (apt's note that root downloads unsandboxed is noise here)
+    (cd "$dl" && apt-get source --download-only -qq "$pkg=$version" >/dev/null 2>"$dl.log") ||
+      { cat "$dl.log" >&2; return 1; }
+    rm -f "$dl.log"
     dpkg-source --no-check -x "$dl"/*.dsc "$dir.tmp" >/dev/null
     mv "$dir.tmp" "$dir"
     rm -rf "$dl"

@@ -20,6 +20,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_button.h"
 #include "engine/ui/ui_text.h"
+#include "../target_skips.h"
 
 using namespace qv;
 
@@ -93,6 +94,7 @@ class AdsTest : public ::testing::Test {
 };
 
 TEST_F(AdsTest, EventsArriveOnTheMainThreadAtTheNextFrameAndNotForADestroyedAd) {
+  QV_SKIP_IN_BROWSER("threads");
   ScriptedAdProvider& p = scripted();
   InterstitialAd ad("unit-a");
   record(ad);

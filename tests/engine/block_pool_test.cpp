@@ -11,6 +11,7 @@
 #include <thread>
 #include <utility>
 #include <vector>
+#include "../target_skips.h"
 
 namespace {
 
@@ -80,6 +81,7 @@ std::size_t chunksTakenBy(Work work) {
 }
 
 TEST(BlockPool, SizesFirstUsedLateAndCrowdsTakeFewChunks) {
+  QV_SKIP_IN_BROWSER("threads");
 #ifdef QV_TEST_POOL_BYPASSED
   GTEST_SKIP() << "sanitizer builds use the heap directly";
 #else
