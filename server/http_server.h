@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <utility>  // Boost 1.74 asio uses std::exchange without including it
+#include <vector>
 
 #include "server/api.h"
 
@@ -26,6 +27,9 @@ struct HttpConfig {
   int maxConnections = 256;
   int ioThreads = 2;
   int workerThreads = 4;
+  /// Web page origins ("http://host:port") whose scripts may call the API: their
+  /// requests get CORS answers. Empty: none (browsers then refuse to read answers).
+  std::vector<std::string> allowedOrigins;
 };
 
 class HttpServer {
