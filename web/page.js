@@ -14,6 +14,7 @@
   const Module = {
     canvas: canvas,
     arguments: params.has("verbose") ? ["--verbose"] : [],
+    quiverBackend: params.get("backend") || "",
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
     // emcc reports download progress as "… (done/total)".
