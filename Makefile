@@ -49,7 +49,7 @@ lint: deps $(BUILD)/build.ninja
 	JOBS=$(JOBS) bash scripts/check-naming.sh $(BUILD)
 
 # The server suites also run on PostgreSQL: a throwaway cluster lives for the run.
-test: build test-asan lint
+test: build test-asan lint test-web
 	bash scripts/with-postgres.sh ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 	bash scripts/memcheck.sh $(BUILD)/app/quiver
 

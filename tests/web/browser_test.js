@@ -289,8 +289,13 @@ async function main() {
   //    typed through the page's text field; the server replays the browser's run.
   await game.tap(at.ranking);
   await game.waitFor(/データ取得 : 0件/, 20, "the board read from the server");
-  await game.tap(at.nameField);
-  await sleep(300);
+  // The page's own text field takes the typing, as a phone's keyboard would type into it.
+  const typing = () => game.page.evaluate(() => document.activeElement.id === "text-entry");
+  for (let i = 0; i < 10 && !(await typing()); i++) {
+    await sleep(300);
+    await game.tap(at.nameField);
+  }
+  if (!(await typing())) fail("tapping the name field did not bring up the page's text field");
   await game.page.keyboard.type("web");
   await sleep(300);
   await game.tap(at.sendScore);
