@@ -67,9 +67,11 @@ web: web-libs $(BUILD)/build.ninja $(WEB_BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS) --target quiver_assets
 	$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
 
-# Serves the page on loopback (HOST=0.0.0.0 lets a phone on the same network in).
+# Serves the page on loopback with a backend beside it and prints the address
+# (HOST=0.0.0.0 lets a phone on the same network in).
 play-web: web
-	python3 scripts/serve-web.py $(WEB_BUILD)/page
+	cmake --build $(BUILD) -j $(JOBS) --target quiver-server
+	bash scripts/play-web.sh $(WEB_BUILD) $(BUILD)
 
 # The engine and game suites under node, then the page in headless Chromium.
 test-web: web build

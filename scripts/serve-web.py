@@ -2,7 +2,7 @@
 """Serves the browser build's page and prints its address.
 
 usage: serve-web.py PAGE_DIR [--host 127.0.0.1] [--port 8080]
-Port 0 (or a taken port) picks a free one. HOST=0.0.0.0 in the environment (or
+Port 0 picks a free one. HOST=0.0.0.0 in the environment (or
 --host 0.0.0.0) lets a phone on the same network in; the address printed then is
 this machine's on that network. Text files and the game's code and data go out
 gzip-compressed when the browser accepts it (compressed once, kept in memory).
@@ -73,8 +73,10 @@ def main() -> int:
     handler = functools.partial(Handler, directory=a.page)
     try:
         server = http.server.ThreadingHTTPServer((a.host, a.port), handler)
-    except OSError:
-        server = http.server.ThreadingHTTPServer((a.host, 0), handler)
+    except OSError as e:
+        print(f"serve-web: cannot listen on {a.host}:{a.port} ({e.strerror}); choose another with PORT=...",
+              file=sys.stderr)
+        return 1
     port = server.server_address[1]
     shown = lan_address() if a.host == "0.0.0.0" else a.host
     print(f"Quiver: http://{shown}:{port}/", flush=True)

@@ -1,9 +1,9 @@
 #include "server/http_server.h"
 
+#include <algorithm>
 #include <boost/asio.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
-#include <algorithm>
 #include <iostream>
 #include <optional>
 #include <thread>
@@ -147,7 +147,8 @@ class Connection : public std::enable_shared_from_this<Connection> {
   void send(ApiResponse res, bool keepAlive, const std::string& origin = {}, bool preflight = false) {
     auto msg = std::make_shared<http::response<http::string_body>>(static_cast<http::status>(res.status), 11);
     msg->set(http::field::server, "quiver-server");
-    if (!res.body.empty() || res.status != 204) msg->set(http::field::content_type, "application/json; charset=utf-8");
+    if (!res.body.empty() || res.status != 204)
+      msg->set(http::field::content_type, "application/json; charset=utf-8");
     msg->set(http::field::cache_control, "no-store");
     if (!shared_.config.allowedOrigins.empty()) msg->set(http::field::vary, "Origin");
     if (!origin.empty()) {

@@ -95,9 +95,10 @@ int main(int argc, char** argv) {
         const std::string o = v ? v : "";
         // Exactly what a browser sends as Origin: a scheme, a host, maybe a port; no path.
         const size_t host = o.find("://");
-        const bool shaped = (o.rfind("http://", 0) == 0 || o.rfind("https://", 0) == 0) && host + 3 < o.size() &&
-                            o.find('/', host + 3) == std::string::npos &&
-                            std::none_of(o.begin(), o.end(), [](unsigned char c) { return c <= 0x20 || c == 0x7f; });
+        const bool shaped =
+            (o.rfind("http://", 0) == 0 || o.rfind("https://", 0) == 0) && host + 3 < o.size() &&
+            o.find('/', host + 3) == std::string::npos &&
+            std::none_of(o.begin(), o.end(), [](unsigned char c) { return c <= 0x20 || c == 0x7f; });
         if (!shaped) return fail("--allow-origin needs an origin like http://127.0.0.1:8080 (no path)");
         http.allowedOrigins.push_back(o);
       } else if (a == "--listen") {

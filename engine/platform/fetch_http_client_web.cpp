@@ -45,7 +45,8 @@ void finished(emscripten_fetch_t* f, bool transferred) {
   } else {
     // The browser tells a page nothing more: no route, refused, or not allowed for this origin.
     res.timedOut = emscripten_get_now() - t->startedMs >= t->request.totalTimeoutMs;
-    res.transportError = res.timedOut ? "timed out" : "no answer (unreachable, or not allowed for this page's origin)";
+    res.transportError =
+        res.timedOut ? "timed out" : "no answer (unreachable, or not allowed for this page's origin)";
   }
   emscripten_fetch_close(f);
   answer(std::move(t->done), std::move(res));

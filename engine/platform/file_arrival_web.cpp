@@ -7,6 +7,8 @@ namespace {
 
 // Module.quiverLateFiles maps a path in the page's file system to its address
 // (the page lists them); each is fetched once and written where it belongs.
+// The body is JavaScript, kept out of the C++ formatter.
+// clang-format off
 EM_JS(int, arrived, (const char* p), {
   const late = Module.quiverLateFiles;
   const path = UTF8ToString(p);
@@ -25,6 +27,7 @@ EM_JS(int, arrived, (const char* p), {
       .finally(() => { state[path] = "here"; });
   return 0;
 });
+// clang-format on
 
 }  // namespace
 

@@ -8,6 +8,8 @@ namespace {
 
 // A new tab without a handle back to this page (with "noopener" the browser
 // answers null even when it opened one). 0 when the browser threw instead.
+// The body is JavaScript, kept out of the C++ formatter.
+// clang-format off
 EM_JS(int, openInNewTab, (const char* url), {
   try {
     window.open(UTF8ToString(url), "_blank", "noopener");
@@ -16,6 +18,7 @@ EM_JS(int, openInNewTab, (const char* url), {
     return 0;
   }
 });
+// clang-format on
 
 }  // namespace
 

@@ -33,8 +33,8 @@ struct SpriteImage {
   float zoom = 0;                  // texels per design pixel
   int fileW = 0, fileH = 0;        // the file's own size
   uint64_t lastUse = 0;
-  UvRect uv;            // the picture's part of `texture`
-  bool packed = false;  // on a shared atlas page: never dropped on its own
+  UvRect uv;              // the picture's part of `texture`
+  bool packed = false;    // on a shared atlas page: never dropped on its own
   bool arriving = false;  // its file is still being downloaded: nothing is drawn yet
 };
 

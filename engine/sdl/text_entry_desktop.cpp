@@ -5,8 +5,10 @@
 namespace qv::sdl {
 
 void setTextEntry(bool on) {
-  if (on) SDL_StartTextInput();
-  else SDL_StopTextInput();
+  if (on)
+    SDL_StartTextInput();
+  else
+    SDL_StopTextInput();
 }
 
 bool textEntryOn() { return SDL_IsTextInputActive(); }

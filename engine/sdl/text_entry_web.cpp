@@ -11,9 +11,12 @@ namespace {
 bool on = false;
 
 // The page (page.js) owns the input element; without one (tests) nothing shows.
+// The body is JavaScript, kept out of the C++ formatter.
+// clang-format off
 EM_JS(void, showTextInput, (int show), {
   if (Module.quiverTextEntry) Module.quiverTextEntry(show != 0);
 });
+// clang-format on
 
 void pushKey(SDL_Keycode key) {
   SDL_Event ev{};
@@ -31,8 +34,10 @@ void pushKey(SDL_Keycode key) {
 
 void setTextEntry(bool show) {
   on = show;
-  if (show) SDL_StartTextInput();
-  else SDL_StopTextInput();
+  if (show)
+    SDL_StartTextInput();
+  else
+    SDL_StopTextInput();
   showTextInput(show);
 }
 

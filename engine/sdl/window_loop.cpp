@@ -322,7 +322,8 @@ bool pushKey(const std::string& name) {
   return true;
 }
 
-void startWindow(Engine& engine, WindowOptions opt, std::function<void(int rc, const std::string& error)> ended) {
+void startWindow(Engine& engine, WindowOptions opt,
+                 std::function<void(int rc, const std::string& error)> ended) {
   struct Running {
     std::string error;
     std::optional<WindowSession> session;

@@ -70,7 +70,8 @@ bool pushKey(const std::string& name);
 /// rest, so `engine` and what `ended` needs must outlive this call. The engine's
 /// input hook added here refers to the window's state: run no frames on the
 /// engine after `ended`.
-void startWindow(Engine& engine, WindowOptions opt, std::function<void(int rc, const std::string& error)> ended);
+void startWindow(Engine& engine, WindowOptions opt,
+                 std::function<void(int rc, const std::string& error)> ended);
 
 /// startWindow where frames can run in a loop (the desktop): returns its result.
 int runWindow(Engine& engine, const WindowOptions& opt, std::string& error);

@@ -7,6 +7,8 @@ namespace {
 
 // One copy runs at a time (the file system allows no overlap); a save made while
 // it runs gets one more copy after it, so the last save is always copied.
+// The body is JavaScript, kept out of the C++ formatter.
+// clang-format off
 EM_JS(void, copyFilesToIndexedDb, (), {
   if (typeof FS === "undefined" || !FS.syncfs) return;
   const s = Module.quiverFileSync || (Module.quiverFileSync = {running: false, again: false});
@@ -26,6 +28,7 @@ EM_JS(void, copyFilesToIndexedDb, (), {
   };
   run();
 });
+// clang-format on
 
 }  // namespace
 

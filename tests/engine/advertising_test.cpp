@@ -9,6 +9,7 @@
 #include <memory>
 #include <thread>
 
+#include "../target_skips.h"
 #include "engine/core/engine.h"
 #include "engine/core/main_thread.h"
 #include "engine/platform/calendar.h"
@@ -20,7 +21,6 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_button.h"
 #include "engine/ui/ui_text.h"
-#include "../target_skips.h"
 
 using namespace qv;
 

@@ -11,6 +11,7 @@
 #include <thread>
 #include <utility>
 #include <vector>
+
 #include "../target_skips.h"
 
 namespace {

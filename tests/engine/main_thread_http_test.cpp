@@ -8,10 +8,10 @@
 
 #include <thread>
 
+#include "../target_skips.h"
 #include "engine/core/engine.h"
 #include "engine/core/main_thread.h"
 #include "engine/platform/http_client.h"
-#include "../target_skips.h"
 
 namespace {
 

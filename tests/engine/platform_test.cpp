@@ -13,11 +13,11 @@
 #include <sstream>
 #include <thread>
 
+#include "../target_skips.h"
 #include "engine/core/log.h"
 #include "engine/platform/bounded_file.h"
 #include "engine/platform/browser.h"
 #include "engine/platform/settings.h"
-#include "../target_skips.h"
 
 namespace fs = std::filesystem;
 

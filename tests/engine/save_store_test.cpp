@@ -12,8 +12,8 @@
 #include <functional>
 #include <optional>
 
-#include "engine/core/log.h"
 #include "../target_skips.h"
+#include "engine/core/log.h"
 
 namespace fs = std::filesystem;
 

@@ -11,9 +11,9 @@
 #include <filesystem>
 #include <vector>
 
+#include "../target_skips.h"
 #include "engine/core/log.h"
 #include "game/run/run_names.h"
-#include "../target_skips.h"
 
 namespace fs = std::filesystem;
 
