@@ -256,8 +256,13 @@ async function main() {
   await game.shot("title");
 
   // 2. A run played with touches: start, move both ways and jump until it ends.
+  const sound = () => game.page.evaluate(() => (Module.SDL2 && Module.SDL2.audioContext || {}).state || "none");
+  const before = await sound();
   await game.tap(at.start);
   await sleep(1000);
+  // Browsers hold sound until a gesture: the first touch starts it.
+  if (before === "running") fail("sound ran before any touch, which a phone's browser would refuse");
+  if ((await sound()) !== "running") fail("the first touch did not start the sound (" + (await sound()) + ")");
   console.log("frame pacing in a run: " + pacingReport(await game.pacing(3000)));
   for (let i = 0; i < 40 && !game.lines.some((l) => l.text === "gameOver"); i++) {
     await game.hold(i % 2 ? at.left : at.right, 350);
