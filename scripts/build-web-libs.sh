@@ -116,24 +116,35 @@ build_sqlite3() {
   rm -rf "$build"
 }
 
-# name: Debian source package. Order matters: SDL2 before its libraries, freetype before SDL2_ttf.
-libs=(SDL2:libsdl2 SDL2_image:libsdl2-image freetype:freetype SDL2_ttf:libsdl2-ttf
-  SDL2_mixer:libsdl2-mixer box2d:box2d sqlite3:sqlite3 googletest:googletest)
-for entry in "${libs[@]}"; do
-  name="${entry%%:*}" pkg="${entry#*:}"
+# Builds one library unless its stamp says this version is built. name:package
+build_one() {
+  local name="${1%%:*}" pkg="${1#*:}"
+  local version
   version="$(src_version "$pkg")"
   if [ -z "$version" ]; then
     echo "build-web-libs: no source package $pkg (is a deb-src entry configured? run scripts/install-deps.sh)" >&2
-    exit 1
+    return 1
   fi
-  want="$version $emcc_version $(recipe_hash "$name")"
+  local want="$version $emcc_version $(recipe_hash "$name")"
   if [ -f "$stamps/$name" ] && [ "$(cat "$stamps/$name")" = "$want" ]; then
-    continue
+    return 0
   fi
   echo "build-web-libs: $name $version"
+  local dir start=$SECONDS
   dir="$(fetch_source "$pkg" "$version")"
-  start=$SECONDS
   "build_$name" "$dir" "${version%%+*}"
   echo "$want" >"$stamps/$name"
   echo "build-web-libs: $name built in $((SECONDS - start)) s"
+}
+
+# SDL2's configure (a few hundred checks, one compiler run each, one at a time)
+# takes longest: the libraries that do not need it build beside it.
+build_one SDL2:libsdl2 &
+sdl=$!
+for entry in freetype:freetype box2d:box2d sqlite3:sqlite3 googletest:googletest; do
+  build_one "$entry" || { kill "$sdl" 2>/dev/null; exit 1; }
+done
+wait "$sdl" || exit 1
+for entry in SDL2_image:libsdl2-image SDL2_ttf:libsdl2-ttf SDL2_mixer:libsdl2-mixer; do
+  build_one "$entry" || exit 1
 done
