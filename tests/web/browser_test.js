@@ -251,6 +251,15 @@ async function main() {
   const first = await game.waitFor(/first frame after/, 30, "first frame");
   console.log(`first frame ${first.t - game.started} ms after the page was asked for (${first.text})`);
   await sleep(1500);
+  // The title's background arrives after the first frame (it is not in the first
+  // download) and then shows: open sky above the logo, not the empty clear colour.
+  const sky = await grab(game.page, { x: 560, y: 150, width: 40, height: 40 });
+  const mean = [0, 1, 2].map((c) => {
+    let sum = 0;
+    for (let i = c; i < sky.px.length; i += 4) sum += sky.px[i];
+    return sum / (sky.px.length / 4);
+  });
+  if (!(mean[2] > 150 && mean[2] > mean[0] + 40)) fail("the title's background did not arrive: sky reads " + mean);
   const noBest = await grab(game.page, bestPanel);
   const title = await grab(game.page, startButton);
   await game.shot("title");
