@@ -193,14 +193,19 @@ class Game {
     await this.page.screenshot({ path: path.join(args.out, name + ".png") });
   }
 
-  // Animation-frame intervals over `ms` (the game draws one frame in each).
+  // Animation-frame intervals over `ms` (the game draws one frame in each), and
+  // how long the game's own frame function ran in each (the module's main-loop hooks).
   async pacing(ms) {
     return this.page.evaluate((ms) => new Promise((done) => {
-      const times = [];
+      const times = [], work = [];
+      let begun = 0;
+      Module.preMainLoop = () => { begun = performance.now(); };
+      Module.postMainLoop = () => { work.push(performance.now() - begun); };
       const tick = (t) => {
         times.push(t);
-        if (t - times[0] < ms) requestAnimationFrame(tick);
-        else done(times);
+        if (t - times[0] < ms) return requestAnimationFrame(tick);
+        Module.preMainLoop = Module.postMainLoop = undefined;
+        done({ times, work });
       };
       requestAnimationFrame(tick);
     }), ms);
@@ -211,13 +216,16 @@ class Game {
   }
 }
 
-function pacingReport(times) {
-  const gaps = times.slice(1).map((t, i) => t - times[i]).sort((a, b) => a - b);
-  const mean = gaps.reduce((a, b) => a + b, 0) / gaps.length;
-  const p = (q) => gaps[Math.min(gaps.length - 1, Math.floor(q * gaps.length))];
-  return `${gaps.length} frames, mean ${mean.toFixed(1)} ms (${(1000 / mean).toFixed(1)} fps), ` +
-         `median ${p(0.5).toFixed(1)} ms, 95th ${p(0.95).toFixed(1)} ms, ` +
-         `over 25 ms: ${gaps.filter((g) => g > 25).length}`;
+function pacingReport({ times, work }) {
+  const sorted = (v) => v.slice().sort((a, b) => a - b);
+  const mean = (v) => v.reduce((a, b) => a + b, 0) / Math.max(1, v.length);
+  const at = (v, q) => v[Math.min(v.length - 1, Math.floor(q * v.length))] || 0;
+  const gaps = sorted(times.slice(1).map((t, i) => t - times[i]));
+  const cost = sorted(work);
+  return `${gaps.length} frames, mean ${mean(gaps).toFixed(1)} ms (${(1000 / mean(gaps)).toFixed(1)} fps), ` +
+         `median ${at(gaps, 0.5).toFixed(1)} ms, 95th ${at(gaps, 0.95).toFixed(1)} ms, ` +
+         `over 25 ms: ${gaps.filter((g) => g > 25).length}; the game's frame work: mean ` +
+         `${mean(cost).toFixed(1)} ms, 95th ${at(cost, 0.95).toFixed(1)} ms`;
 }
 
 // Taps until `place`'s picture matches `want` (a screen is back), or fails.
