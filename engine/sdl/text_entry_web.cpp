@@ -46,14 +46,14 @@ bool textEntryOn() { return on; }
 }  // namespace qv::sdl
 
 // Called by the page's input element: typed text, or 1 backspace, 2 enter, 3 escape.
-extern "C" EMSCRIPTEN_KEEPALIVE void quiver_text_typed(const char* text) {
+extern "C" EMSCRIPTEN_KEEPALIVE void quiver_text_typed(const char* text) {  // NOLINT: a C name for JavaScript
   SDL_Event ev{};
   ev.type = SDL_TEXTINPUT;
   std::strncpy(ev.text.text, text, sizeof ev.text.text - 1);
   SDL_PushEvent(&ev);
 }
 
-extern "C" EMSCRIPTEN_KEEPALIVE void quiver_text_key(int key) {
+extern "C" EMSCRIPTEN_KEEPALIVE void quiver_text_key(int key) {  // NOLINT: a C name for JavaScript
   if (key == 1) qv::sdl::pushKey(SDLK_BACKSPACE);
   if (key == 2) qv::sdl::pushKey(SDLK_RETURN);
   if (key == 3) qv::sdl::pushKey(SDLK_ESCAPE);
