@@ -11,9 +11,12 @@
 #include "engine/sdl/window_loop.h"
 #include "engine/ui/ui_button.h"
 #include "game/bot/auto_player.h"
+#include "game/online/ticket_fetcher.h"
 #include "game/replay/run_tape.h"
+#include "game/replay/run_ticket.h"
 #include "game/run/world_manager.h"
 #include "game/scenes/process_state.h"
+#include "game/scenes/run_debug.h"
 #include "game/scenes/scene_registry.h"
 #include "game/title/player_options.h"
 
@@ -76,17 +79,24 @@ int runGameWindow(const WindowRunOptions& opt, std::string& error) {
     return 2;
   }
   scenes::resetProcessState();
+  // The autoplayer's mark goes on every run it plays, kept runs too (a replay puts its own back).
+  scenes::RunDebug::bot = opt.bot;
   if (replaying) {
     player = std::make_unique<SessionPlayer>(std::move(loaded));
     if (!player->applyStart(engine, error)) return 2;
   }
   SessionRecorder& recorder = session->recorder;
   const bool recording = !opt.recordPath.empty();
+  // Only a live session asks for run tickets: a recorded or replayed one must
+  // play the same whatever a server answers (its runs cannot be sent).
+  TicketFetcher::enabled = !replaying && !recording;
+  replay::RunTicket::reset();
   if (recording)
     recorder.begin(engine, scene, replaying ? player->replay().seed : opt.seed,
                    opt.bot || (player && player->bot()));
   auto listener = sessionListener(engine, recording ? &recorder : nullptr);
 
+  bot::HandBack handBack;
   if (player) {
     player->attach(engine, listener);
   } else {
@@ -94,7 +104,7 @@ int runGameWindow(const WindowRunOptions& opt, std::string& error) {
     session->script = std::move(script);
     playInputScript(
         engine, session->script, [](const std::string& key) { qv::sdl::pushKey(key); }, listener);
-    if (opt.bot) bot::attachAutoPlayer(engine, listener);
+    if (opt.bot) handBack = bot::attachAutoPlayer(engine, listener);
   }
   if (player && player->replay().loadInFirstFrame)
     engine.load(scene);  // a run kept from a session loads in its first frame, as it did then
@@ -106,7 +116,14 @@ int runGameWindow(const WindowRunOptions& opt, std::string& error) {
   w.width = opt.width;
   w.height = opt.height;
   w.seconds = opt.seconds;
-  w.onInput = listener;
+  w.timeLapse = opt.timeLapse;
+  // The demo plays until a player touches the screen or presses a key.
+  w.onInput = [listener, handBack](const qv::InputRecord& r) {
+    if (handBack &&
+        (r.kind == qv::InputRecord::Kind::PointerDown || r.kind == qv::InputRecord::Kind::KeyDown))
+      handBack();
+    if (listener) listener(r);
+  };
   const options::PlayerOptions& saved = options::current();
   if (!shot) {
     // Play opens where the player left the window, in the mode they left it in.

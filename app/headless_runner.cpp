@@ -19,12 +19,15 @@
 #include "game/arrows/arrow_stats.h"
 #include "game/bot/auto_player.h"
 #include "game/events/event_stats.h"
+#include "game/online/ticket_fetcher.h"
 #include "game/replay/build_id.h"
 #include "game/replay/run_tape.h"
+#include "game/replay/run_ticket.h"
 #include "game/run/hp_manager.h"
 #include "game/run/run_names.h"
 #include "game/run/world_manager.h"
 #include "game/scenes/process_state.h"
+#include "game/scenes/run_debug.h"
 #include "game/scenes/scene_registry.h"
 #include "game/skills/set_abillity_manager.h"
 #include "game/skills/set_skill_manager.h"
@@ -53,6 +56,17 @@ std::string number(double v) {
   return buf;
 }
 
+// Names from the game's templates, made safe inside a JSON string.
+std::string jsonText(const std::string& s) {
+  std::string out;
+  for (const char c : s) {
+    if (c == '"' || c == '\\') out += '\\';
+    if (static_cast<unsigned char>(c) < 0x20) continue;
+    out += c;
+  }
+  return out;
+}
+
 }  // namespace
 
 std::string HeadlessResult::toJson() const {
@@ -72,7 +86,15 @@ std::string HeadlessResult::toJson() const {
     << ",\"game_over_at\":" << number(gameOverAt);
   o << ",\"events\":[";
   for (size_t i = 0; i < events.size(); ++i)
-    o << (i ? "," : "") << "{\"name\":\"" << events[i].name << "\",\"at\":" << number(events[i].at) << "}";
+    o << (i ? "," : "") << "{\"name\":\"" << events[i].name << "\",\"at\":" << number(events[i].at)
+      << ",\"until\":" << number(events[i].until) << "}";
+  o << "],\"hits\":[";
+  for (size_t i = 0; i < hits.size(); ++i) {
+    const Hit& h = hits[i];
+    o << (i ? "," : "") << "{\"cause\":\"" << jsonText(h.cause) << "\",\"event\":\"" << jsonText(h.event)
+      << "\",\"at\":" << number(h.at) << ",\"lost\":" << h.lost << ",\"hearts\":" << h.hearts
+      << ",\"game_over\":" << (h.gameOver ? "true" : "false") << "}";
+  }
   o << "],\"items_spawned\":" << itemsSpawned << ",\"items_picked\":" << itemsPicked
     << ",\"bonus_spawned\":" << bonusSpawned << ",\"bonus_paid\":" << bonusPaid;
   o << ",\"title_visits\":" << titleVisits << ",\"ads_opened\":" << adsOpened
@@ -94,7 +116,7 @@ bool runHeadless(const HeadlessOptions& opt, HeadlessResult& out, std::string& e
     rp = &loaded;
   }
   if (rp) {
-    const std::string mismatch = replay::buildMismatch(*rp, replay::gameBuild());
+    const std::string mismatch = replay::versionMismatch(*rp);
     if (!mismatch.empty()) {
       error = mismatch;
       return false;
@@ -137,6 +159,12 @@ bool runHeadless(const HeadlessOptions& opt, HeadlessResult& out, std::string& e
     return false;
   }
   scenes::resetProcessState();
+  // The autoplayer's mark goes on every run it plays, kept runs too (a replay puts its own back).
+  scenes::RunDebug::bot = opt.bot;
+  // Headless sessions never ask a server: their runs stay the same whatever one answers.
+  TicketFetcher::enabled = false;
+  replay::RunTicket::reset();
+  if (!opt.ticket.empty() && !rp) replay::RunTicket::offer(opt.ticket);
 
   if (rp) {
     player = std::make_unique<SessionPlayer>(*rp);
@@ -196,6 +224,7 @@ bool runHeadless(const HeadlessOptions& opt, HeadlessResult& out, std::string& e
     const double after = engine.clock().unscaledTime;
     simSeconds += after >= before ? after - before : dt;
     countTitle();
+    EventStats::noteEnds();
     peak = std::max(peak, engine.objectCount());
     if (opt.sampleEvery > 0 && simSeconds >= nextSample) {
       std::fprintf(stderr, "sample %.0f %zu %ld\n", simSeconds, engine.objectCount(), residentKiB());
@@ -205,12 +234,16 @@ bool runHeadless(const HeadlessOptions& opt, HeadlessResult& out, std::string& e
     wasOver = WorldManager::isGameOver;
     if (WorldManager::KamikaihiNum > lastNear) out.nearMissesTotal += WorldManager::KamikaihiNum - lastNear;
     lastNear = WorldManager::KamikaihiNum;
+    if (opt.runs > 0 && static_cast<int>(out.runScores.size()) >= opt.runs) {
+      out.frames = i + 1;
+      break;
+    }
   }
   const auto wallEnd = std::chrono::steady_clock::now();
 
   // The scene the session ended in (a scripted session may go title, run, title).
   out.scene = engine.activeScene() ? engine.activeScene()->name() : scene;
-  out.frames = frames;
+  if (out.frames == 0) out.frames = frames;
   out.simSeconds = simSeconds;
   out.wallSeconds = std::chrono::duration<double>(wallEnd - wallStart).count();
   out.score = WorldManager::score;
@@ -219,7 +252,9 @@ bool runHeadless(const HeadlessOptions& opt, HeadlessResult& out, std::string& e
   out.peakObjects = peak;
   out.arrowsSpawned = ArrowStats::spawned;
   out.nearMisses = WorldManager::KamikaihiNum;
-  for (const EventStats::Spawn& e : EventStats::events) out.events.push_back({e.name, e.at});
+  for (const EventStats::Spawn& e : EventStats::events) out.events.push_back({e.name, e.at, e.until});
+  for (const EventStats::Hit& h : EventStats::hits)
+    out.hits.push_back({h.cause, h.event, h.at, h.lost, h.hearts, h.gameOver});
   out.itemsSpawned = EventStats::itemsSpawned;
   out.itemsPicked = EventStats::itemsPicked;
   out.bonusSpawned = EventStats::bonusSpawned;

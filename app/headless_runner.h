@@ -30,8 +30,12 @@ struct HeadlessOptions {
   /// > 0: every this many seconds of run time, a line "sample <seconds> <live objects>
   /// <resident KiB>" goes to stderr (soak runs).
   double sampleEvery = 0;
+  /// > 0: the session ends with the frame in which this many runs have ended.
+  int runs = 0;
   /// Set: frame i lasts stepOf(i) seconds instead of dt, as a window's frames do.
   std::function<float(long frame)> stepOf;
+  /// Set: the first run takes this run ticket, as if the title had fetched it.
+  std::string ticket;
 };
 
 struct HeadlessResult {
@@ -54,9 +58,17 @@ struct HeadlessResult {
   std::string scene;
   struct EventSpawn {
     std::string name;
-    double at = 0;  // run seconds
+    double at = 0;      // run seconds
+    double until = -1;  // run seconds when it was over; -1 while it still runs
   };
   std::vector<EventSpawn> events;  // events spawned in the last run, in order
+  struct Hit {
+    std::string cause, event;  // the hazard (or how the run was left); the events running
+    double at = 0;             // run seconds
+    int lost = 0, hearts = 0;  // hearts it took, hearts left after it
+    bool gameOver = false;
+  };
+  std::vector<Hit> hits;  // every damage contact and run ending of the last run, in order
   long itemsSpawned = 0;
   long itemsPicked = 0;
   long bonusSpawned = 0;

@@ -10,8 +10,12 @@
 #include <set>
 
 #include "game/replay/replay_file.h"
+#include "server/account_names.h"
 #include "server/credentials.h"
+#include "server/hash_pool.h"
+#include "server/replay_checks.h"
 #include "server/replay_verifier.h"
+#include "server/run_tickets.h"
 #include "server/shared/base64.h"
 #include "server/shared/hiscore_schema.h"
 #include "server/shared/record_rules.h"
@@ -42,26 +46,6 @@ size_t codePoints(const std::string& s) {
   size_t n = 0;
   for (unsigned char c : s) n += (c & 0xC0) != 0x80;
   return n;
-}
-
-bool hasControl(const std::string& s) {
-  for (unsigned char c : s)
-    if (c < 0x20 || c == 0x7F) return true;
-  return false;
-}
-
-/// Only spaces, ASCII or ideographic (U+3000, what a Japanese keyboard types).
-bool blank(const std::string& s) {
-  for (size_t i = 0; i < s.size();) {
-    if (s[i] == ' ') {
-      ++i;
-    } else if (s.compare(i, 3, "\u3000") == 0) {
-      i += 3;
-    } else {
-      return false;
-    }
-  }
-  return true;
 }
 
 /// Parses a JSON object whose keys all come from `allowed`; the refusal otherwise.
@@ -132,12 +116,16 @@ std::optional<std::string> recordSaveTarget(const ApiRequest& req) {
 Api::Api(Storage& storage, ApiLimits limits)
     : storage_(storage),
       limits_(limits),
-      byClient_(limits.authPerMinutePerClient, limits.authBurstPerClient),
-      byName_(limits.authPerMinutePerName, limits.authBurstPerName),
+      logins_({limits.authPerMinutePerClient, limits.authBurstPerClient,
+               limits.failuresPerMinutePerNameAndClient, limits.failureBurstPerNameAndClient,
+               limits.authPerMinutePerName, limits.authBurstPerName}),
       writesByClient_(limits.writesPerMinutePerClient, limits.writeBurstPerClient),
       writesByRecord_(limits.writesPerMinutePerRecord, limits.writeBurstPerRecord),
       verifiesByClient_(limits.verifiesPerMinutePerClient, limits.verifyBurstPerClient),
-      verifiesByRecord_(limits.verifiesPerMinutePerRecord, limits.verifyBurstPerRecord) {}
+      verifiesByRecord_(limits.verifiesPerMinutePerRecord, limits.verifyBurstPerRecord),
+      tickets_(std::make_unique<RunTickets>(storage, limits)) {}
+
+Api::~Api() = default;
 
 ApiResponse Api::handle(const ApiRequest& req) {
   if (verifier_ && recordSaveTarget(req)) {
@@ -147,8 +135,12 @@ ApiResponse Api::handle(const ApiRequest& req) {
     handleAsync(req, [&answer](ApiResponse r) { answer.set_value(std::move(r)); });
     return later.get();
   }
+  return guarded(req, [&] { return route(req); });
+}
+
+ApiResponse Api::guarded(const ApiRequest& req, const std::function<ApiResponse()>& work) {
   try {
-    return route(req);
+    return work();
   } catch (const StorageError& e) {
     // Database messages name tables and keys, never passwords or tokens.
     std::cerr << "quiver-server: storage: " << e.what() << std::endl;
@@ -165,11 +157,16 @@ ApiResponse Api::route(const ApiRequest& req) {
   auto only = [&](const char* method, ApiResponse (Api::*fn)(const ApiRequest&)) {
     return m == method ? (this->*fn)(req) : apiError(405, "method");
   };
-  if (p == "/health") return m == "GET" ? ok(200, {{"status", "ok"}}) : apiError(405, "method");
+  if (p == "/health") {
+    if (m != "GET") return apiError(405, "method");
+    storage_.ping();  // a database out of reach answers 503, so a balancer stops sending here
+    return ok(200, {{"status", "ok"}});
+  }
   if (p == "/users") return only("POST", &Api::signUp);
   if (p == "/login") return only("POST", &Api::logIn);
   if (p == "/logout") return only("POST", &Api::logOut);
   if (p == "/users/me") return only("GET", &Api::currentUser);
+  if (p == "/tickets") return m == "POST" ? tickets_->issue(req) : apiError(405, "method");
   if (p.rfind(kClassPrefix, 0) == 0) {
     const std::string rest = p.substr(std::string(kClassPrefix).size());
     const size_t slash = rest.find('/');
@@ -188,18 +185,6 @@ ApiResponse Api::route(const ApiRequest& req) {
       return m == "PUT" ? updateScore(req, tail) : apiError(405, "method");
   }
   return apiError(404, "not_found");
-}
-
-ApiResponse Api::limitAuth(const ApiRequest& req, const std::string& nameKey) {
-  // Both buckets are spent, so a client cannot dodge the name limit by rotating
-  // names, nor many clients gang up on one name.
-  const bool clientOk = byClient_.allow(req.client);
-  const bool nameOk = byName_.allow(nameKey);
-  if (clientOk && nameOk) return ApiResponse{0, ""};
-  ApiResponse r = apiError(429, "rate_limited");
-  r.retryAfter =
-      std::max(clientOk ? 0 : byClient_.retryAfter(req.client), nameOk ? 0 : byName_.retryAfter(nameKey));
-  return r;
 }
 
 namespace {
@@ -225,40 +210,74 @@ ApiResponse Api::limitWrites(const ApiRequest& req, const std::string& recordId)
   return limitClientAndRecord(writesByClient_, writesByRecord_, req, recordId);
 }
 
-ApiResponse Api::signUp(const ApiRequest& req) {
-  json j;
-  if (auto bad = parseObject(req.body, {"username", "password"}, j)) return *bad;
-  std::string name, password;
-  if (!readString(j, "username", name) || !readString(j, "password", password))
-    return apiError(400, "bad_value");
-  const size_t chars = codePoints(name);
-  if (chars == 0 || chars > kMaxNameChars || hasControl(name) || blank(name))
-    return apiError(400, "name_invalid");
-  if (password.empty() || codePoints(password) > kMaxPasswordChars) return apiError(400, "password_invalid");
-  const std::string key = foldName(name);
-  if (auto limited = limitAuth(req, key); limited.status) return limited;
-  if (storage_.findUser(key)) return apiError(409, "name_taken");
-  // The unique index decides a race between two sign-ups of one name.
-  if (!storage_.createUser(key, name, hashPassword(password))) return apiError(409, "name_taken");
-  return ok(201, {{"username", name}});
+namespace {
+
+ApiResponse limited(int retryAfter) {
+  ApiResponse r = apiError(429, "rate_limited");
+  r.retryAfter = retryAfter;
+  return r;
 }
 
-ApiResponse Api::logIn(const ApiRequest& req) {
+}  // namespace
+
+ApiResponse Api::prepareSignUp(const ApiRequest& req, Credentials& c) {
   json j;
   if (auto bad = parseObject(req.body, {"username", "password"}, j)) return *bad;
-  std::string name, password;
-  if (!readString(j, "username", name) || !readString(j, "password", password))
+  if (!readString(j, "username", c.name) || !readString(j, "password", c.password))
     return apiError(400, "bad_value");
-  if (codePoints(password) > kMaxPasswordChars) return apiError(401, "bad_login");
-  const std::string key = foldName(name);
-  if (auto limited = limitAuth(req, key); limited.status) return limited;
-  const auto user = storage_.findUser(key);
+  c.name = trimAccountName(c.name);  // spaces at either end are no part of a name
+  const size_t chars = codePoints(c.name);
+  if (chars == 0 || chars > kMaxNameChars || !accountNameIsClean(c.name)) return apiError(400, "name_invalid");
+  c.key = accountNameKey(c.name);
+  if (c.key.empty()) return apiError(400, "name_invalid");  // nothing in it that a reader sees
+  if (c.password.empty() || codePoints(c.password) > kMaxPasswordChars)
+    return apiError(400, "password_invalid");
+  if (const int wait = logins_.attempt(req.client)) return limited(wait);
+  return ApiResponse{0, ""};
+}
+
+ApiResponse Api::finishSignUp(const Credentials& c) {
+  if (storage_.findUser(c.key)) return apiError(409, "name_taken");
+  // The unique index decides a race between two sign-ups of one name.
+  if (!storage_.createUser(c.key, c.name, hashPassword(c.password))) return apiError(409, "name_taken");
+  return ok(201, {{"username", c.name}});
+}
+
+ApiResponse Api::signUp(const ApiRequest& req) {
+  Credentials c;
+  if (auto bad = prepareSignUp(req, c); bad.status) return bad;
+  return finishSignUp(c);
+}
+
+ApiResponse Api::prepareLogIn(const ApiRequest& req, Credentials& c) {
+  json j;
+  if (auto bad = parseObject(req.body, {"username", "password"}, j)) return *bad;
+  if (!readString(j, "username", c.name) || !readString(j, "password", c.password))
+    return apiError(400, "bad_value");
+  if (codePoints(c.password) > kMaxPasswordChars) return apiError(401, "bad_login");
+  c.key = accountNameKey(c.name);
+  if (const int wait = logins_.attempt(req.client)) return limited(wait);
+  if (const int wait = logins_.reserveFailure(req.client, c.key)) return limited(wait);
+  return ApiResponse{0, ""};
+}
+
+ApiResponse Api::finishLogIn(const ApiRequest& req, const Credentials& c) {
+  bool success = false;
+  // The reserved failure is settled however this ends, a storage fault included.
+  struct Settle {
+    LoginLimits& limits;
+    const std::string &client, &key;
+    const bool& success;
+    ~Settle() { limits.settle(client, key, success); }
+  } settle{logins_, req.client, c.key, success};
+  const auto user = findAccount(storage_, c.name);
   // An unknown name costs the same hash as a wrong password and gets the same answer.
   if (!user) {
-    verifyAgainstDummy(password);
+    verifyAgainstDummy(c.password);
     return apiError(401, "bad_login");
   }
-  if (!verifyPassword(user->passwordHash, password)) return apiError(401, "bad_login");
+  if (!verifyPassword(user->passwordHash, c.password)) return apiError(401, "bad_login");
+  success = true;
   const int64_t now = unixNow();
   int64_t last = lastPrune_.load();
   if (now - last >= 3600 && lastPrune_.compare_exchange_strong(last, now))
@@ -266,6 +285,31 @@ ApiResponse Api::logIn(const ApiRequest& req) {
   const std::string token = randomSecret();
   storage_.createSession(secretHash(token), user->id, now + limits_.sessionSeconds);
   return ok(200, {{"username", user->name}, {"sessionToken", token}});
+}
+
+ApiResponse Api::logIn(const ApiRequest& req) {
+  Credentials c;
+  if (auto bad = prepareLogIn(req, c); bad.status) return bad;
+  return finishLogIn(req, c);
+}
+
+void Api::authAsync(const ApiRequest& req, Reply done) {
+  const bool signingUp = req.path == "/users";
+  auto c = std::make_shared<Credentials>();
+  // Reading and the rate limits are cheap: here, so that a flood from one
+  // address is refused without taking room in the pool's queue.
+  ApiResponse early =
+      guarded(req, [&] { return signingUp ? prepareSignUp(req, *c) : prepareLogIn(req, *c); });
+  if (early.status) return done(early);
+  auto work = [this, req, c, done, signingUp] {
+    done(guarded(req, [&] { return signingUp ? finishSignUp(*c) : finishLogIn(req, *c); }));
+  };
+  if (hashPool_->post(work)) return;
+  // Not tried, so not a failure.
+  if (!signingUp) logins_.release(req.client, c->key);
+  ApiResponse busy = apiError(503, "busy");
+  busy.retryAfter = 1;
+  done(busy);
 }
 
 ApiResponse Api::logOut(const ApiRequest& req) {
@@ -297,6 +341,8 @@ ApiResponse Api::queryScores(const ApiRequest& req) {
       } else {
         if (!value.is_string()) return apiError(400, "bad_value");
         q.whereText = value.get<std::string>();
+        // No stored name or id holds a NUL, and PostgreSQL cannot even be asked for one.
+        if (q.whereText.find('\0') != std::string::npos) return apiError(400, "bad_value");
       }
     }
   }
@@ -349,10 +395,34 @@ ApiResponse Api::prepareSave(const ApiRequest& req, const std::string& id, Save&
     // its own score is the one switch that changes nothing in play.
     for (const replay::Entry& e : parsed.replay->switches)
       if (e.key != kScoreNote) return apiError(422, "unfair_run");
+    if (verifier_) {
+      if (!replay::versionMismatch(*parsed.replay).empty()) return apiError(422, "other_build");
+      const RunRefusal bad = checkRunHeader(*parsed.replay, save.record.score);
+      if (bad.status) {
+        std::cerr << "quiver-server: replay refused: " << bad.why << std::endl;
+        return apiError(bad.status, bad.code);
+      }
+      // One replay, one record: the same bytes under another name are a copy.
+      save.replay = records::base64Encode(*bytes);
+      if (storage_.replayKept(replayContentHash(save.replay))) return apiError(409, "replay_reused");
+      save.ticket = parsed.replay->ticket;
+    }
   }
   if (auto limited = limitWrites(req, id); limited.status) return limited;
   if (verifier_)
     if (auto limited = limitVerifies(req, id); limited.status) return limited;
+  if (!save.ticket.empty()) {
+    // Claimed last, so that no earlier refusal spends it; a refusal from here on does.
+    int64_t issuedAt = 0;
+    if (auto bad = tickets_->claim(save.ticket, id, req, issuedAt); bad.status) return bad;
+    const replay::ParseResult parsed = replay::parseReplay(*records::base64Decode(save.replay));
+    const RunRefusal late =
+        checkRunAgainstTicket(*parsed.replay, issuedAt, unixNow(), limits_.runsWithinTicketTime);
+    if (late.status) {
+      std::cerr << "quiver-server: replay refused: " << late.why << std::endl;
+      return apiError(late.status, late.code);
+    }
+  }
   save.record.objectId = id;
   return ApiResponse{0, ""};
 }
@@ -393,10 +463,17 @@ ApiResponse Api::updateScore(const ApiRequest& req, const std::string& id) {
 ApiResponse Api::readReplay(const std::string& id) {
   auto replay = storage_.findReplay(id);
   if (!replay) return apiError(404, "no_replay");
-  return ok(200, {{records::kObjectId, id}, {kReplayField, *replay}});
+  const auto bytes = records::base64Decode(*replay);
+  // Others get only what playback needs; a file of the old format (which kept
+  // the player's money and purchases) is not given out at all.
+  const std::string served = bytes ? servedReplay(*bytes) : "";
+  if (served.empty()) return apiError(404, "no_replay");
+  return ok(200, {{records::kObjectId, id}, {kReplayField, records::base64Encode(served)}});
 }
 
 void Api::handleAsync(const ApiRequest& req, Reply done) {
+  if (hashPool_ && req.method == "POST" && (req.path == "/login" || req.path == "/users"))
+    return authAsync(req, std::move(done));
   const auto target = verifier_ ? recordSaveTarget(req) : std::nullopt;
   if (!target) return done(handle(req));
   try {
@@ -415,6 +492,8 @@ void Api::verifiedSave(const ApiRequest& req, const std::string& id, Reply done)
   auto finish = [this, save, done](const VerifyOutcome& o) {
     using Kind = VerifyOutcome::Kind;
     try {
+      // A save that was never checked keeps its ticket for another try.
+      if (o.kind == Kind::Failed && !save->ticket.empty()) tickets_->release(save->ticket);
       switch (o.kind) {
         case Kind::Verified:
           if (o.score == save->record.score) return done(store(*save));
@@ -425,6 +504,11 @@ void Api::verifiedSave(const ApiRequest& req, const std::string& id, Reply done)
           return done(apiError(422, o.code));
         case Kind::TooSlow:
           return done(apiError(422, "replay_too_slow"));
+        case Kind::Busy: {
+          ApiResponse busy = apiError(503, "busy");
+          busy.retryAfter = 5;
+          return done(busy);
+        }
         case Kind::Failed:
           break;
       }
@@ -432,17 +516,25 @@ void Api::verifiedSave(const ApiRequest& req, const std::string& id, Reply done)
       done(apiError(503, "unavailable"));
     } catch (const StorageError& e) {
       std::cerr << "quiver-server: storage: " << e.what() << std::endl;
+      // Nothing was stored: the run may be sent again once storage is back.
+      try {
+        if (!save->ticket.empty()) tickets_->release(save->ticket);
+      } catch (const StorageError&) {
+      }
       done(apiError(503, "unavailable"));
     } catch (const std::exception& e) {
       std::cerr << "quiver-server: verified save: " << e.what() << std::endl;
       done(apiError(500, "internal"));
     }
   };
-  if (!verifier_->submit(std::move(bytes), finish)) {
-    ApiResponse busy = apiError(503, "busy");
-    busy.retryAfter = 5;
-    done(busy);
-  }
+  const auto admitted = verifier_->submit(req.client, std::move(bytes), finish);
+  if (admitted.result == ReplayVerifier::Admit::Queued) return;
+  if (!save->ticket.empty()) tickets_->release(save->ticket);  // never checked: the ticket stays good
+  // Over its check seconds the address itself is to wait; a full queue is everyone's.
+  ApiResponse refused = admitted.result == ReplayVerifier::Admit::OverBudget ? apiError(429, "rate_limited")
+                                                                             : apiError(503, "busy");
+  refused.retryAfter = admitted.retryAfter;
+  done(refused);
 }
 
 }  // namespace qserver

@@ -2,7 +2,7 @@
 // The service's operations, free of any transport: a parsed request in, a
 // status and JSON body out. The HTTP layer feeds it; tests may too.
 //
-//   GET  /health                      -> {"status":"ok"}
+//   GET  /health                      -> {"status":"ok"}, 503 while the database is out of reach
 //   POST /users        {username, password}           sign up (does not log in)
 //   POST /login        {username, password}           -> {username, sessionToken}
 //   POST /logout       Authorization: Bearer TOKEN    revokes the session
@@ -11,18 +11,23 @@
 //   POST /classes/HiScore       {name, score}          -> {objectId, writeKey}
 //   PUT  /classes/HiScore/ID    {writeKey, name, score} -> {objectId}
 //   GET  /classes/HiScore/ID/replay                    -> {objectId, replay}
+//   POST /tickets      {objectId?}                     -> {ticket, expiresIn} (see run_tickets.h)
 //
 // Record saves also carry `replay`, the run that earned the score (base64 of a
-// replay file). With a verifier the server replays it and stores the score only
-// when the run reaches it; without one (trusted scores) a replay is kept unchecked.
+// replay file). With a verifier the server checks its header and ticket, replays
+// it and stores the score only when the run reaches it; without one (trusted
+// scores) a replay is kept unchecked.
 //
 // Errors answer {"code": "...", "error": "<a short Japanese sentence>"}.
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
+#include "server/login_limits.h"
 #include "server/rate_limiter.h"
+#include "server/shared/run_bounds.h"
 #include "server/storage.h"
 
 namespace qserver {
@@ -43,8 +48,13 @@ struct ApiResponse {
 
 struct ApiLimits {
   int64_t sessionSeconds = 30 * 24 * 3600;
+  /// Log-in and sign-up attempts per client address.
   double authPerMinutePerClient = 20, authBurstPerClient = 10;
-  double authPerMinutePerName = 6, authBurstPerName = 5;
+  /// Failed log-ins on one name from one address: a guesser there is slowed at once.
+  double failuresPerMinutePerNameAndClient = 2, failureBurstPerNameAndClient = 5;
+  /// Failed log-ins on one name from every address: looser, so that wrong
+  /// passwords from elsewhere do not shut the owner out.
+  double authPerMinutePerName = 10, authBurstPerName = 20;
   /// Record saves (create and update) per client address, so one client cannot flood the board.
   double writesPerMinutePerClient = 30, writeBurstPerClient = 10;
   /// Updates of one record (one device's entry), whatever address they come from.
@@ -53,10 +63,18 @@ struct ApiLimits {
   double verifiesPerMinutePerClient = 10, verifyBurstPerClient = 4;
   double verifiesPerMinutePerRecord = 4, verifyBurstPerRecord = 3;
   /// Largest replay accepted, decoded.
-  size_t maxReplayBytes = 256 * 1024;
+  size_t maxReplayBytes = records::kMaxSentReplayBytes;
+  /// Run tickets per client address, and how long one may wait for its save.
+  double ticketsPerMinutePerClient = 30, ticketBurstPerClient = 10;
+  int64_t ticketSeconds = 2 * 3600;
+  /// A run may not last longer than the time since its ticket was issued (off
+  /// only for tests whose sessions play faster than real time).
+  bool runsWithinTicketTime = true;
 };
 
 class ReplayVerifier;
+class HashPool;
+class RunTickets;
 
 /// A refusal with its code and message, as the client sees it.
 ApiResponse apiError(int status, const std::string& code);
@@ -64,6 +82,7 @@ ApiResponse apiError(int status, const std::string& code);
 class Api {
  public:
   Api(Storage& storage, ApiLimits limits);
+  ~Api();
   /// Never throws: storage faults become 503, anything else 500.
   ApiResponse handle(const ApiRequest& req);
   using Reply = std::function<void(ApiResponse)>;
@@ -73,6 +92,9 @@ class Api {
   /// Checks every record save's replay from now on (null: trusted scores).
   /// The verifier must outlive the answers it gives.
   void setVerifier(ReplayVerifier* verifier) { verifier_ = verifier; }
+  /// Hashes passwords (log-in, sign-up) on `pool` from now on, not on the
+  /// caller's thread (null: on the caller's). The pool must outlive the answers.
+  void setHashPool(HashPool* pool) { hashPool_ = pool; }
   bool verifying() const { return verifier_ != nullptr; }
 
  private:
@@ -89,15 +111,26 @@ class Api {
   struct Save {
     ScoreRecord record;
     std::string writeKey;  // updates only
-    std::string replay;    // base64, as sent; may be empty when scores are trusted
+    std::string replay;    // base64 (canonical once read); may be empty when scores are trusted
+    std::string ticket;    // the run ticket claimed for this save, given back if it is never checked
     bool create = true;
   };
   /// Reads and checks a save's body and spends its rate limits; a refusal, or status 0.
   ApiResponse prepareSave(const ApiRequest& req, const std::string& id, Save& save);
   ApiResponse store(Save& save);
   void verifiedSave(const ApiRequest& req, const std::string& id, Reply done);
-  /// 429 when the client or the name has no attempts left, else status 0.
-  ApiResponse limitAuth(const ApiRequest& req, const std::string& nameKey);
+  /// A log-in or sign-up as read and limited before any password is hashed.
+  struct Credentials {
+    std::string name, password;
+    std::string key;  // the name as compared
+  };
+  ApiResponse prepareSignUp(const ApiRequest& req, Credentials& c);
+  ApiResponse finishSignUp(const Credentials& c);
+  ApiResponse prepareLogIn(const ApiRequest& req, Credentials& c);
+  ApiResponse finishLogIn(const ApiRequest& req, const Credentials& c);
+  /// Storage faults and other throws as the client hears them.
+  ApiResponse guarded(const ApiRequest& req, const std::function<ApiResponse()>& work);
+  void authAsync(const ApiRequest& req, Reply done);
 
   Storage& storage_;
   ApiLimits limits_;
@@ -106,8 +139,11 @@ class Api {
   /// 429 when the client or the record has no verified saves left, else status 0.
   ApiResponse limitVerifies(const ApiRequest& req, const std::string& recordId);
 
-  RateLimiter byClient_, byName_, writesByClient_, writesByRecord_, verifiesByClient_, verifiesByRecord_;
+  LoginLimits logins_;
+  RateLimiter writesByClient_, writesByRecord_, verifiesByClient_, verifiesByRecord_;
   ReplayVerifier* verifier_ = nullptr;
+  HashPool* hashPool_ = nullptr;
+  std::unique_ptr<RunTickets> tickets_;
   std::atomic<int64_t> lastPrune_{0};
 };
 

@@ -2,6 +2,7 @@
 
 #include <sodium.h>
 
+#include <atomic>
 #include <stdexcept>
 
 #include "server/storage_backends.h"
@@ -11,6 +12,7 @@ namespace {
 
 constexpr unsigned long long kOpsLimit = 2;
 constexpr size_t kMemLimit = 19u * 1024u * 1024u;
+std::atomic<uint64_t> checks{0};
 
 std::string toHex(const unsigned char* p, size_t n) {
   std::string out(n * 2 + 1, '\0');
@@ -40,8 +42,12 @@ std::string hashPassword(const std::string& password) {
 }
 
 bool verifyPassword(const std::string& hash, const std::string& password) {
+  // A hash that does not parse is refused without any argon2 work, so it does not count.
+  if (crypto_pwhash_str_needs_rehash(hash.c_str(), kOpsLimit, kMemLimit) != -1) ++checks;
   return crypto_pwhash_str_verify(hash.c_str(), password.data(), password.size()) == 0;
 }
+
+uint64_t passwordChecks() { return checks.load(); }
 
 void verifyAgainstDummy(const std::string& password) { verifyPassword(dummyHash(), password); }
 
@@ -62,13 +68,6 @@ std::string newObjectId() {
   std::string id(16, '0');
   for (auto& c : id) c = kAlphabet[randombytes_uniform(62)];
   return id;
-}
-
-std::string foldName(const std::string& name) {
-  std::string out = name;
-  for (auto& c : out)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return out;
 }
 
 bool sameHash(const std::string& a, const std::string& b) {

@@ -9,7 +9,10 @@
 #include <thread>
 #include <vector>
 
+#include "server/client_address.h"
+#include "server/connection_slots.h"
 #include "server/http_request.h"
+#include "server/request_framing.h"
 
 namespace qserver {
 namespace {
@@ -23,21 +26,30 @@ struct Shared {
   HttpConfig config;
   Api& api;
   asio::thread_pool workers;
-  std::atomic<int> open{0};
+  ConnectionSlots slots;
   Shared(HttpConfig c, Api& a)
-      : config(std::move(c)), api(a), workers(static_cast<size_t>(config.workerThreads)) {}
+      : config(std::move(c)),
+        api(a),
+        workers(static_cast<size_t>(config.workerThreads)),
+        slots(config.maxConnections, config.maxConnectionsPerAddress) {}
 };
+
+/// The peer's address, as the connection caps count it.
+std::string peerAddress(const tcp::socket& socket) {
+  beast::error_code ec;
+  auto peer = socket.remote_endpoint(ec);
+  return ec ? "unknown" : peer.address().to_string();
+}
 
 class Connection : public std::enable_shared_from_this<Connection> {
  public:
-  Connection(tcp::socket socket, Shared& shared)
-      : stream_(std::move(socket)), shared_(shared), deadline_(stream_.get_executor()) {
-    ++shared_.open;
-    beast::error_code ec;
-    auto peer = stream_.socket().remote_endpoint(ec);
-    client_ = ec ? "unknown" : peer.address().to_string();
-  }
-  ~Connection() { --shared_.open; }
+  /// Holds one of the slots, taken for `client` by the acceptor.
+  Connection(tcp::socket socket, Shared& shared, std::string client)
+      : stream_(std::move(socket)),
+        shared_(shared),
+        client_(std::move(client)),
+        deadline_(stream_.get_executor()) {}
+  ~Connection() { shared_.slots.give(client_); }
 
   void start() { readHeader(); }
 
@@ -45,11 +57,42 @@ class Connection : public std::enable_shared_from_this<Connection> {
   void readHeader() {
     parser_.emplace();
     parser_->header_limit(static_cast<uint32_t>(shared_.config.maxHeaderBytes));
-    parser_->body_limit(shared_.config.maxBodyBytes);
+    // The parser checks Content-Length against its body limit as the header
+    // ends, before the route is known: it gets the largest any route takes,
+    // and onHeader() holds each request to its own route's.
+    parser_->body_limit(largestBody());
+    // Bytes already here (a pipelined request) are the first byte.
+    if (buffer_.size() > 0) return readHeaderBytes();
+    arm(shared_.config.firstByteTimeout);
+    stream_.socket().async_wait(tcp::socket::wait_read, [self = shared_from_this()](beast::error_code ec) {
+      // Silent until the deadline: no answer, the socket just closes.
+      if (ec || self->timedOut_) {
+        self->disarm();
+        return self->close();
+      }
+      self->readHeaderBytes();
+    });
+  }
+
+  void readHeaderBytes() {
     arm(shared_.config.headerTimeout);
-    http::async_read_header(
-        stream_, buffer_, *parser_,
-        [self = shared_from_this()](beast::error_code ec, size_t) { self->onHeader(ec); });
+    headerBytes_ = 0;
+    awaitHeader();
+  }
+
+  /// Feeds the header to the parser as it arrives, under a cap on its whole
+  /// size (see feedHeader), then goes on with onHeader.
+  void awaitHeader() {
+    const size_t limit = shared_.config.maxHeaderBytes;
+    const beast::error_code ec = feedHeader(*parser_, buffer_, headerBytes_, limit);
+    if (!ec) return onHeader(ec);
+    if (ec != http::error::need_more) return refuse(ec);
+    stream_.async_read_some(buffer_.prepare(limit - headerBytes_ - buffer_.size()),
+                            [self = shared_from_this()](beast::error_code ec, size_t n) {
+                              if (ec) return self->refuse(ec);
+                              self->buffer_.commit(n);
+                              self->awaitHeader();
+                            });
   }
 
   /// The read deadline. beast's own stream expiry closes the socket, which
@@ -75,15 +118,26 @@ class Connection : public std::enable_shared_from_this<Connection> {
     deadline_.cancel();
   }
 
+  size_t largestBody() const {
+    return std::max(shared_.config.maxBodyBytes, shared_.config.maxSaveBodyBytes);
+  }
+
   void onHeader(beast::error_code ec) {
     if (ec) return refuse(ec);
-    if (parser_->is_done()) return dispatch();
+    if (auto bad = framingRefusal(parser_->get())) {
+      disarm();
+      return send(std::move(*bad), false);
+    }
     // Record saves carry a replay: their bodies may be larger than any other request's.
     const auto& head = parser_->get();
     const std::string_view target(head.target().data(), head.target().size());
-    if ((head.method() == http::verb::post || head.method() == http::verb::put) &&
-        target.rfind("/classes/", 0) == 0 && target.find("/query") == std::string_view::npos)
-      parser_->body_limit(std::max(shared_.config.maxBodyBytes, shared_.config.maxSaveBodyBytes));
+    const bool save = (head.method() == http::verb::post || head.method() == http::verb::put) &&
+                      target.rfind("/classes/", 0) == 0 && target.find("/query") == std::string_view::npos;
+    const size_t limit = save ? largestBody() : shared_.config.maxBodyBytes;
+    if (const auto length = parser_->content_length(); length && *length > limit)
+      return refuse(http::error::body_limit);
+    if (parser_->is_done()) return dispatch();
+    parser_->body_limit(limit);  // a chunked body is counted as it comes
     arm(shared_.config.bodyTimeout);
     http::async_read(stream_, buffer_, *parser_,
                      [self = shared_from_this()](beast::error_code ec, size_t) { self->onBody(ec); });
@@ -106,10 +160,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
     if (ec == http::error::end_of_stream || ec == asio::error::connection_reset || ec == asio::error::eof ||
         ec == asio::error::operation_aborted)
       return close();
-    if (ec == http::error::body_limit) return send(apiError(413, "too_large"), false);
-    if (ec == http::error::header_limit)
-      return send(apiError(431, "too_large"), false);
-    send(apiError(400, "bad_json"), false);
+    send(framingError(ec), false);
   }
 
   // The request's origin when it is one the server lets call it, else empty.
@@ -132,7 +183,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
       ApiResponse res = origin.empty() ? apiError(403, "origin") : ApiResponse{204, ""};
       return send(std::move(res), keepAlive, origin, true);
     }
-    ApiRequest r = apiRequestFrom(req, client_);
+    ApiRequest r = apiRequestFrom(req, client_, shared_.config.trustedProxies);
     asio::post(shared_.workers, [self = shared_from_this(), r = std::move(r), keepAlive, origin] {
       // A save whose replay is checked answers later, from a verifier thread,
       // so no request thread waits on a replay.
@@ -180,12 +231,13 @@ class Connection : public std::enable_shared_from_this<Connection> {
 
   beast::tcp_stream stream_;
   Shared& shared_;
-  beast::flat_buffer buffer_{16 * 1024};
+  std::string client_;  // the TCP peer; behind a trusted proxy the request names the client
+  beast::flat_buffer buffer_{std::max<size_t>(16 * 1024, shared_.config.maxHeaderBytes)};
   std::optional<http::request_parser<http::string_body>> parser_;
-  std::string client_;
   asio::steady_timer deadline_;
   uint64_t generation_ = 0;
   bool timedOut_ = false;
+  size_t headerBytes_ = 0;  // of the request being read, consumed by the parser
 };
 
 /// Over the connection cap: one short answer, then the socket closes.
@@ -218,10 +270,14 @@ struct HttpServer::Impl {
     acceptor.async_accept(asio::make_strand(ioc), [this](boost::system::error_code ec, tcp::socket socket) {
       if (!acceptor.is_open()) return;
       if (!ec) {
-        if (shared.open.load() >= shared.config.maxConnections)
+        std::string client = peerAddress(socket);
+        const auto& proxies = shared.config.trustedProxies;
+        const std::string canonical = canonicalAddress(client).value_or(client);
+        const bool proxy = std::find(proxies.begin(), proxies.end(), canonical) != proxies.end();
+        if (!shared.slots.take(client, !proxy))
           turnAway(std::move(socket));
         else
-          std::make_shared<Connection>(std::move(socket), shared)->start();
+          std::make_shared<Connection>(std::move(socket), shared, std::move(client))->start();
       }
       accept();
     });

@@ -2,7 +2,8 @@
 // HTTP/1.1 over Boost.Beast. Reading is asynchronous on a few I/O threads and
 // every read has a deadline, so a slow or silent client holds one socket and
 // nothing else; the API's work (password hashing, storage) runs on a separate
-// worker pool. Caps: header size, body size, open connections.
+// worker pool. Caps: header size, body size, open connections in all and per
+// client address.
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -20,16 +21,22 @@ struct HttpConfig {
   uint16_t port = 8642;
   size_t maxHeaderBytes = 8 * 1024;
   size_t maxBodyBytes = 16 * 1024;
-  size_t maxSaveBodyBytes = 400 * 1024;            // a record save with its replay (base64)
-  std::chrono::milliseconds headerTimeout{10000};  // also the keep-alive idle limit
+  size_t maxSaveBodyBytes = records::kMaxSentReplayBytes / 3 * 4 + 4096;  // a save with its replay (base64)
+  /// A connection (new or kept alive) that sends nothing for this long is closed:
+  /// an idle socket holds a slot, and the slots are few.
+  std::chrono::milliseconds firstByteTimeout{3000};
+  std::chrono::milliseconds headerTimeout{10000};  // from the first byte to the header's end
   std::chrono::milliseconds bodyTimeout{10000};
   std::chrono::milliseconds writeTimeout{10000};
   int maxConnections = 256;
+  int maxConnectionsPerAddress = 32;  // one client address's share of them
   int ioThreads = 2;
   int workerThreads = 4;
   /// Web page origins ("http://host:port") whose scripts may call the API: their
   /// requests get CORS answers. Empty: none (browsers then refuse to read answers).
   std::vector<std::string> allowedOrigins;
+  /// Peers whose X-Forwarded-For names the client (canonical addresses).
+  std::vector<std::string> trustedProxies;
 };
 
 class HttpServer {

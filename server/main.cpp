@@ -8,7 +8,10 @@
 #include <string>
 
 #include "server/api.h"
+#include "server/check_process.h"
+#include "server/client_address.h"
 #include "server/credentials.h"
+#include "server/hash_pool.h"
 #include "server/http_server.h"
 #include "server/replay_verifier.h"
 #include "server/storage.h"
@@ -24,17 +27,30 @@ Serves the game's accounts and high-score records over HTTP/1.1 with JSON bodies
   --db FILE|URL             SQLite file (default quiver-server.db) or a PostgreSQL URL
                             (postgresql://user:password@host:port/dbname); the schema is
                             created or migrated at start
-  --threads N               worker threads for requests (default 4; also the database connections)
+  --threads N               worker threads for requests (default 4)
+  --hash-threads N          threads that hash passwords for log-in and sign-up, apart from the
+                            request threads (default 2; the database has threads + hash-threads
+                            connections)
+  --hash-queue N            log-ins and sign-ups waiting for a hash at most; more are answered
+                            "busy" (default 32)
   --io-threads N            threads reading and writing sockets (default 2)
   --max-body BYTES          largest request body accepted (default 16384; larger gets 413)
   --max-connections N       open connections at most (default 256; more get 503)
-  --read-timeout SECONDS    deadline for a request's header and, separately, its body (default 10)
+  --max-connections-per-address N  open connections from one client address at most (default 32)
+  --first-byte-timeout SECONDS  a connection silent this long, new or kept alive, is closed (default 3)
+  --read-timeout SECONDS    deadline for a request's header from its first byte and, separately,
+                            its body (default 10)
+  --trusted-proxy ADDR      a reverse proxy in front of this server: requests from ADDR count
+                            against the address its X-Forwarded-For names (the rightmost entry
+                            that is no trusted proxy); may be given more than once
   --session-days DAYS       how long a log-in lasts (default 30)
   --session-seconds S       the same in seconds (for tests)
   --auth-per-minute N       log-in and sign-up attempts per client address per minute (default 20)
   --auth-burst N            attempts a client may spend at once (default 10)
-  --name-per-minute N       attempts per user name per minute (default 6)
-  --name-burst N            attempts on one name at once (default 5)
+  --login-failures-per-minute N  failed log-ins on one name from one address per minute (default 2)
+  --login-failure-burst N   failed log-ins on one name from one address at once (default 5)
+  --name-per-minute N       failed log-ins on one name from all addresses per minute (default 10)
+  --name-burst N            failed log-ins on one name from all addresses at once (default 20)
   --writes-per-minute N     record saves per client address per minute (default 30)
   --write-burst N           record saves a client may make at once (default 10)
   --record-writes-per-minute N  updates of one record per minute (default 6)
@@ -42,10 +58,21 @@ Serves the game's accounts and high-score records over HTTP/1.1 with JSON bodies
   --trust-scores            store record saves without replaying their runs (tests, private boards)
   --verify-workers N        replays checked at once, one child process each (default 2)
   --verify-queue N          saves waiting for a check at most; more are answered "busy" (default 16)
-  --verify-budget SECONDS   wall time one replay may take before it is refused (default 20)
-  --max-replay BYTES        largest replay accepted (default 262144)
+  --verify-budget SECONDS   CPU time one replay may take before it is refused (default 20; also
+                            the check process's RLIMIT_CPU)
+  --verify-share N          checks of one client address queued or running at most (default 2)
+  --verify-slice SECONDS    a check gives its worker up after this long to a waiting check of an
+                            address that has spent less (default 0.3)
+  --address-check-seconds N check seconds one address may spend at once (default 60)
+  --address-check-seconds-per-minute N  check seconds an address earns back per minute (default 6)
+  --max-replay BYTES        largest replay accepted (default 524288)
   --verifies-per-minute N   checked saves per client address per minute (default 10)
   --verify-burst N          checked saves a client may make at once (default 4)
+  --tickets-per-minute N    run tickets per client address per minute (default 30)
+  --ticket-burst N          run tickets a client may take at once (default 10)
+  --ticket-minutes M        how long a run ticket waits for its save (default 120)
+  --fast-runs               accept runs longer than the time since their ticket (tests that play
+                            faster than real time)
   --allow-origin ORIGIN     a web page origin (http[s]://host[:port]) whose scripts may call the
                             API, as the browser build's page does; repeat for several
   --help                    this text
@@ -70,10 +97,11 @@ bool number(const char* s, double& out, double min) {
 int main(int argc, char** argv) {
   // The child mode that replays one run for a score check (see ReplayVerifier).
   if (argc >= 2 && std::string(argv[1]) == "--verify-replay")
-    return qserver::verifyReplayMain(argc >= 3 ? std::strtoull(argv[2], nullptr, 10) : 0);
+    return qserver::verifyReplayMain(qserver::checkLimitsFromArgs(argc, argv));
   qserver::HttpConfig http;
   qserver::VerifyConfig verify;
   bool trustScores = false;
+  int hashThreads = 2, hashQueue = 32;
   qserver::ApiLimits limits;
   std::string db = "quiver-server.db";
   for (int i = 1; i < argc; ++i) {
@@ -124,9 +152,18 @@ int main(int argc, char** argv) {
         http.maxBodyBytes = static_cast<size_t>(numeric(64));
       } else if (a == "--max-connections") {
         http.maxConnections = static_cast<int>(numeric(1));
+      } else if (a == "--max-connections-per-address") {
+        http.maxConnectionsPerAddress = static_cast<int>(numeric(1));
+      } else if (a == "--first-byte-timeout") {
+        http.firstByteTimeout = std::chrono::milliseconds(static_cast<int64_t>(numeric(0.1) * 1000));
       } else if (a == "--read-timeout") {
         http.headerTimeout = http.bodyTimeout =
             std::chrono::milliseconds(static_cast<int64_t>(numeric(0.1) * 1000));
+      } else if (a == "--trusted-proxy") {
+        ++i;
+        const auto proxy = qserver::canonicalAddress(v ? v : "");
+        if (!proxy) return fail("--trusted-proxy needs an IP address");
+        http.trustedProxies.push_back(*proxy);
       } else if (a == "--session-days") {
         limits.sessionSeconds = static_cast<int64_t>(numeric(0.001) * 86400);
       } else if (a == "--session-seconds") {
@@ -135,6 +172,14 @@ int main(int argc, char** argv) {
         limits.authPerMinutePerClient = numeric(0);
       } else if (a == "--auth-burst") {
         limits.authBurstPerClient = numeric(1);
+      } else if (a == "--hash-threads") {
+        hashThreads = static_cast<int>(numeric(1));
+      } else if (a == "--hash-queue") {
+        hashQueue = static_cast<int>(numeric(1));
+      } else if (a == "--login-failures-per-minute") {
+        limits.failuresPerMinutePerNameAndClient = numeric(0);
+      } else if (a == "--login-failure-burst") {
+        limits.failureBurstPerNameAndClient = numeric(1);
       } else if (a == "--name-per-minute") {
         limits.authPerMinutePerName = numeric(0);
       } else if (a == "--name-burst") {
@@ -155,11 +200,27 @@ int main(int argc, char** argv) {
         verify.queue = static_cast<int>(numeric(0));
       } else if (a == "--verify-budget") {
         verify.budget = std::chrono::milliseconds(static_cast<int64_t>(numeric(0.1) * 1000));
+      } else if (a == "--verify-share") {
+        verify.perAddress = static_cast<int>(numeric(1));
+      } else if (a == "--verify-slice") {
+        verify.slice = std::chrono::milliseconds(static_cast<int64_t>(numeric(0.01) * 1000));
+      } else if (a == "--address-check-seconds") {
+        verify.addressSeconds = numeric(0.1);
+      } else if (a == "--address-check-seconds-per-minute") {
+        verify.addressSecondsPerMinute = numeric(0);
       } else if (a == "--max-replay") {
         limits.maxReplayBytes = static_cast<size_t>(numeric(64));
         http.maxSaveBodyBytes = limits.maxReplayBytes / 3 * 4 + 4096;
       } else if (a == "--verifies-per-minute") {
         limits.verifiesPerMinutePerClient = numeric(0);
+      } else if (a == "--fast-runs") {
+        limits.runsWithinTicketTime = false;
+      } else if (a == "--tickets-per-minute") {
+        limits.ticketsPerMinutePerClient = numeric(0);
+      } else if (a == "--ticket-burst") {
+        limits.ticketBurstPerClient = numeric(1);
+      } else if (a == "--ticket-minutes") {
+        limits.ticketSeconds = static_cast<int64_t>(numeric(0.01) * 60);
       } else if (a == "--verify-burst") {
         limits.verifyBurstPerClient = numeric(1);
       } else {
@@ -171,10 +232,12 @@ int main(int argc, char** argv) {
   }
   if (!qserver::initCredentials()) return fail("libsodium could not start");
   try {
-    auto storage = qserver::openStorage(db, http.workerThreads);
+    auto storage = qserver::openStorage(db, http.workerThreads + hashThreads);
     qserver::Api api(*storage, limits);
     qserver::HttpServer server(http, api);
-    // Made after the server and so gone before it: its answers are posted to the server's sockets.
+    // Made after the server and so gone before it: their answers are posted to the server's sockets.
+    qserver::HashPool hashing(hashThreads, hashQueue);
+    api.setHashPool(&hashing);
     std::unique_ptr<qserver::ReplayVerifier> verifier;
     if (!trustScores) {
       verifier = std::make_unique<qserver::ReplayVerifier>(verify);

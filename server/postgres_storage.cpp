@@ -4,8 +4,10 @@
 #include <libpq-fe.h>
 
 #include <cstdio>
+#include <stdexcept>
 #include <vector>
 
+#include "server/account_names.h"
 #include "server/connection_pool.h"
 #include "server/sql_schema.h"
 #include "server/storage.h"
@@ -69,7 +71,11 @@ class Session {
   Result run(const char* sql, const std::vector<std::string>& params, bool quiet = false,
              bool* uniqueClash = nullptr) {
     std::vector<const char*> values;
-    for (const auto& p : params) values.push_back(p.c_str());
+    for (const auto& p : params) {
+      // libpq takes text parameters NUL-terminated: a value holding one would be cut short.
+      if (p.find('\0') != std::string::npos) throw std::invalid_argument("a text value holds a NUL");
+      values.push_back(p.c_str());
+    }
     PGresult* r = PQexecParams(lease_->h, sql, static_cast<int>(values.size()), nullptr, values.data(),
                                nullptr, nullptr, 0);
     const auto status = PQresultStatus(r);
@@ -113,6 +119,17 @@ class Session {
 
 UserRow readUser(const Result& r) { return UserRow{r.intAt(0, 0), r.at(0, 1), r.at(0, 2)}; }
 
+/// Gives every account the key of today's name rule (see account_names.h).
+void rekeyUsers(Session& s) {
+  std::vector<std::pair<int64_t, std::string>> accounts;
+  Result rows = s.run("SELECT id, name FROM users ORDER BY id", {});
+  for (int i = 0; i < rows.rows(); ++i) accounts.emplace_back(rows.intAt(i, 0), rows.at(i, 1));
+  // Old keys go first, so that no new key meets one still standing.
+  s.run("UPDATE users SET name_key = chr(2) || id::text", {});
+  for (const AccountRekey& r : rekeyAccounts(accounts))
+    s.run("UPDATE users SET name_key = $2 WHERE id = $1", {std::to_string(r.id), r.key});
+}
+
 class PostgresStorage final : public Storage {
  public:
   PostgresStorage(const std::string& url, int connections)
@@ -132,7 +149,17 @@ class PostgresStorage final : public Storage {
       s.script(sql::kPostgresSchemaV2);
       s.run("INSERT INTO schema_version(version) VALUES (2)", {});
     }
+    if (version < 3) {
+      rekeyUsers(s);
+      s.script(sql::kPostgresSchemaV3);
+      s.run("INSERT INTO schema_version(version) VALUES (3)", {});
+    }
     s.commit();
+  }
+
+  void ping() override {
+    Session s(pool_);
+    s.run("SELECT 1", {});
   }
 
   bool createUser(const std::string& nameKey, const std::string& name, const std::string& hash) override {
@@ -240,6 +267,38 @@ class PostgresStorage final : public Storage {
         "INSERT INTO hiscore_replays(object_id, replay) VALUES ($1, $2)"
         " ON CONFLICT (object_id) DO UPDATE SET replay = EXCLUDED.replay",
         {objectId, replay});
+    s.run("INSERT INTO replay_hashes(replay_hash, object_id) VALUES ($1, $2) ON CONFLICT DO NOTHING",
+          {replayContentHash(replay), objectId});
+  }
+
+  void createTicket(const std::string& ticketHash, const std::string& owner, int64_t issuedAt) override {
+    Session s(pool_);
+    s.run("INSERT INTO run_tickets(ticket_hash, owner, issued_at) VALUES ($1, $2, $3)",
+          {ticketHash, owner, std::to_string(issuedAt)});
+  }
+
+  std::optional<TicketRow> claimTicket(const std::string& ticketHash) override {
+    Session s(pool_);
+    Result r = s.run(
+        "UPDATE run_tickets SET used = 1 WHERE ticket_hash = $1 AND used = 0 RETURNING owner, issued_at",
+        {ticketHash});
+    if (r.rows() == 0) return std::nullopt;
+    return TicketRow{r.at(0, 0), r.intAt(0, 1)};
+  }
+
+  void releaseTicket(const std::string& ticketHash) override {
+    Session s(pool_);
+    s.run("UPDATE run_tickets SET used = 0 WHERE ticket_hash = $1", {ticketHash});
+  }
+
+  void deleteTicketsBefore(int64_t issuedBefore) override {
+    Session s(pool_);
+    s.run("DELETE FROM run_tickets WHERE issued_at < $1", {std::to_string(issuedBefore)});
+  }
+
+  bool replayKept(const std::string& replayHash) override {
+    Session s(pool_);
+    return s.run("SELECT 1 FROM replay_hashes WHERE replay_hash = $1", {replayHash}).rows() > 0;
   }
 
  private:

@@ -30,6 +30,18 @@ bool RateLimiter::allow(const std::string& key, Clock::time_point now) {
   return true;
 }
 
+void RateLimiter::refund(const std::string& key) {
+  std::lock_guard lock(m_);
+  auto it = buckets_.find(key);
+  if (it == buckets_.end()) return;
+  it->second.tokens = std::min(burst_, it->second.tokens + 1.0);
+}
+
+void RateLimiter::forget(const std::string& key) {
+  std::lock_guard lock(m_);
+  buckets_.erase(key);
+}
+
 int RateLimiter::retryAfter(const std::string& key, Clock::time_point now) {
   std::lock_guard lock(m_);
   auto it = buckets_.find(key);

@@ -16,6 +16,10 @@ class RateLimiter {
 
   /// Spends one attempt; false when the key has none left.
   bool allow(const std::string& key, Clock::time_point now = Clock::now());
+  /// Gives back one attempt spent by allow() (up to the burst).
+  void refund(const std::string& key);
+  /// The key starts afresh, with its whole burst.
+  void forget(const std::string& key);
   /// Seconds until the key has an attempt again (for Retry-After).
   int retryAfter(const std::string& key, Clock::time_point now = Clock::now());
 

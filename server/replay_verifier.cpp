@@ -1,17 +1,17 @@
 #include "server/replay_verifier.h"
 
-#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <nlohmann/json.hpp>
-
-extern char** environ;
+#include <tuple>
 
 namespace qserver {
 namespace {
@@ -37,127 +37,36 @@ bool writeAll(int fd, const std::string& data) {
   return true;
 }
 
-}  // namespace
+/// Signals a check child and anything it started: it leads its own process group.
+void signalGroup(pid_t child, int sig) { ::kill(-child, sig); }
 
-ReplayVerifier::ReplayVerifier(VerifyConfig config) : config_(std::move(config)) {
-  if (config_.program.empty()) config_.program = "/proc/self/exe";
-  // A child that exits early must not kill the server through a broken pipe.
-  ::signal(SIGPIPE, SIG_IGN);
-  for (int i = 0; i < config_.workers; ++i) threads_.emplace_back([this] { work(); });
-}
+double seconds(const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; }
 
-ReplayVerifier::~ReplayVerifier() {
-  std::deque<Job> dropped;
-  {
-    std::lock_guard lock(m_);
-    stopping_ = true;
-    dropped.swap(jobs_);
-  }
-  cv_.notify_all();
-  for (auto& t : threads_) t.join();
-  for (auto& j : dropped) j.done(failed("the server is stopping"));
-}
-
-bool ReplayVerifier::submit(std::string replay, Done done) {
-  {
-    std::lock_guard lock(m_);
-    if (stopping_ || static_cast<int>(jobs_.size()) >= config_.queue) return false;
-    jobs_.push_back({std::move(replay), std::move(done)});
-  }
-  cv_.notify_one();
-  return true;
-}
-
-int ReplayVerifier::load() const {
-  std::lock_guard lock(m_);
-  return static_cast<int>(jobs_.size()) + running_;
-}
-
-void ReplayVerifier::work() {
-  for (;;) {
-    Job job;
-    {
-      std::unique_lock lock(m_);
-      cv_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
-      if (jobs_.empty()) return;
-      job = std::move(jobs_.front());
-      jobs_.pop_front();
-      ++running_;
-    }
-    const VerifyOutcome o = run(job.replay);
-    {
-      std::lock_guard lock(m_);
-      --running_;
-    }
-    job.done(o);
-  }
-}
-
-VerifyOutcome ReplayVerifier::run(const std::string& replay) const {
-  int in[2], out[2];
-  if (::pipe2(in, O_CLOEXEC) != 0) return failed(std::string("pipe: ") + std::strerror(errno));
-  if (::pipe2(out, O_CLOEXEC) != 0) {
-    ::close(in[0]);
-    ::close(in[1]);
-    return failed(std::string("pipe: ") + std::strerror(errno));
-  }
-  // posix_spawn, not fork: the server has other threads, and a forked copy of
-  // a threaded (or sanitized) process may not run safely until it execs.
-  posix_spawn_file_actions_t files;
-  posix_spawn_file_actions_init(&files);
-  posix_spawn_file_actions_adddup2(&files, in[0], 0);
-  posix_spawn_file_actions_adddup2(&files, out[1], 1);
-  posix_spawn_file_actions_addopen(&files, 2, "/dev/null", O_WRONLY, 0);
-  const std::string memory = std::to_string(config_.memoryBytes);
-  char* const argv[] = {const_cast<char*>("quiver-server"), const_cast<char*>("--verify-replay"),
-                        const_cast<char*>(memory.c_str()), nullptr};
-  pid_t pid = -1;
-  const int spawned = ::posix_spawn(&pid, config_.program.c_str(), &files, nullptr, argv, environ);
-  posix_spawn_file_actions_destroy(&files);
-  ::close(in[0]);
-  ::close(out[1]);
-  if (spawned != 0) {
-    ::close(in[1]);
-    ::close(out[0]);
-    return failed(std::string("spawn: ") + std::strerror(spawned));
-  }
-  const Clock::time_point deadline = Clock::now() + config_.budget;
-  // The child reads its whole input before it starts, so this write cannot
-  // wait on the child's output.
-  writeAll(in[1], replay);
-  ::close(in[1]);
-
-  std::string reply;
-  bool late = false;
-  for (;;) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-    if (left <= 0) {
-      late = true;
-      break;
-    }
-    pollfd p{out[0], POLLIN, 0};
-    const int r = ::poll(&p, 1, static_cast<int>(std::min<long long>(left, 1000)));
-    if (r < 0 && errno == EINTR) continue;
-    if (r == 0) continue;
-    char buf[4096];
-    const ssize_t n = ::read(out[0], buf, sizeof buf);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    if (reply.size() < 64 * 1024) reply.append(buf, static_cast<size_t>(n));
-  }
-  ::close(out[0]);
-  if (late) ::kill(pid, SIGKILL);
+/// Waits for a child that has ended or been killed; its status and CPU seconds.
+std::pair<int, double> reap(pid_t pid) {
   int status = 0;
-  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  rusage use{};
+  while (::wait4(pid, &status, 0, &use) < 0 && errno == EINTR) {
   }
-  if (late) {
-    VerifyOutcome o;
-    o.kind = VerifyOutcome::Kind::TooSlow;
-    o.error = "the replay took longer than " + std::to_string(config_.budget.count()) + " ms";
-    return o;
-  }
+  return {status, seconds(use.ru_utime) + seconds(use.ru_stime)};
+}
+
+void closeChild(CheckChild& c) {
+  if (c.input >= 0) ::close(c.input);
+  if (c.output >= 0) ::close(c.output);
+  c.input = c.output = -1;
+}
+
+/// The outcome a child's answer (or its silence) means.
+VerifyOutcome readAnswer(const std::string& reply, int status) {
   const auto j = nlohmann::json::parse(reply, nullptr, false);
   if (!j.is_object()) {
+    if (WIFSIGNALED(status) && WTERMSIG(status) == SIGXCPU) {
+      VerifyOutcome o;
+      o.kind = VerifyOutcome::Kind::TooSlow;
+      o.error = "the replay used up its CPU limit";
+      return o;
+    }
     return failed(WIFSIGNALED(status) ? "the replay child died of signal " + std::to_string(WTERMSIG(status))
                                       : "the replay child gave no answer");
   }
@@ -176,6 +85,249 @@ VerifyOutcome ReplayVerifier::run(const std::string& replay) const {
   o.error = text("error");
   if (o.code != "bad_replay" && o.code != "other_build") o.code = "bad_replay";
   return o;
+}
+
+}  // namespace
+
+struct ReplayVerifier::Job {
+  std::string client;
+  std::string replay;
+  Done done;
+  uint64_t seq = 0;
+  CheckChild child;          // pid -1 until it first runs
+  double cpuCharged = 0;     // CPU seconds charged to the client's ledger so far
+  Clock::duration ranFor{};  // wall time on a worker, over every slice
+  std::string reply;
+};
+
+ReplayVerifier::ReplayVerifier(VerifyConfig config)
+    : config_(std::move(config)), ledger_(config_.addressSeconds, config_.addressSecondsPerMinute) {
+  if (config_.program.empty()) config_.program = "/proc/self/exe";
+  // A child that exits early must not kill the server through a broken pipe.
+  ::signal(SIGPIPE, SIG_IGN);
+  for (int i = 0; i < config_.workers; ++i) threads_.emplace_back([this] { work(); });
+}
+
+ReplayVerifier::~ReplayVerifier() {
+  std::deque<std::shared_ptr<Job>> dropped;
+  {
+    std::lock_guard lock(m_);
+    stopping_ = true;
+    dropped.swap(waiting_);
+  }
+  cv_.notify_all();
+  for (auto& t : threads_) t.join();
+  for (auto& j : dropped) {
+    if (j->child.pid > 0) {
+      signalGroup(j->child.pid, SIGKILL);
+      reap(j->child.pid);
+    }
+    closeChild(j->child);
+    j->done(failed("the server is stopping"));
+  }
+}
+
+ReplayVerifier::Admission ReplayVerifier::submit(const std::string& client, std::string replay, Done done) {
+  std::shared_ptr<Job> evicted;
+  {
+    std::lock_guard lock(m_);
+    if (stopping_) return {Admit::Busy, 5};
+    if (ledger_.balance(client) <= 0) return {Admit::OverBudget, ledger_.retryAfter(client)};
+    const auto known = addresses_.find(client);
+    const int held = known == addresses_.end() ? 0 : known->second.held;
+    if (held >= config_.perAddress) return {Admit::Busy, 5};
+    if (static_cast<int>(waiting_.size()) >= config_.queue) {
+      // Full: the newcomer takes the place of the newest waiting check of the
+      // address that holds most of the queue (then has spent most), as long
+      // as that address would still hold more than the newcomer's.
+      auto standing = [this](const std::string& a) {
+        return std::make_pair(addresses_[a].held, ledger_.spent(a));
+      };
+      auto victim = waiting_.end();
+      for (auto it = waiting_.begin(); it != waiting_.end(); ++it)
+        if (victim == waiting_.end() || std::make_tuple(standing((*it)->client), (*it)->seq) >
+                                            std::make_tuple(standing((*victim)->client), (*victim)->seq))
+          victim = it;
+      const auto newcomer = std::make_pair(held + 1, ledger_.spent(client));
+      if (victim == waiting_.end() || !(standing((*victim)->client) > newcomer)) return {Admit::Busy, 5};
+      evicted = *victim;
+      waiting_.erase(victim);
+      releaseLocked(*evicted);
+    }
+    auto job = std::make_shared<Job>();
+    job->client = client;
+    job->replay = std::move(replay);
+    job->done = std::move(done);
+    job->seq = nextSeq_++;
+    ++addresses_[client].held;
+    waiting_.push_back(std::move(job));
+  }
+  cv_.notify_one();
+  if (evicted) {
+    if (evicted->child.pid > 0) {
+      signalGroup(evicted->child.pid, SIGKILL);
+      reap(evicted->child.pid);
+    }
+    closeChild(evicted->child);
+    VerifyOutcome busy;
+    busy.kind = VerifyOutcome::Kind::Busy;
+    busy.error = "set aside for a check from an address that held less of the queue";
+    evicted->done(busy);
+  }
+  return {Admit::Queued, 0};
+}
+
+int ReplayVerifier::load() const {
+  std::lock_guard lock(m_);
+  return static_cast<int>(waiting_.size()) + running_;
+}
+
+void ReplayVerifier::releaseLocked(const Job& job) {
+  auto it = addresses_.find(job.client);
+  if (it == addresses_.end()) return;
+  if (--it->second.held <= 0 && it->second.running <= 0) addresses_.erase(it);
+}
+
+void ReplayVerifier::chargeLocked(Job& job, double cpuNow) {
+  if (cpuNow <= job.cpuCharged) return;
+  ledger_.charge(job.client, cpuNow - job.cpuCharged);
+  job.cpuCharged = cpuNow;
+}
+
+std::shared_ptr<ReplayVerifier::Job> ReplayVerifier::pickLocked() {
+  // Fewest checks running first, then least spent, then oldest: a newcomer
+  // goes before an address that keeps the workers busy.
+  auto key = [this](const Job& j) {
+    return std::make_tuple(addresses_[j.client].running, ledger_.spent(j.client), j.seq);
+  };
+  auto best = std::min_element(waiting_.begin(), waiting_.end(),
+                               [&](const auto& a, const auto& b) { return key(*a) < key(*b); });
+  std::shared_ptr<Job> job = *best;
+  waiting_.erase(best);
+  ++addresses_[job->client].running;
+  ++running_;
+  return job;
+}
+
+bool ReplayVerifier::shouldYieldLocked(const Job& job) {
+  const auto mine = std::make_pair(addresses_[job.client].running - 1, ledger_.spent(job.client));
+  for (const auto& w : waiting_)
+    if (w->client != job.client &&
+        std::make_pair(addresses_[w->client].running, ledger_.spent(w->client)) < mine)
+      return true;
+  return false;
+}
+
+void ReplayVerifier::work() {
+  for (;;) {
+    std::shared_ptr<Job> job;
+    {
+      std::unique_lock lock(m_);
+      cv_.wait(lock, [this] { return stopping_ || !waiting_.empty(); });
+      if (stopping_) return;
+      job = pickLocked();
+    }
+    VerifyOutcome o;
+    if (!runSlice(job, o)) continue;  // set aside: back in the queue
+    {
+      std::lock_guard lock(m_);
+      --running_;
+      --addresses_[job->client].running;
+      releaseLocked(*job);
+    }
+    o.cpuSeconds = job->cpuCharged;
+    job->done(o);
+  }
+}
+
+bool ReplayVerifier::runSlice(const std::shared_ptr<Job>& shared, VerifyOutcome& outcome) {
+  Job& job = *shared;
+  CheckChild& c = job.child;
+  if (c.pid < 0) {
+    CheckLimits limits;
+    limits.memoryBytes = config_.memoryBytes;
+    limits.cpuSeconds = static_cast<int>(std::ceil(config_.budget.count() / 1000.0));
+    limits.parent = ::getpid();
+    std::string error;
+    if (!spawnCheck(config_.program, limits, c, error)) {
+      outcome = failed(error);
+      return true;
+    }
+    // The child reads its whole input before it starts, so this write cannot
+    // wait on the child's output.
+    writeAll(c.input, job.replay);
+    ::close(c.input);
+    c.input = -1;
+    job.replay.clear();
+  } else {
+    signalGroup(c.pid, SIGCONT);
+  }
+  const Clock::time_point sliceStart = Clock::now();
+  const double budget = config_.budget.count() / 1000.0;
+  // Wall time on a worker: a child that stops using CPU without ending
+  // (blocked, say) is not let run for ever.
+  const Clock::duration wallCap = config_.budget * 2 + std::chrono::seconds(1);
+  enum class End { Answered, Stopping, OverBudget, Broken };
+  End end = End::Answered;
+  for (;;) {
+    pollfd p{c.output, POLLIN, 0};
+    const int r = ::poll(&p, 1, 100);
+    if (r < 0 && errno != EINTR) {
+      end = End::Broken;
+      break;
+    }
+    if (r > 0) {
+      char buf[4096];
+      const ssize_t n = ::read(c.output, buf, sizeof buf);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      if (job.reply.size() < 64 * 1024) job.reply.append(buf, static_cast<size_t>(n));
+    }
+    const Clock::time_point now = Clock::now();
+    const double cpu = childCpuSeconds(c.pid);
+    std::lock_guard lock(m_);
+    chargeLocked(job, cpu);
+    if (stopping_) {
+      end = End::Stopping;
+      break;
+    }
+    if (job.cpuCharged >= budget || job.ranFor + (now - sliceStart) >= wallCap) {
+      end = End::OverBudget;
+      break;
+    }
+    if (now - sliceStart >= config_.slice && shouldYieldLocked(job)) {
+      signalGroup(c.pid, SIGSTOP);
+      job.ranFor += now - sliceStart;
+      --running_;
+      --addresses_[job.client].running;
+      waiting_.push_back(shared);
+      cv_.notify_one();
+      return false;
+    }
+  }
+  if (end != End::Answered) signalGroup(c.pid, SIGKILL);
+  const auto [status, cpu] = reap(c.pid);
+  closeChild(c);
+  {
+    std::lock_guard lock(m_);
+    chargeLocked(job, cpu);
+  }
+  switch (end) {
+    case End::Stopping:
+      outcome = failed("the server is stopping");
+      break;
+    case End::Broken:
+      outcome = failed("the replay child's output could not be read");
+      break;
+    case End::OverBudget:
+      outcome.kind = VerifyOutcome::Kind::TooSlow;
+      outcome.error = "the replay took longer than " + std::to_string(config_.budget.count()) + " ms";
+      break;
+    case End::Answered:
+      outcome = readAnswer(job.reply, status);
+      break;
+  }
+  return true;
 }
 
 }  // namespace qserver

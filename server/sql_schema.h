@@ -1,7 +1,7 @@
 #pragma once
-// The schema in each backend's dialect. Names are folded to
-// lower case into name_key, whose uniqueness makes a taken name taken in any
-// letter case. Sessions keep only the hash of their token.
+// The schema in each backend's dialect. Account names are folded into
+// name_key (see account_names.h), whose uniqueness makes a taken name taken in
+// every form that reads the same. Sessions keep only the hash of their token.
 namespace qserver::sql {
 
 inline constexpr const char* kSchemaVersionTable =
@@ -65,6 +65,33 @@ inline constexpr const char* kPostgresSchemaV2 = R"(
 CREATE TABLE IF NOT EXISTS hiscore_replays (
   object_id TEXT PRIMARY KEY REFERENCES hiscore(object_id) ON DELETE CASCADE,
   replay TEXT NOT NULL);
+)";
+
+// Version 3: run tickets (kept by their hash only; single use: `used` is set
+// when a save claims one) and the content hash of every replay a record has
+// kept, so one replay earns one record.
+inline constexpr const char* kSqliteSchemaV3 = R"(
+CREATE TABLE IF NOT EXISTS run_tickets (
+  ticket_hash TEXT PRIMARY KEY,
+  owner TEXT NOT NULL,
+  issued_at INTEGER NOT NULL,
+  used INTEGER NOT NULL DEFAULT 0);
+CREATE INDEX IF NOT EXISTS run_tickets_issued ON run_tickets(issued_at);
+CREATE TABLE IF NOT EXISTS replay_hashes (
+  replay_hash TEXT PRIMARY KEY,
+  object_id TEXT NOT NULL);
+)";
+
+inline constexpr const char* kPostgresSchemaV3 = R"(
+CREATE TABLE IF NOT EXISTS run_tickets (
+  ticket_hash TEXT PRIMARY KEY,
+  owner TEXT NOT NULL,
+  issued_at BIGINT NOT NULL,
+  used INTEGER NOT NULL DEFAULT 0);
+CREATE INDEX IF NOT EXISTS run_tickets_issued ON run_tickets(issued_at);
+CREATE TABLE IF NOT EXISTS replay_hashes (
+  replay_hash TEXT PRIMARY KEY,
+  object_id TEXT NOT NULL);
 )";
 
 }  // namespace qserver::sql

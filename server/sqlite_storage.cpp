@@ -5,6 +5,7 @@
 
 #include <mutex>
 
+#include "server/account_names.h"
 #include "server/connection_pool.h"
 #include "server/sql_schema.h"
 #include "server/storage.h"
@@ -105,6 +106,19 @@ std::unique_ptr<Db> openDb(const std::string& path) {
 
 UserRow readUser(Stmt& s) { return UserRow{s.colInt(0), s.col(1), s.col(2)}; }
 
+/// Gives every account the key of today's name rule (see account_names.h).
+void rekeyUsers(sqlite3* h) {
+  std::vector<std::pair<int64_t, std::string>> accounts;
+  for (Stmt s(h, "SELECT id, name FROM users ORDER BY id"); s.step();)
+    accounts.emplace_back(s.colInt(0), s.col(1));
+  // Old keys go first, so that no new key meets one still standing.
+  exec(h, "UPDATE users SET name_key = char(2) || id");
+  for (const AccountRekey& r : rekeyAccounts(accounts)) {
+    Stmt up(h, "UPDATE users SET name_key = ?2 WHERE id = ?1");
+    if (up.integer(1, r.id).text(2, r.key).run() != SQLITE_DONE) fail(h, "re-keying an account");
+  }
+}
+
 class SqliteStorage final : public Storage {
  public:
   SqliteStorage(const std::string& path, int connections)
@@ -123,7 +137,17 @@ class SqliteStorage final : public Storage {
       exec(db->h, sql::kSqliteSchemaV2);
       exec(db->h, "INSERT INTO schema_version(version) VALUES (2)");
     }
+    if (version < 3) {
+      rekeyUsers(db->h);
+      exec(db->h, sql::kSqliteSchemaV3);
+      exec(db->h, "INSERT INTO schema_version(version) VALUES (3)");
+    }
     tx.commit();
+  }
+
+  void ping() override {
+    auto db = pool_.borrow();
+    Stmt(db->h, "SELECT 1").step();
   }
 
   bool createUser(const std::string& nameKey, const std::string& name, const std::string& hash) override {
@@ -241,6 +265,48 @@ class SqliteStorage final : public Storage {
   static void keepReplay(sqlite3* h, const std::string& objectId, const std::string& replay) {
     Stmt s(h, "INSERT OR REPLACE INTO hiscore_replays(object_id, replay) VALUES (?1, ?2)");
     if (s.text(1, objectId).text(2, replay).run() != SQLITE_DONE) fail(h, "keeping a replay");
+    Stmt seen(h, "INSERT OR IGNORE INTO replay_hashes(replay_hash, object_id) VALUES (?1, ?2)");
+    seen.text(1, replayContentHash(replay)).text(2, objectId).run();
+  }
+
+  void createTicket(const std::string& ticketHash, const std::string& owner, int64_t issuedAt) override {
+    std::lock_guard writer(writeLock_);
+    auto db = pool_.borrow();
+    Stmt s(db->h, "INSERT INTO run_tickets(ticket_hash, owner, issued_at) VALUES (?1, ?2, ?3)");
+    if (s.text(1, ticketHash).text(2, owner).integer(3, issuedAt).run() != SQLITE_DONE)
+      fail(db->h, "ticket clash");
+  }
+
+  std::optional<TicketRow> claimTicket(const std::string& ticketHash) override {
+    std::lock_guard writer(writeLock_);
+    auto db = pool_.borrow();
+    Stmt s(db->h,
+           "UPDATE run_tickets SET used = 1 WHERE ticket_hash = ?1 AND used = 0 RETURNING owner, issued_at");
+    if (!s.text(1, ticketHash).step()) return std::nullopt;
+    TicketRow row{s.col(0), s.colInt(1)};
+    while (s.step()) {
+    }
+    return row;
+  }
+
+  void releaseTicket(const std::string& ticketHash) override {
+    std::lock_guard writer(writeLock_);
+    auto db = pool_.borrow();
+    Stmt s(db->h, "UPDATE run_tickets SET used = 0 WHERE ticket_hash = ?1");
+    s.text(1, ticketHash).run();
+  }
+
+  void deleteTicketsBefore(int64_t issuedBefore) override {
+    std::lock_guard writer(writeLock_);
+    auto db = pool_.borrow();
+    Stmt s(db->h, "DELETE FROM run_tickets WHERE issued_at < ?1");
+    s.integer(1, issuedBefore).run();
+  }
+
+  bool replayKept(const std::string& replayHash) override {
+    auto db = pool_.borrow();
+    Stmt s(db->h, "SELECT 1 FROM replay_hashes WHERE replay_hash = ?1");
+    return s.text(1, replayHash).step();
   }
 
  private:

@@ -17,7 +17,7 @@ struct StorageError : std::runtime_error {
 
 struct UserRow {
   int64_t id = 0;
-  std::string name;          // as the player typed it at sign-up
+  std::string name;          // as signed up, without spaces at either end
   std::string passwordHash;  // argon2id string from libsodium
 };
 
@@ -46,11 +46,20 @@ struct ScoreQuery {
 
 enum class UpdateResult { Updated, NotFound, WrongKey };
 
+/// A run ticket as a save finds it.
+struct TicketRow {
+  std::string owner;  // "record:ID", "user:ID" or "" (a device without either yet)
+  int64_t issuedAt = 0;
+};
+
 class Storage {
  public:
   virtual ~Storage() = default;
 
-  /// False when the folded name is already taken (in any letter case).
+  /// One round trip to the database; throws StorageError when it cannot be reached.
+  virtual void ping() = 0;
+
+  /// False when the name's key is already taken (see account_names.h).
   virtual bool createUser(const std::string& nameKey, const std::string& name,
                           const std::string& passwordHash) = 0;
   virtual std::optional<UserRow> findUser(const std::string& nameKey) = 0;
@@ -75,7 +84,21 @@ class Storage {
                                    const std::string& replay) = 0;
   /// The replay kept with a record (base64), or none.
   virtual std::optional<std::string> findReplay(const std::string& objectId) = 0;
+
+  /// Run tickets are kept by their hash only.
+  virtual void createTicket(const std::string& ticketHash, const std::string& owner, int64_t issuedAt) = 0;
+  /// Marks an unused ticket used and gives it; none when unknown or already used.
+  virtual std::optional<TicketRow> claimTicket(const std::string& ticketHash) = 0;
+  /// Makes a claimed ticket usable again (its save could not be checked: busy, down).
+  virtual void releaseTicket(const std::string& ticketHash) = 0;
+  /// Drops tickets issued before `issuedBefore`, used or not.
+  virtual void deleteTicketsBefore(int64_t issuedBefore) = 0;
+  /// True when a record has kept a replay of this content hash.
+  virtual bool replayKept(const std::string& replayHash) = 0;
 };
+
+/// The content hash a kept replay (its canonical base64) is known by.
+std::string replayContentHash(const std::string& replayBase64);
 
 /// Opens "postgresql://..." / "postgres://..." through libpq, anything else as
 /// an SQLite file; creates or migrates the schema. `connections` bounds the pool.

@@ -1,6 +1,5 @@
 // The server's replay mode: one run replayed with the game's own simulation
 // (no window, no sound), in a child process of the server.
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,13 +14,8 @@
 
 namespace qserver {
 
-int verifyReplayMain(size_t memoryBytes) {
-  if (memoryBytes > 0) {
-    struct rlimit as {
-      memoryBytes, memoryBytes
-    };
-    ::setrlimit(RLIMIT_AS, &as);
-  }
+int verifyReplayMain(const CheckLimits& limits) {
+  if (!containSelf(limits)) return 3;  // the server is gone: nobody to answer
   std::string bytes;
   char buf[65536];
   for (;;) {
@@ -37,7 +31,7 @@ int verifyReplayMain(size_t memoryBytes) {
   };
   replay::ParseResult parsed = replay::parseReplay(bytes);
   if (!parsed.replay) return answer({{"code", "bad_replay"}, {"error", parsed.error}});
-  if (std::string why = replay::buildMismatch(*parsed.replay, replay::gameBuild()); !why.empty())
+  if (std::string why = replay::versionMismatch(*parsed.replay); !why.empty())
     return answer({{"code", "other_build"}, {"error", why}});
   app::HeadlessOptions opt;
   opt.replay = &*parsed.replay;

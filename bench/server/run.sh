@@ -23,7 +23,9 @@ start_server() {  # $1 = --db target, then extra options; PIN="taskset -c 0,1" p
   ${PIN:-} "$server" --listen 127.0.0.1:0 --db "$db" --threads 8 --io-threads 2 \
     --auth-per-minute 1000000000 --auth-burst 1000000000 --name-per-minute 1000000000 --name-burst 1000000000 \
     --writes-per-minute 1000000000 --write-burst 1000000000 \
-    --verifies-per-minute 1000000000 --verify-burst 1000000000 "${@:---trust-scores}" \
+    --verifies-per-minute 1000000000 --verify-burst 1000000000 --hash-threads 8 \
+    --max-connections-per-address 100000 --verify-share 100000 \
+    --address-check-seconds 1000000000 --address-check-seconds-per-minute 1000000000 "${@:---trust-scores}" \
     >"$tmp/server.out" 2>&1 &
   pid=$!
   for _ in $(seq 1 100); do

@@ -109,6 +109,11 @@ class Engine {
   /// removes it and the frame keeps the step it was given.
   void setStepSource(std::function<bool(float& dt)> source) { stepSource_ = std::move(source); }
   bool hasStepSource() const { return static_cast<bool>(stepSource_); }
+  /// Set: while it returns true after a frame, the window runs the next frame
+  /// at once, without drawing between them (a played-back stretch nobody needs
+  /// to watch). Headless runs step every frame anyway.
+  void setCatchUp(std::function<bool()> more) { catchUp_ = std::move(more); }
+  bool catchingUp() const { return catchUp_ && catchUp_(); }
   /// Called in step 1 of every frame: input dispatch.
   void addInputHook(std::function<void()> hook) { inputHooks_.push_back(std::move(hook)); }
   /// Pause: from the start of the next frame, game time, real time, physics,
@@ -118,6 +123,8 @@ class Engine {
   /// replays exactly like one that never paused.
   void setPaused(bool on) { pauseRequest_ = on ? 1 : 0; }
   bool paused() const { return clock_.paused; }
+  /// The next frame stands still (paused now and not resuming, or pausing).
+  bool pausedNext() const { return pauseRequest_ >= 0 ? pauseRequest_ == 1 : clock_.paused; }
   /// Tells every live component that the window gained or lost focus.
   void sendApplicationFocus(bool focused);
   Clock& clock() { return clock_; }
@@ -167,6 +174,8 @@ class Engine {
   void callHooksOf(GameObject& o);
   void flushDestroys();
   void destroyNow(GameObject& obj);
+  /// Flags the object as going (once) and takes it out of its scene's count.
+  void markDestroying(GameObject& obj);
   void unloadScene(Scene& s);
   void enableTree(GameObject& obj);
   void disableTree(GameObject& obj);
@@ -195,6 +204,7 @@ class Engine {
   std::vector<DelayedDestroy> delayedDestroys_;
   std::vector<std::function<void()>> inputHooks_;
   std::function<bool(float& dt)> stepSource_;
+  std::function<bool()> catchUp_;
   std::map<std::type_index, std::unique_ptr<EngineSystem>> systems_;
   std::shared_ptr<const std::vector<EngineSystem*>> systemOrder_;  // replaced, never changed in place
   std::unique_ptr<RoutineScheduler> routines_;

@@ -1,6 +1,8 @@
 #include "engine/sdl/audio_player.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -43,8 +45,71 @@ Mix_Chunk* AudioPlayer::clip(const std::string& name) {
   Mix_Chunk* c = Mix_LoadWAV((dir_ + "/" + name + ".ogg").c_str());
   if (!c) c = Mix_LoadWAV((dir_ + "/" + name + ".wav").c_str());
   if (!c) Log::write("missing sound: " + name + " (" + dir_ + "/" + name + ".ogg)");
+  // Opened as signed 16-bit mono, so the decoded clip is in that form.
+  if (c) peaks_[c] = ClipPeaks(reinterpret_cast<const int16_t*>(c->abuf), c->alen / 2, 44100);
   clips_[name] = c;
   return c;
+}
+
+double AudioPlayer::clockNow() {
+  using namespace std::chrono;
+  return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+float AudioPlayer::reach(double t) const {
+  // The mixer may start a voice up to a buffer (23 ms) after it was asked to:
+  // its place is taken a little early, where what is left of it is louder.
+  constexpr double kLag = 0.1;
+  float sum =
+      Mix_PlayingMusic() ? kMusicPeak * static_cast<float>(Mix_VolumeMusic(-1)) / MIX_MAX_VOLUME : 0.0f;
+  for (int ch = 0; ch < kChannels; ++ch) {
+    const ChannelVoice& v = voices_[static_cast<size_t>(ch)];
+    if (!v.chunk || !voiceOf(ch, v.chunk)) continue;
+    const auto p = peaks_.find(v.chunk);
+    if (p == peaks_.end()) continue;
+    const double still = v.pausedAt >= 0 ? t - v.pausedAt : 0;
+    const double at = t - v.started - v.pausedFor - still - kLag;
+    sum += p->second.from(at, v.loop) * static_cast<float>(Mix_Volume(ch, -1)) / MIX_MAX_VOLUME;
+  }
+  return sum;
+}
+
+int AudioPlayer::startVoice(Mix_Chunk* c, bool loop, float level) {
+  const double t = clockNow();
+  // Past the cap, the oldest copy of this clip makes way.
+  int copies = 0, oldest = -1;
+  for (int ch = 0; ch < kChannels; ++ch) {
+    const ChannelVoice& v = voices_[static_cast<size_t>(ch)];
+    if (v.chunk != c || !voiceOf(ch, c)) continue;
+    ++copies;
+    if (!v.loop && (oldest < 0 || v.started < voices_[static_cast<size_t>(oldest)].started)) oldest = ch;
+  }
+  if (copies >= kVoicesPerClip && oldest >= 0) Mix_HaltChannel(oldest);
+  const auto p = peaks_.find(c);
+  const float want = (p != peaks_.end() ? p->second.peak() : 1.0f) * level;
+  const float room = kCeiling - reach(t);
+  float fit = 1;
+  if (want > room) fit = room > 0 ? room / want : 0.0f;
+  // A loop stays the source's for as long as it plays, so it starts however quiet.
+  if (fit < kLeastFit && !loop) return -1;
+  const int ch = Mix_PlayChannel(-1, c, loop ? -1 : 0);
+  if (ch < 0) return -1;
+  Mix_Volume(ch, static_cast<int>(std::floor(level * fit * MIX_MAX_VOLUME)));
+  voices_[static_cast<size_t>(ch)] = {c, loop, t, -1, 0, fit};
+  return ch;
+}
+
+void AudioPlayer::pauseChannel(int ch) {
+  Mix_Pause(ch);
+  ChannelVoice& v = voices_[static_cast<size_t>(ch)];
+  if (v.pausedAt < 0) v.pausedAt = clockNow();
+}
+
+void AudioPlayer::resumeChannel(int ch) {
+  Mix_Resume(ch);
+  ChannelVoice& v = voices_[static_cast<size_t>(ch)];
+  if (v.pausedAt >= 0) v.pausedFor += clockNow() - v.pausedAt;
+  v.pausedAt = -1;
 }
 
 void AudioPlayer::startEarlySources(const Engine& engine) {
@@ -80,7 +145,8 @@ void AudioPlayer::playMusic(const AudioEvent& e, int volume) {
 }
 
 void AudioPlayer::handle(const AudioEvent& e) {
-  const int vol = static_cast<int>(AudioMix::effective(e.volume, e.music) * MIX_MAX_VOLUME);
+  const float level = AudioMix::effective(e.volume, e.music);
+  const int vol = static_cast<int>(level * kMusicBus * MIX_MAX_VOLUME);
   if (e.music && e.kind != AudioEvent::OneShot) {
     // The stream is this source's only while it plays what the source started.
     const bool ownsStream = stream_.source == e.source && Mix_PlayingMusic();
@@ -113,25 +179,21 @@ void AudioPlayer::handle(const AudioEvent& e) {
       if (ownsChannel) Mix_HaltChannel(ch0);
       Mix_Chunk* c = clip(e.clip);
       if (!c) return;
-      const int ch = Mix_PlayChannel(-1, c, e.loop ? -1 : 0);
-      if (ch >= 0) {
-        Mix_Volume(ch, vol);
-        channels_[e.source] = {ch, c, e.volume, e.music};
-      }
+      const int ch = startVoice(c, e.loop, level * kSoundBus);
+      if (ch >= 0) channels_[e.source] = {ch, c, e.volume, e.music};
       break;
     }
     case AudioEvent::OneShot: {
       Mix_Chunk* c = clip(e.clip);
       if (!c) return;
-      const int ch = Mix_PlayChannel(-1, c, 0);
-      if (ch >= 0) Mix_Volume(ch, vol);
+      startVoice(c, false, level * kSoundBus);
       break;
     }
     case AudioEvent::Pause:
-      if (ownsChannel) Mix_Pause(ch0);
+      if (ownsChannel) pauseChannel(ch0);
       break;
     case AudioEvent::Resume:
-      if (ownsChannel) Mix_Resume(ch0);
+      if (ownsChannel) resumeChannel(ch0);
       break;
     case AudioEvent::Stop:
       if (ownsChannel) Mix_HaltChannel(ch0);
@@ -150,7 +212,7 @@ void AudioPlayer::sync(bool gamePaused) {
     held_.clear();
     for (int ch = 0; ch < kChannels; ++ch) {
       if (Mix_Playing(ch) && !Mix_Paused(ch)) {
-        Mix_Pause(ch);
+        pauseChannel(ch);
         held_.push_back(ch);
       }
     }
@@ -158,7 +220,7 @@ void AudioPlayer::sync(bool gamePaused) {
     if (heldStream_) Mix_PauseMusic();
     holding_ = true;
   } else if (!gamePaused && holding_) {
-    for (int ch : held_) Mix_Resume(ch);
+    for (int ch : held_) resumeChannel(ch);
     held_.clear();
     if (heldStream_) Mix_ResumeMusic();
     heldStream_ = false;
@@ -168,12 +230,15 @@ void AudioPlayer::sync(bool gamePaused) {
     music_ = AudioMix::music();
     sound_ = AudioMix::sound();
     for (const auto& [src, v] : channels_) {
-      if (Mix_Playing(v.channel) && Mix_GetChunk(v.channel) == v.chunk) {
-        Mix_Volume(v.channel, static_cast<int>(AudioMix::effective(v.volume, v.music) * MIX_MAX_VOLUME));
+      if (voiceOf(v.channel, v.chunk)) {
+        const float fit = voices_[static_cast<size_t>(v.channel)].fit;
+        const float level = AudioMix::effective(v.volume, v.music) * kSoundBus * fit;
+        Mix_Volume(v.channel, static_cast<int>(std::floor(level * MIX_MAX_VOLUME)));
       }
     }
     if (stream_.source && Mix_PlayingMusic())
-      Mix_VolumeMusic(static_cast<int>(AudioMix::effective(stream_.volume, true) * MIX_MAX_VOLUME));
+      Mix_VolumeMusic(
+          static_cast<int>(AudioMix::effective(stream_.volume, true) * kMusicBus * MIX_MAX_VOLUME));
   }
 }
 

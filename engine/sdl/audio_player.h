@@ -6,14 +6,23 @@
 // mixer's thread (decoding a whole track stalled the frame that started it by
 // about 30 ms). SDL_mixer has one music stream: the music source that played
 // last holds it.
+//
+// Headroom: the mixer sums voices and clamps the sum, so a burst of sounds
+// would clip. Sounds and music play at half their level, at most kVoicesPerClip
+// voices of one clip sound at once (another takes the oldest one's channel), and
+// a new voice comes in only at a level at which the peaks every voice can still
+// reach, with the music's, stay under kCeiling; one that would be left at less
+// than a third of its level is not started.
 #include <SDL_mixer.h>
 
+#include <array>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "engine/present/audio_events.h"
+#include "engine/sdl/clip_peaks.h"
 
 namespace qv {
 class Engine;
@@ -24,6 +33,20 @@ namespace qv::sdl {
 class AudioPlayer {
  public:
   static constexpr int kChannels = 32;
+  /// Clips are mastered to about -3 dBFS alone, so two at full level already
+  /// pass full scale: the whole mix plays 6 dB down, sounds and music alike so
+  /// their balance stays the game's, leaving room for a few sounds together.
+  static constexpr float kSoundBus = 0.5f;
+  static constexpr float kMusicBus = 0.5f;
+  /// More copies of one clip at once add level, not anything a player can tell apart.
+  static constexpr int kVoicesPerClip = 3;
+  /// What the peaks of all voices together may reach, of full scale.
+  static constexpr float kCeiling = 0.97f;
+  /// Music streams undecoded, so its peak is taken as this: every track is
+  /// mastered to -3 dBFS (0.71); the rest covers the decoder's overshoot.
+  static constexpr float kMusicPeak = 0.75f;
+  /// A voice whose level the budget would cut below this share is not started.
+  static constexpr float kLeastFit = 1.0f / 3.0f;
 
   explicit AudioPlayer(std::string soundDir) : dir_(std::move(soundDir)) {}
   ~AudioPlayer();
@@ -48,6 +71,14 @@ class AudioPlayer {
  private:
   Mix_Chunk* clip(const std::string& name);
   void playMusic(const AudioEvent& e, int volume);
+  /// Starts `c` on a free channel at `level` (0..1) within the headroom; -1 when it does not start.
+  int startVoice(Mix_Chunk* c, bool loop, float level);
+  /// What every voice and the music can still reach together at `t`, of full scale.
+  float reach(double t) const;
+  bool voiceOf(int ch, Mix_Chunk* c) const { return Mix_Playing(ch) && Mix_GetChunk(ch) == c; }
+  void pauseChannel(int ch);
+  void resumeChannel(int ch);
+  static double clockNow();
   std::string dir_;
   bool open_ = false;
   std::map<std::string, Mix_Chunk*> clips_;  // nullptr: missing (logged once)
@@ -70,6 +101,19 @@ class AudioPlayer {
   Stream stream_;
   std::set<std::string> missingMusic_;  // logged once each
   bool heldStream_ = false;             // the game's pause holds the music
+  // What each channel plays, for the headroom: its clip, when it started and how
+  // long it has stood paused (its place in the clip), and the share of its level
+  // the budget let it have.
+  struct ChannelVoice {
+    Mix_Chunk* chunk = nullptr;
+    bool loop = false;
+    double started = 0;
+    double pausedAt = -1;  // while paused: when it stopped, else -1
+    double pausedFor = 0;
+    float fit = 1;
+  };
+  std::array<ChannelVoice, kChannels> voices_{};
+  std::map<const Mix_Chunk*, ClipPeaks> peaks_;
 };
 
 }  // namespace qv::sdl

@@ -8,7 +8,7 @@ PicturePrefetch::PicturePrefetch(const std::string& artDir, std::vector<std::str
     : dir_(artDir), fit_(std::move(fit)) {
   for (auto& n : names) {
     const bool seen = std::any_of(slots_.begin(), slots_.end(), [&](const Slot& s) { return s.name == n; });
-    if (!seen) slots_.push_back({n});
+    if (!seen) slots_.emplace_back().name = n;
   }
   // A few cores: the main thread is busy opening the window meanwhile.
   const unsigned cores = std::max(1u, std::thread::hardware_concurrency());

@@ -14,9 +14,14 @@ class Engine;
 
 namespace bot {
 
+/// Stops the autoplayer for good and takes the game to the title: a player's
+/// touch or key took over from the demo.
+using HandBack = std::function<void()>;
+
 /// Adds the autoplayer's input hook to `engine`; `listener`, if set, hears
-/// every touch it makes (session recording).
-void attachAutoPlayer(qv::Engine& engine, std::function<void(const qv::InputRecord&)> listener = {});
+/// every touch it makes (session recording). It plays run after run, through
+/// the title, the results and any advertisement, until handed back.
+HandBack attachAutoPlayer(qv::Engine& engine, std::function<void(const qv::InputRecord&)> listener = {});
 
 /// A presser with no eyes: every `hold` seconds it picks a button state at
 /// random from its own generator (not the game's) — the baseline the balance

@@ -32,7 +32,7 @@ void CharactorBall::onTriggerEnter(qv::Collider2D& other) {
   if (auto* o = s->OUTButtons.get()) o->setActive(false);
   if (auto* o = s->CharaButtons.get()) o->setActive(true);
   if (auto* t = s->touchField.get()) t->isTouch = false;
-  s->once = false;
+  s->outBall().once = false;
   const glm::vec3 at = transform().position();
   if (auto* o = s->OUTballHead.get()) o->setActive(false);
   if (auto* c = s->headCol.get()) c->setEnabled(false);

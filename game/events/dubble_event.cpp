@@ -39,6 +39,13 @@ void DubbleEvent::start() {
   }
 }
 
+void DubbleEvent::update() {
+  // A member that never came (an empty template, a draw outside the table) counts as gone.
+  if (gone_ || go || go2) return;
+  gone_ = true;
+  qv::engine().destroy(&gameObject());
+}
+
 bool DubbleEvent::complete() const {
   if (stages.empty()) return false;
   for (const qv::Template& s : stages)

@@ -1,7 +1,8 @@
 #pragma once
 // The double event: starts two events at once. The first member is flagged
-// `isdubble`, so only the second one ends the event; this object stays and
-// does nothing further.
+// `isdubble`, so only the second one ends the event. This object does nothing
+// further and goes once both members have gone: a run of many double events
+// would otherwise keep one idle root for each.
 #include <vector>
 
 #include "engine/core/component.h"
@@ -29,10 +30,12 @@ class DubbleEvent : public qv::Behaviour {
   qv::Ref<qv::GameObject> go, go2;   // first and second member
 
   void start() override;
+  void update() override;
 
   /// Every member template is set, so each combination can end.
   bool complete() const;
 
  private:
   void pair(const qv::Template& first, const qv::Template& second);
+  bool gone_ = false;  // its removal is under way
 };

@@ -4,20 +4,27 @@
 #include "engine/core/time.h"
 #include "engine/tween/shake_tweens.h"
 #include "engine/tween/transform_tweens.h"
+#include "engine/tween/tween_system.h"
 #include "engine/ui/ui_text.h"
 #include "game/arrows/level_manager.h"
 #include "game/events/event_generator.h"
+#include "game/events/event_stats.h"
+#include "game/run/hp_manager.h"
+#include "game/run/run_names.h"
 #include "game/run/world_manager.h"
 
 void Event::start() {
   // Flags from the previous run are process-wide and may still be set.
   if (EventGenerator* g = eveGen.get()) num = g->AllDebugFrom;
+  if (qv::GameObject* o = qv::engine().findWithTag(tag::HPmanage))
+    hp_ = o->getComponentInChildren<HPmanager>();
   WorldManager::reEvent = false;
   ArrowSD = false;
   isKakasi = false;
 }
 
 void Event::update() {
+  if (!lettersLeft_ && hp_ && hp_->gameOverStarted()) lettersLeave();
   const float dt = qv::Time::deltaTime();
   // A later "time" item does not restart the spell: it ends 15 s after it began.
   if (ArrowSD) {
@@ -30,6 +37,7 @@ void Event::update() {
   if (WorldManager::reEvent) {
     WorldManager::reEvent = false;
     if (LevelManager* lm = levelManager.get()) lm->LevelChange(WorldManager::PlayTime);
+    EventStats::directorEventEnded();
     isCount = true;
     delta += dt;
   } else if (isCount) {
@@ -55,6 +63,18 @@ void Event::EventAppear() {
                                ? g->EveText[static_cast<size_t>(number)]
                                : "";
   startRoutine(TextOneToOne(text));
+}
+
+void Event::lettersLeave() {
+  lettersLeft_ = true;
+  stopAllRoutines();
+  for (size_t s = 0; s < texts.size() && s < StartPositions.size(); ++s) {
+    qv::GameObject* slot = texts[s].get();
+    if (!slot) continue;
+    qv::TweenSystem::current().kill(*slot);
+    if (slot->transform().localPosition() != StartPositions[s])
+      qv::Tweens::localMove(*slot, StartPositions[s], 1.0f).setUpdate(true);
+  }
 }
 
 int Event::letterOffset(int n) {

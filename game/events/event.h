@@ -12,6 +12,7 @@
 #include "engine/routine/routine.h"
 
 class EventGenerator;
+class HPmanager;
 class LevelManager;
 
 class Event : public qv::Behaviour {
@@ -47,4 +48,12 @@ class Event : public qv::Behaviour {
   /// Splits a UTF-8 text into its characters, one per letter slot. Titles use
   /// characters of the basic plane only, so the count equals their UTF-16 length.
   static std::vector<std::string> letters(const std::string& text);
+
+ private:
+  /// The game over has frozen the game clock: letters in flight would hang over
+  /// the results for good, so they fly home on real time and the announcement stops.
+  void lettersLeave();
+
+  qv::Ref<HPmanager> hp_;     // whose game over the letters leave with
+  bool lettersLeft_ = false;  // lettersLeave has run
 };

@@ -11,6 +11,5 @@ void EventGenerator::update() {
   if (!e || e->number < 0 || e->number >= static_cast<int>(EvePre.size())) return;
   const qv::Template& t = EvePre[static_cast<size_t>(e->number)];
   if (!t) return;
-  EventStats::record(t.name);
-  events::spawnEvent(t);
+  EventStats::record(t.name, &events::spawnEvent(t), true);
 }

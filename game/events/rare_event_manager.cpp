@@ -22,7 +22,7 @@ void RareEventManager::update() {
     // Outside the sequence: a rare event never raises the end flag.
     for (EventRoot* r : e.getComponents<EventRoot>()) r->isRare = true;
     go = e;
-    EventStats::record(t.name);
+    EventStats::record(t.name, &e, false);
   }
   RangeMin = 80;
   RangeMax = 220;

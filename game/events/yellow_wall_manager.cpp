@@ -2,8 +2,10 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/time.h"
+#include "game/events/stage/stage_rest.h"
 
 void YellowWallManager::start() {
+  stage_ = lookUp().stage;
   clearBlocks();
   if (!isManager) {
     startRoutine(standAsEvent());
@@ -43,11 +45,32 @@ void YellowWallManager::place(int roll) {
   qv::GameObject* b = blockFor(static_cast<Type>(roll));
   if (!b) return;
   const glm::vec2 p = Positions[static_cast<size_t>(roll)];
-  b->transform().setPosition({p.x, p.y, 0});
+  glm::vec3 at{p.x, p.y, 0};
+  // The placements are world positions with the stage at rest; a stage that an
+  // event holds elsewhere carries the placement with it.
+  onStage_ = {(p.x - stagerest::kX) / stagerest::kScaleX, p.y - stagerest::kY, 0};
+  if (qv::GameObject* st = stage_.get()) {
+    at = st->transform().transformPoint(onStage_);
+    stageSeen_ = st->transform().lastChange();
+  }
+  b->transform().setPosition(at);
   b->setActive(true);
+  standing_ = b;
+}
+
+void YellowWallManager::lateUpdate() {
+  // After the frame's tweens: the next physics step sees the block and the stage together.
+  qv::GameObject* st = stage_.get();
+  qv::GameObject* b = standing_.get();
+  if (!st || !b || !b->activeSelf()) return;
+  const uint64_t seen = st->transform().lastChange();
+  if (seen == stageSeen_) return;
+  stageSeen_ = seen;
+  b->transform().setPosition(st->transform().transformPoint(onStage_));
 }
 
 void YellowWallManager::clearBlocks() {
+  standing_.reset();
   for (const auto* r : {&Long, &Wide, &Suquare})
     if (qv::GameObject* b = r->get()) b->setActive(false);
 }

@@ -3,6 +3,9 @@
 // roll in four, stands one of three blocks at one of six placements for 25 s.
 // As an announced event (isManager clear) it stands a block at once, takes it
 // down after 25 s and ends the event.
+// A standing block is part of the stage: wherever an event moves, squeezes or
+// shakes the stage, the block keeps its place in the stage's own space, so a
+// lifted floor never presses the character into a block that stayed behind.
 #include <array>
 #include <glm/glm.hpp>
 
@@ -26,6 +29,7 @@ class YellowWallManager : public EventRoot {
 
   void start() override;
   void update() override;
+  void lateUpdate() override;
 
   /// One roll of the wall clock: one in four stands a block for standTime.
   qv::Routine wallApear();
@@ -38,4 +42,9 @@ class YellowWallManager : public EventRoot {
 
  private:
   qv::Routine standAsEvent();
+
+  qv::Ref<qv::GameObject> stage_;     // the object tagged "Stage"
+  qv::Ref<qv::GameObject> standing_;  // the block in place, if any
+  glm::vec3 onStage_{0.0f};           // its place in the stage's local space
+  uint64_t stageSeen_ = 0;            // the stage's last change the block has followed
 };

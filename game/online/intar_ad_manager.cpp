@@ -14,9 +14,14 @@ void IntarAdManager::SaveAdPlayNum() {
   if (auto v = store.loadInt(key::AdPlayNum)) AdPlayNum = *v;
   AdPlayNum += 1;
   store.saveInt(key::AdPlayNum, AdPlayNum);
-  // Its own generator, seeded by the run count: the advertising schedule must not
-  // shift the run's random stream, so a seed plays the same run with or without ads.
-  qv::Random draw(0x5EED0000ull + static_cast<uint64_t>(AdPlayNum));
+  // Its own generator, seeded from the run's random state (read, never drawn)
+  // and the run count: the threshold differs from run to run and save to save,
+  // and the advertising schedule leaves the run's random stream alone, so a
+  // seed plays the same run with or without ads.
+  const qv::Random::State run = qv::engine().random().state();
+  uint64_t seed = static_cast<uint64_t>(AdPlayNum);
+  for (uint32_t word : run.s) seed = (seed ^ word) * 0x9E3779B97F4A7C15ull;
+  qv::Random draw(seed);
   const int threshold = draw.range(4, 6);  // 4 or 5
   if (HPmanager* hp = hPmanager.get()) hp->ad = threshold;
   if (AdPlayNum > threshold) {

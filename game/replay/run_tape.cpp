@@ -19,11 +19,15 @@
 #include "game/replay/replay_file.h"
 #include "game/replay/replay_names.h"
 #include "game/replay/replay_state.h"
+#include "game/replay/run_ticket.h"
+#include "game/replay/simulation_version.h"
 #include "game/run/run_mode.h"
 #include "game/run/run_names.h"
 #include "game/run/title_return.h"
 #include "game/run/world_manager.h"
 #include "game/scenes/run_debug.h"
+#include "server/shared/run_bounds.h"
+#include "server/shared/ticket_random.h"
 
 namespace replay {
 namespace {
@@ -42,6 +46,7 @@ struct Tape {
   std::optional<Replay> watch;
   std::optional<Replay> own;  // the player's loadout and switches, put back when the watching ends
   bool watchPending = false, watching = false, loadRequested = false;
+  bool watchEnded = false;  // the watched run reached its results
   size_t stepRun = 0;
   uint64_t inRun = 0, frame = 0, input = 0;
   std::unique_ptr<qv::PointerRouter> router;
@@ -78,22 +83,29 @@ int keptScore(const std::string& path) {
   if (!in) return -1;
   std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   ParseResult p = parseReplay(bytes);
-  if (!p.replay || !buildMismatch(*p.replay, gameBuild()).empty())
-    return -1;  // another build's best is no rival
+  if (!p.replay || !versionMismatch(*p.replay).empty()) return -1;  // another build's best is no rival
   const std::string* s = p.replay->switchValue(kScoreSwitch);
   return s ? std::atoi(s->c_str()) : -1;
 }
 
-// While a kept run plays back, the player reaches only the overlay's way back.
+qv::UIButton* liveButton(qv::Engine& e, const char* name) {
+  qv::GameObject* o = e.find(name);
+  return o && o->activeInHierarchy() ? o->getComponent<qv::UIButton>() : nullptr;
+}
+
+// While a kept run plays back, the player reaches only the way back: the
+// overlay's, and at the end the results panel's two buttons.
 bool admitDuringWatch(qv::Engine& e, const qv::InputRecord& r) {
   using K = qv::InputRecord::Kind;
   if (r.kind == K::ScreenSize) return true;
-  qv::GameObject* back = e.find(object::ReplayBackB);
-  auto* b = back && back->activeInHierarchy() ? back->getComponent<qv::UIButton>() : nullptr;
-  if (!b) return false;
+  qv::UIButton* back = liveButton(e, object::ReplayBackB);
+  qv::UIButton* toTitle = tape().watchEnded ? liveButton(e, object::ToTitleB) : nullptr;
+  qv::UIButton* again = tape().watchEnded ? liveButton(e, object::ReplayB) : nullptr;
+  auto admitted = [&](const qv::UIButton* b) { return b && (b == back || b == toTitle || b == again); };
+  if (!back && !toTitle && !again) return false;
   if (r.kind == K::PointerDown || r.kind == K::PointerUp) {
     qv::PointerRouter probe;
-    return probe.buttonAt(e, {r.x, r.y}) == b;
+    return admitted(probe.buttonAt(e, {r.x, r.y}));
   }
   if (r.kind == K::KeyDown || r.kind == K::KeyUp) {
     // A key goes to the first button that lists it: only when that is the way back
@@ -107,7 +119,7 @@ bool admitDuringWatch(qv::Engine& e, const qv::InputRecord& r) {
         if (k == r.name) first = ob;
       }
     });
-    return first == b;
+    return admitted(first);
   }
   return false;
 }
@@ -150,10 +162,14 @@ void frameHook() {
     t.watching = true;
     t.stepRun = t.inRun = t.frame = t.input = 0;
     t.loadRequested = false;
+    t.watchEnded = false;
     t.router = std::make_unique<qv::PointerRouter>();
     t.router->setUngated(true);
     qv::PointerRouter::setGate(admitDuringWatch);
     e.setStepSource(watchStep);
+    // Nobody needs to watch the recorded pause: its frames run without being drawn.
+    e.setCatchUp(RunTape::pausedWhileWatching);
+    qv::Log::write("replay: watching");
     return;
   }
   if (!t.watching || t.frame == 0) return;
@@ -206,7 +222,18 @@ void RunTape::runStarting() {
   if (scenes::RunDebug::invulnerable) return;
   Replay& r = t.run;
   r = Replay{};
+  r.sim = kSimulationVersion;
   r.build = gameBuild();
+  // A ticket from the board's server picks the run's random stream, so the
+  // board knows it was not chosen; a run without one plays on the stream as it is.
+  if (!RunMode::isSide) {
+    if (auto ticket = RunTicket::take()) {
+      if (auto st = ticketRandomState(*ticket)) {
+        e.random().setState({{(*st)[0], (*st)[1], (*st)[2], (*st)[3]}});
+        r.ticket = *ticket;
+      }
+    }
+  }
   const qv::Random::State st = e.random().state();
   for (int i = 0; i < 4; ++i) r.rng[i] = st.s[i];
   const qv::Clock& c = e.clock();
@@ -219,7 +246,7 @@ void RunTape::runStarting() {
   r.screenWidth = qv::Screen::width();
   r.screenHeight = qv::Screen::height();
   r.date = dateText(qv::CalendarClock::current().today());
-  captureGameState(r, qv::DeviceStorage::saves());
+  captureRunState(r, qv::DeviceStorage::saves());
   // This frame is the run's first: its step is known already.
   if (inFrame) r.addFrame(c.wallDeltaTime);
   t.recording = true;
@@ -227,6 +254,16 @@ void RunTape::runStarting() {
 
 void RunTape::runOver(int score) {
   Tape& t = tape();
+  if (t.watching && !t.watchEnded) {
+    // The watched run's end: its results panel's buttons are the way on, the
+    // overlay's own way back gives way to them.
+    t.watchEnded = true;
+    qv::Log::write("replay: the watched run is over");
+    if (t.engine) {
+      if (qv::GameObject* back = t.engine->find(object::ReplayBackB)) back->setActive(false);
+    }
+    return;
+  }
   if (!t.recording || t.watching) return;
   t.recording = false;
   t.run.switches.push_back({kScoreSwitch, std::to_string(score)});
@@ -235,13 +272,29 @@ void RunTape::runOver(int score) {
   if (!writeFile(lastPath(), bytes)) qv::Log::write("replay: cannot write " + lastPath());
   // The kept best goes with the main run's best score (the one the board sends);
   // a side-mode run has records of its own.
-  if (!RunMode::isSide && score > keptScore(bestPath()) && !writeFile(bestPath(), bytes))
-    qv::Log::write("replay: cannot write " + bestPath());
+  if (RunMode::isSide || score <= keptScore(bestPath())) return;
+  // A best the board would refuse is not kept: the board says why instead.
+  const std::string why = records::runTooLong(score, t.run.seconds(), t.run.frameCount(), bytes.size());
+  std::error_code ec;
+  if (!why.empty()) {
+    qv::Log::write("replay: the best run is not kept: " + why);
+    if (!writeFile(bestNotePath(), std::to_string(score) + " " + why))
+      qv::Log::write("replay: cannot write " + bestNotePath());
+    return;
+  }
+  if (!writeFile(bestPath(), bytes)) qv::Log::write("replay: cannot write " + bestPath());
+  std::filesystem::remove(bestNotePath(), ec);
 }
 
 bool RunTape::watchLast(const std::string& titleScene) {
   Tape& t = tape();
-  if (!t.last || t.watching) return false;
+  if (t.watching) {
+    if (!t.watch) return false;
+    Replay again = *t.watch;
+    endWatch();
+    return watchReplay(std::move(again), titleScene);
+  }
+  if (!t.last) return false;
   return watchReplay(*t.last, titleScene);
 }
 
@@ -260,9 +313,21 @@ bool RunTape::watchReplay(Replay r, const std::string& titleScene) {
 bool RunTape::watching() { return tape().watching; }
 
 void RunTape::stopWatching(const std::string& titleScene) {
+  if (!tape().watching) return;
+  endWatch();
+  qv::Log::write("replay: back to the title");
+  returnToTitle(titleScene);
+}
+
+bool RunTape::pausedWhileWatching() {
+  const Tape& t = tape();
+  return t.watching && t.engine && t.engine->pausedNext();
+}
+
+void RunTape::endWatch() {
   Tape& t = tape();
-  if (!t.watching) return;
   t.watching = false;
+  t.watchEnded = false;
   t.watch.reset();
   if (t.own) {
     std::string error;
@@ -270,16 +335,19 @@ void RunTape::stopWatching(const std::string& titleScene) {
     t.own.reset();
   }
   qv::PointerRouter::setGate({});
-  if (t.engine) t.engine->setStepSource({});
+  if (t.engine) {
+    t.engine->setStepSource({});
+    t.engine->setCatchUp({});
+  }
   // The run played back is not a run of the player's: nothing of it is booked.
   WorldManager::isGameOver = false;
   WorldManager::PlayTime = 0;
   WorldManager::KamikaihiNum = 0;
-  returnToTitle(titleScene);
 }
 
 std::string RunTape::lastPath() { return qv::DeviceStorage::dataDir() + "/replays/last.qvr"; }
 std::string RunTape::bestPath() { return qv::DeviceStorage::dataDir() + "/replays/best.qvr"; }
+std::string RunTape::bestNotePath() { return qv::DeviceStorage::dataDir() + "/replays/best-not-kept.txt"; }
 
 void RunTape::reset() {
   Tape& t = tape();
@@ -287,7 +355,7 @@ void RunTape::reset() {
   t.last.reset();
   t.watch.reset();
   t.own.reset();
-  t.watchPending = t.watching = false;
+  t.watchPending = t.watching = t.watchEnded = false;
   qv::PointerRouter::setGate({});
 }
 

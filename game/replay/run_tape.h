@@ -4,7 +4,9 @@
 // files in the data folder ("replays/last.qvr", "replays/best.qvr"). The
 // results panel's replay button plays the run just played back in the run
 // scene, with a "リプレイ" overlay and a way back to the title, while the
-// player's own input reaches only that way back.
+// player's own input reaches only that way back. At the watched run's end its
+// results panel takes over: its タイトルへ leaves the playback, its リプレイ
+// watches the same run again. Paused stretches of the watched run pass at once.
 #include <string>
 
 #include "engine/ui/input_record.h"
@@ -30,7 +32,8 @@ class RunTape {
   static void runOver(int score);
 
   /// The results panel's replay button: goes to the title (which books the run)
-  /// and from there plays the last run back. False when no run was recorded.
+  /// and from there plays the last run back; at the end of a playback, the run
+  /// just watched again. False when no run was recorded.
   static bool watchLast(const std::string& titleScene);
   /// The same for a run from elsewhere (a board record's), already read and of this build.
   static bool watchReplay(Replay r, const std::string& titleScene);
@@ -38,12 +41,21 @@ class RunTape {
   static bool watching();
   /// The overlay's way back: stops the playback and loads the title.
   static void stopWatching(const std::string& titleScene);
+  /// The watched run's next frame stands in its pause: the window runs it at
+  /// once, so neither the pause panel nor its count-in is ever drawn.
+  static bool pausedWhileWatching();
 
   /// Where the kept runs live.
   static std::string lastPath();
   static std::string bestPath();
+  /// "SCORE REASON" of a better run that was not kept because the board could not take it.
+  static std::string bestNotePath();
   /// Forgets everything (a new process state).
   static void reset();
+
+ private:
+  /// Ends a playback without loading a scene: the player's loadout is back.
+  static void endWatch();
 };
 
 }  // namespace replay

@@ -124,7 +124,7 @@ void CharactorController::onTriggerEnter(qv::Collider2D& other) {
   if (o.compareTag(tag::Damage)) {
     HPmanager* hp = hpM.get();
     if (hp && hp->isNoDam) return;  // the no-damage window ends this contact's handling
-    takeDamage();
+    takeDamage(o);
   }
   if (o.compareTag(tag::life)) playFeedback(ItemGetEffectHart);
   if (o.compareTag(tag::kakasi) && kakasi) qv::engine().spawn(kakasi, kakasi.position, kakasi.rotation);
@@ -143,6 +143,7 @@ void CharactorController::payBonus(const qv::GameObject& o) {
 void CharactorController::onTriggerStay(qv::Collider2D& other) {
   const qv::GameObject& o = other.gameObject();
   StageContactFlags{isCeil, isRightWall, isLeftWall, isGround}.mark(o, true);
+  crush.touch(o);
   if (o.compareTag(tag::water)) {
     isWater = true;
     if (isSpeed) {
@@ -162,6 +163,7 @@ void CharactorController::onTriggerStay(qv::Collider2D& other) {
 void CharactorController::onTriggerExit(qv::Collider2D& other) {
   const qv::GameObject& o = other.gameObject();
   StageContactFlags{isCeil, isRightWall, isLeftWall, isGround}.mark(o, false);
+  crush.leave(o);
   if (o.compareTag(tag::water)) {
     isWater = false;
     NowGravity = chara::kNormalGravity;
@@ -264,13 +266,27 @@ qv::Routine CharactorController::MutekiTime(float seconds) {
   setMaterial(0);
 }
 
-void CharactorController::takeDamage() {
+namespace {
+// A hazard as the hit list names it: the spawned object it belongs to, and the
+// part that touched when that is another one.
+std::string hazardName(const qv::GameObject& o) {
+  const qv::GameObject* root = &o;
+  while (root->parentObject()) root = root->parentObject();
+  return root == &o ? o.name() : root->name() + "/" + o.name();
+}
+}  // namespace
+
+void CharactorController::takeDamage(const qv::GameObject& hazard) {
   HPmanager* hp = hpM.get();
   if (!hp || hp->isNoDam) return;
   // The last heart is lost without a blink.
   if (hp->HPnum != 0 && hp->HPnum != 1) startRoutine(HitBlink());
   playFeedback(damageFeel);
+  const int before = static_cast<int>(hp->HPnum);
   hp->Damage();
+  // A run that cannot be lost takes contacts at zero hearts too: they count, losing none.
+  const int after = static_cast<int>(hp->HPnum);
+  EventStats::hit(hazardName(hazard), before - after, after, hp->gameOverStarted());
 }
 
 qv::Routine CharactorController::HitBlink() {
@@ -284,23 +300,25 @@ qv::Routine CharactorController::HitBlink() {
 
 void CharactorController::runEndingChecks() {
   const float y = transform().position().y;
-  if ((y > 9 || y < -5) && !OnceGameOver) EndRun();
-  if (isCeil && isGround) {
+  if ((y > 9 || y < -5) && !OnceGameOver) EndRun("left the stage");
+  // Both strips of one thin block touch a character beside its end: no crush.
+  if (isCeil && isGround && crush.squeezed()) {
     delta += qv::Time::deltaTime();
     if (delta > 0.3f) {
       delta = 0;
-      if (!OnceGameOver) EndRun();
+      if (!OnceGameOver) EndRun("crushed");
     }
   } else {
     delta = 0;
   }
 }
 
-void CharactorController::EndRun() {
+void CharactorController::EndRun(const std::string& cause) {
   OnceGameOver = true;
   HPmanager* hp = hpM.get();
   if (!hp) return;
   hpN = hp->HPnum;
+  EventStats::hit(cause, static_cast<int>(hpN), 0, true);
   for (int k = 0; k < hpN; ++k) {
     hp->HPnum = hp->HPnum - 1;
     hp->HPDown(1, true);

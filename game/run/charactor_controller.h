@@ -14,6 +14,7 @@
 #include "engine/present/feedback_set.h"
 #include "engine/present/sprite_renderer.h"
 #include "engine/routine/routine.h"
+#include "game/run/crush_sense.h"
 #include "game/run/run_names.h"
 
 namespace qv {
@@ -90,6 +91,7 @@ class CharactorController : public qv::Behaviour {
   bool OnceGameOver = false;
   float hpN = 0;
   float delta = 0;            // seconds wedged between floor and ceiling
+  CrushSense crush;           // which solids the floor and ceiling strips in touch belong to
   bool isSpeed = false;
   bool isJumpFever = false;
 
@@ -100,8 +102,9 @@ class CharactorController : public qv::Behaviour {
   qv::Routine MutekiTime(float x);
   /// A star's invincibility is running.
   bool isMuteki() const { return isMuteki_; }
-  /// Ends the run from the character (out of stage or crushed), once per run.
-  void EndRun();
+  /// Ends the run from the character (out of stage or crushed), once per run;
+  /// `cause` is what the run's hit list names.
+  void EndRun(const std::string& cause = "run ended");
 
   // --- button handlers (bound to the on-screen buttons in the scene) ---
   void RightTouch();
@@ -130,7 +133,8 @@ class CharactorController : public qv::Behaviour {
   void movementStep();
   void runEndingChecks();
   void powerTimers();
-  void takeDamage();
+  /// A damage contact with `hazard`, outside the no-damage window.
+  void takeDamage(const qv::GameObject& hazard);
   /// A bonus object ("score"): pays its score and runs its opening on this behaviour.
   void payBonus(const qv::GameObject& o);
   qv::Routine HitBlink();

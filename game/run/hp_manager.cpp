@@ -97,6 +97,11 @@ qv::Routine HPmanager::GameOver() {
 }
 
 void HPmanager::ToTitleB() {
+  // A run played back ends in its own results: leaving them ends the playback.
+  if (replay::RunTape::watching()) {
+    replay::RunTape::stopWatching(titleScene);
+    return;
+  }
   IntarAdManager* ads = intarAdManager.get();
   // An interstitial is due: its close handler goes to the title. One that has not
   // loaded (slow network, no fill) must not keep the player on the results.

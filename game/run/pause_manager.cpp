@@ -90,7 +90,8 @@ void PauseManager::showCount() {
   const std::string n = std::to_string(static_cast<int>(std::ceil(counting_ - kCrumb)));
   if (t->text == n) return;
   t->text = n;
-  if (auto* s = countSound.get()) s->play();
+  // A run played back passes its pause unseen (its frames run at once): no ticks.
+  if (auto* s = countSound.get(); s && !replay::RunTape::watching()) s->play();
 }
 
 void PauseManager::update() {
@@ -121,6 +122,8 @@ void PauseManager::update() {
 }
 
 void PauseManager::onApplicationFocus(bool focused) {
-  // A player who looks away comes back to a paused game, not a lost run.
+  // A player who looks away comes back to a paused game, not a lost run. A run
+  // played back pauses only where its recording did.
+  if (replay::RunTape::watching()) return;
   if (!focused && (!paused_ || counting_ > 0)) Pause();
 }

@@ -45,6 +45,9 @@ inline constexpr char Items[] = "Items";
 // Arrows' near-miss sensors: they also meet the pickup trigger, so a sensor
 // that crosses an invincible character still counts as having touched it.
 inline constexpr char KaihiSensor[] = "KaihiSensor";
+// Arrows' damage and bounce boxes: they meet the character, the stage's
+// surfaces and the special moves' objects, never each other or the sensors.
+inline constexpr char Arrows[] = "Arrows";
 }  // namespace layer
 
 namespace object {

@@ -29,7 +29,13 @@ constexpr float kCrossSeconds = 10;  // a straight crossing of the whole view
 constexpr float kTimeSeconds = 9;    // the slow-down item drifts in and fades there
 constexpr int kTimeAimX = -3;        // ... at the left third of the stage
 constexpr int kKakasiAimX = -2;
-constexpr float kFirstItem = 15;   // seconds to the first item
+constexpr float kFirstItem = 15;  // seconds to the first item
+// Item weights in tenths of a percent: speed, jump fever, slow-down, star,
+// scarecrow. The strong powers are the rare ones. The scarecrow's 9 % gives
+// about the star's protection per draw (a 10.5 s decoy against 30 s of
+// invincibility: 0.09 x 10.5 = 0.95 s, 0.03 x 30 = 0.9 s); the two common
+// kinds give it 4.5 % each, so speed and star keep their chances.
+const std::vector<int> kItemWeights{100, 385, 395, 30, 90};
 constexpr float kFirstHeart = 40;  // seconds to the first heart
 // Spots of a standing heart: on the floor at both ends and within a jump in the middle.
 const std::vector<glm::vec2> kHartSpots{{-5.5f, stage::kFloorTop + 0.7f},
@@ -182,9 +188,9 @@ Template coin() {
 void addItems(Scene& scene, PlayerInformation& info) {
   GameObject& gen = scene.create("ItemGenerator");
   auto& g = gen.addComponent<ItemGenerator>();
-  // Weights 10 %, 43 %, 44 %, 3 %: the strong powers are the rare ones. The
-  // scarecrow item joins once its decoy exists.
-  g.Items = {items::speedItem(), items::jumpItem(), items::timeItem(), items::starItem()};
+  g.Items = {items::speedItem(), items::jumpItem(), items::timeItem(), items::starItem(),
+             items::kakasiItem()};
+  g.weights = kItemWeights;
   g.hart = items::standingHeart();
   g.span = kFirstItem;
   g.span2 = kFirstHeart;

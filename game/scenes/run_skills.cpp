@@ -31,6 +31,7 @@ namespace {
 
 struct SkillValues {
   float TyakutiGravity = 12;            // gravity scale of the dive: four times the normal pull
+  float warpMargin = 0.05f;             // units kept clear between a warped character and the room's faces
   glm::vec2 shockWaveSize{4.0f, 1.0f};  // the landing's wave at the feet, units
   glm::vec2 mutekiBox{0.5f, 1.1f};      // the dive's hit box: pickups and near misses, no damage
   float barrierRadius = 1.1f;           // units; the picture is drawn a little larger
@@ -102,6 +103,12 @@ SetSkillManager& addSkills(Scene& scene, GameObject& canvas, CharactorController
   s.sprites = backgroundSprites();
   if (GameObject* back = info.BackGround.get()) s.Back = back->getComponent<SpriteRenderer>();
   s.zanzou = c.zanzou;
+  // Warps stay in the stage's inner room: the room's mask object rides with
+  // the stage at the room's centre.
+  s.WarpRoom = info.StageMask;
+  s.WarpRoomSize = {2 * stage::localX(stage::kHalfWidth), stage::kCeilingBottom - stage::kFloorTop};
+  if (auto* body = chara.getComponent<BoxCollider2D>()) s.WarpCharaSize = body->size();
+  s.WarpRoomMargin = v.warpMargin;
   if (Transform* field = canvas.transform().find(object::TouchField))
     s.touchField = field->gameObject().getComponent<TouchField>();
   if (Transform* group = canvas.transform().find(object::CharaButtons)) s.CharaButtons = group->gameObject();

@@ -9,6 +9,7 @@
 #include "game/arrows/side/side_yellow.h"
 #include "game/run/run_names.h"
 #include "game/scenes/run_events.h"
+#include "game/scenes/stage_layout.h"
 
 using namespace qv;
 
@@ -177,10 +178,21 @@ Template topYellowArrow() {
           {0.3f, 5.0f, 0}};
 }
 
+// The moving wall's block hangs below the points its path runs through. On the
+// path itself the top run leaves 1.35 units under the ceiling, less than a
+// standing character with both contact strips, and carries whoever rides it into
+// the ceiling. Two units of air over the top run, as the wall blocks keep, leave
+// 2.3 over the floor under the bottom run.
+constexpr glm::vec2 kWallBlockSize{1.6f, 0.5f};
+constexpr float kWallAir = 2.0f;
+constexpr float kWallBlockDrop = stage::kCeilingBottom - kWallAir - kWallBlockSize.y / 2 - YellowWall::kTopY;
+
 Template yellowWall() {
   return {"YellowWall", [](GameObject& o) {
             o.addComponent<Rigidbody2D>().setBodyType(BodyType2D::Kinematic);  // the path moves it
-            stageBlock(o, "Block", {1.6f, 0.5f}, "wall_wide").setActive(true);
+            GameObject& block = stageBlock(o, "Block", kWallBlockSize, "wall_wide");
+            block.transform().setLocalPosition({0, kWallBlockDrop, 0});
+            block.setActive(true);
             o.addComponent<YellowWall>();
           }};
 }

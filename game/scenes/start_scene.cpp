@@ -8,6 +8,7 @@
 #include "game/online/banner_manager.h"
 #include "game/online/online_names.h"
 #include "game/online/ranking_names.h"
+#include "game/online/ticket_fetcher.h"
 #include "game/run/camera_size.h"
 #include "game/run/game_over_manager.h"
 #include "game/run/run_names.h"
@@ -219,6 +220,7 @@ void buildStartScene(Scene& scene) {
 
   // The reward dialog; Yes plays the advertisement through the banner manager.
   BannerManager& banner = addBannerManager(scene, bm, money, music, audio);
+  banner.gameObject().addComponent<TicketFetcher>();  // the next run's ticket, fetched ahead
   GameObject& reward = image(ui, "RewardPanel", "panel", kCentre, {0, 0}, {1100, 620}).gameObject();
   label(reward, "RewardText", "動画を見て 2000ポイント もらう？", kCentre, {0, 60}, 50, {1000, 120}).color = kInk;
   UIButton& yes = button(reward, object::YesB, "btn_wide", "はい", kCentre, {230, -140}, {360, 120},

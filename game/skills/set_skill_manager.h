@@ -1,9 +1,13 @@
 #pragma once
 // The run's skill executor, on the object tagged "SkillManager": picks the run
 // music, draws the background in use, arms the equipped special move, and
-// every frame drives the touch-aimed modes (warp, shots, dive, helicopter,
-// ball excursion, barrier) in that order, since they share the touch flag and
-// the latch `once`.
+// every frame steps the moves (warp, shots, dive, helicopter, ball excursion,
+// barrier, in that order, since they share the touch flag). Each move is its
+// own executor with its own state (game/skills/moves/); this object holds the
+// scene's objects they work on.
+#include <array>
+#include <glm/glm.hpp>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,7 +19,13 @@
 #include "engine/present/audio_source.h"
 #include "engine/present/feedback_set.h"
 #include "engine/present/sprite_renderer.h"
-#include "engine/routine/routine.h"
+#include "game/skills/moves/heri_move.h"
+#include "game/skills/moves/kakasi_move.h"
+#include "game/skills/moves/out_ball_move.h"
+#include "game/skills/moves/shield_move.h"
+#include "game/skills/moves/six_vector_move.h"
+#include "game/skills/moves/tyakuti_move.h"
+#include "game/skills/moves/warp_move.h"
 #include "game/skills/skill_numbers.h"
 
 class CharactorController;
@@ -32,15 +42,18 @@ class SetSkillManager : public qv::Behaviour {
   qv::Ref<CharactorController> characterController;
   qv::Ref<qv::GameObject> Character;
   qv::Ref<TouchField> touchField;
-  bool isWarp = false, isHeri = false, isOUTBall = false;
-  bool isTyakuti = false, isBaria = false;
-  bool once = false;         // shared by warp, dive, helicopter and ball mode
+  // The stage's inner room that warps stay in: an object riding with the stage
+  // at the room's centre, the room's size in its local space, the character's
+  // size (feet at its origin, world units) and the room kept clear around it.
+  qv::Ref<qv::GameObject> WarpRoom;
+  glm::vec2 WarpRoomSize{0.0f};
+  glm::vec2 WarpCharaSize{0.0f};
+  float WarpRoomMargin = 0;
   float TyakutiGravity = 0;  // gravity scale while diving
   qv::Ref<qv::GameObject> TyakutiEffects;
   float TyakutiEffectsY = 0;  // height the landing's effect shows at: the floor's top
   qv::Ref<qv::FeedbackSet> TyakutiFire;
   qv::Ref<qv::GameObject> TyakutiCollider, CharaMutekiCollider, CharaCollider;
-  float delta = 0;  // helicopter and ball-mode clock, seconds
   qv::Template HeriCop, Present;
   qv::Ref<qv::GameObject> OUTballBody, OUTballHead;
   qv::Ref<qv::Collider2D> headCol;
@@ -55,39 +68,53 @@ class SetSkillManager : public qv::Behaviour {
   bool isdebug = false;
   int debuNum = 0;
 
+  SetSkillManager();
   void awake() override;
   void update() override;
 
   /// Arms or fires special move 0 to 6; any other number does nothing.
   void UseSkill(int skillNum);
-  void Warp();
-  void Baria();
-  void Tyakuti();
-  void Heri();
-  void OUTBall();
+  // One move's frame step each (the executor calls them every frame).
+  void Warp() { warp().frame(); }
+  void Baria() { shield().frame(); }
+  void Tyakuti() { tyakuti().frame(); }
+  void Heri() { heri().frame(); }
+  void OUTBall() { outBall().frame(); }
+
+  /// Another move than `asking` has the character to itself right now.
+  bool characterHeldByAnother(const SkillMove& asking) const;
+  /// `move` is the steering move armed last, the one that takes the touches.
+  bool steering(const SkillMove& move) const { return steering_ == &move; }
+
+  KakasiMove& kakasiMove() { return *kakasi_; }
+  ShieldMove& shield() { return *shield_; }
+  WarpMove& warp() { return *warp_; }
+  SixVectorMove& sixVectors() { return *sixVectors_; }
+  TyakutiMove& tyakuti() { return *tyakuti_; }
+  HeriMove& heri() { return *heri_; }
+  OUTBallMove& outBall() { return *outBall_; }
 
   // What the run did with its skill, for the headless report.
   int skillInForce() const { return skill1; }
-  int shotsFired() const { return VectorCount; }
-  int warps() const { return warps_; }
-  int landings() const { return landings_; }
-  int presentsDropped() const { return presents_; }
-  int excursions() const { return excursions_; }
-  bool heriMoving() const { return isHeriMove; }
-  qv::GameObject* helicopter() const { return kari.get(); }
+  int shotsFired() const { return sixVectors_->VectorCount; }
+  int warps() const { return warp_->warps; }
+  int landings() const { return tyakuti_->landings; }
+  int presentsDropped() const { return heri_->presents; }
+  int excursions() const { return outBall_->excursions; }
+  bool heriMoving() const { return heri_->isHeriMove; }
+  qv::GameObject* helicopter() const { return heri_->kari.get(); }
 
  private:
-  void SixVector();
-  qv::Routine AfterTyakuti();
-  qv::Routine mutekiTime();
-  static void setActive(const qv::Ref<qv::GameObject>& o, bool on);
-
   int skill1 = NoSkill;
-  int VectorCount = 0;
-  bool isSixVectors = false;
-  bool kakasiPending = false;  // the equipped decoy stands in the first frame
-  float delta2 = 0;
-  bool isHeriMove = false;
-  qv::Ref<qv::GameObject> kari;
-  int warps_ = 0, landings_ = 0, presents_ = 0, excursions_ = 0;
+  std::unique_ptr<KakasiMove> kakasi_;
+  std::unique_ptr<ShieldMove> shield_;
+  std::unique_ptr<WarpMove> warp_;
+  std::unique_ptr<SixVectorMove> sixVectors_;
+  std::unique_ptr<TyakutiMove> tyakuti_;
+  std::unique_ptr<HeriMove> heri_;
+  std::unique_ptr<OUTBallMove> outBall_;
+  std::array<SkillMove*, skills::kSkillCount> byNumber_{};  // indexed by SkillName
+  std::array<SkillMove*, skills::kSkillCount> frameOrder_{};
+  const SkillMove* steering_ = nullptr;
+  void arm(SkillMove& move, bool atRunStart);
 };

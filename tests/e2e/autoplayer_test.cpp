@@ -1,8 +1,8 @@
-// The autoplayer plays far better than pressing blindly, over a fixed set of seeds.
+// The autoplayer plays well: on seeds it was never tuned on, it lasts a minute
+// or more in the main mode and far longer than a blind presser.
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <numeric>
 #include <vector>
 
 #include "app/headless_runner.h"
@@ -10,13 +10,17 @@
 
 namespace {
 
-// Seconds survived in a run from the run scene, up to a cap.
+// Held out: the autoplayer was tuned on seeds 1-20 only; these never guided it.
+constexpr uint64_t kHeldOutFirst = 101, kHeldOutLast = 112;
+
+// Seconds survived in one run from the run scene, up to a cap.
 std::vector<double> survival(bool bot, const std::string& dataDir) {
   std::vector<double> t;
-  for (uint64_t seed = 1; seed <= 12; ++seed) {
+  for (uint64_t seed = kHeldOutFirst; seed <= kHeldOutLast; ++seed) {
     app::HeadlessOptions opt;
     opt.scene = "SampleScene";
-    opt.seconds = 240;
+    opt.seconds = 600;
+    opt.runs = 1;
     opt.seed = seed;
     opt.bot = bot;
     opt.randomPresser = !bot;
@@ -35,17 +39,29 @@ double median(std::vector<double> v) {
   return (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
 }
 
-// Measured on seeds 1-12 (with the whole-stage and ground events): the autoplayer
-// lasts 228 s in all (median 21 s), the random presser 92 s (median 6 s): 2.5 and
-// 3.5 times as long. The bounds below leave room for tuning and new events.
-TEST(Autoplayer, OutlivesARandomPresserByAWideMargin) {
+// Measured on the held-out seeds: a median of 69 s for the autoplayer against
+// 6 s for the random presser (seeds 1-20, which it was tuned on: 74 s and 6 s).
+TEST(Autoplayer, LastsAMinuteOnHeldOutSeedsAndFourTimesARandomPresser) {
   e2e::Scratch scratch;
   const std::vector<double> bot = survival(true, scratch.data());
   const std::vector<double> random = survival(false, scratch.data());
-  const double botTotal = std::accumulate(bot.begin(), bot.end(), 0.0);
-  const double randomTotal = std::accumulate(random.begin(), random.end(), 0.0);
-  EXPECT_GE(botTotal, 1.6 * randomTotal) << botTotal << " s against " << randomTotal << " s";
-  EXPECT_GE(median(bot), 2.0 * median(random)) << median(bot) << " s against " << median(random) << " s";
+  EXPECT_GE(median(bot), 60) << "median of the autoplayer's runs";
+  EXPECT_GE(median(bot), 4 * median(random)) << median(bot) << " s against " << median(random) << " s";
+}
+
+// A session of several runs ends with the run that asked for it: the figures are
+// that run's, and the next one never starts.
+TEST(Autoplayer, RunsEndsTheSessionWithTheRunThatEnded) {
+  e2e::Scratch scratch;
+  const e2e::RunResult r =
+      e2e::quiver("--headless --bot --seconds 600 --runs 2 --seed 5" + scratch.dataArg());
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find("\"game_over\":true"), std::string::npos) << r.out;
+  const size_t at = r.out.find("\"run_scores\":[");
+  ASSERT_NE(at, std::string::npos) << r.out;
+  const std::string list = r.out.substr(at, r.out.find(']', at) - at);
+  EXPECT_EQ(std::count(list.begin(), list.end(), ','), 1) << "two runs: " << list;
+  EXPECT_EQ(e2e::quiver("--runs 0 --headless").status, 2);
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ struct Spawn {
 
 std::vector<Spawn> spawns(const std::string& json) {
   std::vector<Spawn> out;
-  const std::regex re("\\{\"name\":\"([A-Za-z]+)\",\"at\":([0-9.]+)\\}");
+  const std::regex re("\\{\"name\":\"([A-Za-z]+)\",\"at\":([0-9.]+),\"until\":[-0-9.e+]+\\}");
   for (auto it = std::sregex_iterator(json.begin(), json.end(), re); it != std::sregex_iterator(); ++it)
     out.push_back({(*it)[1], std::stod((*it)[2])});
   return out;

@@ -183,10 +183,9 @@ TEST(HeadlessRun, TenInvulnerableMinutesBringEventsItemsAndBonusesWithABoundedOb
   // The first announced event 25 s of pause plus 5.5 s of announcement into the run
   // (a rare fist may drop in before it), then one after each event's end and the next pause.
   std::smatch m;
-  ASSERT_TRUE(std::regex_search(
-      r.out, m,
-      std::regex(
-          "\"events\":\\[(\\{\"name\":\"Panch\",\"at\":[0-9.]+\\},)*\\{\"name\":\"\\w+\",\"at\":([0-9.]+)")));
+  ASSERT_TRUE(std::regex_search(r.out, m,
+                                std::regex("\"events\":\\[(\\{\"name\":\"Panch\",\"at\":[0-9.]+,\"until\":[-"
+                                           "0-9.e+]+\\},)*\\{\"name\":\"\\w+\",\"at\":([0-9.]+)")));
   EXPECT_NEAR(std::stod(m[2]), 30.5, 0.1);
   const std::regex name("\"name\":");
   const auto names =

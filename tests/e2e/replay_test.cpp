@@ -167,7 +167,7 @@ TEST(Replay, BadFilesAreRefusedWithOneLine) {
   std::string flipped = good;
   flipped[flipped.size() / 2] ^= 0x01;
   std::string otherBuild = good;
-  otherBuild.replace(otherBuild.find("build ") + 6, std::string(replay::gameBuild()).size(), "0123456789ab");
+  otherBuild.replace(otherBuild.find("\nsim ") + 5, 1, "9");
   std::string badLine = good;
   badLine.insert(badLine.find("frames\n") + 7, "jump now\n");
   struct Case {
@@ -178,10 +178,10 @@ TEST(Replay, BadFilesAreRefusedWithOneLine) {
       {"empty", "", "not a replay file"},
       {"foreign", "\x89PNG\r\n\x1a\n0000", "not a replay file"},
       {"future", "quiver-replay 99\nbuild x\nend 0 00000000\n",
-       "format version 99 is newer than this build reads (1)"},
+       "format version 99 is newer than this build reads (2)"},
       {"truncated", good.substr(0, good.size() * 2 / 3), "truncated replay file"},
       {"damaged", flipped, "damaged replay file: checksum mismatch"},
-      {"other build", resealed(otherBuild), "recorded by build 0123456789ab and cannot be played by build"},
+      {"other simulation", resealed(otherBuild), "recorded by simulation version 9 and cannot be played by"},
       {"bad line", resealed(badLine), "replay line"},
   };
   for (const Case& c : cases) {
@@ -214,12 +214,13 @@ std::string readAll(const std::string& path) {
 }
 
 // The title keeps the last and the best run; the results panel's replay button
-// plays the run just played back to the same score, and the way back books nothing twice.
+// plays the run just played back to the same score, and the way back from its
+// results books nothing twice.
 TEST(KeptRuns, TheResultsPanelPlaysTheRunBackAndTheTitleKeepsIt) {
   e2e::Scratch scratch;
   const std::string input = scratch.file("in.txt",
                                          "1.0 tap StartB\n2 press right\n2.5 release right\n3 press jump\n"
-                                         "3.1 release jump\n20 tap ReplayB\n45 tap ReplayBackB\n");
+                                         "3.1 release jump\n20 tap ReplayB\n45 tap ToTitleB\n");
   RunResult r = quiver("--headless --seconds 50 --input " + input + scratch.dataArg());
   ASSERT_EQ(r.status, 0) << r.out;
   std::smatch m;
@@ -248,6 +249,28 @@ TEST(KeptRuns, TheResultsPanelPlaysTheRunBackAndTheTitleKeepsIt) {
     return std::regex_search(bytes, s, std::regex("\nswitch score ([0-9]+)\n")) ? std::stoi(s[1]) : -1;
   };
   EXPECT_EQ(readAll(best), scoreOf(last2) > scoreOf(best1) ? last2 : best1);
+}
+
+// At the end of a watched run its results panel is the way on: リプレイ watches
+// it again; the overlay's タイトルへ leaves mid-playback. A pause in the run
+// plays back unchanged.
+TEST(KeptRuns, TheEndOfAWatchedRunWatchesItAgainAndTheOverlayLeavesMidway) {
+  e2e::Scratch scratch;
+  const std::string input =
+      scratch.file("in.txt",
+                   "1.0 tap StartB\n2 press right\n2.5 release right\n5 key P\n"
+                   "7 tap ResumeB\n24 tap ReplayB\n48 tap ReplayB\n56 tap ReplayBackB\n");
+  RunResult r = quiver("--headless --seconds 60 --input " + input + scratch.dataArg());
+  ASSERT_EQ(r.status, 0) << r.out;
+  std::smatch m;
+  ASSERT_TRUE(std::regex_search(r.out, m, std::regex("\"run_scores\":\\[([0-9]+),([0-9]+)\\]"))) << r.out;
+  EXPECT_EQ(m[1], m[2]);
+  // The title, then the title on the way to each of the two playbacks, then back.
+  EXPECT_NE(r.out.find("\"scene\":\"StartScene\""), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("\"title_visits\":4"), std::string::npos) << r.out;
+  qv::SaveStore store(scratch.data() + "/save.db");
+  EXPECT_EQ(store.loadInt("playnum").value_or(-1), 1);  // the playbacks book nothing
+  EXPECT_EQ(store.loadInt("TotalMoney").value_or(-1), std::stoi(m[1]));
 }
 
 }  // namespace

@@ -13,10 +13,13 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
 #include <utility>
 #include <vector>
+
+#include "e2e_support.h"
 
 namespace {
 
@@ -206,7 +209,7 @@ TEST_F(ScreenshotTest, HoldingRightRunsTheFigureRight) {
 TEST_F(ScreenshotTest, ResultsPanelAfterAGameOverShowsTheScore) {
   Shot a;
   // Standing still, seed 5 loses the last heart within seconds; the panel follows 3.3 s later.
-  ASSERT_TRUE(take(a, {"--seconds 9 --scene SampleScene --seed 5"}));
+  ASSERT_TRUE(take(a, {"--seconds 9 --scene SampleScene --seed 5", ""}));
   EXPECT_GT(a.count(360, 250, 920, 520, cream), 100000);         // the panel
   EXPECT_GT(a.count(360, 165, 920, 230, orange), 10000);         // its header
   EXPECT_GT(a.count(560, 320, 720, 410, ink), 800);              // the score's digits
@@ -215,7 +218,7 @@ TEST_F(ScreenshotTest, ResultsPanelAfterAGameOverShowsTheScore) {
 
 TEST_F(ScreenshotTest, TitleAfterItsIntroShopPageAndHowToPlayPage) {
   Shot title, shop, page;
-  ASSERT_TRUE(takeAll({{&title, {"--seconds 3"}},
+  ASSERT_TRUE(takeAll({{&title, {"--seconds 3", ""}},
                        {&shop, {"--seconds 4.2", "3.5 tap ShopB\n3.8 tap Waku3\n"}},
                        {&page, {"--seconds 4", "3.5 tap AsobikataB\n"}}}));
   // Logo in the middle (coloured letters over the sky), start button at the right.
@@ -340,6 +343,35 @@ TEST_F(ScreenshotTest, AnAnnouncementFliesItsLettersInOnPlatesReadableOverTheBac
   // Dark letters on the plates, plate by plate.
   for (int cx : {410, 523, 637, 750, 863})
     EXPECT_GT(during.count(cx - 35, 160, cx + 35, 230, ink), 250) << cx;
+}
+
+TEST_F(ScreenshotTest, LettersInFlightWhenTheRunEndsLeaveTheResultsPanelClear) {
+  // The first seed on which the autoplayer, starting from the title, dies while
+  // the first title's letters are on screen (run seconds 26 to 31).
+  // The picture is taken a second after the results come up: the autoplayer
+  // leaves them 2.5 s after they show.
+  e2e::Scratch scratch;
+  std::string seed, shotAt;
+  for (int s = 1; s <= 60 && seed.empty(); ++s) {
+    std::filesystem::remove_all(scratch.data());
+    const e2e::RunResult r =
+        e2e::quiver("--headless --bot --seconds 60 --runs 1 --seed " + std::to_string(s) + scratch.dataArg());
+    ASSERT_EQ(r.status, 0) << r.out;
+    const nlohmann::json j = nlohmann::json::parse(r.out.substr(r.out.rfind("\n{") + 1));
+    const double at = j.value("game_over_at", -1.0);
+    if (at >= 26 && at <= 30) {
+      seed = std::to_string(s);
+      shotAt = std::to_string(j.value("frames", 0L) / 60.0 + 1.0);
+    }
+  }
+  ASSERT_FALSE(seed.empty()) << "no seed dies during the first announcement";
+  Shot a;
+  ASSERT_TRUE(take(a, {"--seconds " + shotAt + " --bot --seed " + seed, ""}));
+  EXPECT_GT(a.count(360, 250, 920, 520, cream), 100000) << seed;  // the results panel
+  // No dark glyph over the panel's header, no plate in the sky above it: the
+  // letters rest in their row across the header, or fly through that sky.
+  EXPECT_LT(a.count(360, 172, 920, 228, ink), 1000) << seed;
+  EXPECT_LT(a.count(200, 100, 1050, 160, tile), 1000) << seed;
 }
 
 TEST_F(ScreenshotTest, TheWallEventStandsAYellowBlockOnTheStage) {

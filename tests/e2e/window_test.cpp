@@ -1,15 +1,19 @@
-// The desktop window under Xvfb: F11 through the scripted key path, and the
-// window's size and fullscreen state remembered for the next start.
+// The desktop window under Xvfb: F11 through the scripted key path, the
+// window's size and fullscreen state remembered for the next start, and the
+// mixed sound of a run, recorded through SDL's disk audio driver.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "e2e_support.h"
 #include "engine/store/save_store.h"
@@ -23,9 +27,9 @@ struct WindowRun {
   std::string out;
 };
 
-WindowRun quiver(const std::string& args) {
+WindowRun quiver(const std::string& args, const std::string& env = "") {
   WindowRun r;
-  FILE* p = popen(("xvfb-run -a " + std::string(QUIVER_BIN) + " " + args + " 2>&1").c_str(), "r");
+  FILE* p = popen((env + "xvfb-run -a " + std::string(QUIVER_BIN) + " " + args + " 2>&1").c_str(), "r");
   if (!p) return r;
   char buf[4096];
   while (size_t n = fread(buf, 1, sizeof buf, p)) r.out.append(buf, n);
@@ -85,4 +89,28 @@ TEST_F(WindowTest, AnUnknownKeyNameIsAOneLineError) {
                        input("0.5 key Escpe\n") + scratch.dataArg());
   EXPECT_EQ(r.status, 2);
   EXPECT_NE(r.out.find("input line 1: unknown key \"Escpe\""), std::string::npos) << r.out;
+}
+
+TEST_F(WindowTest, ARecordedRunThroughItsOpeningBurstNeverReachesFullScale) {
+  // The run's first seconds: the launchers' opening burst, near misses and the
+  // music, mixed as a player hears them, in real time (mono, signed 16 bit).
+  const std::string raw = scratch.path("mix.raw");
+  WindowRun r = quiver("--scene SampleScene --seconds 10 --bot --seed 2" + scratch.dataArg(),
+                       "SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + raw + " ");
+  ASSERT_EQ(r.status, 0) << r.out;
+  std::ifstream in(raw, std::ios::binary);
+  std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<int16_t> mix(bytes.size() / 2);
+  std::copy(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(mix.size() * 2),
+            reinterpret_cast<char*>(mix.data()));
+  ASSERT_GT(mix.size(), 44100u * 8) << "less than 8 s recorded";
+  int peak = 0;
+  long clipped = 0;
+  for (int16_t s : mix) {
+    const int m = s < 0 ? -static_cast<int>(s) : s;
+    peak = std::max(peak, m);
+    clipped += m >= 32767 ? 1 : 0;
+  }
+  EXPECT_GT(peak, 32768 / 10) << "the run was not heard";
+  EXPECT_EQ(clipped, 0) << "peak " << peak;
 }

@@ -71,10 +71,13 @@ TEST_F(PauseTest, NothingAdvancesWhilePausedAndResumingContinuesWhereItStopped) 
   const glm::vec3 at = o.transform().position();
   const int updates = c.updates, fixed = c.fixedUpdates, late = c.lateUpdates;
 
+  EXPECT_FALSE(engine_.pausedNext());
   engine_.setPaused(true);
   EXPECT_FALSE(engine_.paused());  // from the next frame on
-  run(1500);                       // 30 s
+  EXPECT_TRUE(engine_.pausedNext());
+  run(1500);  // 30 s
   EXPECT_TRUE(engine_.paused());
+  EXPECT_TRUE(engine_.pausedNext());
   EXPECT_EQ(engine_.clock().time, before.time);
   EXPECT_EQ(engine_.clock().unscaledTime, before.unscaledTime);
   EXPECT_EQ(engine_.clock().deltaTime, 0.0f);
@@ -88,6 +91,8 @@ TEST_F(PauseTest, NothingAdvancesWhilePausedAndResumingContinuesWhereItStopped) 
   EXPECT_NEAR(engine_.clock().wallTime, 1510 * kDt, 1e-3);
 
   engine_.setPaused(false);
+  EXPECT_TRUE(engine_.paused());  // this frame is still paused, the next is not
+  EXPECT_FALSE(engine_.pausedNext());
   run(15);  // 0.3 s more: 0.5 s of run time, the tweens half way
   EXPECT_NEAR(o.transform().position().x, 5.0f, 1e-3);
   EXPECT_NEAR(o.transform().position().y, 5.0f, 1e-3);

@@ -153,7 +153,9 @@ TEST_F(PlatformTest, SettingsTextReadsNumbersSafelyAndRefusesWithOneLine) {
     EXPECT_EQ(qv::Settings::parse(c.text, "settings.toml", &problem), c.parses) << c.text;
     EXPECT_EQ(problem.find('\n'), std::string::npos) << problem;
     EXPECT_EQ(problem.find('\x01'), std::string::npos) << problem;
-    if (!c.parses) EXPECT_EQ(problem.rfind("line ", 0), 0u) << problem;
+    if (!c.parses) {
+      EXPECT_EQ(problem.rfind("line ", 0), 0u) << problem;
+    }
     EXPECT_EQ(qv::Settings::get(c.key), c.value) << c.text;
   }
 }

@@ -10,6 +10,7 @@
 #include "server/credentials.h"
 #include "server/http_request.h"
 #include "server/http_server.h"
+#include "server/request_framing.h"
 #include "server/storage.h"
 #include "tests/fuzz/fuzz_check.h"
 
@@ -57,7 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   beast::error_code ec;
   parser.put(boost::asio::buffer(data, size), ec);
   if (!ec && !parser.is_done()) parser.put_eof(ec);
-  if (ec || !parser.is_done()) return 0;  // the connection answers 400, 413 or 431 and closes
+  if (ec || !parser.is_done()) return 0;                // the connection answers 400, 413 or 431 and closes
+  if (qserver::framingRefusal(parser.get())) return 0;  // so does it for a body it cannot delimit
 
   qserver::ApiRequest req = qserver::apiRequestFrom(parser.get(), "198.51.100.7");
   const qserver::ApiResponse res = service.get().handle(req);

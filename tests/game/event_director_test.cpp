@@ -81,7 +81,9 @@ TEST_F(EventSceneTest, LettersUseTheOffsetForFourAndFiveCharactersAndRestBeyondT
       }
     }
     // Slots beyond a text keep the character they showed last.
-    if (k.n == 2) EXPECT_EQ(label(eve->texts[4]), "お");
+    if (k.n == 2) {
+      EXPECT_EQ(label(eve->texts[4]), "お");
+    }
     step(3.5f + 3.2f);  // the rest of the announcement and the probe's run
   }
 }
@@ -193,4 +195,29 @@ TEST_F(EventSceneTest, LettersFlyingPastTheButtonsLetTapsThrough) {
   slot->transform().setLocalPosition({960 - 150, -540 + 150, 0});
   ASSERT_TRUE(qv::RectLayout::rectOf(*slot, {150, 150}).contains(at));
   EXPECT_EQ(router.buttonAt(engine, at), jump->getComponent<qv::UIButton>());
+}
+
+TEST_F(EventSceneTest, LettersInFlightOrStandingWhenTheRunEndsLeaveWithTheGameOver) {
+  // Seconds after the pick: flying in, standing in their row, flying home.
+  for (float into : {1.4f, 3.5f, 5.8f}) {
+    SCOPED_TRACE(into);
+    reload(events);
+    qv::Time::setTimeScale(1);  // the last case's game over froze the clock; the title would thaw it
+    while (eve->isCount) frames(1);
+    step(into);
+    bool shown = false;
+    for (size_t k = 0; k < eve->texts.size(); ++k)
+      shown = shown || !near(local(eve->texts[k]), eve->StartPositions[k]);
+    ASSERT_TRUE(shown);
+    auto* hp = engine.findWithTag(tag::HPmanage)->getComponent<HPmanager>();
+    while (hp->HPnum > 0) {
+      hp->Damage();
+      step(0.6f);  // past the no-damage window
+    }
+    ASSERT_TRUE(hp->gameOverStarted());
+    step(3.5f);  // the clock stands still; the results panel shows 3.3 s of real time in
+    ASSERT_TRUE(WorldManager::isGameOver);
+    for (size_t k = 0; k < eve->texts.size(); ++k)
+      EXPECT_EQ(local(eve->texts[k]), eve->StartPositions[k]) << k;
+  }
 }

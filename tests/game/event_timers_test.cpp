@@ -6,6 +6,7 @@
 #include "game/events/rare_event_manager.h"
 #include "game/events/yellow_wall_manager.h"
 #include "game/run/world_manager.h"
+#include "game/scenes/run_events.h"
 
 TEST_F(EventSceneTest, AnEventRaisesTheEndFlagOnceAndAFlaggedMemberNever) {
   struct Case {
@@ -73,7 +74,9 @@ TEST_F(EventSceneTest, EachDoubleCombinationFlagsItsFirstMemberAndOnlyTheSecondE
     WorldManager::reEvent = false;
     for (int i = 0; i < 60 * 3 && !WorldManager::reEvent; ++i) {
       engine.frame(kDt);
-      if (!de->go.get() && de->go2.get()) EXPECT_FALSE(WorldManager::reEvent) << k;
+      if (!de->go.get() && de->go2.get()) {
+        EXPECT_FALSE(WorldManager::reEvent) << k;
+      }
     }
     EXPECT_TRUE(WorldManager::reEvent) << k;
     EXPECT_EQ(de->go2.get(), nullptr);  // the unflagged member ended it
@@ -81,10 +84,40 @@ TEST_F(EventSceneTest, EachDoubleCombinationFlagsItsFirstMemberAndOnlyTheSecondE
     engine.destroy(&d);
     frames(1);
   }
-  qv::GameObject& d = events::spawnEvent(dubbleOfProbes(6));  // outside the table
+  ProbeEvent::flaggedAtStart.clear();
+  qv::Ref<qv::GameObject> outside(events::spawnEvent(dubbleOfProbes(6)));  // outside the table
   frames(2);
-  EXPECT_EQ(d.getComponent<DubbleEvent>()->go.get(), nullptr);
-  EXPECT_TRUE(DubbleEvent{}.complete() == false);  // no members: not put in the real list
+  EXPECT_TRUE(ProbeEvent::flaggedAtStart.empty());  // no member came
+  EXPECT_FALSE(outside);                            // so nothing holds its root
+  EXPECT_TRUE(DubbleEvent{}.complete() == false);   // no members: not put in the real list
+}
+
+TEST_F(RunSceneTest, AnHourOfDoubleEventsKeepsTheLiveObjectCountFlat) {
+  // The real list's double event every time, arrows off, on an unlosable run.
+  scenes::RunDebug::reset();
+  scenes::RunDebug::event = scenes::eventNumber("DubbleEvent");
+  scenes::RunDebug::invulnerable = true;
+  ASSERT_GE(scenes::RunDebug::event, 0);
+  ASSERT_TRUE(engine.loadNow(scene::SampleScene));
+  scenes::RunDebug::reset();
+  calm();
+  auto roots = [&] {
+    int n = 0;
+    for (const auto& o : engine.activeScene()->objects()) n += o->name() == "DubbleEvent" ? 1 : 0;
+    return n;
+  };
+  std::vector<size_t> perMinute;
+  for (int minute = 0; minute < 60; ++minute) {
+    step(60);
+    ASSERT_FALSE(WorldManager::isGameOver) << minute;
+    EXPECT_LE(roots(), 1) << minute;  // at most the pair under way
+    perMinute.push_back(engine.objectCount());
+  }
+  EXPECT_GE(EventStats::events.size(), 50u);  // about one pair a minute
+  // After a warm-up, the last ten minutes peak no higher than minutes 3 to 12.
+  const size_t early = *std::max_element(perMinute.begin() + 2, perMinute.begin() + 12);
+  const size_t late = *std::max_element(perMinute.end() - 10, perMinute.end());
+  EXPECT_LE(late, early + 10) << early << " -> " << late;
 }
 
 TEST_F(EventSceneTest, TheRareTimerDropsItsFirstEventIn15To119SecondsAndThenEvery80To219) {

@@ -257,19 +257,20 @@ TEST_F(FieldEventTest, AFlaggedCursorEventEndsSilentlyAndTheDarknessItIsPairedWi
   const double t0 = qv::Time::time();
   frames(2);
   ASSERT_TRUE(d->go && d->go2);
+  const qv::Ref<qv::GameObject> second = d->go2;  // the pair's root goes after its members
   EXPECT_TRUE(d->go->getComponent<Cursor>()->isdubble);
   EXPECT_FALSE(d->go2->getComponent<DarkField>()->isdubble);
   stepWhile([&] {
     EXPECT_FALSE(WorldManager::reEvent);  // the cursors end first, without the flag
     return static_cast<bool>(d->go);
   });
-  EXPECT_TRUE(d->go2);
+  EXPECT_TRUE(second);
   EXPECT_LT(qv::Time::time() - t0, 19);
   stepWhile([&] { return qv::Time::time() - t0 < 19.95; });
   EXPECT_FALSE(WorldManager::reEvent);
   step(0.15f);
   EXPECT_TRUE(WorldManager::reEvent);
-  EXPECT_FALSE(d->go2);
+  EXPECT_FALSE(second);
 }
 
 TEST_F(FieldEventTest, ACursorFliesAtTheTargetTurnsOnceTremblesASecondAndDashes) {

@@ -175,13 +175,15 @@ TEST_F(HeartsTest, TimeItemSetsSlowArrowsAndStarMakesInvincibleButFallingStillEn
 }
 
 TEST_F(HeartsTest, CrushedAfterPointThreeSecondsNotPointTwoFive) {
-  c->isCeil = true;  // wedged: the floor below, a ceiling pressing down
+  // Wedged: the floor below, a ceiling strip of another solid on the head.
+  qv::GameObject& ceil = engine.spawn(touchTemplate(tag::Ceil), pos() + glm::vec3(0, 1.3f, 0));
+  const glm::vec3 onHead = ceil.transform().position();
   step(0.25f);
   EXPECT_FALSE(c->OnceGameOver);
-  c->isCeil = false;
+  ceil.transform().setPosition(onHead + glm::vec3(0, 2, 0));
   frames(1);  // the count restarts
   EXPECT_FLOAT_EQ(c->delta, 0);
-  c->isCeil = true;
+  ceil.transform().setPosition(onHead);
   step(0.25f);
   EXPECT_FALSE(c->OnceGameOver);
   step(0.1f);

@@ -3,6 +3,7 @@
 // resets the count; and the results never strand the player when it is due
 // but has not loaded.
 #include <memory>
+#include <set>
 
 #include "engine/core/main_thread.h"
 #include "engine/platform/scripted_ads.h"
@@ -90,6 +91,27 @@ TEST_F(InterstitialTest, TheFirstFourRunsNeverAskAndTheFifthOrSixthShowsOne) {
   EXPECT_TRUE(ads->wasDestroyed(id));
   EXPECT_EQ(qv::DeviceStorage::saves().loadInt("AdPlayNum"), 0);
   EXPECT_EQ(engine.activeScene()->name(), "StartScene");
+}
+
+TEST_F(InterstitialTest, SomeSavesShowItOnTheFifthRunOthersOnTheSixthAndTheRunStreamIsUntouched) {
+  std::set<int> firstAsking;
+  for (uint64_t seed = 1; seed <= 16; ++seed) {
+    qv::DeviceStorage::saves().saveInt("AdPlayNum", 0);  // a fresh save's count
+    engine.random().setSeed(seed * 7919);
+    const int before = interstitialLoads();
+    int asked = 0;
+    for (int run = 1; run <= 6 && !asked; ++run) {
+      nextRun();
+      if (interstitialLoads() > before) asked = run;
+    }
+    firstAsking.insert(asked);
+  }
+  EXPECT_EQ(firstAsking, (std::set<int>{5, 6}));
+  // The draw reads the run's random state and takes nothing from it.
+  const qv::Random::State at = engine.random().state();
+  manager().SaveAdPlayNum();
+  const qv::Random::State after = engine.random().state();
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(after.s[i], at.s[i]);
 }
 
 TEST_F(InterstitialTest, NotDueGoesStraightToTheTitle) {

@@ -1,4 +1,5 @@
 // Items, hearts and bonus objects in the run scene.
+#include <cmath>
 #include <set>
 
 #include "engine/physics/colliders_2d.h"
@@ -43,9 +44,39 @@ class ItemsTest : public EventSceneTest {
 };
 
 TEST(ItemDraw, WeightsSplitAt100And530And970) {
+  const std::vector<int> fourKinds{100, 430, 440, 30};
   const std::pair<int, int> cases[] = {{0, 0},   {99, 0},  {100, 1}, {529, 1},
                                        {530, 2}, {969, 2}, {970, 3}, {999, 3}};
-  for (auto [r, item] : cases) EXPECT_EQ(ItemGenerator::itemFor(r), item) << r;
+  for (auto [r, item] : cases) EXPECT_EQ(ItemGenerator::itemFor(r, fourKinds), item) << r;
+}
+
+TEST_F(ItemsTest, TheRunDrawsEveryKindTheScarecrowIncludedAtItsWeight) {
+  const std::vector<std::string> tags{"speed", "Jump", "time", "ItemStar", "kakasi"};
+  const std::vector<std::string> names{"SpeedItem", "JumpItem", "TimeItem", "StarItem", "KakasiItem"};
+  ASSERT_EQ(items->Items.size(), tags.size());
+  ASSERT_EQ(items->weights.size(), tags.size());
+  int sum = 0;
+  for (size_t i = 0; i < tags.size(); ++i) {
+    EXPECT_EQ(items->Items[i].name, names[i]) << tags[i];
+    sum += items->weights[i];
+  }
+  EXPECT_EQ(sum, 1000);
+  std::vector<int> drawn(tags.size(), 0);
+  constexpr int kDraws = 2000;
+  for (int i = 0; i < kDraws; ++i) {
+    items->delta = items->span + 1;
+    items->delta2 = 0;
+    frames(1);
+    ++drawn[static_cast<size_t>(items->number)];
+  }
+  EXPECT_EQ(EventStats::itemsSpawned, kDraws);
+  for (size_t i = 0; i < tags.size(); ++i) {
+    // Within four standard deviations of the weight.
+    const double p = items->weights[i] / 1000.0;
+    const double sd = std::sqrt(kDraws * p * (1 - p));
+    EXPECT_NEAR(drawn[i], kDraws * p, 4 * sd) << tags[i];
+    EXPECT_GT(drawn[i], 0) << tags[i];
+  }
 }
 
 TEST(BonusDraw, TiersOfTheScoreTable) {
@@ -149,6 +180,26 @@ TEST_F(ItemsTest, AHeartAtThreeHeartsAddsNothingAndAtTwoAddsOneAlsoWhenABallTake
   EXPECT_TRUE(take("Ball"));
   EXPECT_FLOAT_EQ(hp->HPnum, 3);
   EXPECT_EQ(EventStats::itemsPicked, 3);
+}
+
+TEST_F(ItemsTest, AHeartTouchedByTwoCollidersInOneStepIsTakenOnce) {
+  hp->HPnum = 1;
+  const glm::vec3 spot{-5, 3, 0};  // away from the character
+  qv::GameObject& h = engine.spawn(scenes::items::movingHeart());
+  frames(1);
+  h.transform().setPosition(spot);
+  const int picked = EventStats::itemsPicked;
+  // Both touch it from the same physics step on.
+  engine.spawn(toucher("Character"), spot);
+  engine.spawn(toucher("Ball"), spot);
+  qv::Ref<qv::GameObject> ref(h);
+  for (int i = 0; i < 4 && ref.get(); ++i) {
+    h.transform().setPosition(spot);
+    frames(1);
+  }
+  EXPECT_EQ(ref.get(), nullptr);
+  EXPECT_FLOAT_EQ(hp->HPnum, 2);
+  EXPECT_EQ(EventStats::itemsPicked, picked + 1);
 }
 
 TEST_F(ItemsTest, AStandingHeartShakesAtASpotBlinksAndGoesAfterTenAndAHalfSeconds) {

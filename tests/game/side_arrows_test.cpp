@@ -277,7 +277,9 @@ TEST_F(SideSceneTest, AYellowRightArrowThatMeetsSomethingElseFirstNeverTurns) {
   const double t0 = qv::Time::time();
   while (ya.alive() && qv::Time::time() - t0 < 3) {
     frames(1);
-    if (ya.alive()) EXPECT_EQ(y->transform().rotation(), rot);
+    if (ya.alive()) {
+      EXPECT_EQ(y->transform().rotation(), rot);
+    }
   }
 }
 
@@ -317,6 +319,31 @@ TEST_F(SideSceneTest, TheStormBlackensNewSideArrowsForGoodAndSlowedArrowsKeepThe
   EXPECT_EQ(red->speed, red->SD);
   step(0.5f);
   EXPECT_NEAR(glm::length(red->rg2d->velocity()), red->SD, 1e-3);
+}
+
+TEST_F(SideSceneTest, ACharacterStandingOnTheMovingWallAnywhereOnItsLapIsNeverCrushedAgainstTheCeiling) {
+  invulnerable();  // leaving the stage and crushes still end the run
+  left->setEnabled(false);
+  right->setEnabled(false);
+  calm();
+  qv::GameObject* wall = engine.find("YellowWall");
+  ASSERT_NE(wall, nullptr);
+  qv::Transform* block = wall->transform().find("Block");
+  ASSERT_NE(block, nullptr);
+  const float halfThick = block->gameObject().getComponent<qv::BoxCollider2D>()->size().y / 2;
+  // Once a second round the 12-s lap, stand on the block for half a second: the
+  // block slides under a figure standing still, so each stand lasts less than that.
+  for (int second = 0; second < 12 && !c->OnceGameOver; ++second) {
+    teleport({block->position().x, block->position().y + halfThick + 0.02f, 0}, 1);
+    double onTop = 0;  // seconds standing on the block
+    for (int i = 0; i < static_cast<int>(0.5f / kDt); ++i) {
+      frames(1);
+      if (c->isGround && pos().y > block->position().y) onTop += kDt;
+    }
+    EXPECT_GT(onTop, 0.35) << "second " << second;  // longer than a crush takes
+    step(0.5f);
+  }
+  EXPECT_FALSE(c->OnceGameOver);
 }
 
 TEST_F(SideSceneTest, StandingStillTheSideModeLaunchesSideArrowsAndEndsInGameOver) {

@@ -8,7 +8,9 @@
 #include "game/events/event.h"
 #include "game/events/event_names.h"
 #include "game/run/charactor_values.h"
+#include "game/run/hp_manager.h"
 #include "game/run/player_information.h"
+#include "game/run/world_manager.h"
 #include "game/skills/set_abillity_manager.h"
 #include "game/skills/skill_numbers.h"
 #include "skill_fixture.h"
@@ -25,7 +27,8 @@ TEST_F(SkillRunTest, NothingEquippedArmsNothingAndTouchesAreOnlyRecorded) {
   const int jumps = c->JumpLimit;
   frames(5);
   EXPECT_EQ(skills->skillInForce(), skills::kNoSkill);
-  EXPECT_FALSE(skills->isWarp || skills->isBaria || skills->isTyakuti || skills->isHeri || skills->isOUTBall);
+  EXPECT_FALSE(skills->warp().isWarp || skills->shield().isBaria || skills->tyakuti().isTyakuti ||
+               skills->heri().isHeri || skills->outBall().isOUTBall || skills->sixVectors().isSixVectors);
   EXPECT_FALSE(skills->BariaObj->activeSelf());
   EXPECT_FALSE(skills->zanzou->activeSelf());
   EXPECT_EQ(c->speed, speed);
@@ -103,19 +106,114 @@ TEST_F(SkillRunTest, WarpFacesTheTouchGoesThereInAThirdOfASecondAndLosesTouchesI
     frames(1);
     EXPECT_EQ(chara->transform().localScale().x, k.facing);
     EXPECT_TRUE(c->isWarp);
-    EXPECT_TRUE(skills->once);
+    EXPECT_TRUE(skills->warp().once);
     touch({6, 3});  // lost: the flag is cleared when the warp ends
     step(0.35f);
     // At the touch the moment the tween ends (the character falls from there).
     EXPECT_NEAR(pos().x, k.to.x, 0.2);
     EXPECT_EQ(skills->warps(), before + 1);
     EXPECT_FALSE(c->isWarp);
-    EXPECT_FALSE(skills->once);
+    EXPECT_FALSE(skills->warp().once);
     EXPECT_FALSE(field->isTouch);
     EXPECT_FALSE(skills->zanzou->activeSelf());
     step(1.5f);
     EXPECT_EQ(skills->warps(), before + 1);
   }
+}
+
+TEST_F(SkillRunTest, WarpsToScreenCornersUnderTheFloorAndIntoAWallLandOnTheStage) {
+  reload(skills::Speed, skills::kNoSkill);
+  HPmanager* hp = engine.findWithTag(tag::HPmanage)->getComponent<HPmanager>();
+  qv::GameObject* room = skills->WarpRoom.get();
+  ASSERT_NE(room, nullptr);
+  const float w = static_cast<float>(qv::Screen::width()), h = static_cast<float>(qv::Screen::height());
+  const qv::Camera* cam = qv::Camera::main();
+  const glm::vec2 wall = cam->worldToScreen({st::kRestPosition.x + st::kHalfWidth + 0.3f, 0.5f, 0.0f});
+  const glm::vec2 underFloor = cam->worldToScreen({-2.0f, st::kFloorTop - 0.5f, 0.0f});
+  struct Case {
+    const char* where;
+    glm::vec2 pixel;  // origin top-left
+  };
+  const Case cases[] = {{"top left", {0, 0}},
+                        {"top right", {w - 1, 0}},
+                        {"bottom left", {0, h - 1}},
+                        {"bottom right", {w - 1, h - 1}},
+                        {"under the floor", underFloor},
+                        {"in the right wall", wall}};
+  // The room as the stage leaves it at rest, and moved, tilted and shrunk as its events leave it.
+  qv::GameObject* stageObj = engine.findWithTag(tag::Stage);
+  for (bool moved : {false, true}) {
+    if (moved) {
+      stageObj->transform().setPosition(st::kRestPosition + glm::vec3(1.0f, 0.6f, 0));
+      stageObj->transform().setRotation(6);
+      stageObj->transform().setLocalScale({st::kRestScaleX * 0.8f, 0.8f, 1});
+    }
+    for (const Case& k : cases) {
+      SCOPED_TRACE(std::string(k.where) + (moved ? ", stage moved" : ""));
+      teleport({0.3f, st::kFloorTop + 1.0f, 0}, 2);
+      const int before = skills->warps();
+      router.pointerDown(engine, 4, k.pixel);
+      router.pointerUp(engine, 4, k.pixel);
+      ASSERT_TRUE(field->isTouch);  // the stage's touch field took it, not a button
+      frames(1);
+      ASSERT_EQ(skills->warps(), before + 1);
+      step(0.32f);
+      // Where the warp ended, in the room's own space: the whole figure inside.
+      const glm::vec3 in = room->transform().inverseTransformPoint(pos());
+      const glm::vec2 half = skills->WarpRoomSize * 0.5f;
+      EXPECT_GT(in.x, -half.x);
+      EXPECT_LT(in.x, half.x);
+      EXPECT_GE(in.y, -half.y - 1e-3f);
+      EXPECT_LT(in.y, half.y);
+      step(1.5f);
+      EXPECT_FALSE(hp->gameOverStarted());
+      EXPECT_FALSE(WorldManager::isGameOver);
+      const glm::vec3 settled = room->transform().inverseTransformPoint(pos());
+      EXPECT_GT(settled.y, -half.y - 0.2f);  // standing on the floor, not fallen through
+      EXPECT_LT(std::abs(settled.x), half.x);
+    }
+  }
+}
+
+TEST_F(SkillRunTest, AfterTheHelicopterAWarpAndABallExcursionStillFire) {
+  // The practice scene's buttons arm moves on top of each other.
+  ButtonManager::skill1Num = skills::kNoSkill;
+  ASSERT_TRUE(engine.loadNow(scene::Practice));
+  frames(1);
+  refresh();
+  chara = engine.findWithTag(tag::Player);
+  auto tapMove = [&](int move) {
+    qv::GameObject* b = engine.find(object::PracticeSkillB + std::to_string(move));
+    ASSERT_NE(b, nullptr);
+    const glm::vec2 at = qv::RectLayout::rectOf(*b).centre();
+    router.pointerDown(engine, 5, at);
+    router.pointerUp(engine, 5, at);
+    frames(1);
+  };
+  tapMove(skills::Heri);
+  step(15.5f);
+  ASSERT_EQ(count("HeriCop"), 1);
+  step(11);  // it has flown and gone
+  ASSERT_EQ(count("HeriCop"), 0);
+
+  tapMove(skills::Speed);
+  touch({-3, 1});
+  frames(1);
+  EXPECT_EQ(skills->warps(), 1);
+  step(0.4f);
+  EXPECT_NEAR(pos().x, -3, 0.2);
+
+  // Armed last, ball mode takes the touches (warp mode stays armed beside it).
+  tapMove(skills::OUTBall);
+  touch({4, 2});
+  frames(1);
+  EXPECT_EQ(skills->excursions(), 1);
+  EXPECT_FALSE(chara->activeSelf());
+
+  // And the helicopter comes again for a new arming.
+  tapMove(skills::Heri);
+  step(15.5f);
+  EXPECT_EQ(count("HeriCop"), 1);
 }
 
 TEST_F(SkillRunTest, SixShotsFlyAtTheirOwnTouchesAndASeventhGivesNothing) {
@@ -248,7 +346,7 @@ TEST_F(SkillRunTest, TheBallHeadReturningToItsBodyStandsTheCharacterUpAndTheNext
   EXPECT_FALSE(head->activeSelf());
   EXPECT_FALSE(skills->OUTButtons->activeSelf());
   EXPECT_TRUE(skills->CharaButtons->activeSelf());
-  EXPECT_FALSE(skills->once);
+  EXPECT_FALSE(skills->outBall().once);
   EXPECT_FALSE(field->isTouch);
   touch({-4, 2});
   frames(1);
@@ -265,10 +363,10 @@ TEST_F(SkillRunTest, TheBallBudgetOfFortySecondsEndsMidExcursionWithTheCharacter
   // Keep the body out of the head's reach: the excursion never ends by itself.
   skills->OUTballBody->transform().setPosition({-7, 4, 0});
   step(39.5f);
-  EXPECT_TRUE(skills->isOUTBall);
+  EXPECT_TRUE(skills->outBall().isOUTBall);
   EXPECT_FALSE(chara->activeSelf());
   step(1);
-  EXPECT_FALSE(skills->isOUTBall);
+  EXPECT_FALSE(skills->outBall().isOUTBall);
   EXPECT_TRUE(chara->activeSelf());
   EXPECT_NEAR(pos().x, left.x, 1e-3);
   EXPECT_NEAR(pos().y, left.y, 1e-3);

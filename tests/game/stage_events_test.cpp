@@ -217,6 +217,43 @@ TEST_F(StageEventRuleTest, PushHandShovesRightFromTheLeftLeftFromTheRightAndUpFr
   EXPECT_EQ(seen, (std::set<int>{0, 1, 2}));
 }
 
+TEST_F(StageEventRuleTest, AWallBlockRidesWithTheStageSoALiftedFloorNeverCrushesUnderTheLowSlab) {
+  auto* wall = engine.find("YellowWallManager")->getComponent<YellowWallManager>();
+  auto* hp = engine.findWithTag(tag::HPmanage)->getComponent<HPmanager>();
+  wall->delta = -1e9f;  // no block but this one
+  const int low = static_cast<int>(YellowWallManager::Type::LDown);
+  const glm::vec2 placed = wall->Positions[static_cast<size_t>(low)];
+  bool lifted = false;
+  for (int round = 0; round < 20 && !lifted; ++round) {
+    wall->place(low);
+    qv::GameObject* slab = wall->blockFor(YellowWallManager::Type::LDown);
+    teleport({placed.x, st::kFloorTop, 0});  // standing under the slab's middle
+    qv::GameObject& o = spawn(announced("PushHand"));
+    PushHand& p = *o.getComponent<PushHand>();
+    lifted = PushHand::alongY(p.a);
+    step(p.speed + 0.1f);
+    // Shoved along either axis, the slab keeps its place on the stage, and a
+    // block that stands up while the stage is away takes its place there too.
+    const glm::vec3 moved = stagePos() - st::kRestPosition;
+    for (bool again : {false, true}) {
+      if (again) {
+        wall->clearBlocks();
+        wall->place(low);
+        frames(1);
+      }
+      EXPECT_NEAR(slab->transform().position().x, placed.x + moved.x, 1e-3) << p.a << again;
+      EXPECT_NEAR(slab->transform().position().y, placed.y + moved.y, 1e-3) << p.a << again;
+    }
+    runOut(o, 16);
+    step(0.2f);
+    EXPECT_FALSE(c->OnceGameOver) << p.a;
+    EXPECT_FALSE(hp->gameOverStarted()) << p.a;
+    EXPECT_NEAR(slab->transform().position().y, placed.y, 1e-3) << p.a;
+    wall->clearBlocks();
+  }
+  EXPECT_TRUE(lifted);
+}
+
 TEST_F(StageEventRuleTest, StageFadeLeavesTheStageFullyOpaqueEvenIfItWasHalfSeenBefore) {
   for (qv::SpriteRenderer* r : StageFade::pictures(*stage)) r->setAlpha(0.4f);
   qv::GameObject& o = spawn(announced("StageFade"));

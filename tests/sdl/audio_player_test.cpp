@@ -1,5 +1,6 @@
 // The sound back end on SDL's dummy device: the game's pause holds every sound
-// and lets go of exactly those, and the player's levels reach what is playing.
+// and lets go of exactly those, the player's levels reach what is playing, and a
+// burst of sounds stays within the mix's headroom.
 #include "engine/sdl/audio_player.h"
 
 #include <SDL.h>
@@ -13,6 +14,7 @@
 #include "engine/core/log.h"
 #include "engine/present/audio_mix.h"
 #include "engine/present/audio_source.h"
+#include "engine/sdl/clip_peaks.h"
 
 using namespace qv;
 
@@ -96,12 +98,12 @@ TEST_F(AudioPlayerTest, LevelsReachWhatIsPlaying) {
     std::sort(volumes.begin(), volumes.end());
   };
   read();
-  EXPECT_EQ(volumes, (std::vector<int>{64, 64}));  // half of 128 each
+  EXPECT_EQ(volumes, (std::vector<int>{32, 32}));  // half of 128 each, 6 dB down for headroom
   AudioMix::setMusic(0.5f);
   AudioMix::setSound(0);
   player->sync(false);
   read();
-  EXPECT_EQ(volumes, (std::vector<int>{0, 32}));
+  EXPECT_EQ(volumes, (std::vector<int>{0, 16}));
 }
 
 TEST_F(AudioPlayerTest, LoopsThatStartedBeforeTheDeviceOpenedAreHeardOnceItDoes) {
@@ -156,4 +158,46 @@ TEST_F(AudioPlayerTest, MusicStreamsAndTheSourceThatPlayedLastHoldsIt) {
   EXPECT_EQ(playingAndPaused(), std::make_pair(0, 0));
   run.play();
   EXPECT_EQ(playingAndPaused(), std::make_pair(1, 0));
+}
+
+TEST(ClipPeaks, WhatAClipCanStillReachFromAPointOnIsItsLoudestSampleFromThere) {
+  // 30 ms at half scale, then 30 ms at a tenth, at 1000 samples a second.
+  std::vector<int16_t> s(60, 3277);
+  for (int i = 0; i < 30; ++i) s[static_cast<size_t>(i)] = static_cast<int16_t>(i % 2 ? 16384 : -16384);
+  const sdl::ClipPeaks p(s.data(), s.size(), 1000);
+  EXPECT_FLOAT_EQ(p.peak(), 0.5f);
+  EXPECT_FLOAT_EQ(p.from(0, false), 0.5f);
+  EXPECT_FLOAT_EQ(p.from(0.025, false), 0.5f);  // its block still holds the loud part
+  EXPECT_NEAR(p.from(0.035, false), 0.1f, 1e-4);
+  EXPECT_FLOAT_EQ(p.from(0.035, true), 0.5f);  // a loop comes round again
+  EXPECT_FLOAT_EQ(p.from(0.07, false), 0.0f);  // over
+}
+
+TEST_F(AudioPlayerTest, ABurstOfSoundsKeepsThreeCopiesOfAClipAndTheirPeaksUnderFullScale) {
+  AudioSource& music = source("music", "music_run", true);
+  music.volume = 1;
+  music.play();
+  AudioSource& fx = source("fx", "arrow_shot", false);
+  fx.playOneShot("arrow_shot");
+  const Mix_Chunk* shot = nullptr;
+  for (int ch = 0; ch < sdl::AudioPlayer::kChannels; ++ch)
+    if (Mix_Playing(ch)) shot = Mix_GetChunk(ch);
+  ASSERT_NE(shot, nullptr);
+  // Nine more launches in the same frame, and other sounds on top.
+  for (int i = 0; i < 9; ++i) fx.playOneShot("arrow_shot");
+  for (const char* c : {"kamikaihi", "jump", "damage", "itemget", "land"}) fx.playOneShot(c);
+  int copies = 0, voices = 0;
+  // Every track is mastered under the peak the player takes for music.
+  float reach = sdl::AudioPlayer::kMusicPeak * static_cast<float>(Mix_VolumeMusic(-1)) / MIX_MAX_VOLUME;
+  for (int ch = 0; ch < sdl::AudioPlayer::kChannels; ++ch) {
+    if (!Mix_Playing(ch)) continue;
+    const Mix_Chunk* c = Mix_GetChunk(ch);
+    const sdl::ClipPeaks p(reinterpret_cast<const int16_t*>(c->abuf), c->alen / 2, 44100);
+    reach += p.peak() * static_cast<float>(Mix_Volume(ch, -1)) / MIX_MAX_VOLUME;
+    ++voices;
+    copies += c == shot ? 1 : 0;
+  }
+  EXPECT_EQ(copies, sdl::AudioPlayer::kVoicesPerClip);
+  EXPECT_GE(voices, 4);  // the music leaves room for more than one clip
+  EXPECT_LT(reach, 1.0f);
 }

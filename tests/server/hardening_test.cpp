@@ -106,12 +106,13 @@ TEST_F(Hardening, RateLimitsAnswer429AndRecover) {
     std::this_thread::sleep_for(std::chrono::milliseconds(3200));
     EXPECT_EQ(post(p, "/users", {{"username", "fresh"}, {"password", "x"}}).status, 201);
   }
-  // Per name: guessing one account's password is slowed whoever asks.
+  // Per name and address: guessing one account's password from here is slowed.
   {
-    auto server = start({"--name-per-minute", "20", "--name-burst", "2"});
+    auto server = start({"--login-failures-per-minute", "20", "--login-failure-burst", "2"});
     const int p = server->port();
     ASSERT_EQ(post(p, "/users", {{"username", "target"}, {"password", "secret"}}).status, 201);
     EXPECT_EQ(post(p, "/login", {{"username", "TARGET"}, {"password", "g1"}}).status, 401);
+    EXPECT_EQ(post(p, "/login", {{"username", "target"}, {"password", "g2"}}).status, 401);
     EXPECT_EQ(post(p, "/login", {{"username", "target"}, {"password", "secret"}}).status, 429);
     EXPECT_EQ(post(p, "/users", {{"username", "bystander"}, {"password", "x"}}).status, 201);
     std::this_thread::sleep_for(std::chrono::milliseconds(3200));
@@ -134,7 +135,8 @@ TEST_F(Hardening, RecordSavesPerClientAreLimitedToo) {
 }
 
 TEST_F(Hardening, ConnectionsOverTheCapAreTurnedAway) {
-  auto server = start({"--max-connections", "2"});
+  // The idle sockets must outlast the wait for the refusal.
+  auto server = start({"--max-connections", "2", "--first-byte-timeout", "30"});
   const int p = server->port();
   RawClient a(p), b(p);
   // The two idle sockets count once the server has accepted them.

@@ -18,16 +18,37 @@ using tcp = boost::asio::ip::tcp;
 
 HttpReply call(int port, const std::string& method, const std::string& path, const std::string& body,
                const std::string& token) {
+  return callFrom("", port, method, path, body, token);
+}
+
+HttpReply callWithHeaders(int port, const std::string& method, const std::string& path,
+                          const std::string& body,
+                          const std::vector<std::pair<std::string, std::string>>& headers) {
+  return callFull("", port, method, path, body, headers);
+}
+
+HttpReply callFrom(const std::string& source, int port, const std::string& method, const std::string& path,
+                   const std::string& body, const std::string& token) {
+  if (token.empty()) return callFull(source, port, method, path, body, {});
+  return callFull(source, port, method, path, body, {{"Authorization", "Bearer " + token}});
+}
+
+HttpReply callFull(const std::string& source, int port, const std::string& method, const std::string& path,
+                   const std::string& body, const std::vector<std::pair<std::string, std::string>>& headers) {
   HttpReply reply;
   try {
     boost::asio::io_context ioc;
     beast::tcp_stream stream(ioc);
     stream.expires_after(std::chrono::seconds(30));
+    if (!source.empty()) {
+      stream.socket().open(tcp::v4());
+      stream.socket().bind(tcp::endpoint(boost::asio::ip::make_address(source), 0));
+    }
     stream.connect(tcp::endpoint(boost::asio::ip::make_address("127.0.0.1"), static_cast<uint16_t>(port)));
     http::request<http::string_body> req(http::string_to_verb(method), path, 11);
     req.set(http::field::host, "127.0.0.1");
     req.set(http::field::content_type, "application/json");
-    if (!token.empty()) req.set(http::field::authorization, "Bearer " + token);
+    for (const auto& [name, value] : headers) req.insert(name, value);
     req.body() = body;
     req.prepare_payload();
     http::write(stream, req);
@@ -43,8 +64,18 @@ HttpReply call(int port, const std::string& method, const std::string& path, con
   return reply;
 }
 
-RawClient::RawClient(int port) {
+RawClient::RawClient(int port, const std::string& source) {
   fd_ = socket(AF_INET, SOCK_STREAM, 0);
+  if (!source.empty()) {
+    sockaddr_in from{};
+    from.sin_family = AF_INET;
+    inet_pton(AF_INET, source.c_str(), &from.sin_addr);
+    if (bind(fd_, reinterpret_cast<sockaddr*>(&from), sizeof from) != 0) {
+      close(fd_);
+      fd_ = -1;
+      return;
+    }
+  }
   sockaddr_in a{};
   a.sin_family = AF_INET;
   a.sin_port = htons(static_cast<uint16_t>(port));

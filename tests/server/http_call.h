@@ -3,6 +3,8 @@
 // for clients that misbehave on purpose.
 #include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace qtest {
 
@@ -19,6 +21,20 @@ struct HttpReply {
 
 HttpReply call(int port, const std::string& method, const std::string& path, const std::string& body = "",
                const std::string& token = "");
+/// The same with extra header fields (name, value).
+HttpReply callWithHeaders(int port, const std::string& method, const std::string& path,
+                          const std::string& body,
+                          const std::vector<std::pair<std::string, std::string>>& headers);
+/// The same from another loopback address (127.0.0.x), as another client would call.
+HttpReply callFrom(const std::string& source, int port, const std::string& method, const std::string& path,
+                   const std::string& body = "", const std::string& token = "");
+inline HttpReply postFrom(const std::string& source, int port, const std::string& path,
+                          const nlohmann::json& body) {
+  return callFrom(source, port, "POST", path, body.dump());
+}
+/// Both: another source address (empty for the default) and extra header fields.
+HttpReply callFull(const std::string& source, int port, const std::string& method, const std::string& path,
+                   const std::string& body, const std::vector<std::pair<std::string, std::string>>& headers);
 inline HttpReply post(int port, const std::string& path, const nlohmann::json& body,
                       const std::string& token = "") {
   return call(port, "POST", path, body.dump(), token);
@@ -27,7 +43,9 @@ inline HttpReply post(int port, const std::string& path, const nlohmann::json& b
 /// A TCP connection that sends what the test says, when it says.
 class RawClient {
  public:
-  explicit RawClient(int port);
+  /// Connects from `source` (a loopback address) when one is given.
+  explicit RawClient(int port, const std::string& source = "");
+  bool connected() const { return fd_ >= 0; }
   ~RawClient();
   bool send(const std::string& bytes);
   /// Reads until the peer closes or `seconds` pass; returns what arrived.

@@ -18,6 +18,7 @@ class ServerProcess {
 
   bool running() const { return pid_ > 0; }
   int port() const { return port_; }
+  pid_t pid() const { return pid_; }
   /// Everything the server wrote to stdout and stderr so far.
   std::string output();
   /// Kills without warning, as a crash or power cut would.

@@ -201,7 +201,8 @@ void YellowRef::onTriggerEnter(qv::Collider2D& other) {
 
 void YellowWall::start() {
   // Straight segments at an even pace, 12 s a lap, six laps from the first point.
-  const glm::vec3 lap[] = {{-4, 3, 0}, {4, 3, 0}, {4, 0, 0}, {-4, 0, 0}, {-4, 3, 0}};
+  constexpr float t = kTopY, b = kBottomY, w = kHalfRun;
+  const glm::vec3 lap[] = {{-w, t, 0}, {w, t, 0}, {w, b, 0}, {-w, b, 0}, {-w, t, 0}};
   constexpr float kLap = 12, kLaps = 6;
   float length = 0;
   for (size_t i = 1; i < std::size(lap); ++i) length += glm::length(lap[i] - lap[i - 1]);

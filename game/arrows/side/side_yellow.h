@@ -118,5 +118,8 @@ class YellowRef : public qv::Behaviour {
 /// A block that runs six 12-s laps of a closed path over the stage, then goes.
 class YellowWall : public qv::Behaviour {
  public:
+  /// The path's corners, world units: the top run and the bottom run.
+  static constexpr float kTopY = 3, kBottomY = 0, kHalfRun = 4;
+
   void start() override;
 };

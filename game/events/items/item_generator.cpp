@@ -4,11 +4,13 @@
 #include "engine/core/time.h"
 #include "game/events/event_stats.h"
 
-int ItemGenerator::itemFor(int r) {
-  if (r < 100) return 0;
-  if (r < 530) return 1;
-  if (r < 970) return 2;
-  return 3;
+int ItemGenerator::itemFor(int r, const std::vector<int>& weights) {
+  int upTo = 0;
+  for (size_t i = 0; i < weights.size(); ++i) {
+    upTo += weights[i];
+    if (r < upTo) return static_cast<int>(i);
+  }
+  return weights.empty() ? 0 : static_cast<int>(weights.size()) - 1;
 }
 
 void ItemGenerator::update() {
@@ -19,7 +21,7 @@ void ItemGenerator::update() {
   delta2 += dt;
   if (delta > span) {
     delta = 0;
-    number = itemFor(rnd.range(0, 1000));
+    number = itemFor(rnd.range(0, 1000), weights);
     if (isDebug) number = DebugNum;
     spanMin = rnd.range(40, 50);
     spanMax = rnd.range(65, 75);

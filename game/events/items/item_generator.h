@@ -1,6 +1,8 @@
 #pragma once
 // The item and heart clocks: an item drawn by weight every 40 to 73 s and a
 // heart every 45 to 68 s, side by side, whatever the director is doing.
+// The weights are scene values, one per entry of `Items`, in tenths of a
+// percent; they sum to 1000 (the draw is a whole number from 0 to 999).
 #include <vector>
 
 #include "engine/core/component.h"
@@ -12,7 +14,8 @@ class ItemGenerator : public qv::Behaviour {
   float delta = 0;                  // item clock
   float span2 = 30;                 // time until the next heart; the first value comes from the scene
   float delta2 = 0;                 // heart clock
-  std::vector<qv::Template> Items;  // drawn by weight; entries 0 to 3
+  std::vector<qv::Template> Items;  // drawn by weight
+  std::vector<int> weights{100, 430, 440, 30};  // per Items entry, tenths of a percent
   qv::Template hart;
   int number = 0;  // index of the last drawn item
   int spanMin = 0, spanMax = 0;
@@ -22,6 +25,7 @@ class ItemGenerator : public qv::Behaviour {
 
   void update() override;
 
-  /// The item of a weight draw r (0 to 999): 10 %, 43 %, 44 % and 3 %.
-  static int itemFor(int r);
+  /// The entry of `weights` that a draw r (0 to 999) falls in; the last one
+  /// when the weights sum to less.
+  static int itemFor(int r, const std::vector<int>& weights);
 };

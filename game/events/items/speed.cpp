@@ -53,8 +53,9 @@ void Speed::fixedUpdate() {
 
 void Speed::onTriggerEnter(qv::Collider2D& other) {
   const qv::GameObject& o = other.gameObject();
-  if (taken_ || !(o.compareTag("Character") || o.compareTag("Ball"))) return;
-  taken_ = true;  // one pickup, even when two touching colliders report in one step
+  if (!(o.compareTag("Character") || o.compareTag("Ball"))) return;
+  // One pickup, even when two colliders touch it in one step: the item is on
+  // its way out from here, and nothing on its way out hears another contact.
   if (isLife)
     if (HPmanager* hp = hPmanager.get()) hp->HpUp();
   ++EventStats::itemsPicked;

@@ -50,5 +50,4 @@ class Speed : public qv::Behaviour {
 
  private:
   qv::Routine Blink();
-  bool taken_ = false;
 };
