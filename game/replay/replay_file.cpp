@@ -6,7 +6,6 @@
 #include <type_traits>
 
 #include "game/replay/number_text.h"
-
 #include "game/replay/simulation_version.h"
 
 namespace replay {
