@@ -1,10 +1,15 @@
 # Quiver: `make play` and `make test` work on a fresh Debian 12 machine.
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
+WEB_BUILD  ?= build-web
+# The WebAssembly libraries, built once per machine from Debian's source packages.
+WEB_PREFIX ?= $(HOME)/.cache/quiver-web
+# Debian's emscripten runs node tools that need Debian's node modules.
+WEB_ENV    := NODE_PATH=/usr/share/nodejs
 JOBS       ?= $(shell nproc)
 CMAKE_GEN  := -G Ninja
 
-.PHONY: all deps build build-asan test test-asan test-memcheck lint play bench bench-server fuzz clean
+.PHONY: all deps build build-asan test test-asan test-memcheck lint play bench bench-server fuzz clean web web-libs play-web test-web
 
 all: build
 
@@ -44,9 +49,33 @@ lint: deps $(BUILD)/build.ninja
 	JOBS=$(JOBS) bash scripts/check-naming.sh $(BUILD)
 
 # The server suites also run on PostgreSQL: a throwaway cluster lives for the run.
-test: build test-asan lint
+test: build test-asan lint test-web
 	bash scripts/with-postgres.sh ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 	bash scripts/memcheck.sh $(BUILD)/app/quiver
+
+# The browser build: build-web/page is the page (index.html and the game's files).
+# Its pictures and sounds come from the desktop build's assets.
+web-libs: deps
+	QUIVER_WEB_PREFIX=$(WEB_PREFIX) JOBS=$(JOBS) bash scripts/build-web-libs.sh
+
+$(WEB_BUILD)/build.ninja:
+	$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release \
+	  "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" -DQUIVER_WEB_PREFIX=$(WEB_PREFIX) \
+	  -DQUIVER_WEB_ASSETS_FROM=$(CURDIR)/$(BUILD)/assets >/dev/null
+
+web: web-libs $(BUILD)/build.ninja $(WEB_BUILD)/build.ninja
+	cmake --build $(BUILD) -j $(JOBS) --target quiver_assets
+	$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
+
+# Serves the page on loopback with a backend beside it and prints the address
+# (HOST=0.0.0.0 lets a phone on the same network in).
+play-web: web
+	cmake --build $(BUILD) -j $(JOBS) --target quiver-server
+	bash scripts/play-web.sh $(WEB_BUILD) $(BUILD)
+
+# The engine and game suites under node, then the page in headless Chromium.
+test-web: web build
+	bash scripts/test-web.sh $(WEB_BUILD) $(BUILD)
 
 # The local backend (accounts) runs beside the game and stops with it. Only
 # the game (with its assets) and the server are built: no tests, no benches.

@@ -56,9 +56,22 @@ int runGameWindow(const WindowRunOptions& opt, std::string& error) {
   }
   options::loadAndApply();
 
-  // The player outlives the engine: the scene's last saves land in its scratch store.
-  std::unique_ptr<SessionPlayer> player;
-  qv::Engine engine(replaying ? loaded.seed : opt.seed);
+  // What the window's frames reach lives on the heap: in a page the frames run
+  // after this function has returned. The player outlives the engine: the
+  // scene's last saves land in its scratch store.
+  struct Session {
+    explicit Session(uint64_t seed) : engine(seed) {}
+    std::unique_ptr<SessionPlayer> player;
+    qv::Engine engine;
+    SessionRecorder recorder;
+    InputScript script;  // scripted presses read it frame by frame
+    qv::sdl::WindowPlacement placement;
+    int rc = -1;  // -1 while the window runs
+    std::string error;
+  };
+  auto session = std::make_shared<Session>(replaying ? loaded.seed : opt.seed);
+  std::unique_ptr<SessionPlayer>& player = session->player;
+  qv::Engine& engine = session->engine;
   scenes::registerAll(engine);
   const std::string scene = replaying ? loaded.scene : opt.scene.empty() ? scenes::firstScene() : opt.scene;
   if (!engine.hasScene(scene)) {
@@ -72,7 +85,7 @@ int runGameWindow(const WindowRunOptions& opt, std::string& error) {
     player = std::make_unique<SessionPlayer>(std::move(loaded));
     if (!player->applyStart(engine, error)) return 2;
   }
-  SessionRecorder recorder;
+  SessionRecorder& recorder = session->recorder;
   const bool recording = !opt.recordPath.empty();
   // Only a live session asks for run tickets: a recorded or replayed one must
   // play the same whatever a server answers (its runs cannot be sent).
@@ -88,8 +101,9 @@ int runGameWindow(const WindowRunOptions& opt, std::string& error) {
     player->attach(engine, listener);
   } else {
     // A scripted key is queued as a real key event, so it goes wherever one goes.
+    session->script = std::move(script);
     playInputScript(
-        engine, script, [](const std::string& key) { qv::sdl::pushKey(key); }, listener);
+        engine, session->script, [](const std::string& key) { qv::sdl::pushKey(key); }, listener);
     if (opt.bot) handBack = bot::attachAutoPlayer(engine, listener);
   }
   if (player && player->replay().loadInFirstFrame)
@@ -111,7 +125,6 @@ int runGameWindow(const WindowRunOptions& opt, std::string& error) {
     if (listener) listener(r);
   };
   const options::PlayerOptions& saved = options::current();
-  qv::sdl::WindowPlacement placement;
   if (!shot) {
     // Play opens where the player left the window, in the mode they left it in.
     if (!opt.sizeGiven) {
@@ -122,7 +135,7 @@ int runGameWindow(const WindowRunOptions& opt, std::string& error) {
     w.y = saved.windowY;
     w.fullscreen = saved.fullscreen;
     w.onFullscreenKey = [](bool on) { options::setFullscreen(on); };
-    w.placementOut = &placement;
+    w.placementOut = &session->placement;
   }
   if (shot) {
     w.hidden = true;
@@ -136,11 +149,17 @@ int runGameWindow(const WindowRunOptions& opt, std::string& error) {
     // A screenshot of a replay is its last frame (or the one at --seconds).
     w.frames = !shot ? 0 : static_cast<long>(opt.seconds > 0 ? p->framesWithin(opt.seconds) : p->frames());
   }
-  const int rc = qv::sdl::runWindow(engine, w, error);
-  if (rc == 0 && !shot && !player)
-    options::setWindowPlacement(placement.x, placement.y, placement.width, placement.height);
-  if (recording && !recorder.write(opt.recordPath, error)) return 2;
-  return rc;
+  const std::string recordPath = opt.recordPath;
+  qv::sdl::startWindow(engine, w, [session, shot, recordPath](int rc, const std::string& windowError) {
+    session->rc = rc;
+    session->error = windowError;
+    const qv::sdl::WindowPlacement& p = session->placement;
+    if (rc == 0 && !shot && !session->player) options::setWindowPlacement(p.x, p.y, p.width, p.height);
+    if (!recordPath.empty() && !session->recorder.write(recordPath, session->error)) session->rc = 2;
+  });
+  if (session->rc < 0) return 0;  // a page: the session goes on in its animation frames
+  error = session->error;
+  return session->rc;
 }
 
 }  // namespace app

@@ -21,7 +21,8 @@ fi
 # One clang-tidy per source; headers are checked through the sources that include them.
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
-if ! git ls-files 'engine/*.cpp' | xargs -P "$jobs" -n 4 clang-tidy -p "$build" --quiet >"$log" 2>&1; then
+# The browser build's own files (*_web.cpp) compile only against emscripten's headers.
+if ! git ls-files 'engine/*.cpp' | grep -v '_web\.cpp$' | xargs -P "$jobs" -n 4 clang-tidy -p "$build" --quiet >"$log" 2>&1; then
   grep -E 'error:|warning:' "$log" | sort -u >&2 || cat "$log" >&2
   echo "check-naming: names above break the engine conventions (.clang-tidy)" >&2
   exit 1

@@ -15,7 +15,12 @@ packages=(
   valgrind
   clang-format clang-tidy
   clang libclang-rt-14-dev
+  # The browser build: the compiler, the source packages of its libraries, the
+  # font cutter, and the browser its test drives.
+  emscripten dpkg-dev fonttools chromium
 )
+# npm comes with some node packages and is separate in Debian's.
+command -v npm >/dev/null 2>&1 || packages+=(npm)
 
 missing=()
 for p in "${packages[@]}"; do
@@ -24,11 +29,18 @@ for p in "${packages[@]}"; do
   fi
 done
 
-if [ ${#missing[@]} -eq 0 ]; then
+# The browser build's libraries are built from Debian's source packages: the
+# same suites as the binary packages, as deb-src.
+need_sources=0
+if ! apt-cache showsrc --only-source libsdl2 2>/dev/null | grep -q '^Version:'; then
+  need_sources=1
+fi
+
+if [ ${#missing[@]} -eq 0 ] && [ $need_sources -eq 0 ]; then
   exit 0
 fi
 
-echo "install-deps: installing ${missing[*]}"
+echo "install-deps: installing ${missing[*]:-source package lists}"
 if [ "$(id -u)" -eq 0 ]; then
   sudo_cmd=()
 elif command -v sudo >/dev/null 2>&1; then
@@ -38,5 +50,15 @@ else
   exit 1
 fi
 export DEBIAN_FRONTEND=noninteractive
+if [ $need_sources -eq 1 ]; then
+  list=/etc/apt/sources.list.d/quiver-deb-src
+  if [ -f /etc/apt/sources.list.d/debian.sources ]; then
+    sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources | "${sudo_cmd[@]}" tee "$list.sources" >/dev/null
+  else
+    grep -h '^deb ' /etc/apt/sources.list | sed 's/^deb /deb-src /' | "${sudo_cmd[@]}" tee "$list.list" >/dev/null
+  fi
+fi
 "${sudo_cmd[@]}" apt-get update -qq
-"${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+if [ ${#missing[@]} -gt 0 ]; then
+  "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi

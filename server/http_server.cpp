@@ -163,27 +163,53 @@ class Connection : public std::enable_shared_from_this<Connection> {
     send(framingError(ec), false);
   }
 
+  // The request's origin when it is one the server lets call it, else empty.
+  std::string allowedOrigin(const http::request<http::string_body>& req) const {
+    const auto origin = req.find(http::field::origin);
+    if (origin == req.end()) return {};
+    const std::string o(origin->value());
+    const auto& allowed = shared_.config.allowedOrigins;
+    return std::find(allowed.begin(), allowed.end(), o) != allowed.end() ? o : std::string();
+  }
+
   void dispatch() {
     disarm();
     auto& req = parser_->get();
     const bool keepAlive = req.keep_alive();
+    std::string origin = allowedOrigin(req);
+    if (req.method() == http::verb::options) {
+      // A browser asks before a call with a JSON body or a log-in token; only
+      // allowed origins hear yes. Nothing reaches the API.
+      ApiResponse res = origin.empty() ? apiError(403, "origin") : ApiResponse{204, ""};
+      return send(std::move(res), keepAlive, origin, true);
+    }
     ApiRequest r = apiRequestFrom(req, client_, shared_.config.trustedProxies);
-    asio::post(shared_.workers, [self = shared_from_this(), r = std::move(r), keepAlive] {
+    asio::post(shared_.workers, [self = shared_from_this(), r = std::move(r), keepAlive, origin] {
       // A save whose replay is checked answers later, from a verifier thread,
       // so no request thread waits on a replay.
-      self->shared_.api.handleAsync(r, [self, keepAlive](ApiResponse res) {
-        asio::post(self->stream_.get_executor(), [self, res = std::move(res), keepAlive]() mutable {
-          self->send(std::move(res), keepAlive);
+      self->shared_.api.handleAsync(r, [self, keepAlive, origin](ApiResponse res) {
+        asio::post(self->stream_.get_executor(), [self, res = std::move(res), keepAlive, origin]() mutable {
+          self->send(std::move(res), keepAlive, origin);
         });
       });
     });
   }
 
-  void send(ApiResponse res, bool keepAlive) {
+  void send(ApiResponse res, bool keepAlive, const std::string& origin = {}, bool preflight = false) {
     auto msg = std::make_shared<http::response<http::string_body>>(static_cast<http::status>(res.status), 11);
     msg->set(http::field::server, "quiver-server");
-    msg->set(http::field::content_type, "application/json; charset=utf-8");
+    if (!res.body.empty() || res.status != 204)
+      msg->set(http::field::content_type, "application/json; charset=utf-8");
     msg->set(http::field::cache_control, "no-store");
+    if (!shared_.config.allowedOrigins.empty()) msg->set(http::field::vary, "Origin");
+    if (!origin.empty()) {
+      msg->set(http::field::access_control_allow_origin, origin);
+      if (preflight) {
+        msg->set(http::field::access_control_allow_methods, "GET, POST, PUT, DELETE");
+        msg->set(http::field::access_control_allow_headers, "Content-Type, Accept, Authorization");
+        msg->set(http::field::access_control_max_age, "600");
+      }
+    }
     if (res.retryAfter > 0) msg->set(http::field::retry_after, std::to_string(res.retryAfter));
     msg->keep_alive(keepAlive);
     msg->body() = std::move(res.body);

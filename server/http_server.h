@@ -32,6 +32,9 @@ struct HttpConfig {
   int maxConnectionsPerAddress = 32;  // one client address's share of them
   int ioThreads = 2;
   int workerThreads = 4;
+  /// Web page origins ("http://host:port") whose scripts may call the API: their
+  /// requests get CORS answers. Empty: none (browsers then refuse to read answers).
+  std::vector<std::string> allowedOrigins;
   /// Peers whose X-Forwarded-For names the client (canonical addresses).
   std::vector<std::string> trustedProxies;
 };

@@ -1,6 +1,7 @@
 // quiver-server: the game's backend (accounts and the high-score records).
 #include <sodium.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -72,6 +73,8 @@ Serves the game's accounts and high-score records over HTTP/1.1 with JSON bodies
   --ticket-minutes M        how long a run ticket waits for its save (default 120)
   --fast-runs               accept runs longer than the time since their ticket (tests that play
                             faster than real time)
+  --allow-origin ORIGIN     a web page origin (http[s]://host[:port]) whose scripts may call the
+                            API, as the browser build's page does; repeat for several
   --help                    this text
 
 Prints "listening on ADDR:PORT" once it serves. SIGINT or SIGTERM stops it.
@@ -115,6 +118,17 @@ int main(int argc, char** argv) {
       if (a == "--help" || a == "-h") {
         std::fputs(kHelp, stdout);
         return 0;
+      } else if (a == "--allow-origin") {
+        ++i;
+        const std::string o = v ? v : "";
+        // Exactly what a browser sends as Origin: a scheme, a host, maybe a port; no path.
+        const size_t host = o.find("://");
+        const bool shaped =
+            (o.rfind("http://", 0) == 0 || o.rfind("https://", 0) == 0) && host + 3 < o.size() &&
+            o.find('/', host + 3) == std::string::npos &&
+            std::none_of(o.begin(), o.end(), [](unsigned char c) { return c <= 0x20 || c == 0x7f; });
+        if (!shaped) return fail("--allow-origin needs an origin like http://127.0.0.1:8080 (no path)");
+        http.allowedOrigins.push_back(o);
       } else if (a == "--listen") {
         ++i;
         const std::string s = v ? v : "";

@@ -20,7 +20,8 @@ class BrowserOpener {
   static void replace(std::unique_ptr<BrowserOpener> opener);
 };
 
-/// Starts xdg-open with the address as its only argument.
+/// The system browser: xdg-open with the address as its only argument on the
+/// desktop, a new tab in a page.
 class SystemBrowser : public BrowserOpener {
  public:
   bool open(const std::string& url) override;

@@ -146,20 +146,9 @@ class CurlHttpClient final : public HttpClient {
   std::map<CURL*, std::unique_ptr<Transfer>> running_;
 };
 
-std::unique_ptr<HttpClient>& slot() {
-  static std::unique_ptr<HttpClient> c;
-  return c;
-}
-
 }  // namespace
 
-HttpClient& Http::client() {
-  if (!slot()) slot() = makeCurlHttpClient();
-  return *slot();
-}
-
-void Http::install(std::unique_ptr<HttpClient> client) { slot() = std::move(client); }
-
 std::unique_ptr<HttpClient> makeCurlHttpClient() { return std::make_unique<CurlHttpClient>(); }
+std::unique_ptr<HttpClient> makeSystemHttpClient() { return makeCurlHttpClient(); }
 
 }  // namespace qv

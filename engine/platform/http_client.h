@@ -1,7 +1,8 @@
 #pragma once
 // The HTTP client the game's online services use. Requests go to a worker
-// thread (libcurl's multi interface); each reply reaches its callback on the
-// main thread through MainThread, between frames. Nothing here blocks a frame.
+// thread (libcurl's multi interface) or to the page's fetch; each reply reaches
+// its callback on the main thread through MainThread, between frames. Nothing
+// here blocks a frame.
 #include <functional>
 #include <memory>
 #include <string>
@@ -33,17 +34,21 @@ class HttpClient {
   virtual void send(HttpRequest request, Callback done) = 0;
 };
 
-/// The process's client: libcurl unless a test installed another.
+/// The process's client: the system's unless a test installed another.
 class Http {
  public:
   static HttpClient& client();
-  /// Replaces the client (tests: a scripted one). Null goes back to libcurl.
+  /// Replaces the client (tests: a scripted one). Null goes back to the system's.
   static void install(std::unique_ptr<HttpClient> client);
 };
 
 /// libcurl on one worker thread, opened with the first client. Only http and
 /// https, no redirects, TLS verification on, replies capped at 1 MiB. Without
-/// libcurl every request fails with the reason as its transport error.
+/// libcurl (always in a page) every request fails with the reason as its transport error.
 std::unique_ptr<HttpClient> makeCurlHttpClient();
+
+/// The target's client: libcurl on the desktop; in a page the browser's fetch,
+/// with the same limits (the server must allow the page's origin).
+std::unique_ptr<HttpClient> makeSystemHttpClient();
 
 }  // namespace qv

@@ -11,11 +11,11 @@
 // frame it was started). Rules: no capturing lambdas as coroutines, take
 // parameters by value, and never destroy your own owner from inside (it is
 // deferred to the frame's end anyway).
-#include <coroutine>
 #include <functional>
 #include <utility>
 
 #include "engine/core/block_pool.h"
+#include "engine/routine/coroutine.h"
 
 namespace qv {
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/log.h"
+#include "engine/platform/file_arrival.h"
 
 namespace qv::sdl {
 
@@ -31,6 +32,10 @@ const SpriteImage& SpriteStore::get(const std::string& name) {
   }
   SpriteImage img;
   const std::string path = dir_ + "/" + name + ".png";
+  if (!fileArrived(path)) {
+    arriving_.arriving = true;
+    return arriving_;
+  }
   DecodedPicture d;
   if (prefetch_ && prefetch_->take(name, d)) {
     const float want = fit_.wanted(name, static_cast<int>(std::lround(d.design.x * fit_.fileZoom(name))),

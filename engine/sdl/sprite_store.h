@@ -33,8 +33,9 @@ struct SpriteImage {
   float zoom = 0;                  // texels per design pixel
   int fileW = 0, fileH = 0;        // the file's own size
   uint64_t lastUse = 0;
-  UvRect uv;            // the picture's part of `texture`
-  bool packed = false;  // on a shared atlas page: never dropped on its own
+  UvRect uv;              // the picture's part of `texture`
+  bool packed = false;    // on a shared atlas page: never dropped on its own
+  bool arriving = false;  // its file is still being downloaded: nothing is drawn yet
 };
 
 class SpriteStore {
@@ -48,6 +49,8 @@ class SpriteStore {
   SpriteStore(const SpriteStore&) = delete;
   SpriteStore& operator=(const SpriteStore&) = delete;
 
+  /// A picture whose file is still downloading (a page fetches some files when
+  /// first asked) comes back `arriving` and is asked for again next time.
   const SpriteImage& get(const std::string& name);
   /// Moves small pictures loaded earlier onto atlas pages, oldest first, for about
   /// 2 ms at most. Call it before a frame draws anything: a page the frame already
@@ -84,6 +87,7 @@ class SpriteStore {
   std::vector<std::pair<std::string, SDL_Surface*>> pending_;  // loaded, not yet packed
   std::vector<SDL_Texture*> retired_;  // dropped while a frame may still hold them queued
   SDL_Texture* white_ = nullptr;
+  SpriteImage arriving_;
   std::unique_ptr<PicturePrefetch> prefetch_;
   size_t bytes_ = 0;
   size_t budget_ = kBudgetBytes;

@@ -124,6 +124,7 @@ void UiRenderer::draw(Engine& engine) {
 void UiRenderer::drawImage(const ScreenRect& rect, const std::string& sprite, glm::vec4 color, float fill,
                            int method, bool preserveAspect, bool flipX, bool flipY) {
   const SpriteImage& img = sprites_.get(sprite);
+  if (img.arriving) return;
   SDL_Texture* tex = img.texture ? img.texture : sprites_.white();
   if (!img.texture) color *= glm::vec4(0.85f, 0.4f, 0.75f, 0.8f);
   ScreenRect r = rect;

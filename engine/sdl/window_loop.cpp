@@ -10,16 +10,21 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <future>
 #include <memory>
+#include <optional>
+#include <utility>
 
 #include "engine/core/engine.h"
 #include "engine/core/frame_step.h"
 #include "engine/core/log.h"
 #include "engine/platform/quote.h"
+#include "engine/platform/target.h"
 #include "engine/present/camera.h"
 #include "engine/present/sprite_renderer.h"
+#include "engine/routine/coroutine.h"
 #include "engine/sdl/audio_player.h"
 #include "engine/sdl/body_interpolation.h"
 #include "engine/sdl/font_locator.h"
@@ -28,6 +33,7 @@
 #include "engine/sdl/renderer_choice.h"
 #include "engine/sdl/sprite_store.h"
 #include "engine/sdl/text_cache.h"
+#include "engine/sdl/text_entry.h"
 #include "engine/sdl/ui_renderer.h"
 #include "engine/sdl/world_renderer.h"
 #include "engine/ui/pointer_router.h"
@@ -80,8 +86,8 @@ class InputBridge {
     while (SDL_PollEvent(&ev)) handle(e, ev);
     UIInputField* f = router_.focusedField();
     if (f && !f->isFocused()) f = nullptr;
-    if (f && !SDL_IsTextInputActive()) SDL_StartTextInput();
-    if (!f && SDL_IsTextInputActive()) SDL_StopTextInput();
+    if (f && !textEntryOn()) setTextEntry(true);
+    if (!f && textEntryOn()) setTextEntry(false);
   }
 
  private:
@@ -261,6 +267,47 @@ std::vector<std::string> picturesShown(const Engine& engine) {
   return names;
 }
 
+// One window session as a coroutine that suspends after each frame: its state
+// lives in the coroutine's frame on the heap, so the same code runs as a loop on
+// the desktop and one animation frame at a time in a page.
+class WindowSession {
+ public:
+  struct promise_type {
+    int rc = 0;
+    std::exception_ptr failure;
+    WindowSession get_return_object() {
+      return WindowSession(std::coroutine_handle<promise_type>::from_promise(*this));
+    }
+    std::suspend_never initial_suspend() noexcept { return {}; }
+    std::suspend_always final_suspend() noexcept { return {}; }
+    void return_value(int v) { rc = v; }
+    void unhandled_exception() { failure = std::current_exception(); }
+  };
+  explicit WindowSession(std::coroutine_handle<promise_type> h) : h_(h) {}
+  WindowSession(WindowSession&& o) noexcept : h_(std::exchange(o.h_, {})) {}
+  WindowSession(const WindowSession&) = delete;
+  WindowSession& operator=(const WindowSession&) = delete;
+  ~WindowSession() {
+    if (h_) h_.destroy();
+  }
+  /// Runs the next frame; false once the session has ended.
+  bool next() {
+    if (!h_.done()) h_.resume();
+    return !h_.done();
+  }
+  bool done() const { return h_.done(); }
+  /// The result once done; an exception the session threw is thrown here.
+  int rc() const {
+    if (h_.promise().failure) std::rethrow_exception(h_.promise().failure);
+    return h_.promise().rc;
+  }
+
+ private:
+  std::coroutine_handle<promise_type> h_;
+};
+
+WindowSession windowSession(Engine& engine, WindowOptions opt, std::string* errorOut);
+
 }  // namespace
 
 bool pushKey(const std::string& name) {
@@ -278,7 +325,42 @@ bool pushKey(const std::string& name) {
   return true;
 }
 
+void startWindow(Engine& engine, WindowOptions opt,
+                 std::function<void(int rc, const std::string& error)> ended) {
+  struct Running {
+    std::string error;
+    std::optional<WindowSession> session;
+    std::function<void(int, const std::string&)> ended;
+  };
+  auto run = std::make_shared<Running>();
+  run->ended = std::move(ended);
+  run->session.emplace(windowSession(engine, std::move(opt), &run->error));
+  auto finish = [run] {
+    const int rc = run->session->rc();
+    run->session.reset();  // the window closes before the caller hears the result
+    run->ended(rc, run->error);
+  };
+  if (run->session->done()) return finish();
+  target::runFrames([run, finish] {
+    if (run->session->next()) return true;
+    finish();
+    return false;
+  });
+}
+
 int runWindow(Engine& engine, const WindowOptions& opt, std::string& error) {
+  int result = -1;
+  startWindow(engine, opt, [&](int rc, const std::string& e) {
+    result = rc;
+    error = e;
+  });
+  return result;
+}
+
+namespace {
+
+WindowSession windowSession(Engine& engine, WindowOptions opt, std::string* errorOut) {
+  std::string& error = *errorOut;
   namespace fs = std::filesystem;
   using clock = std::chrono::steady_clock;
   const auto started = clock::now();
@@ -286,13 +368,13 @@ int runWindow(Engine& engine, const WindowOptions& opt, std::string& error) {
   if (!fs::is_directory(opt.assetDir + "/art", ec)) {
     error = "asset folder not found: " + quoted(opt.assetDir + "/art", 200) +
             " (build the quiver_assets target or pass --assets DIR)";
-    return 3;
+    co_return 3;
   }
   // The first scene's pictures decode on other cores while the window opens.
   SdlSession s;
   s.img = (IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) != 0;
   std::unique_ptr<PicturePrefetch> prefetch;
-  if (s.img && opt.screenshotPath.empty()) {
+  if (s.img && opt.screenshotPath.empty() && target::workerThreads()) {
     PictureFit fit;  // sized for the window asked for; a fullscreen one's size is not known yet
     fit.readZoomTable(opt.assetDir + "/art");
     if (!opt.fullscreen) fit.setScreen(opt.width, opt.height);
@@ -305,7 +387,7 @@ int runWindow(Engine& engine, const WindowOptions& opt, std::string& error) {
     std::string error;
     bool found = false;
   };
-  auto fontLookup = std::async(std::launch::async, [] {
+  auto fontLookup = std::async(target::workerThreads() ? std::launch::async : std::launch::deferred, [] {
     FontLookup f;
     f.found = findJapaneseFont(f.file, f.error);
     return f;
@@ -323,13 +405,13 @@ int runWindow(Engine& engine, const WindowOptions& opt, std::string& error) {
   SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "0");  // a game out of focus is paused
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     error = std::string("cannot open a display: ") + SDL_GetError();
-    return 5;
+    co_return 5;
   }
   s.sdl = true;
   s.ttf = TTF_Init() == 0;
   if (!s.ttf || !s.img) {
     error = std::string("cannot start SDL_ttf / SDL_image: ") + SDL_GetError();
-    return 5;
+    co_return 5;
   }
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (opt.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
   const bool placed = onSomeDisplay(opt.x, opt.y, opt.width, opt.height);
@@ -337,7 +419,7 @@ int runWindow(Engine& engine, const WindowOptions& opt, std::string& error) {
                               placed ? opt.y : SDL_WINDOWPOS_CENTERED, opt.width, opt.height, flags);
   if (!s.window) {
     error = std::string("cannot open a window: ") + SDL_GetError();
-    return 5;
+    co_return 5;
   }
   SDL_SetWindowMinimumSize(s.window, 480, 270);
   WindowPlacement placement;
@@ -372,9 +454,9 @@ int runWindow(Engine& engine, const WindowOptions& opt, std::string& error) {
   Screen::setFullscreen(false);
   if (opt.fullscreen && !opt.hidden) setFullscreen(true);
   bool vsync = false;
-  if (!makeRenderer(s, opt, vsync, error)) return 5;
+  if (!makeRenderer(s, opt, vsync, error)) co_return 5;
   SDL_SetRenderDrawBlendMode(s.renderer, SDL_BLENDMODE_BLEND);
-  SDL_StopTextInput();  // on until a text field takes focus
+  setTextEntry(false);  // on until a text field takes focus
 
   auto sprites = std::make_unique<SpriteStore>(s.renderer, opt.assetDir + "/art");
   auto fitPictures = [&] {
@@ -387,10 +469,10 @@ int runWindow(Engine& engine, const WindowOptions& opt, std::string& error) {
   const FontLookup font = fontLookup.get();
   if (!font.found) {
     error = font.error;
-    return 4;
+    co_return 4;
   }
   auto text = std::make_unique<TextCache>(s.renderer, font.file.path, font.file.index);
-  if (!text->open(error)) return 4;
+  if (!text->open(error)) co_return 4;
   WorldRenderer world(s.renderer, *sprites);
   UiRenderer ui(s.renderer, *sprites, *text);
   InputBridge input(s.window, s.renderer, ui);
@@ -445,6 +527,7 @@ int runWindow(Engine& engine, const WindowOptions& opt, std::string& error) {
   double given = 0;  // time given to frames so far
   int rc = 0;
   for (long i = 0; !input.quit && (frames < 0 || i < frames); ++i) {
+    if (i > 0) co_await std::suspend_always{};  // the next frame
     if (i == 1) openControllers();
     float dt;
     if (opt.frameStep) {
@@ -483,7 +566,7 @@ int runWindow(Engine& engine, const WindowOptions& opt, std::string& error) {
     const bool minimised = windowFlags & SDL_WINDOW_MINIMIZED;
     if (minimised) {
       // Nothing to draw; the game keeps running at a gentle pace.
-      if (!fixed) SDL_Delay(16);
+      if (!fixed && !target::displayPacesFrames()) SDL_Delay(16);
       continue;
     }
     // A screenshot run draws only its last second: nothing earlier is ever seen, and
@@ -517,7 +600,7 @@ int runWindow(Engine& engine, const WindowOptions& opt, std::string& error) {
       earlySounds = false;  // after the first frame is shown: decoding music takes a while
       audio->startEarlySources(engine);
     }
-    if ((!fixed || opt.frameStep) && !vsync && opt.timeLapse <= 1) {
+    if ((!fixed || opt.frameStep) && !vsync && opt.timeLapse <= 1 && !target::displayPacesFrames()) {
       // No vsync on this display: hold frames to about 60 per second.
       const float spent = std::chrono::duration<float>(clock::now() - last).count();
       if (spent < 1.0f / 60) SDL_Delay(static_cast<Uint32>((1.0f / 60 - spent) * 1000));
@@ -528,7 +611,9 @@ int runWindow(Engine& engine, const WindowOptions& opt, std::string& error) {
     placement.fullscreen = fullscreen;
     *opt.placementOut = placement;
   }
-  return rc;
+  co_return rc;
 }
+
+}  // namespace
 
 }  // namespace qv::sdl

@@ -67,10 +67,17 @@ struct WindowOptions {
 /// False for a name SDL does not know.
 bool pushKey(const std::string& name);
 
-/// Runs until the window closes or `seconds` pass. Returns 0, or non-zero with a
-/// one-line `error` (missing asset folder or font, no display, failed screenshot).
-/// The engine's input hook added here refers to this call's state: do not run
-/// frames on the engine after it returns.
+/// Runs the window until it closes or `seconds` pass, then calls `ended` with 0,
+/// or non-zero and a one-line error (missing asset folder or font, no display,
+/// failed screenshot). On the desktop that happens before this returns; in a page
+/// this returns after the first frame and the page's animation frames run the
+/// rest, so `engine` and what `ended` needs must outlive this call. The engine's
+/// input hook added here refers to the window's state: run no frames on the
+/// engine after `ended`.
+void startWindow(Engine& engine, WindowOptions opt,
+                 std::function<void(int rc, const std::string& error)> ended);
+
+/// startWindow where frames can run in a loop (the desktop): returns its result.
 int runWindow(Engine& engine, const WindowOptions& opt, std::string& error);
 
 }  // namespace qv::sdl

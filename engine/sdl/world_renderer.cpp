@@ -188,6 +188,7 @@ bool WorldRenderer::drawTexturedWorldQuad(const SpriteImage& img, const glm::vec
   const glm::vec2 whole[4] = {toScreen(q[0]), toScreen(q[1]), toScreen(q[2]), toScreen(q[3])};
   if (outOfView(whole)) return false;
   SDL_Texture* tex = img.texture;
+  if (img.arriving) return false;
   if (!tex) {
     // Placeholder for a missing picture: a muted magenta block, visible but not alarming.
     tex = sprites_.white();

@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "engine/core/log.h"
+#include "engine/store/file_sync.h"
 
 namespace qv {
 namespace {
@@ -265,7 +266,10 @@ SaveStore::Outcome SaveStore::runTransaction(const Update& u) {
   inTransaction_ = false;
   if (!failed_) {
     rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) & 0xff;
-    if (rc == SQLITE_OK) return Outcome::Done;
+    if (rc == SQLITE_OK) {
+      persistWrittenFiles();
+      return Outcome::Done;
+    }
     Log::write(std::string("save failed: cannot commit: ") + sqlite3_errmsg(db_));
   }
   sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);

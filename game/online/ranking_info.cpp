@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "engine/core/log.h"
+#include "game/replay/number_text.h"
 
 namespace online {
 namespace {
@@ -99,17 +100,9 @@ std::string formatTime(int64_t ticks, const std::string& pattern) {
 
 }  // namespace
 
-std::string plainNumberText(double v) {
-  char buf[64];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);  // shortest text that reads back the same
-  return ec == std::errc() ? std::string(buf, end) : "0";
-}
+std::string plainNumberText(double v) { return qv::shortestText(v); }
 
-std::string plainNumberText(float v) {
-  char buf[64];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
-  return ec == std::errc() ? std::string(buf, end) : "0";
-}
+std::string plainNumberText(float v) { return qv::shortestText(v); }
 
 std::string NumberScore::TextForDisplay() const {
   return format_.empty() ? plainNumberText(value_) : formatNumber(value_, format_);
@@ -129,7 +122,7 @@ std::unique_ptr<IScore> RankingInfo::BuildScore(const std::string& scoreText) co
       return std::make_unique<TimeScore>(ticks, CustomFormat);
   } else if (Type == ScoreType::Number) {
     double v = 0;
-    auto [end, ec] = std::from_chars(first, last, v);
+    auto [end, ec] = qv::readNumber(first, last, v);
     if (ec == std::errc() && end == last && !scoreText.empty() && std::isfinite(v))
       return std::make_unique<NumberScore>(v, CustomFormat);
   } else {

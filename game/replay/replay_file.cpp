@@ -3,7 +3,9 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <type_traits>
 
+#include "game/replay/number_text.h"
 #include "game/replay/simulation_version.h"
 
 namespace replay {
@@ -43,15 +45,25 @@ std::string_view wordOf(Kind k) {
 // Shortest text that reads back as the same float / double.
 template <class T>
 std::string exact(T v) {
-  char buf[64];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
-  return ec == std::errc() ? std::string(buf, end) : std::string("0");
+  return qv::shortestText(v);
+}
+
+// Whole numbers through the C++ library, floating-point ones through the helper
+// that reads the same on every target.
+template <class T>
+auto readAny(const char* first, const char* last, T& out) {
+  if constexpr (std::is_floating_point_v<T>) {
+    const qv::NumberRead r = qv::readNumber(first, last, out);
+    return std::from_chars_result{r.ptr, r.ec};
+  } else {
+    return std::from_chars(first, last, out);
+  }
 }
 
 template <class T>
 bool readNumber(std::string_view w, T& out) {
   if (w.empty()) return false;
-  auto [end, ec] = std::from_chars(w.data(), w.data() + w.size(), out);
+  auto [end, ec] = readAny(w.data(), w.data() + w.size(), out);
   if (ec != std::errc() || end != w.data() + w.size()) return false;
   if constexpr (std::is_floating_point_v<T>) return std::isfinite(out);
   return true;

@@ -4,6 +4,7 @@
 
 #include "engine/store/save_store.h"
 #include "game/online/online_names.h"
+#include "game/replay/number_text.h"
 #include "game/run/run_names.h"
 #include "game/scenes/run_debug.h"
 #include "game/skills/skill_numbers.h"
@@ -50,11 +51,7 @@ bool toInt(const std::string& s, int& out) {
   return ec == std::errc() && end == s.data() + s.size();
 }
 
-std::string floatText(float f) {
-  char buf[32];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, f);
-  return std::string(buf, end);
-}
+std::string floatText(float f) { return qv::shortestText(f); }
 
 }  // namespace
 
@@ -153,7 +150,7 @@ bool applyGameState(const Replay& r, qv::SaveStore& store, std::string& error) {
       store.saveInt(v.key, n);
     } else if (v.type == "float") {
       float f = 0;
-      std::from_chars(v.value.data(), v.value.data() + v.value.size(), f);
+      qv::readNumber(v.value.data(), v.value.data() + v.value.size(), f);
       store.saveFloat(v.key, f);
     } else {
       std::vector<bool> bits;

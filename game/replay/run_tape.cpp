@@ -11,6 +11,7 @@
 #include "engine/platform/calendar.h"
 #include "engine/present/camera.h"
 #include "engine/store/device_storage.h"
+#include "engine/store/file_sync.h"
 #include "engine/ui/pointer_router.h"
 #include "engine/ui/rect_layout.h"
 #include "engine/ui/ui_button.h"
@@ -72,6 +73,7 @@ bool writeFile(const std::string& path, const std::string& bytes) {
     if (!out.flush()) return false;
   }
   std::filesystem::rename(tmp, path, ec);
+  if (!ec) qv::persistWrittenFiles();  // a page keeps its files only once copied
   return !ec;
 }
 

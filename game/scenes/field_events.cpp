@@ -2,6 +2,8 @@
 // with every value their templates carry.
 #include "game/scenes/field_events.h"
 
+#include <array>
+
 #include "engine/physics/colliders_2d.h"
 #include "engine/physics/rigidbody_2d.h"
 #include "engine/present/audio_source.h"

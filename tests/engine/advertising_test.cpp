@@ -9,6 +9,7 @@
 #include <memory>
 #include <thread>
 
+#include "../target_skips.h"
 #include "engine/core/engine.h"
 #include "engine/core/main_thread.h"
 #include "engine/platform/calendar.h"
@@ -93,6 +94,7 @@ class AdsTest : public ::testing::Test {
 };
 
 TEST_F(AdsTest, EventsArriveOnTheMainThreadAtTheNextFrameAndNotForADestroyedAd) {
+  QV_SKIP_IN_BROWSER("threads");
   ScriptedAdProvider& p = scripted();
   InterstitialAd ad("unit-a");
   record(ad);

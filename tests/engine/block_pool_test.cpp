@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "../target_skips.h"
+
 namespace {
 
 TEST(BlockPool, BlocksOfEverySizeAreAlignedAndNeverOverlap) {
@@ -80,6 +82,7 @@ std::size_t chunksTakenBy(Work work) {
 }
 
 TEST(BlockPool, SizesFirstUsedLateAndCrowdsTakeFewChunks) {
+  QV_SKIP_IN_BROWSER("threads");
 #ifdef QV_TEST_POOL_BYPASSED
   GTEST_SKIP() << "sanitizer builds use the heap directly";
 #else

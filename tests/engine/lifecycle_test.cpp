@@ -70,9 +70,9 @@ TEST_F(LifecycleTest, DereferencingARefWhoseTargetDiedAborts) {
   engine_.destroy(&o);
   engine_.frame(0.016f);
   ASSERT_EQ(comp.get(), nullptr);  // the checked read stays quiet
-  EXPECT_DEATH(comp->field = 4, "dereferenced after its target was destroyed");
+  EXPECT_DEATH_IF_SUPPORTED(comp->field = 4, "dereferenced after its target was destroyed");
   Ref<Recorder> empty;
-  EXPECT_DEATH((*empty).field = 4, "dereferenced while empty");
+  EXPECT_DEATH_IF_SUPPORTED((*empty).field = 4, "dereferenced while empty");
 }
 
 TEST_F(LifecycleTest, DelayedDestroyCountsGameTime) {

@@ -8,6 +8,7 @@
 
 #include <thread>
 
+#include "../target_skips.h"
 #include "engine/core/engine.h"
 #include "engine/core/main_thread.h"
 #include "engine/platform/http_client.h"
@@ -15,6 +16,7 @@
 namespace {
 
 TEST(MainThread, PostedWorkRunsInTheNextFrameOnTheMainThread) {
+  QV_SKIP_IN_BROWSER("threads");
   qv::MainThread::clear();
   qv::Engine engine;
   std::thread::id ranOn;
@@ -30,6 +32,7 @@ TEST(MainThread, PostedWorkRunsInTheNextFrameOnTheMainThread) {
 }
 
 TEST(HttpClient, ASilentServerEndsInATimeoutAndFramesGoOn) {
+  QV_SKIP_IN_BROWSER("sockets");
   qv::MainThread::clear();
   // A listener that accepts (the kernel does) and never answers.
   const int fd = socket(AF_INET, SOCK_STREAM, 0);
@@ -66,6 +69,7 @@ TEST(HttpClient, ASilentServerEndsInATimeoutAndFramesGoOn) {
 }
 
 TEST(HttpClient, OnlyHttpAndHttpsAreFetched) {
+  QV_SKIP_IN_BROWSER("libcurl");
   qv::MainThread::clear();
   auto client = qv::makeCurlHttpClient();
   qv::HttpRequest req;

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +13,7 @@
 #include <sstream>
 #include <thread>
 
+#include "../target_skips.h"
 #include "engine/core/log.h"
 #include "engine/platform/bounded_file.h"
 #include "engine/platform/browser.h"
@@ -69,6 +71,7 @@ TEST_F(PlatformTest, WebAddressesAreCheckedWithoutRegardToTheCaseOfTheScheme) {
 }
 
 TEST_F(PlatformTest, OpeningLinksLeavesNoFinishedOpenerBehind) {
+  QV_SKIP_IN_BROWSER("child processes");
   // A stand-in opener on the PATH that notes the address and exits at once.
   const fs::path bin = dir / "bin";
   fs::create_directories(bin);
@@ -112,6 +115,10 @@ TEST_F(PlatformTest, ASettingsFileIsReadOnlyWhenRegularAndSmall) {
        false, "larger than"},
   };
   for (const Case& c : cases) {
+    if (kBrowserBuild && std::string(c.what) == "a FIFO") {
+      std::printf("skipped row \"a FIFO\": the browser build's files have no FIFOs\n");
+      continue;
+    }
     fs::remove_all(path);
     qv::Settings::setForTesting({});
     c.make();

@@ -12,6 +12,7 @@
 #include <functional>
 #include <optional>
 
+#include "../target_skips.h"
 #include "engine/core/log.h"
 
 namespace fs = std::filesystem;
@@ -68,6 +69,7 @@ TEST_F(SaveStoreTest, CorruptFileIsMovedAsideAndTheStoreStartsFromDefaults) {
 }
 
 TEST_F(SaveStoreTest, KilledInTheMiddleOfSavingKeepsTheLastCommittedValue) {
+  QV_SKIP_IN_BROWSER("child processes");
   { qv::SaveStore(path).saveInt("counter", 0); }
   for (int round = 0; round < 5; ++round) {
     int pipefd[2];
@@ -101,6 +103,7 @@ TEST_F(SaveStoreTest, KilledInTheMiddleOfSavingKeepsTheLastCommittedValue) {
 }
 
 TEST_F(SaveStoreTest, AFileHeldByAnotherWriterIsLeftAloneNotMovedAside) {
+  QV_SKIP_IN_BROWSER("child processes");
   { qv::SaveStore(path).saveInt("playnum", 4); }
   sqlite3* holder = nullptr;
   ASSERT_EQ(sqlite3_open(path.c_str(), &holder), SQLITE_OK);
@@ -268,6 +271,7 @@ void countOne(qv::SaveStore& s) {
 }  // namespace
 
 TEST_F(SaveStoreTest, AKilledUpdateLeavesAllOfItOrNone) {
+  QV_SKIP_IN_BROWSER("child processes");
   { qv::SaveStore(path).saveInt("runs", 0); }
   for (int round = 0; round < 8; ++round) {
     int pipefd[2];
@@ -298,6 +302,7 @@ TEST_F(SaveStoreTest, AKilledUpdateLeavesAllOfItOrNone) {
 }
 
 TEST_F(SaveStoreTest, TwoProcessesUpdatingAtOnceLoseNothing) {
+  QV_SKIP_IN_BROWSER("child processes");
   { qv::SaveStore(path).saveInt("runs", 0); }
   constexpr int kEach = 40;
   std::vector<pid_t> children;

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "../target_skips.h"
 #include "engine/core/log.h"
 #include "game/run/run_names.h"
 
@@ -52,6 +53,7 @@ class RunBookingTest : public ::testing::Test {
 }  // namespace
 
 TEST_F(RunBookingTest, AKilledBookingLeavesAllOfTheRunOrNone) {
+  QV_SKIP_IN_BROWSER("child processes");
   for (int round = 0; round < 8; ++round) {
     int pipefd[2];
     ASSERT_EQ(pipe(pipefd), 0);
@@ -81,6 +83,7 @@ TEST_F(RunBookingTest, AKilledBookingLeavesAllOfTheRunOrNone) {
 }
 
 TEST_F(RunBookingTest, TwoCopiesBookingAtOnceLoseNoRun) {
+  QV_SKIP_IN_BROWSER("child processes");
   constexpr int kEach = 30;
   std::vector<pid_t> children;
   for (int p = 0; p < 2; ++p) {

@@ -1,0 +1,7 @@
+#include "engine/store/file_sync.h"
+
+namespace qv {
+
+void persistWrittenFiles() {}
+
+}  // namespace qv
