@@ -19,6 +19,10 @@ bool isWebScheme(const std::string& url) {
   return starts("http://") || starts("https://");
 }
 
+// Under node (the suites) there is no XMLHttpRequest, which fetch is built on:
+// every request there fails as an unreachable address would.
+EM_JS(int, canFetch, (), { return typeof XMLHttpRequest != = "undefined" ? 1 : 0; });
+
 void answer(HttpClient::Callback done, HttpResponse res) {
   MainThread::post([done = std::move(done), res = std::move(res)] { done(res); });
 }
@@ -59,9 +63,10 @@ void onError(emscripten_fetch_t* f) { finished(f, f->status != 0); }
 class FetchHttpClient final : public HttpClient {
  public:
   void send(HttpRequest request, Callback done) override {
-    if (!isWebScheme(request.url)) {
+    if (!isWebScheme(request.url) || !canFetch()) {
       HttpResponse res;
-      res.transportError = "only http and https addresses";
+      res.transportError = isWebScheme(request.url) ? "no answer (this runtime cannot fetch)"
+                                                    : "only http and https addresses";
       answer(std::move(done), std::move(res));
       return;
     }

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
 
 namespace bot {
@@ -193,17 +193,28 @@ void MovePlanner::pose(const HazardView& view, int i) {
   posed_[i] = 1;
 }
 
+namespace {
+
+/// A float's bits, compared exactly (memcpy: the browser build's library has no bit_cast).
+std::uint32_t bitsOf(float f) {
+  std::uint32_t u;
+  std::memcpy(&u, &f, sizeof u);
+  return u;
+}
+
+}  // namespace
+
 void MovePlanner::walk(const Body& b, const StageBox& stage) {
   // The same start as last frame (standing still, say) walks the same paths.
   const std::array<std::uint32_t, kWalkKey> key{
-      std::bit_cast<std::uint32_t>(b.feet.x),
-      std::bit_cast<std::uint32_t>(b.feet.y),
-      std::bit_cast<std::uint32_t>(b.velocity.x),
-      std::bit_cast<std::uint32_t>(b.velocity.y),
-      std::bit_cast<std::uint32_t>(b.floorY),
-      std::bit_cast<std::uint32_t>(stage.left),
-      std::bit_cast<std::uint32_t>(stage.right),
-      std::bit_cast<std::uint32_t>(stage.ceil),
+      bitsOf(b.feet.x),
+      bitsOf(b.feet.y),
+      bitsOf(b.velocity.x),
+      bitsOf(b.velocity.y),
+      bitsOf(b.floorY),
+      bitsOf(stage.left),
+      bitsOf(stage.right),
+      bitsOf(stage.ceil),
       static_cast<std::uint32_t>(b.driven),
       (b.grounded ? 1u : 0u) | (b.onCeil ? 2u : 0u) | (b.canJump ? 4u : 0u)};
   if (pathCount_ > 0 && key == walked_) return;
