@@ -11,6 +11,7 @@
 
 #include "game/replay/replay_file.h"
 #include "server/account_names.h"
+#include "server/board_json.h"
 #include "server/credentials.h"
 #include "server/hash_pool.h"
 #include "server/replay_verifier.h"
@@ -80,10 +81,6 @@ std::optional<ScoreField> scoreField(const std::string& name) {
   return std::nullopt;
 }
 
-json recordJson(const ScoreRecord& r) {
-  return {{records::kObjectId, r.objectId}, {records::kName, r.name}, {records::kScore, r.score}};
-}
-
 /// Reads name and score of a record body; a refusal when either is missing or wrong.
 std::optional<ApiResponse> readRecord(const json& j, ScoreRecord& r) {
   auto name = j.find(records::kName);
@@ -120,7 +117,17 @@ Api::Api(Storage& storage, ApiLimits limits)
       writesByClient_(limits.writesPerMinutePerClient, limits.writeBurstPerClient),
       writesByRecord_(limits.writesPerMinutePerRecord, limits.writeBurstPerRecord),
       verifiesByClient_(limits.verifiesPerMinutePerClient, limits.verifyBurstPerClient),
-      verifiesByRecord_(limits.verifiesPerMinutePerRecord, limits.verifyBurstPerRecord) {}
+      verifiesByRecord_(limits.verifiesPerMinutePerRecord, limits.verifyBurstPerRecord),
+      board_(storage, limits.boardRefresh) {
+  // Several instances on one database spend from the same buckets.
+  if (SharedBuckets* shared = storage.sharedBuckets()) {
+    logins_.share(shared);
+    writesByClient_.share(shared, "writes-address:");
+    writesByRecord_.share(shared, "writes-record:");
+    verifiesByClient_.share(shared, "checks-address:");
+    verifiesByRecord_.share(shared, "checks-record:");
+  }
+}
 
 ApiResponse Api::handle(const ApiRequest& req) {
   if (verifier_ && recordSaveTarget(req)) {
@@ -221,7 +228,8 @@ ApiResponse Api::prepareSignUp(const ApiRequest& req, Credentials& c) {
     return apiError(400, "bad_value");
   c.name = trimAccountName(c.name);  // spaces at either end are no part of a name
   const size_t chars = codePoints(c.name);
-  if (chars == 0 || chars > kMaxNameChars || !accountNameIsClean(c.name)) return apiError(400, "name_invalid");
+  if (chars == 0 || chars > kMaxNameChars || !accountNameIsClean(c.name))
+    return apiError(400, "name_invalid");
   c.key = accountNameKey(c.name);
   if (c.key.empty()) return apiError(400, "name_invalid");  // nothing in it that a reader sees
   if (c.password.empty() || codePoints(c.password) > kMaxPasswordChars)
@@ -320,10 +328,12 @@ ApiResponse Api::currentUser(const ApiRequest& req) {
   return ok(200, {{"username", user->name}});
 }
 
-ApiResponse Api::queryScores(const ApiRequest& req) {
+namespace {
+
+/// Reads a query body; a refusal, or none with `q` filled in.
+std::optional<ApiResponse> parseQuery(const std::string& body, ScoreQuery& q) {
   json j;
-  if (auto bad = parseObject(req.body, {"where", "order", "limit"}, j)) return *bad;
-  ScoreQuery q;
+  if (auto bad = parseObject(body, {"where", "order", "limit"}, j)) return *bad;
   if (auto w = j.find("where"); w != j.end()) {
     if (!w->is_object() || w->size() > 1) return apiError(400, "bad_value");
     for (const auto& [key, value] : w->items()) {
@@ -355,9 +365,46 @@ ApiResponse Api::queryScores(const ApiRequest& req) {
   } else {
     q.limit = kMaxQueryLimit;
   }
-  json results = json::array();
-  for (const auto& r : storage_.findScores(q)) results.push_back(recordJson(r));
-  return ok(200, {{"results", results}});
+  return std::nullopt;
+}
+
+/// The kept answer's name for a query over the whole board; "" for a query
+/// with a condition (one record, one name), which is read each time.
+std::string boardKey(const ScoreQuery& q) {
+  if (q.whereField) return "";
+  std::string key = q.orderField ? scoreColumn(*q.orderField) : "-";
+  key += q.descending ? "<" : ">";
+  key += std::to_string(q.limit);
+  return key;
+}
+
+bool isBoardQuery(const ApiRequest& req) {
+  return req.method == "POST" && req.path == std::string(kClassPrefix) + kScoreClass + "/query";
+}
+
+}  // namespace
+
+std::optional<ApiResponse> Api::cachedAnswer(const ApiRequest& req) const {
+  if (!isBoardQuery(req)) return std::nullopt;
+  ScoreQuery q;
+  if (parseQuery(req.body, q)) return std::nullopt;  // the worker path gives the refusal
+  const std::string key = boardKey(q);
+  if (key.empty()) return std::nullopt;
+  auto body = board_.find(key);
+  if (!body) return std::nullopt;
+  return ApiResponse{200, std::move(*body)};
+}
+
+ApiResponse Api::queryScores(const ApiRequest& req) {
+  ScoreQuery q;
+  if (auto bad = parseQuery(req.body, q)) return *bad;
+  const std::string key = boardKey(q);
+  if (key.empty()) return ApiResponse{200, boardJson(storage_.findScores(q))};
+  if (auto kept = board_.find(key)) return ApiResponse{200, std::move(*kept)};
+  const BoardCache::Stamp stamp = board_.stamp();
+  std::string body = boardJson(storage_.findScores(q));
+  board_.keep(key, stamp, body);
+  return ApiResponse{200, std::move(body)};
 }
 
 ApiResponse Api::limitVerifies(const ApiRequest& req, const std::string& recordId) {
@@ -366,6 +413,8 @@ ApiResponse Api::limitVerifies(const ApiRequest& req, const std::string& recordI
 
 ApiResponse Api::prepareSave(const ApiRequest& req, const std::string& id, Save& save) {
   save.create = id.empty();
+  if (save.create && !req.idempotencyKey.empty() && !idempotencyKeyIsValid(req.idempotencyKey))
+    return apiError(400, "bad_value");
   json j;
   std::set<std::string> allowed = {records::kName, records::kScore, kReplayField};
   if (!save.create) allowed.insert(records::kWriteKey);
@@ -397,8 +446,13 @@ ApiResponse Api::prepareSave(const ApiRequest& req, const std::string& id, Save&
   return ApiResponse{0, ""};
 }
 
-ApiResponse Api::store(Save& save) {
+ApiResponse Api::store(Save& save, const std::string& idempotencyKey) {
+  struct Changed {  // whatever the outcome, a write may have reached the board
+    BoardCache& board;
+    ~Changed() { board.changed(); }
+  } changed{board_};
   const int64_t now = unixNow();
+  if (save.create && !idempotencyKey.empty()) return createOnce(save, idempotencyKey);
   if (save.create) {
     // Ids are the server's; the write key is the only thing that lets a device
     // change its record later, and only its hash is kept.
@@ -418,10 +472,27 @@ ApiResponse Api::store(Save& save) {
   return apiError(500, "internal");
 }
 
+ApiResponse Api::createOnce(Save& save, const std::string& idempotencyKey) {
+  const std::string keyHash = secretHash(idempotencyKey);
+  auto answer = [&](const CreateKeyRow& row) {
+    return ok(201, {{records::kObjectId, row.objectId},
+                    {records::kWriteKey, unsealWriteKey(row.sealedWriteKey, idempotencyKey)}});
+  };
+  if (auto kept = storage_.findCreateKey(keyHash)) return answer(*kept);
+  save.record.objectId = newObjectId();
+  const std::string key = randomSecret();
+  if (storage_.createScoreOnce(save.record, secretHash(key), unixNow(), save.replay,
+                               CreateKey{keyHash, sealWriteKey(key, idempotencyKey)}))
+    return ok(201, {{records::kObjectId, save.record.objectId}, {records::kWriteKey, key}});
+  // Another try of the same create won the race: its record is the answer.
+  if (auto kept = storage_.findCreateKey(keyHash)) return answer(*kept);
+  throw StorageError("a create key was taken and then not found");
+}
+
 ApiResponse Api::createScore(const ApiRequest& req) {
   Save save;
   if (auto bad = prepareSave(req, "", save); bad.status) return bad;
-  return store(save);
+  return store(save, req.idempotencyKey);
 }
 
 ApiResponse Api::updateScore(const ApiRequest& req, const std::string& id) {
@@ -454,12 +525,12 @@ void Api::verifiedSave(const ApiRequest& req, const std::string& id, Reply done)
   auto save = std::make_shared<Save>();
   if (auto bad = prepareSave(req, id, *save); bad.status) return done(bad);
   std::string bytes = *records::base64Decode(save->replay);
-  auto finish = [this, save, done](const VerifyOutcome& o) {
+  auto finish = [this, save, done, idempotencyKey = req.idempotencyKey](const VerifyOutcome& o) {
     using Kind = VerifyOutcome::Kind;
     try {
       switch (o.kind) {
         case Kind::Verified:
-          if (o.score == save->record.score) return done(store(*save));
+          if (o.score == save->record.score) return done(store(*save, idempotencyKey));
           std::cerr << "quiver-server: replay refused: the run reached " << o.score << ", the save claims "
                     << save->record.score << std::endl;
           return done(apiError(422, "score_mismatch"));

@@ -18,10 +18,13 @@
 //
 // Errors answer {"code": "...", "error": "<a short Japanese sentence>"}.
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
+#include "server/board_cache.h"
 #include "server/login_limits.h"
 #include "server/rate_limiter.h"
 #include "server/storage.h"
@@ -34,6 +37,7 @@ struct ApiRequest {
   std::string authorization;
   std::string client;  // the peer address, for rate limits
   std::string body;
+  std::string idempotencyKey = "";  // a record create's own key: its retry makes no second record
 };
 
 struct ApiResponse {
@@ -60,6 +64,8 @@ struct ApiLimits {
   double verifiesPerMinutePerRecord = 4, verifyBurstPerRecord = 3;
   /// Largest replay accepted, decoded.
   size_t maxReplayBytes = 256 * 1024;
+  /// How often the board's kept answers are checked against writes made on other instances.
+  std::chrono::milliseconds boardRefresh{50};
 };
 
 class ReplayVerifier;
@@ -84,6 +90,9 @@ class Api {
   /// caller's thread (null: on the caller's). The pool must outlive the answers.
   void setHashPool(HashPool* pool) { hashPool_ = pool; }
   bool verifying() const { return verifier_ != nullptr; }
+  /// A board read answered from the kept answers, on the caller's thread
+  /// with no database; none when it needs the worker path.
+  std::optional<ApiResponse> cachedAnswer(const ApiRequest& req) const;
 
  private:
   ApiResponse route(const ApiRequest& req);
@@ -104,7 +113,8 @@ class Api {
   };
   /// Reads and checks a save's body and spends its rate limits; a refusal, or status 0.
   ApiResponse prepareSave(const ApiRequest& req, const std::string& id, Save& save);
-  ApiResponse store(Save& save);
+  ApiResponse store(Save& save, const std::string& idempotencyKey = "");
+  ApiResponse createOnce(Save& save, const std::string& idempotencyKey);
   void verifiedSave(const ApiRequest& req, const std::string& id, Reply done);
   /// A log-in or sign-up as read and limited before any password is hashed.
   struct Credentials {
@@ -131,6 +141,7 @@ class Api {
   ReplayVerifier* verifier_ = nullptr;
   HashPool* hashPool_ = nullptr;
   std::atomic<int64_t> lastPrune_{0};
+  BoardCache board_;
 };
 
 }  // namespace qserver

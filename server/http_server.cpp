@@ -158,6 +158,8 @@ class Connection : public std::enable_shared_from_this<Connection> {
     auto& req = parser_->get();
     const bool keepAlive = req.keep_alive();
     ApiRequest r = apiRequestFrom(req, client_, shared_.config.trustedProxies);
+    // An unchanged board is answered here, without a hop to a worker.
+    if (auto kept = shared_.api.cachedAnswer(r)) return send(std::move(*kept), keepAlive);
     asio::post(shared_.workers, [self = shared_from_this(), r = std::move(r), keepAlive] {
       // A save whose replay is checked answers later, from a verifier thread,
       // so no request thread waits on a replay.

@@ -67,6 +67,9 @@ Serves the game's accounts and high-score records over HTTP/1.1 with JSON bodies
   --max-replay BYTES        largest replay accepted (default 262144)
   --verifies-per-minute N   checked saves per client address per minute (default 10)
   --verify-burst N          checked saves a client may make at once (default 4)
+  --board-refresh-ms MS     how often the board's kept answers are checked against writes made
+                            by other instances on the database (default 50; writes made here
+                            end them at once)
   --help                    this text
 
 Prints "listening on ADDR:PORT" once it serves. SIGINT or SIGTERM stops it.
@@ -192,6 +195,8 @@ int main(int argc, char** argv) {
       } else if (a == "--max-replay") {
         limits.maxReplayBytes = static_cast<size_t>(numeric(64));
         http.maxSaveBodyBytes = limits.maxReplayBytes / 3 * 4 + 4096;
+      } else if (a == "--board-refresh-ms") {
+        limits.boardRefresh = std::chrono::milliseconds(static_cast<int64_t>(numeric(1)));
       } else if (a == "--verifies-per-minute") {
         limits.verifiesPerMinutePerClient = numeric(0);
       } else if (a == "--verify-burst") {

@@ -3,8 +3,11 @@
 // worker, and a broken connection is dropped and reopened.
 #include <libpq-fe.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <stdexcept>
+#include <unordered_map>
 #include <vector>
 
 #include "server/account_names.h"
@@ -18,6 +21,8 @@ namespace {
 
 struct Conn {
   PGconn* h = nullptr;
+  // Statements prepared once on this connection: their text to their name.
+  std::unordered_map<std::string, std::string> prepared;
   ~Conn() { PQfinish(h); }
 };
 
@@ -76,8 +81,20 @@ class Session {
       if (p.find('\0') != std::string::npos) throw std::invalid_argument("a text value holds a NUL");
       values.push_back(p.c_str());
     }
-    PGresult* r = PQexecParams(lease_->h, sql, static_cast<int>(values.size()), nullptr, values.data(),
-                               nullptr, nullptr, 0);
+    PGresult* r = nullptr;
+    auto known = lease_->prepared.find(sql);
+    if (known == lease_->prepared.end()) {
+      const std::string name = "q" + std::to_string(lease_->prepared.size());
+      r = PQprepare(lease_->h, name.c_str(), sql, static_cast<int>(values.size()), nullptr);
+      if (PQresultStatus(r) == PGRES_COMMAND_OK) {
+        PQclear(r);
+        r = nullptr;
+        known = lease_->prepared.emplace(sql, name).first;
+      }
+    }
+    if (!r)
+      r = PQexecPrepared(lease_->h, known->second.c_str(), static_cast<int>(values.size()), values.data(),
+                         nullptr, nullptr, 0);
     const auto status = PQresultStatus(r);
     if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) return Result(r);
     const char* state = PQresultErrorField(r, PG_DIAG_SQLSTATE);
@@ -133,7 +150,7 @@ void rekeyUsers(Session& s) {
 class PostgresStorage final : public Storage {
  public:
   PostgresStorage(const std::string& url, int connections)
-      : pool_(connections, [url] { return connect(url); }) {
+      : pool_(connections, [url] { return connect(url); }), buckets_(url, std::max(1, connections / 2)) {
     Session s(pool_);
     s.begin();
     // Several servers may start on one database at once: one migrates, the others wait.
@@ -153,6 +170,7 @@ class PostgresStorage final : public Storage {
       rekeyUsers(s);
       s.run("INSERT INTO schema_version(version) VALUES (3)", {});
     }
+    s.script(sql::kPostgresServing);
     s.commit();
   }
 
@@ -229,12 +247,18 @@ class PostgresStorage final : public Storage {
                    const std::string& replay) override {
     Session s(pool_);
     s.begin();
+    insertScore(s, r, keyHash, now, replay);
+    s.commit();
+    boardChanged(s);
+  }
+
+  static void insertScore(Session& s, const ScoreRecord& r, const std::string& keyHash, int64_t now,
+                          const std::string& replay) {
     s.run(
         "INSERT INTO hiscore(object_id, name, score, write_key_hash, created_at, updated_at)"
         " VALUES ($1, $2, $3, $4, $5, $5)",
         {r.objectId, r.name, num(r.score), keyHash, std::to_string(now)});
     if (!replay.empty()) keepReplay(s, r.objectId, replay);
-    s.commit();
   }
 
   UpdateResult updateScore(const ScoreRecord& r, const std::string& keyHash, int64_t now,
@@ -251,6 +275,7 @@ class PostgresStorage final : public Storage {
         {r.objectId, r.name, num(r.score), std::to_string(now)});
     if (!replay.empty()) keepReplay(s, r.objectId, replay);
     s.commit();
+    boardChanged(s);
     return UpdateResult::Updated;
   }
 
@@ -261,6 +286,40 @@ class PostgresStorage final : public Storage {
     return r.at(0, 0);
   }
 
+  /// After a write's commit, so that a reader who sees the new count also
+  /// sees the write (a sequence moves outside transactions).
+  static void boardChanged(Session& s) { s.run("SELECT nextval('board_changes')", {}); }
+
+  bool createScoreOnce(const ScoreRecord& r, const std::string& keyHash, int64_t now,
+                       const std::string& replay, const CreateKey& key) override {
+    Session s(pool_);
+    s.begin();
+    insertScore(s, r, keyHash, now, replay);
+    bool clash = false;
+    s.run(
+        "INSERT INTO create_keys(key_hash, object_id, sealed_write_key, created_at) VALUES ($1, $2, $3, $4)",
+        {key.keyHash, r.objectId, key.sealedWriteKey, std::to_string(now)}, false, &clash);
+    if (clash) return false;  // the session rolls back, the record with it
+    s.commit();
+    boardChanged(s);
+    return true;
+  }
+
+  std::optional<CreateKeyRow> findCreateKey(const std::string& keyHash) override {
+    Session s(pool_);
+    Result r = s.run("SELECT object_id, sealed_write_key FROM create_keys WHERE key_hash = $1", {keyHash});
+    if (r.rows() == 0) return std::nullopt;
+    return CreateKeyRow{r.at(0, 0), r.at(0, 1)};
+  }
+
+  int64_t boardVersion() override {
+    Session s(pool_);
+    Result r = s.run("SELECT last_value + CASE WHEN is_called THEN 1 ELSE 0 END FROM board_changes", {});
+    return r.intAt(0, 0);
+  }
+
+  SharedBuckets* sharedBuckets() override { return &buckets_; }
+
   static void keepReplay(Session& s, const std::string& objectId, const std::string& replay) {
     s.run(
         "INSERT INTO hiscore_replays(object_id, replay) VALUES ($1, $2)"
@@ -269,7 +328,73 @@ class PostgresStorage final : public Storage {
   }
 
  private:
+  /// Token buckets in one table, refilled by the database's clock so that
+  /// every instance counts alike; each spend is one statement.
+  class Buckets final : public SharedBuckets {
+   public:
+    Buckets(const std::string& url, int connections) : pool_(connections, [url] { return unhurried(url); }) {}
+    bool take(const std::string& bucket, double perSecond, double burst) override {
+      Session s(pool_);
+      sweep(s);
+      // The row is locked by the upsert, so two instances spending at once both count.
+      Result r = s.run(
+          "WITH t AS (SELECT EXTRACT(EPOCH FROM clock_timestamp())::double precision AS now)"
+          " INSERT INTO rate_buckets AS b(bucket, tokens, at) SELECT $1, $3::double precision - 1, t.now "
+          "FROM t"
+          " ON CONFLICT (bucket) DO UPDATE SET"
+          " tokens = LEAST($3::double precision, b.tokens + GREATEST(0, EXCLUDED.at - b.at) * $2::double "
+          "precision) - 1,"
+          " at = EXCLUDED.at"
+          " WHERE LEAST($3::double precision, b.tokens + GREATEST(0, EXCLUDED.at - b.at) * $2::double "
+          "precision) >= 1"
+          " RETURNING b.tokens",
+          {bucket, num(perSecond), num(burst)});
+      return r.rows() == 1;
+    }
+    void giveBack(const std::string& bucket, double burst) override {
+      Session s(pool_);
+      s.run("UPDATE rate_buckets SET tokens = LEAST($2::double precision, tokens + 1) WHERE bucket = $1",
+            {bucket, num(burst)});
+    }
+    void forget(const std::string& bucket) override {
+      Session s(pool_);
+      s.run("DELETE FROM rate_buckets WHERE bucket = $1", {bucket});
+    }
+    double tokens(const std::string& bucket, double perSecond, double burst) override {
+      Session s(pool_);
+      Result r = s.run(
+          "SELECT LEAST($3::double precision, tokens + GREATEST(0, EXTRACT(EPOCH FROM "
+          "clock_timestamp())::double "
+          "precision - at) * $2::double precision) FROM rate_buckets WHERE bucket = $1",
+          {bucket, num(perSecond), num(burst)});
+      return r.rows() ? r.realAt(0, 0) : burst;
+    }
+
+   private:
+    /// Now and then drops buckets idle long enough to be full again (an hour
+    /// refills every limit the server has), so the table stays small.
+    void sweep(Session& s) {
+      const int64_t n = ++spends_;
+      if (n % 4096 != 1) return;
+      s.run(
+          "DELETE FROM rate_buckets WHERE at < EXTRACT(EPOCH FROM clock_timestamp())::double precision - "
+          "3600",
+          {});
+    }
+    /// A spend lost in a crash only forgives one attempt, so these commits do
+    /// not wait for the disk: the bucket's row is locked for a moment, not
+    /// for an fsync, and one address's requests do not queue behind each other.
+    static std::unique_ptr<Conn> unhurried(const std::string& url) {
+      auto c = connect(url);
+      PQclear(PQexec(c->h, "SET synchronous_commit = off"));
+      return c;
+    }
+    ConnectionPool<Conn> pool_;
+    std::atomic<int64_t> spends_{0};
+  };
+
   ConnectionPool<Conn> pool_;
+  Buckets buckets_;
 };
 
 }  // namespace

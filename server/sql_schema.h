@@ -67,4 +67,38 @@ CREATE TABLE IF NOT EXISTS hiscore_replays (
   replay TEXT NOT NULL);
 )";
 
+// Made sure of at every start, apart from the numbered versions: indexes that
+// give the board in its own order with no sort, the change counter the board's
+// cache is checked against, and the keys that make a retried create one record.
+inline constexpr const char* kSqliteServing = R"(
+DROP INDEX IF EXISTS hiscore_score;
+CREATE INDEX IF NOT EXISTS hiscore_board_down ON hiscore(score DESC, updated_at, seq);
+CREATE INDEX IF NOT EXISTS hiscore_board_up ON hiscore(score, updated_at, seq);
+CREATE TABLE IF NOT EXISTS board_changes (n INTEGER NOT NULL);
+INSERT INTO board_changes(n) SELECT 0 WHERE NOT EXISTS (SELECT 1 FROM board_changes);
+CREATE TABLE IF NOT EXISTS create_keys (
+  key_hash TEXT PRIMARY KEY,
+  object_id TEXT NOT NULL REFERENCES hiscore(object_id) ON DELETE CASCADE,
+  sealed_write_key TEXT NOT NULL,
+  created_at INTEGER NOT NULL);
+)";
+
+// PostgreSQL also keeps the rate-limit buckets every instance spends from.
+// The change counter is a sequence: bumping it never makes writers queue on one row.
+inline constexpr const char* kPostgresServing = R"(
+DROP INDEX IF EXISTS hiscore_score;
+CREATE INDEX IF NOT EXISTS hiscore_board_down ON hiscore(score DESC, updated_at, seq) INCLUDE (object_id, name);
+CREATE INDEX IF NOT EXISTS hiscore_board_up ON hiscore(score, updated_at, seq) INCLUDE (object_id, name);
+CREATE SEQUENCE IF NOT EXISTS board_changes;
+CREATE TABLE IF NOT EXISTS create_keys (
+  key_hash TEXT PRIMARY KEY,
+  object_id TEXT NOT NULL REFERENCES hiscore(object_id) ON DELETE CASCADE,
+  sealed_write_key TEXT NOT NULL,
+  created_at BIGINT NOT NULL);
+CREATE TABLE IF NOT EXISTS rate_buckets (
+  bucket TEXT PRIMARY KEY,
+  tokens DOUBLE PRECISION NOT NULL,
+  at DOUBLE PRECISION NOT NULL);
+)";
+
 }  // namespace qserver::sql
