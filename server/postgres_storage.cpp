@@ -288,7 +288,14 @@ class PostgresStorage final : public Storage {
 
   /// After a write's commit, so that a reader who sees the new count also
   /// sees the write (a sequence moves outside transactions).
-  static void boardChanged(Session& s) { s.run("SELECT nextval('board_changes')", {}); }
+  /// The write is done whatever happens here: a count that did not move only
+  /// leaves other instances' kept answers to their age limit (board_cache.h).
+  static void boardChanged(Session& s) {
+    try {
+      s.run("SELECT nextval('board_changes')", {});
+    } catch (const StorageError&) {
+    }
+  }
 
   bool createScoreOnce(const ScoreRecord& r, const std::string& keyHash, int64_t now,
                        const std::string& replay, const CreateKey& key) override {

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Board reads and writes of quiver-server beside the bare Beast floor, in one
-# run: every server pinned to two cores (taskset -c 0,1), wrk on two others.
+# run: every server pinned to two cores (taskset -c 0,1), wrk on two others
+# (and a writer on two more for the reads under writes).
 # SQLite, then PostgreSQL (a throwaway cluster), then three instances on that
 # PostgreSQL behind HAProxy (scripts/cluster.sh) when HAProxy is installed.
 # Not a test: nothing passes or fails.
@@ -15,7 +16,7 @@ server=${SERVER:-$BUILD/server/quiver-server}
 floor="$BUILD/bench/quiver_beast_floor"
 for f in "$server" "$floor"; do [ -x "$f" ] || { echo "build $f first"; exit 1; }; done
 command -v wrk >/dev/null && command -v taskset >/dev/null || { echo "needs wrk and taskset"; exit 1; }
-[ "$(nproc)" -ge 4 ] || { echo "needs 4 cores (2 for the server, 2 for wrk)"; exit 1; }
+[ "$(nproc)" -ge 6 ] || { echo "needs 6 cores (2 for the server, 4 for wrk)"; exit 1; }
 tmp=$(mktemp -d /tmp/quiver-side-XXXXXX)
 chmod 755 "$tmp"
 pid=""
@@ -62,6 +63,13 @@ serve() {  # $1 label, $2 --db target
   seed "http://127.0.0.1:$port"
   run_wrk "$1 read" board_read.lua "http://127.0.0.1:$port" 32
   run_wrk "$1 write" board_write.lua "http://127.0.0.1:$port" 32
+  # Reads while 8 connections write: every write ends the kept answers.
+  taskset -c 4,5 wrk -t 1 -c 8 -d "$((SECS + 2))s" -s "$here/board_write.lua" "http://127.0.0.1:$port" \
+    >/dev/null 2>&1 &
+  local writer=$!
+  sleep 1
+  run_wrk "$1 read, writes beside" board_read.lua "http://127.0.0.1:$port" 32
+  wait "$writer"
   stop
 }
 
