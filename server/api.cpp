@@ -12,6 +12,7 @@
 #include "game/replay/replay_file.h"
 #include "server/account_names.h"
 #include "server/board_json.h"
+#include "server/check_jobs.h"
 #include "server/credentials.h"
 #include "server/hash_pool.h"
 #include "server/replay_verifier.h"
@@ -228,7 +229,8 @@ ApiResponse Api::prepareSignUp(const ApiRequest& req, Credentials& c) {
     return apiError(400, "bad_value");
   c.name = trimAccountName(c.name);  // spaces at either end are no part of a name
   const size_t chars = codePoints(c.name);
-  if (chars == 0 || chars > kMaxNameChars || !accountNameIsClean(c.name)) return apiError(400, "name_invalid");
+  if (chars == 0 || chars > kMaxNameChars || !accountNameIsClean(c.name))
+    return apiError(400, "name_invalid");
   c.key = accountNameKey(c.name);
   if (c.key.empty()) return apiError(400, "name_invalid");  // nothing in it that a reader sees
   if (c.password.empty() || codePoints(c.password) > kMaxPasswordChars)
@@ -523,6 +525,9 @@ void Api::handleAsync(const ApiRequest& req, Reply done) {
 void Api::verifiedSave(const ApiRequest& req, const std::string& id, Reply done) {
   auto save = std::make_shared<Save>();
   if (auto bad = prepareSave(req, id, *save); bad.status) return done(bad);
+  // A create with an idempotency key is safe to send again, and stays in process.
+  if (storage_.checkJobs() && (!save->create || req.idempotencyKey.empty()))
+    return sharedCheck(req, save, std::move(done));
   std::string bytes = *records::base64Decode(save->replay);
   auto finish = [this, save, done, idempotencyKey = req.idempotencyKey](const VerifyOutcome& o) {
     using Kind = VerifyOutcome::Kind;
@@ -562,6 +567,172 @@ void Api::verifiedSave(const ApiRequest& req, const std::string& id, Reply done)
                                                                              : apiError(503, "busy");
   refused.retryAfter = admitted.retryAfter;
   done(refused);
+}
+
+void Api::setVerifier(ReplayVerifier* verifier) {
+  if (sweeper_.joinable()) {
+    sweeping_ = false;
+    sweeper_.join();
+  }
+  verifier_ = verifier;
+  if (verifier_ && storage_.checkJobs()) {
+    sweeping_ = true;
+    sweeper_ = std::thread([this] { sweep(); });
+  }
+}
+
+Api::~Api() { setVerifier(nullptr); }
+
+void Api::sweep() {
+  CheckJobs& jobs = *storage_.checkJobs();
+  for (int round = 0; sweeping_; ++round) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    try {
+      if (round % 1200 == 0) jobs.forgetDone(3600);
+      // Only an idle instance takes others' jobs: its own clients come first.
+      if (verifier_->load() > 0) continue;
+      if (auto claim = jobs.claimAny()) {
+        std::cerr << "quiver-server: finishing a check another instance left" << std::endl;
+        runJob(std::move(claim), [](const CheckJobEnd&) {});  // its client is gone
+      }
+    } catch (const std::exception& e) {
+      std::cerr << "quiver-server: check sweeper: " << e.what() << std::endl;
+    }
+  }
+}
+
+namespace {
+
+CheckJobEnd refusal(int status, const std::string& code) { return CheckJobEnd{status, code}; }
+
+}  // namespace
+
+void Api::runJob(std::shared_ptr<CheckClaim> claim, std::function<void(const CheckJobEnd&)> answer) {
+  const CheckJob& job = claim->job();
+  auto finish = [this, claim, answer](const VerifyOutcome& o) {
+    using Kind = VerifyOutcome::Kind;
+    const CheckJob& j = claim->job();
+    CheckJobEnd end;
+    try {
+      switch (o.kind) {
+        case Kind::Verified:
+          if (o.score != j.score) {
+            end = refusal(422, "score_mismatch");
+            break;
+          }
+          end = storeJob(j);
+          break;
+        case Kind::Refused:
+          end = refusal(422, o.code);
+          break;
+        case Kind::TooSlow:
+          end = refusal(422, "replay_too_slow");
+          break;
+        case Kind::Busy:  // set aside for an address that held less: its client hears it
+          claim->release(true);
+          return answer(refusal(503, "busy"));
+        case Kind::Failed:
+          std::cerr << "quiver-server: replay check failed: " << o.error << std::endl;
+          // Stopping: the job stays for another instance.
+          if (!sweeping_ && !verifier_) {
+            claim->release(false);
+            return answer(refusal(503, "unavailable"));
+          }
+          end = refusal(503, "unavailable");
+          break;
+      }
+      claim->finish(end);
+    } catch (const std::exception& e) {
+      std::cerr << "quiver-server: checked save: " << e.what() << std::endl;
+      end = refusal(503, "unavailable");
+    }
+    answer(end);
+  };
+  const auto bytes = records::base64Decode(job.replay);
+  const auto admitted = verifier_->submit(job.client, bytes ? *bytes : std::string(), finish);
+  if (admitted.result == ReplayVerifier::Admit::Queued) return;
+  claim->release(true);
+  CheckJobEnd end = admitted.result == ReplayVerifier::Admit::OverBudget ? refusal(429, "rate_limited")
+                                                                         : refusal(503, "busy");
+  end.retryAfter = admitted.retryAfter;
+  answer(end);
+}
+
+CheckJobEnd Api::storeJob(const CheckJob& j) {
+  struct Changed {
+    BoardCache& board;
+    ~Changed() { board.changed(); }
+  } changed{board_};
+  const ScoreRecord r{j.objectId, j.name, j.score};
+  if (j.create) {
+    try {
+      storage_.createScore(r, j.writeKeyHash, unixNow(), j.replay);
+    } catch (const StorageError&) {
+      // Stored by a try that died before it could mark the job done.
+      ScoreQuery q;
+      q.whereField = ScoreField::ObjectId;
+      q.whereText = j.objectId;
+      q.limit = 1;
+      if (storage_.findScores(q).empty()) throw;
+    }
+    return CheckJobEnd{201, ""};
+  }
+  switch (storage_.updateScore(r, j.writeKeyHash, unixNow(), j.replay)) {
+    case UpdateResult::Updated:
+      return CheckJobEnd{200, ""};
+    case UpdateResult::NotFound:
+      return refusal(404, "record_not_found");
+    case UpdateResult::WrongKey:
+      return refusal(403, "write_key");
+  }
+  return refusal(500, "internal");
+}
+
+void Api::sharedCheck(const ApiRequest& req, const std::shared_ptr<Save>& save, Reply done) {
+  CheckJobs& jobs = *storage_.checkJobs();
+  CheckJob job;
+  job.client = req.client;
+  job.replay = save->replay;
+  job.name = save->record.name;
+  job.score = save->record.score;
+  job.create = save->create;
+  std::string writeKey;  // a create's, told to this client only
+  if (job.create) {
+    job.objectId = newObjectId();
+    writeKey = randomSecret();
+    job.writeKeyHash = secretHash(writeKey);
+  } else {
+    job.objectId = save->record.objectId;
+    job.writeKeyHash = secretHash(save->writeKey);
+  }
+  auto answer = [objectId = job.objectId, writeKey, done](const CheckJobEnd& end) {
+    if (!end.code.empty()) {
+      ApiResponse r = apiError(end.status, end.code);
+      r.retryAfter = end.retryAfter ? end.retryAfter : (end.status == 503 ? 5 : 0);
+      return done(r);
+    }
+    json body = {{records::kObjectId, objectId}};
+    if (!writeKey.empty()) body[records::kWriteKey] = writeKey;
+    done(ok(end.status, body));
+  };
+  try {
+    job.id = jobs.add(job);
+    if (auto claim = jobs.claim(job.id)) return runJob(std::move(claim), answer);
+  } catch (const StorageError& e) {
+    std::cerr << "quiver-server: storage: " << e.what() << std::endl;
+    return answer(refusal(503, "unavailable"));
+  }
+  // An idle instance took it between its keeping and its claim: wait for its end.
+  std::thread([this, id = job.id, answer] {
+    for (int i = 0; i < 1200; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      try {
+        if (auto end = storage_.checkJobs()->ended(id)) return answer(*end);
+      } catch (const StorageError&) {
+      }
+    }
+    answer(refusal(503, "unavailable"));
+  }).detach();
 }
 
 }  // namespace qserver

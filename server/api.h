@@ -23,6 +23,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "server/board_cache.h"
 #include "server/login_limits.h"
@@ -85,7 +86,10 @@ class Api {
   void handleAsync(const ApiRequest& req, Reply done);
   /// Checks every record save's replay from now on (null: trusted scores).
   /// The verifier must outlive the answers it gives.
-  void setVerifier(ReplayVerifier* verifier) { verifier_ = verifier; }
+  /// On PostgreSQL also starts the sweeper that finishes checked saves other
+  /// instances left (check_jobs.h); null stops it, before the verifier goes.
+  void setVerifier(ReplayVerifier* verifier);
+  ~Api();
   /// Hashes passwords (log-in, sign-up) on `pool` from now on, not on the
   /// caller's thread (null: on the caller's). The pool must outlive the answers.
   void setHashPool(HashPool* pool) { hashPool_ = pool; }
@@ -116,6 +120,12 @@ class Api {
   ApiResponse store(Save& save, const std::string& idempotencyKey = "");
   ApiResponse createOnce(Save& save, const std::string& idempotencyKey);
   void verifiedSave(const ApiRequest& req, const std::string& id, Reply done);
+  /// A checked save kept in the database while it is checked (check_jobs.h).
+  void sharedCheck(const ApiRequest& req, const std::shared_ptr<Save>& save, Reply done);
+  /// Checks a held job and stores its record; `answer` hears how it ended.
+  void runJob(std::shared_ptr<class CheckClaim> claim, std::function<void(const struct CheckJobEnd&)> answer);
+  void sweep();
+  struct CheckJobEnd storeJob(const struct CheckJob& job);
   /// A log-in or sign-up as read and limited before any password is hashed.
   struct Credentials {
     std::string name, password;
@@ -140,6 +150,8 @@ class Api {
   RateLimiter writesByClient_, writesByRecord_, verifiesByClient_, verifiesByRecord_;
   ReplayVerifier* verifier_ = nullptr;
   HashPool* hashPool_ = nullptr;
+  std::atomic<bool> sweeping_{false};
+  std::thread sweeper_;
   std::atomic<int64_t> lastPrune_{0};
   BoardCache board_;
 };

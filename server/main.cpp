@@ -221,6 +221,11 @@ int main(int argc, char** argv) {
       verifier = std::make_unique<qserver::ReplayVerifier>(verify);
       api.setVerifier(verifier.get());
     }
+    // Gone before the verifier: the sweeper of checks other instances left stops first.
+    struct StopChecks {
+      qserver::Api& api;
+      ~StopChecks() { api.setVerifier(nullptr); }
+    } stopChecks{api};
     server.listen();
     // The database target is not echoed: a PostgreSQL URL may carry a password.
     std::cout << (trustScores ? "scores are trusted" : "scores are checked by replaying their runs") << "\n"

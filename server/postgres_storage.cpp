@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "server/account_names.h"
+#include "server/check_jobs.h"
 #include "server/connection_pool.h"
 #include "server/sql_schema.h"
 #include "server/storage.h"
@@ -150,7 +151,9 @@ void rekeyUsers(Session& s) {
 class PostgresStorage final : public Storage {
  public:
   PostgresStorage(const std::string& url, int connections)
-      : pool_(connections, [url] { return connect(url); }), buckets_(url, std::max(1, connections / 2)) {
+      : pool_(connections, [url] { return connect(url); }),
+        buckets_(url, std::max(1, connections / 2)),
+        jobs_(url, pool_) {
     Session s(pool_);
     s.begin();
     // Several servers may start on one database at once: one migrates, the others wait.
@@ -326,6 +329,7 @@ class PostgresStorage final : public Storage {
   }
 
   SharedBuckets* sharedBuckets() override { return &buckets_; }
+  CheckJobs* checkJobs() override { return &jobs_; }
 
   static void keepReplay(Session& s, const std::string& objectId, const std::string& replay) {
     s.run(
@@ -400,8 +404,101 @@ class PostgresStorage final : public Storage {
     std::atomic<int64_t> spends_{0};
   };
 
+  /// Each claim is a transaction holding its job's row on a connection of
+  /// its own, so a crash of this process frees the row for another instance.
+  class Jobs final : public CheckJobs {
+   public:
+    Jobs(const std::string& url, ConnectionPool<Conn>& pool) : url_(url), pool_(pool) {}
+    int64_t add(const CheckJob& j) override {
+      Session s(pool_);
+      Result r = s.run(
+          "INSERT INTO check_jobs(client, replay, object_id, name, score, write_key_hash, is_create, "
+          "queued_at)"
+          " VALUES ($1, $2, $3, $4, $5, $6, $7, EXTRACT(EPOCH FROM now())::BIGINT) RETURNING id",
+          {j.client, j.replay, j.objectId, j.name, num(j.score), j.writeKeyHash, j.create ? "1" : "0"});
+      return r.intAt(0, 0);
+    }
+    std::unique_ptr<CheckClaim> claim(int64_t id) override {
+      return take(" AND id = $1", {std::to_string(id)});
+    }
+    std::unique_ptr<CheckClaim> claimAny() override { return take(" ORDER BY id", {}); }
+    std::optional<CheckJobEnd> ended(int64_t id) override {
+      Session s(pool_);
+      Result r = s.run("SELECT end_status, end_code FROM check_jobs WHERE id = $1 AND done = 1",
+                       {std::to_string(id)});
+      if (r.rows() == 0) return std::nullopt;
+      return CheckJobEnd{static_cast<int>(r.intAt(0, 0)), r.at(0, 1)};
+    }
+    void forgetDone(int64_t seconds) override {
+      Session s(pool_);
+      s.run("DELETE FROM check_jobs WHERE done = 1 AND queued_at < EXTRACT(EPOCH FROM now())::BIGINT - $1",
+            {std::to_string(seconds)});
+    }
+
+   private:
+    class Held final : public CheckClaim {
+     public:
+      Held(std::unique_ptr<Conn> c, CheckJob j) : conn_(std::move(c)), job_(std::move(j)) {}
+      ~Held() override {
+        if (conn_) PQclear(PQexec(conn_->h, "ROLLBACK"));
+      }
+      const CheckJob& job() const override { return job_; }
+      void finish(const CheckJobEnd& end) override {
+        const std::string id = std::to_string(job_.id), status = std::to_string(end.status);
+        const char* values[] = {id.c_str(), status.c_str(), end.code.c_str()};
+        Result r(PQexecParams(conn_->h,
+                              "UPDATE check_jobs SET done = 1, end_status = $2, end_code = $3 WHERE id = $1",
+                              3, nullptr, values, nullptr, nullptr, 0));
+        commit();
+      }
+      void release(bool drop) override {
+        if (drop) {
+          const std::string id = std::to_string(job_.id);
+          const char* values[] = {id.c_str()};
+          Result r(PQexecParams(conn_->h, "DELETE FROM check_jobs WHERE id = $1", 1, nullptr, values, nullptr,
+                                nullptr, 0));
+          return commit();
+        }
+        PQclear(PQexec(conn_->h, "ROLLBACK"));
+        conn_.reset();
+      }
+
+     private:
+      void commit() {
+        PGresult* r = PQexec(conn_->h, "COMMIT");
+        const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
+        PQclear(r);
+        conn_.reset();
+        if (!ok) throw StorageError("PostgreSQL: a check job could not be closed");
+      }
+      std::unique_ptr<Conn> conn_;
+      CheckJob job_;
+    };
+
+    std::unique_ptr<CheckClaim> take(const std::string& where, const std::vector<std::string>& params) {
+      auto c = connect(url_);
+      PQclear(PQexec(c->h, "BEGIN"));
+      std::vector<const char*> values;
+      for (const auto& p : params) values.push_back(p.c_str());
+      const std::string sql =
+          "SELECT id, client, replay, object_id, name, score, write_key_hash, is_create FROM check_jobs"
+          " WHERE done = 0" +
+          where + " LIMIT 1 FOR UPDATE SKIP LOCKED";
+      Result r(PQexecParams(c->h, sql.c_str(), static_cast<int>(values.size()), nullptr, values.data(),
+                            nullptr, nullptr, 0));
+      if (r.rows() == 0) return nullptr;  // the connection closes, the transaction with it
+      CheckJob j{r.intAt(0, 0), r.at(0, 1), r.at(0, 2),     r.at(0, 3),
+                 r.at(0, 4),    r.at(0, 6), r.realAt(0, 5), r.at(0, 7) == "1"};
+      return std::make_unique<Held>(std::move(c), std::move(j));
+    }
+
+    std::string url_;
+    ConnectionPool<Conn>& pool_;
+  };
+
   ConnectionPool<Conn> pool_;
   Buckets buckets_;
+  Jobs jobs_;
 };
 
 }  // namespace

@@ -99,6 +99,19 @@ CREATE TABLE IF NOT EXISTS rate_buckets (
   bucket TEXT PRIMARY KEY,
   tokens DOUBLE PRECISION NOT NULL,
   at DOUBLE PRECISION NOT NULL);
+CREATE TABLE IF NOT EXISTS check_jobs (
+  id BIGSERIAL PRIMARY KEY,
+  client TEXT NOT NULL,
+  replay TEXT NOT NULL,
+  object_id TEXT NOT NULL,
+  name TEXT NOT NULL,
+  score DOUBLE PRECISION NOT NULL,
+  write_key_hash TEXT NOT NULL,
+  is_create INTEGER NOT NULL,
+  done INTEGER NOT NULL DEFAULT 0,
+  end_status INTEGER,
+  end_code TEXT,
+  queued_at BIGINT NOT NULL);
 )";
 
 }  // namespace qserver::sql

@@ -116,6 +116,8 @@ class Storage {
   /// The buckets shared by every instance on this database; null where one
   /// instance keeps its own (SQLite).
   virtual SharedBuckets* sharedBuckets() { return nullptr; }
+  /// The checked saves every instance may finish (check_jobs.h); null on SQLite.
+  virtual class CheckJobs* checkJobs() { return nullptr; }
 };
 
 /// Opens "postgresql://..." / "postgres://..." through libpq, anything else as

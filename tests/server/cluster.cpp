@@ -46,6 +46,7 @@ Cluster::Cluster(const std::vector<std::string>& serverOptions, std::string& why
   TempDir scratch;  // freshDatabase's; a PostgreSQL database needs no folder
   const std::string db = freshDatabase(Backend::PostgreSQL, scratch, why);
   if (db.empty()) return;
+  db_ = db;
   if (!haproxyInstalled()) {
     why = "HAProxy is not installed (scripts/install-deps.sh installs it)";
     return;

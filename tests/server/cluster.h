@@ -20,6 +20,8 @@ class Cluster {
   bool running() const { return script_ > 0; }
   int balancerPort() const { return balancer_; }
   const std::vector<int>& instancePorts() const { return ports_; }
+  /// The database the instances share (a PostgreSQL URL).
+  const std::string& database() const { return db_; }
   /// SIGKILL to instance `i`, as a crash would.
   void killInstance(size_t i);
   /// HAProxy's view of instance `i`: "UP", "DOWN", ... (its `show stat` status).
@@ -27,7 +29,7 @@ class Cluster {
 
  private:
   pid_t script_ = -1;
-  std::string dir_;
+  std::string dir_, db_;
   int balancer_ = 0;
   std::vector<int> ports_;
   std::vector<pid_t> pids_;

@@ -5,6 +5,7 @@
 #include "tests/server/cluster.h"
 
 #include <gtest/gtest.h>
+#include <libpq-fe.h>
 
 #include <atomic>
 #include <chrono>
@@ -13,6 +14,7 @@
 #include <thread>
 
 #include "tests/server/http_call.h"
+#include "tests/server/recorded_run.h"
 
 namespace qtest {
 namespace {
@@ -176,6 +178,43 @@ TEST(Cluster, ARetriedCreateWithItsIdempotencyKeyReturnsTheSameRecord) {
       200);
   // A key too short to be its sender's secret is refused, and makes nothing.
   EXPECT_EQ(create("short", "nothing").code(), "bad_value");
+}
+
+/// Checked saves in the shared queue not yet done, or -1 when the database cannot be asked.
+int pendingChecks(const std::string& db) {
+  PGconn* c = PQconnectdb(db.c_str());
+  int n = -1;
+  if (PQstatus(c) == CONNECTION_OK) {
+    PGresult* r = PQexec(c, "SELECT count(*) FROM check_jobs WHERE done = 0");
+    if (PQresultStatus(r) == PGRES_TUPLES_OK) n = std::atoi(PQgetvalue(r, 0, 0));
+    PQclear(r);
+  }
+  PQfinish(c);
+  return n;
+}
+
+TEST(Cluster, ACheckQueuedOnAnInstanceKilledMidCheckIsFinishedByAnother) {
+  START_CLUSTER(cluster,
+                std::vector<std::string>({"--threads", "2", "--hash-threads", "1", "--verify-workers", "1"}));
+  const RecordedRun run = recordRun(40, 3);
+  // About a second and a half of checking: long enough to die in the middle of it.
+  const json body = save("遺言", run.score, costlyReplay(run.replay, 36'000));
+  std::thread sender([&] { post(cluster->instancePorts()[0], "/classes/HiScore", body); });
+  for (int i = 0; i < 400 && pendingChecks(cluster->database()) != 1; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  ASSERT_EQ(pendingChecks(cluster->database()), 1);
+  cluster->killInstance(0);
+  sender.join();  // its answer is lost with the instance
+  json rows;
+  for (int i = 0; i < 300; ++i) {
+    rows = post(cluster->balancerPort(), "/classes/HiScore/query", json{{"where", {{"name", "遺言"}}}})
+               .json()["results"];
+    if (!rows.empty()) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0]["score"], run.score);
+  EXPECT_EQ(pendingChecks(cluster->database()), 0);
 }
 
 }  // namespace
