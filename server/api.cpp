@@ -457,12 +457,17 @@ ApiResponse Api::store(Save& save, const std::string& idempotencyKey) {
   if (save.create) {
     // Ids are the server's; the write key is the only thing that lets a device
     // change its record later, and only its hash is kept.
-    save.record.objectId = newObjectId();
-    const std::string key = randomSecret();
-    storage_.createScore(save.record, secretHash(key), now, save.replay);
+    std::string key;
+    if (save.writeKeyHash.empty()) {
+      save.record.objectId = newObjectId();
+      key = randomSecret();
+      save.writeKeyHash = secretHash(key);
+    }
+    storage_.createScore(save.record, save.writeKeyHash, now, save.replay);
     return ok(201, {{records::kObjectId, save.record.objectId}, {records::kWriteKey, key}});
   }
-  switch (storage_.updateScore(save.record, secretHash(save.writeKey), now, save.replay)) {
+  if (save.writeKeyHash.empty()) save.writeKeyHash = secretHash(save.writeKey);
+  switch (storage_.updateScore(save.record, save.writeKeyHash, now, save.replay)) {
     case UpdateResult::Updated:
       return ok(200, {{records::kObjectId, save.record.objectId}});
     case UpdateResult::NotFound:
@@ -659,33 +664,28 @@ void Api::runJob(std::shared_ptr<CheckClaim> claim, std::function<void(const Che
 }
 
 CheckJobEnd Api::storeJob(const CheckJob& j) {
-  struct Changed {
-    BoardCache& board;
-    ~Changed() { board.changed(); }
-  } changed{board_};
-  const ScoreRecord r{j.objectId, j.name, j.score};
-  if (j.create) {
-    try {
-      storage_.createScore(r, j.writeKeyHash, unixNow(), j.replay);
-    } catch (const StorageError&) {
-      // Stored by a try that died before it could mark the job done.
-      ScoreQuery q;
-      q.whereField = ScoreField::ObjectId;
-      q.whereText = j.objectId;
-      q.limit = 1;
-      if (storage_.findScores(q).empty()) throw;
-    }
+  // Through store(), as any save: only the id and key hash were chosen earlier.
+  Save save;
+  save.record = ScoreRecord{j.objectId, j.name, j.score};
+  save.replay = j.replay;
+  save.create = j.create;
+  save.writeKeyHash = j.writeKeyHash;
+  ApiResponse r;
+  try {
+    r = store(save);
+  } catch (const StorageError&) {
+    if (!j.create) throw;
+    // Stored by a try that died before it could mark the job done.
+    ScoreQuery q;
+    q.whereField = ScoreField::ObjectId;
+    q.whereText = j.objectId;
+    q.limit = 1;
+    if (storage_.findScores(q).empty()) throw;
     return CheckJobEnd{201, ""};
   }
-  switch (storage_.updateScore(r, j.writeKeyHash, unixNow(), j.replay)) {
-    case UpdateResult::Updated:
-      return CheckJobEnd{200, ""};
-    case UpdateResult::NotFound:
-      return refusal(404, "record_not_found");
-    case UpdateResult::WrongKey:
-      return refusal(403, "write_key");
-  }
-  return refusal(500, "internal");
+  if (r.status < 400) return CheckJobEnd{r.status, ""};
+  const json body = json::parse(r.body, nullptr, false);
+  return refusal(r.status, body.is_object() ? body.value("code", "internal") : "internal");
 }
 
 void Api::sharedCheck(const ApiRequest& req, const std::shared_ptr<Save>& save, Reply done) {

@@ -114,6 +114,9 @@ class Api {
     std::string writeKey;  // updates only
     std::string replay;    // base64, as sent; may be empty when scores are trusted
     bool create = true;
+    /// A queued check's: the create's id (in `record`) and this hash were
+    /// chosen when it was queued; empty for a save stored as it comes.
+    std::string writeKeyHash;
   };
   /// Reads and checks a save's body and spends its rate limits; a refusal, or status 0.
   ApiResponse prepareSave(const ApiRequest& req, const std::string& id, Save& save);
