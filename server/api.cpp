@@ -229,8 +229,7 @@ ApiResponse Api::prepareSignUp(const ApiRequest& req, Credentials& c) {
     return apiError(400, "bad_value");
   c.name = trimAccountName(c.name);  // spaces at either end are no part of a name
   const size_t chars = codePoints(c.name);
-  if (chars == 0 || chars > kMaxNameChars || !accountNameIsClean(c.name))
-    return apiError(400, "name_invalid");
+  if (chars == 0 || chars > kMaxNameChars || !accountNameIsClean(c.name)) return apiError(400, "name_invalid");
   c.key = accountNameKey(c.name);
   if (c.key.empty()) return apiError(400, "name_invalid");  // nothing in it that a reader sees
   if (c.password.empty() || codePoints(c.password) > kMaxPasswordChars)
