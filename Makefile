@@ -54,10 +54,15 @@ play: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS) --target quiver quiver-server
 	bash scripts/play.sh $(BUILD)
 
+# Every bench to the end under one X server (the drawing benches need a display):
+# the step ratios with their spread, then each Google benchmark five times over
+# with its median, deviation and spread.
+XVFB_BENCH := xvfb-run -a -s "-screen 0 1280x720x24"
+BENCH_REPS := --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 bench: build
 	$(BUILD)/bench/quiver_step_ratio
-	$(BUILD)/bench/quiver_bench
-	xvfb-run -a $(BUILD)/bench/quiver_window_bench
+	$(XVFB_BENCH) $(BUILD)/bench/quiver_bench $(BENCH_REPS)
+	$(XVFB_BENCH) $(BUILD)/bench/quiver_window_bench $(BENCH_REPS)
 
 # Backend load over loopback (wrk): log-in, board read, board write on SQLite and PostgreSQL.
 bench-server: build

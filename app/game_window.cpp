@@ -11,9 +11,12 @@
 #include "engine/sdl/window_loop.h"
 #include "engine/ui/ui_button.h"
 #include "game/bot/auto_player.h"
+#include "game/online/ticket_fetcher.h"
 #include "game/replay/run_tape.h"
+#include "game/replay/run_ticket.h"
 #include "game/run/world_manager.h"
 #include "game/scenes/process_state.h"
+#include "game/scenes/run_debug.h"
 #include "game/scenes/scene_registry.h"
 #include "game/title/player_options.h"
 
@@ -63,12 +66,18 @@ int runGameWindow(const WindowRunOptions& opt, std::string& error) {
     return 2;
   }
   scenes::resetProcessState();
+  // The autoplayer's mark goes on every run it plays, kept runs too (a replay puts its own back).
+  scenes::RunDebug::bot = opt.bot;
   if (replaying) {
     player = std::make_unique<SessionPlayer>(std::move(loaded));
     if (!player->applyStart(engine, error)) return 2;
   }
   SessionRecorder recorder;
   const bool recording = !opt.recordPath.empty();
+  // Only a live session asks for run tickets: a recorded or replayed one must
+  // play the same whatever a server answers (its runs cannot be sent).
+  TicketFetcher::enabled = !replaying && !recording;
+  replay::RunTicket::reset();
   if (recording)
     recorder.begin(engine, scene, replaying ? player->replay().seed : opt.seed,
                    opt.bot || (player && player->bot()));
@@ -93,6 +102,7 @@ int runGameWindow(const WindowRunOptions& opt, std::string& error) {
   w.width = opt.width;
   w.height = opt.height;
   w.seconds = opt.seconds;
+  w.timeLapse = opt.timeLapse;
   // The demo plays until a player touches the screen or presses a key.
   w.onInput = [listener, handBack](const qv::InputRecord& r) {
     if (handBack &&

@@ -9,6 +9,7 @@ namespace app {
 struct WindowRunOptions {
   std::string scene;           // empty: the game's first scene
   double seconds = 0;          // run time; 0 plays until the window closes
+  double timeLapse = 1;        // > 1: the clock runs this many times faster (tests of long sessions)
   std::string screenshotPath;  // non-empty: hidden window, fixed step, save the last frame
   std::string inputPath;       // scripted presses, as for headless runs
   uint64_t seed = 1;

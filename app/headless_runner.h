@@ -34,6 +34,8 @@ struct HeadlessOptions {
   int runs = 0;
   /// Set: frame i lasts stepOf(i) seconds instead of dt, as a window's frames do.
   std::function<float(long frame)> stepOf;
+  /// Set: the first run takes this run ticket, as if the title had fetched it.
+  std::string ticket;
 };
 
 struct HeadlessResult {

@@ -14,6 +14,7 @@
 #include "engine/ui/pointer_router.h"
 #include "engine/ui/rect_layout.h"
 #include "engine/ui/ui_button.h"
+#include "engine/ui/ui_input_field.h"
 #include "game/run/run_names.h"
 
 namespace app {
@@ -48,7 +49,8 @@ bool parseInputScript(const std::string& text, InputScript& out, std::string& er
   out.events.clear();
   const std::string usage =
       "expected \"<seconds> <press|release> <right|left|jump|down>\", \"<seconds> tap <name>\", "
-      "\"<seconds> point <x> <y>\", \"<seconds> touch <x> <y>\" or \"<seconds> key <key name>\"";
+      "\"<seconds> point <x> <y>\", \"<seconds> touch <x> <y>\", \"<seconds> key <key name>\" or "
+      "\"<seconds> type <text>\"";
   while (std::getline(in, raw)) {
     ++lineNo;
     if (!raw.empty() && raw.back() == '\r') raw.pop_back();
@@ -62,6 +64,13 @@ bool parseInputScript(const std::string& text, InputScript& out, std::string& er
     if (!parseSeconds(w[0], e.at)) {
       error = where + "expected a time in seconds, got " + qv::quoted(w[0]);
       return false;
+    }
+    if (w.size() >= 3 && w[1] == "type") {
+      // The rest of the line, as typed into the field being edited.
+      e.action = w[1];
+      e.target = raw.substr(raw.find("type") + 5);
+      out.events.push_back(e);
+      continue;
     }
     if (w.size() == 3 && w[1] == "tap") {
       // A tap names the button's scene object itself, e.g. "StartB".
@@ -145,6 +154,10 @@ void apply(qv::Engine& engine, qv::PointerRouter& router, const InputEvent& e, c
     }
     return;
   }
+  if (e.action == "type") {
+    if (qv::UIInputField* f = router.focusedField()) f->insert(e.target);
+    return;
+  }
   if (e.action == "press") {
     router.hold(engine, buttonObjectFor(e.target));  // a held button, like a key
     return;
@@ -153,13 +166,17 @@ void apply(qv::Engine& engine, qv::PointerRouter& router, const InputEvent& e, c
     router.unhold(engine, buttonObjectFor(e.target));
     return;
   }
-  // A tap on a button that is not in the scene or not active does nothing.
+  // A tap on a button or input field that is not in the scene or not active does nothing.
   qv::GameObject* obj = engine.find(e.target);
-  auto* b = obj && obj->activeInHierarchy() ? obj->getComponent<qv::UIButton>() : nullptr;
-  if (!b) return;
+  if (!obj || !obj->activeInHierarchy()) return;
+  auto* b = obj->getComponent<qv::UIButton>();
+  auto* field = obj->getComponent<qv::UIInputField>();
+  if (!b && !field) return;
   {
     const glm::vec2 at = qv::RectLayout::rectOf(*obj).centre();
-    if (router.buttonAt(engine, at) != b) {
+    // A field is reached when nothing is drawn over it there.
+    const bool reached = b ? router.buttonAt(engine, at) == b : router.elementAt(engine, at) == obj;
+    if (!reached) {
       qv::Log::write("input line " + std::to_string(e.line) + ": " + qv::quoted(e.target) +
                      " is covered or off screen; not tapped");
       return;

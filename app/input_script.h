@@ -8,7 +8,8 @@
 // button under a panel, off screen or inactive is not reached. A key presses
 // and releases a keyboard key by its SDL name, the way a real key goes. A
 // touch touches the stage at a world point (units), through the main camera
-// and the same hit test: on a button it presses the button.
+// and the same hit test: on a button it presses the button. A tap on an input
+// field focuses it; "type <text>" then enters the rest of the line into it.
 // Blank lines and lines starting with '#' are skipped.
 #include <functional>
 #include <string>

@@ -34,7 +34,8 @@ constexpr const char* kUsage =
     "--bot: the autoplayer plays (in the window, an attract mode); headless: --random-presser presses "
     "blindly,\n"
     "--sample-every S prints \"sample <seconds> <live objects> <resident KiB>\" to stderr every S seconds,\n"
-    "--runs N ends a headless session once N runs have ended (their results shown)\n"
+    "--runs N ends a headless session once N runs have ended (their results shown);\n"
+    "in a window --time-lapse N runs the clock N times faster (1 to 100; long sessions for tests)\n"
     "run switches for every mode: --event N|NAME (always event N), --events-all [FROM] (every event in\n"
     "turn from FROM, default 0), --invulnerable (zero hearts do not end the run), --rare-at S (the first\n"
     "rare event drops S whole seconds in), --date YYYY-MM-DD (the calendar date the game sees, default:\n"
@@ -103,6 +104,7 @@ int main(int argc, char** argv) {
   std::optional<qv::CalendarDate> date;
   int width = 1280, height = 720;
   bool sizeGiven = false;
+  double timeLapse = 1;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
@@ -138,6 +140,10 @@ int main(int argc, char** argv) {
       int n = 0;
       if (!parseIndex(v, n) || n < 1) return fail("--runs needs a whole number of 1 or more");
       opt.runs = n;
+    } else if (a == "--time-lapse") {
+      const char* v = value();
+      if (!v || !parseDouble(v, timeLapse) || !(timeLapse >= 1 && timeLapse <= 100))
+        return fail("--time-lapse needs a factor from 1 to 100");
     } else if (a == "--date") {
       const char* v = value();
       date = v ? qv::CalendarClock::parse(v) : std::nullopt;
@@ -233,6 +239,7 @@ int main(int argc, char** argv) {
     w.recordPath = opt.recordPath;
     w.replayPath = opt.replayPath;
     w.bot = opt.bot;
+    w.timeLapse = timeLapse;
     std::string error;
     const int rc = app::runGameWindow(w, error);
     if (rc != 0) std::fprintf(stderr, "quiver: %s\n", error.c_str());

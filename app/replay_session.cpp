@@ -14,6 +14,8 @@
 #include "game/replay/build_id.h"
 #include "game/replay/replay_state.h"
 #include "game/replay/run_tape.h"
+#include "game/replay/simulation_version.h"
+#include "game/scenes/run_debug.h"
 
 namespace app {
 namespace {
@@ -29,6 +31,7 @@ std::string dateText(const qv::CalendarDate& d) {
 void SessionRecorder::begin(qv::Engine& engine, const std::string& scene, uint64_t seed, bool bot) {
   replay::Replay& r = *replay_;
   r = replay::Replay{};
+  r.sim = replay::kSimulationVersion;
   r.build = replay::gameBuild();
   r.seed = seed;
   const qv::Random::State st = engine.random().state();
@@ -39,8 +42,8 @@ void SessionRecorder::begin(qv::Engine& engine, const std::string& scene, uint64
   r.screenWidth = qv::Screen::width();
   r.screenHeight = qv::Screen::height();
   r.date = dateText(qv::CalendarClock::current().today());
+  if (bot) scenes::RunDebug::bot = true;
   replay::captureGameState(r, qv::DeviceStorage::saves());
-  if (bot) r.switches.push_back({replay::kBotSwitch, "1"});
   auto rp = replay_;
   engine.addInputHook([rp, &engine] { rp->addFrame(engine.clock().wallDeltaTime); });
 }
@@ -98,7 +101,7 @@ bool loadReplayFile(const std::string& path, replay::Replay& out, std::string& e
     error = qv::quoted(path, 200) + ": " + res.error;
     return false;
   }
-  const std::string mismatch = replay::buildMismatch(*res.replay, replay::gameBuild());
+  const std::string mismatch = replay::versionMismatch(*res.replay);
   if (!mismatch.empty()) {
     error = qv::quoted(path, 200) + ": " + mismatch;
     return false;

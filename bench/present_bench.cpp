@@ -1,9 +1,10 @@
 // Drawing cost of the run scene with 300 extra sprites on screen in a hidden
 // window (run under xvfb-run), through each renderer (arg 1: 0 software, 1
 // accelerated; arg 2: 1 turns each sprite, so software draws triangles instead of
-// blits; arg 3: 1 puts them above the view, where nothing of them shows), the
-// time from the start of the window run to its first frame,
-// and the peak memory of the process so far.
+// blits; arg 3: 1 puts them above the view, where nothing of them shows; arg 4: 1
+// keeps them moving every frame, so none of them is ever still), each frame
+// timed from its first draw call through the present, the time from the start of
+// the window run to its first frame, and the peak memory of the process so far.
 #ifdef QUIVER_HAS_SDL
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -23,6 +24,14 @@
 #include "game/scenes/scene_registry.h"
 
 namespace {
+
+// Moves its object a little every frame, back and forth.
+struct Drifter : qv::Behaviour {
+  int frame = 0;
+  void update() override {
+    transform().setPosition(transform().position() + glm::vec3((++frame / 30) % 2 ? 0.01f : -0.01f, 0, 0));
+  }
+};
 
 struct Times {
   std::vector<double> draw;
@@ -57,6 +66,7 @@ void BM_DrawRunScene300Sprites(benchmark::State& state) {
             r.sprite = looks[i % 6];
             r.size = {0.6f, 0.6f};
             r.sortingOrder = 10;
+            if (state.range(4)) o.addComponent<Drifter>();
           },
           glm::vec3(-8.5f + (i % 30) * 0.58f, -2.5f + (i / 30) * 0.6f + (state.range(3) ? 9.0f : 0.0f), 0),
           state.range(2) ? static_cast<float>(i * 7 % 360) : 0.0f);  // spawn sets the turn after building
@@ -88,13 +98,17 @@ void BM_DrawRunScene300Sprites(benchmark::State& state) {
   state.counters["peak_rss_mb"] = ru.ru_maxrss / 1024.0;
 }
 BENCHMARK(BM_DrawRunScene300Sprites)
-    ->ArgNames({"seconds", "accelerated", "turned", "above"})
-    ->Args({3, 0, 0, 0})
-    ->Args({3, 1, 0, 0})
-    ->Args({3, 0, 1, 0})
-    ->Args({3, 1, 1, 0})
-    ->Args({3, 0, 1, 1})
-    ->Args({3, 1, 1, 1})
+    ->ArgNames({"seconds", "accelerated", "turned", "above", "moving"})
+    ->Args({3, 0, 0, 0, 0})
+    ->Args({3, 1, 0, 0, 0})
+    ->Args({3, 0, 1, 0, 0})
+    ->Args({3, 1, 1, 0, 0})
+    ->Args({3, 0, 1, 1, 0})
+    ->Args({3, 1, 1, 1, 0})
+    ->Args({3, 0, 0, 0, 1})
+    ->Args({3, 1, 0, 0, 1})
+    ->Args({3, 0, 1, 0, 1})
+    ->Args({3, 1, 1, 0, 1})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 

@@ -3,153 +3,164 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/physics/shape_overlap.h"
+
 namespace bench {
 namespace {
 
-// Category bits as the run scene sets its layers up.
-constexpr uint16_t kDefault = 1, kStage = 2, kPlayer = 4, kZones = 8;
-constexpr uint16_t kAll = 0xFFFF;
-constexpr uint16_t kStageMask = kAll & ~kZones;
-constexpr uint16_t kPlayerMask = kStage;
-constexpr uint16_t kZonesMask = kAll & ~(kStage | kPlayer);
-constexpr uint16_t kDefaultMask = kAll & ~kPlayer;
-
 constexpr float kStep = 0.02f;
-constexpr float kOut = 9.0f;  // arrows past this on either axis are gone, as in the game
-const b2Vec2 kArrowHalf{0.15f, 0.7f};
+// Further off the recorded pose than this, the body was moved by something
+// other than its velocity (a float's rounding of the same motion stays far below).
+constexpr float kMoved = 1e-4f;
 
-uint32_t idOf(b2Fixture* f) { return static_cast<uint32_t>(f->GetUserData().pointer); }
-
-bool overlap(const b2Fixture* a, const b2Fixture* b) {
-  const b2Shape* sb = b->GetShape();
-  for (int32 cb = 0; cb < sb->GetChildCount(); ++cb) {
-    if (b2TestOverlap(a->GetShape(), 0, sb, cb, a->GetBody()->GetTransform(), b->GetBody()->GetTransform()))
-      return true;
-  }
-  return false;
+uint32_t idOf(const b2Body* b) {
+  return static_cast<uint32_t>(const_cast<b2Body*>(b)->GetUserData().pointer);
 }
+
+bool near(b2Vec2 a, float x, float y) { return std::abs(a.x - x) <= kMoved && std::abs(a.y - y) <= kMoved; }
 
 }  // namespace
 
-ReferenceWorld::ReferenceWorld(int arrows, uint32_t seed)
-    : world_(std::make_unique<b2World>(b2Vec2(0, -9.81f))), rng_(seed) {
-  world_->SetAllowSleeping(false);
+ReferenceWorld::ReferenceWorld(const SceneTrace& trace, bool arrowsMeetArrows)
+    : trace_(trace), world_(std::make_unique<b2World>(b2Vec2(0, -9.81f))) {
   world_->SetContactListener(&listener_);
-  auto piece = [&](float cx, float cy, float w, float h, bool sensor) {
-    b2BodyDef d;
-    d.position.Set(0.3f + cx, 1.33f + cy);
-    b2Body* b = world_->CreateBody(&d);
-    b2PolygonShape s;
-    s.SetAsBox(w / 2, h / 2);
-    b2FixtureDef f;
-    f.shape = &s;
-    f.isSensor = sensor;
-    f.friction = sensor ? 0 : 0.4f;
-    f.filter.categoryBits = kStage;
-    f.filter.maskBits = kStageMask;
-    f.userData.pointer = nextId_++;
-    b->CreateFixture(&f);
-  };
-  piece(0, -4.93f, 17.2f, 0.8f, false);
-  piece(0, 3.67f, 17.2f, 0.8f, false);
-  piece(8.3f, -0.63f, 0.6f, 7.8f, false);
-  piece(-8.3f, -0.63f, 0.6f, 7.8f, false);
-  piece(0, -4.5f, 16, 0.25f, true);
-  piece(0, 3.24f, 16, 0.25f, true);
-  piece(7.97f, -0.63f, 0.25f, 7.5f, true);
-  piece(-7.97f, -0.63f, 0.25f, 7.5f, true);
-
-  b2BodyDef cd;
-  cd.type = b2_dynamicBody;
-  cd.fixedRotation = true;
-  cd.gravityScale = 3;
-  cd.position.Set(0.3f, -3.2f);
-  chara_ = world_->CreateBody(&cd);
-  b2PolygonShape body;
-  body.SetAsBox(0.275f, 0.65f, b2Vec2(0, 0.65f), 0);
-  b2FixtureDef bf;
-  bf.shape = &body;
-  bf.density = 1.0f / (0.55f * 1.3f);  // 1 kg
-  bf.friction = 0.4f;
-  bf.filter.categoryBits = kPlayer;
-  bf.filter.maskBits = kPlayerMask;
-  bf.userData.pointer = nextId_++;
-  chara_->CreateFixture(&bf);
-  b2PolygonShape dmg;
-  dmg.SetAsBox(0.275f * 0.85f, 0.65f * 0.85f, b2Vec2(0, 0.65f), 0);
-  b2FixtureDef df;
-  df.shape = &dmg;
-  df.isSensor = true;
-  df.filter.categoryBits = kZones;
-  df.filter.maskBits = kZonesMask;
-  df.userData.pointer = nextId_++;
-  chara_->CreateFixture(&df);
-  zone_ = kinematicSensor(chara_->GetPosition() + b2Vec2(0, 0.65f), 0, b2Vec2_zero, kZones, kZonesMask,
-                          b2Vec2(0.8f, 1.1f));
-
-  arrows_.reserve(static_cast<size_t>(arrows));
-  for (int i = 0; i < arrows; ++i) arrows_.push_back(makeArrow());
-  pairs_.reserve(static_cast<size_t>(arrows) * 8 + 64);
-  prev_.reserve(pairs_.capacity());
-  found_.reserve(256);
+  filters_.reserve(trace.fixtures.size());
+  for (const TraceFixture& f : trace.fixtures) filters_.push_back(f.filter);
+  if (arrowsMeetArrows) {
+    uint16_t arrowBits = 0;
+    for (const TraceTrack& t : trace.tracks) {
+      if (!t.arrow) continue;
+      for (int k = 0; k < t.fixtureCount; ++k)
+        arrowBits |= filters_[static_cast<size_t>(t.firstFixture + k)].categoryBits;
+    }
+    for (const TraceTrack& t : trace.tracks) {
+      if (!t.arrow) continue;
+      for (int k = 0; k < t.fixtureCount; ++k)
+        filters_[static_cast<size_t>(t.firstFixture + k)].maskBits |= arrowBits;
+    }
+  }
+  const int n = static_cast<int>(trace.tracks.size());
+  for (int i = 0; i < n; ++i) {
+    byBirth_.push_back(i);
+    byDeath_.push_back(i);
+  }
+  std::stable_sort(byBirth_.begin(), byBirth_.end(),
+                   [&](int a, int b) { return trace.tracks[a].born < trace.tracks[b].born; });
+  std::stable_sort(byDeath_.begin(), byDeath_.end(),
+                   [&](int a, int b) { return trace.tracks[a].died < trace.tracks[b].died; });
+  body_.assign(static_cast<size_t>(n), nullptr);
+  liveAt_.assign(static_cast<size_t>(n), -1);
+  live_.reserve(static_cast<size_t>(n));
+  pairs_.reserve(4096);
+  prev_.reserve(4096);
+  found_.reserve(1024);
 }
 
 ReferenceWorld::~ReferenceWorld() = default;
 
-b2Body* ReferenceWorld::kinematicSensor(b2Vec2 at, float angle, b2Vec2 v, uint16_t category, uint16_t mask,
-                                        b2Vec2 half) {
+void ReferenceWorld::make(int i) {
+  const TraceTrack& t = trace_.tracks[static_cast<size_t>(i)];
+  const TracePose& p = t.poses.front();
   b2BodyDef d;
-  d.type = b2_kinematicBody;
-  d.position = at;
-  d.angle = angle;
-  d.linearVelocity = v;
+  d.type = t.type;
+  d.fixedRotation = t.fixedRotation;
+  d.gravityScale = t.gravityScale;
   d.allowSleep = false;
+  // Placed where one step of its velocity brings it to its first recorded pose.
+  const float back = t.type == b2_staticBody ? 0.0f : kStep;
+  d.position.Set(p.x - p.vx * back, p.y - p.vy * back);
+  d.angle = p.angle - p.spin * back;
+  d.linearVelocity.Set(p.vx, p.vy);
+  d.angularVelocity = p.spin;
+  d.userData.pointer = static_cast<uintptr_t>(i) + 1;
   b2Body* b = world_->CreateBody(&d);
-  b2PolygonShape s;
-  s.SetAsBox(half.x, half.y);
-  b2FixtureDef f;
-  f.shape = &s;
-  f.isSensor = true;
-  f.filter.categoryBits = category;
-  f.filter.maskBits = mask;
-  f.userData.pointer = nextId_++;
-  b->CreateFixture(&f);
-  return b;
+  for (int k = 0; k < t.fixtureCount; ++k) {
+    const size_t fi = static_cast<size_t>(t.firstFixture + k);
+    const TraceFixture& f = trace_.fixtures[fi];
+    b2PolygonShape poly;
+    b2CircleShape circle;
+    b2EdgeShape edge;
+    b2FixtureDef fd;
+    if (f.kind == 0) {
+      poly.Set(f.v, f.count);
+      poly.m_radius = f.radius;
+      fd.shape = &poly;
+    } else if (f.kind == 1) {
+      circle.m_p = f.v[0];
+      circle.m_radius = f.radius;
+      fd.shape = &circle;
+    } else {
+      edge.SetTwoSided(f.v[0], f.v[1]);
+      fd.shape = &edge;
+    }
+    fd.isSensor = f.sensor;
+    fd.filter = filters_[fi];
+    fd.density = f.density;
+    fd.friction = f.friction;
+    fd.restitution = f.restitution;
+    fd.userData.pointer = fi;
+    b->CreateFixture(&fd);
+  }
+  body_[static_cast<size_t>(i)] = b;
+  liveAt_[static_cast<size_t>(i)] = static_cast<int>(live_.size());
+  live_.push_back(i);
+  ++made_;
 }
 
-ReferenceWorld::Arrow ReferenceWorld::makeArrow() {
-  // From the top or either side toward a point on the stage, 4 to 9 units a second.
-  std::uniform_real_distribution<float> u(0, 1);
-  const int edge = static_cast<int>(u(rng_) * 3);
-  b2Vec2 from = edge == 0 ? b2Vec2(-7 + 15 * u(rng_), 5) : b2Vec2(edge == 1 ? 9 : -8.4f, -3 + 6 * u(rng_));
-  const b2Vec2 to(-7 + 15 * u(rng_), -3 + 6 * u(rng_));
-  b2Vec2 d = to - from;
-  d.Normalize();
-  const b2Vec2 v = (4 + 5 * u(rng_)) * d;
-  const float angle = std::atan2(d.y, d.x) - b2_pi / 2;  // nose along the local up axis
-  ++spawned_;
-  Arrow a;
-  a.hit = kinematicSensor(from, angle, v, kDefault, kDefaultMask, kArrowHalf);
-  a.sensor = kinematicSensor(from, angle, v, kDefault, kDefaultMask, kArrowHalf);
-  return a;
+void ReferenceWorld::drop(int i) {
+  b2Body*& b = body_[static_cast<size_t>(i)];
+  if (!b) return;
+  world_->DestroyBody(b);
+  b = nullptr;
+  const int at = liveAt_[static_cast<size_t>(i)];
+  const int last = live_.back();
+  live_[static_cast<size_t>(at)] = last;
+  liveAt_[static_cast<size_t>(last)] = at;
+  live_.pop_back();
+  liveAt_[static_cast<size_t>(i)] = -1;
 }
 
-void ReferenceWorld::dropArrow(Arrow& a) {
-  world_->DestroyBody(a.hit);
-  world_->DestroyBody(a.sensor);
-  a = makeArrow();
+void ReferenceWorld::drive(int i) {
+  const TraceTrack& t = trace_.tracks[static_cast<size_t>(i)];
+  const int k = step_ - t.born;
+  if (k <= 0) return;  // placed for this step when made
+  b2Body* b = body_[static_cast<size_t>(i)];
+  const TracePose& p = t.poses[static_cast<size_t>(k)];
+  const b2Vec2 at = b->GetPosition();
+  if (t.type == b2_staticBody) {
+    if (!near(at, p.x, p.y) || std::abs(b->GetAngle() - p.angle) > kMoved)
+      b->SetTransform({p.x, p.y}, p.angle);
+    return;
+  }
+  if (t.type == b2_dynamicBody) {
+    // The solver moves it; only a move by hand (off last step's pose) is repeated.
+    const TracePose& was = t.poses[static_cast<size_t>(k - 1)];
+    if (!near(at, was.x, was.y)) b->SetTransform({was.x, was.y}, was.angle);
+  }
+  const b2Vec2 v = b->GetLinearVelocity();
+  if (v.x != p.vx || v.y != p.vy) b->SetLinearVelocity({p.vx, p.vy});
+  if (b->GetAngularVelocity() != p.spin) b->SetAngularVelocity(p.spin);
+  if (t.type == b2_kinematicBody) {
+    // Where its velocity takes it, or else put where the step ends at the recorded pose.
+    if (!near(at + kStep * b2Vec2(p.vx, p.vy), p.x, p.y) ||
+        std::abs(b->GetAngle() + kStep * p.spin - p.angle) > kMoved)
+      b->SetTransform({p.x - kStep * p.vx, p.y - kStep * p.vy}, p.angle - kStep * p.spin);
+  }
 }
 
-void ReferenceWorld::step() {
-  // The zone follows the character, as a child object's body does.
-  const b2Vec2 at = chara_->GetPosition() + b2Vec2(0, 0.65f);
-  if (at != zone_->GetPosition()) zone_->SetTransform(at, 0);
+bool ReferenceWorld::step() {
+  if (step_ >= trace_.steps) return false;
+  while (nextDeath_ < byDeath_.size() &&
+         trace_.tracks[static_cast<size_t>(byDeath_[nextDeath_])].died <= step_)
+    drop(byDeath_[nextDeath_++]);
+  while (nextBirth_ < byBirth_.size() &&
+         trace_.tracks[static_cast<size_t>(byBirth_[nextBirth_])].born <= step_)
+    make(byBirth_[nextBirth_++]);
+  for (int i : live_) drive(i);
   world_->Step(kStep, 8, 3);
   overlapPass();
-  for (Arrow& a : arrows_) {
-    const b2Vec2 p = a.hit->GetPosition();
-    if (std::abs(p.x) > kOut || std::abs(p.y) > kOut) dropArrow(a);
-  }
+  ++step_;
+  return true;
 }
 
 void ReferenceWorld::overlapPass() {
@@ -162,31 +173,36 @@ void ReferenceWorld::overlapPass() {
   } query;
   query.out = &found_;
   pairs_.clear();
-  auto searchFrom = [&](b2Body* body) {
-    for (b2Fixture* fa = body->GetFixtureList(); fa; fa = fa->GetNext()) {
+  for (int i : live_) {
+    const TraceTrack& t = trace_.tracks[static_cast<size_t>(i)];
+    if (!t.searches || t.type == b2_dynamicBody) continue;
+    const b2Body* body = body_[static_cast<size_t>(i)];
+    const uint32_t ia = idOf(body);
+    for (const b2Fixture* fa = body->GetFixtureList(); fa; fa = fa->GetNext()) {
+      const qv::PlacedShape placed(*fa->GetShape(), 0, body->GetTransform());
       b2AABB box;
       fa->GetShape()->ComputeAABB(&box, body->GetTransform(), 0);
       found_.clear();
       world_->QueryAABB(&query, box);
-      const uint32_t ia = idOf(fa);
-      for (b2Fixture* fb : found_) {
-        const b2Body* bb = fb->GetBody();
-        if (bb == body || bb->GetType() == b2_dynamicBody) continue;  // Box2D pairs those itself
-        const uint32_t ib = idOf(fb);
-        if (bb->GetType() == b2_kinematicBody && ib < ia) continue;  // the other side's search has it
+      const b2Filter& x = fa->GetFilterData();
+      for (const b2Fixture* fb : found_) {
         if (!fa->IsSensor() && !fb->IsSensor()) continue;
-        const b2Filter& x = fa->GetFilterData();
         const b2Filter& y = fb->GetFilterData();
         if (!(x.maskBits & y.categoryBits) || !(y.maskBits & x.categoryBits)) continue;
-        if (!overlap(fa, fb)) continue;
-        pairs_.push_back(ia < ib ? (uint64_t(ia) << 32 | ib) : (uint64_t(ib) << 32 | ia));
+        const b2Body* bb = fb->GetBody();
+        if (bb == body || bb->GetType() == b2_dynamicBody) continue;  // Box2D pairs those itself
+        const uint32_t ib = idOf(bb);
+        if (trace_.tracks[ib - 1].searches && ib < ia) continue;  // the other side's search has it
+        bool hit = false;
+        const b2Shape* sb = fb->GetShape();
+        for (int32 cb = 0; cb < sb->GetChildCount() && !hit; ++cb)
+          hit = qv::shapesOverlap(placed, *sb, cb, bb->GetTransform());
+        if (!hit) continue;
+        const uint64_t a = const_cast<b2Fixture*>(fa)->GetUserData().pointer;
+        const uint64_t c = const_cast<b2Fixture*>(fb)->GetUserData().pointer;
+        pairs_.push_back(a < c ? a << 32 | c : c << 32 | a);
       }
     }
-  };
-  searchFrom(zone_);
-  for (Arrow& a : arrows_) {
-    searchFrom(a.hit);
-    searchFrom(a.sensor);
   }
   std::sort(pairs_.begin(), pairs_.end());
   // Begin: in now, not before; end: before, not now.

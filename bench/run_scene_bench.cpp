@@ -26,8 +26,9 @@ void BM_RunSceneHeadless(benchmark::State& state) {
   qv::Log::setEcho(false);
   for (auto _ : state) {
     state.PauseTiming();
-    scenes::resetProcessState();
+    // The process state is reset with an engine in place: the reset reads its clock.
     auto engine = std::make_unique<qv::Engine>(1);
+    scenes::resetProcessState();
     scenes::registerAll(*engine);
     engine->loadNow(scene::SampleScene);
     if (state.range(0) == 1) {

@@ -15,7 +15,9 @@
 #include "server/check_jobs.h"
 #include "server/credentials.h"
 #include "server/hash_pool.h"
+#include "server/replay_checks.h"
 #include "server/replay_verifier.h"
+#include "server/run_tickets.h"
 #include "server/shared/base64.h"
 #include "server/shared/hiscore_schema.h"
 #include "server/shared/record_rules.h"
@@ -119,6 +121,7 @@ Api::Api(Storage& storage, ApiLimits limits)
       writesByRecord_(limits.writesPerMinutePerRecord, limits.writeBurstPerRecord),
       verifiesByClient_(limits.verifiesPerMinutePerClient, limits.verifyBurstPerClient),
       verifiesByRecord_(limits.verifiesPerMinutePerRecord, limits.verifyBurstPerRecord),
+      tickets_(std::make_unique<RunTickets>(storage, limits)),
       board_(storage, limits.boardRefresh) {
   // Several instances on one database spend from the same buckets.
   if (SharedBuckets* shared = storage.sharedBuckets()) {
@@ -169,6 +172,7 @@ ApiResponse Api::route(const ApiRequest& req) {
   if (p == "/login") return only("POST", &Api::logIn);
   if (p == "/logout") return only("POST", &Api::logOut);
   if (p == "/users/me") return only("GET", &Api::currentUser);
+  if (p == "/tickets") return m == "POST" ? tickets_->issue(req) : apiError(405, "method");
   if (p.rfind(kClassPrefix, 0) == 0) {
     const std::string rest = p.substr(std::string(kClassPrefix).size());
     const size_t slash = rest.find('/');
@@ -229,7 +233,8 @@ ApiResponse Api::prepareSignUp(const ApiRequest& req, Credentials& c) {
     return apiError(400, "bad_value");
   c.name = trimAccountName(c.name);  // spaces at either end are no part of a name
   const size_t chars = codePoints(c.name);
-  if (chars == 0 || chars > kMaxNameChars || !accountNameIsClean(c.name)) return apiError(400, "name_invalid");
+  if (chars == 0 || chars > kMaxNameChars || !accountNameIsClean(c.name))
+    return apiError(400, "name_invalid");
   c.key = accountNameKey(c.name);
   if (c.key.empty()) return apiError(400, "name_invalid");  // nothing in it that a reader sees
   if (c.password.empty() || codePoints(c.password) > kMaxPasswordChars)
@@ -438,10 +443,34 @@ ApiResponse Api::prepareSave(const ApiRequest& req, const std::string& id, Save&
     // its own score is the one switch that changes nothing in play.
     for (const replay::Entry& e : parsed.replay->switches)
       if (e.key != kScoreNote) return apiError(422, "unfair_run");
+    if (verifier_) {
+      if (!replay::versionMismatch(*parsed.replay).empty()) return apiError(422, "other_build");
+      const RunRefusal bad = checkRunHeader(*parsed.replay, save.record.score);
+      if (bad.status) {
+        std::cerr << "quiver-server: replay refused: " << bad.why << std::endl;
+        return apiError(bad.status, bad.code);
+      }
+      // One replay, one record: the same bytes under another name are a copy.
+      save.replay = records::base64Encode(*bytes);
+      if (storage_.replayKept(replayContentHash(save.replay))) return apiError(409, "replay_reused");
+      save.ticket = parsed.replay->ticket;
+    }
   }
   if (auto limited = limitWrites(req, id); limited.status) return limited;
   if (verifier_)
     if (auto limited = limitVerifies(req, id); limited.status) return limited;
+  if (!save.ticket.empty()) {
+    // Claimed last, so that no earlier refusal spends it; a refusal from here on does.
+    int64_t issuedAt = 0;
+    if (auto bad = tickets_->claim(save.ticket, id, req, issuedAt); bad.status) return bad;
+    const replay::ParseResult parsed = replay::parseReplay(*records::base64Decode(save.replay));
+    const RunRefusal late =
+        checkRunAgainstTicket(*parsed.replay, issuedAt, unixNow(), limits_.runsWithinTicketTime);
+    if (late.status) {
+      std::cerr << "quiver-server: replay refused: " << late.why << std::endl;
+      return apiError(late.status, late.code);
+    }
+  }
   save.record.objectId = id;
   return ApiResponse{0, ""};
 }
@@ -509,7 +538,12 @@ ApiResponse Api::updateScore(const ApiRequest& req, const std::string& id) {
 ApiResponse Api::readReplay(const std::string& id) {
   auto replay = storage_.findReplay(id);
   if (!replay) return apiError(404, "no_replay");
-  return ok(200, {{records::kObjectId, id}, {kReplayField, *replay}});
+  const auto bytes = records::base64Decode(*replay);
+  // Others get only what playback needs; a file of the old format (which kept
+  // the player's money and purchases) is not given out at all.
+  const std::string served = bytes ? servedReplay(*bytes) : "";
+  if (served.empty()) return apiError(404, "no_replay");
+  return ok(200, {{records::kObjectId, id}, {kReplayField, records::base64Encode(served)}});
 }
 
 void Api::handleAsync(const ApiRequest& req, Reply done) {
@@ -536,6 +570,8 @@ void Api::verifiedSave(const ApiRequest& req, const std::string& id, Reply done)
   auto finish = [this, save, done, idempotencyKey = req.idempotencyKey](const VerifyOutcome& o) {
     using Kind = VerifyOutcome::Kind;
     try {
+      // A save that was never checked keeps its ticket for another try.
+      if (o.kind == Kind::Failed && !save->ticket.empty()) tickets_->release(save->ticket);
       switch (o.kind) {
         case Kind::Verified:
           if (o.score == save->record.score) return done(store(*save, idempotencyKey));
@@ -558,6 +594,11 @@ void Api::verifiedSave(const ApiRequest& req, const std::string& id, Reply done)
       done(apiError(503, "unavailable"));
     } catch (const StorageError& e) {
       std::cerr << "quiver-server: storage: " << e.what() << std::endl;
+      // Nothing was stored: the run may be sent again once storage is back.
+      try {
+        if (!save->ticket.empty()) tickets_->release(save->ticket);
+      } catch (const StorageError&) {
+      }
       done(apiError(503, "unavailable"));
     } catch (const std::exception& e) {
       std::cerr << "quiver-server: verified save: " << e.what() << std::endl;
@@ -566,6 +607,7 @@ void Api::verifiedSave(const ApiRequest& req, const std::string& id, Reply done)
   };
   const auto admitted = verifier_->submit(req.client, std::move(bytes), finish);
   if (admitted.result == ReplayVerifier::Admit::Queued) return;
+  if (!save->ticket.empty()) tickets_->release(save->ticket);  // never checked: the ticket stays good
   // Over its check seconds the address itself is to wait; a full queue is everyone's.
   ApiResponse refused = admitted.result == ReplayVerifier::Admit::OverBudget ? apiError(429, "rate_limited")
                                                                              : apiError(503, "busy");
@@ -611,12 +653,22 @@ CheckJobEnd refusal(int status, const std::string& code) { return CheckJobEnd{st
 
 }  // namespace
 
+void Api::giveBackTicket(const std::string& ticket) {
+  if (ticket.empty()) return;
+  try {
+    tickets_->release(ticket);
+  } catch (const StorageError& e) {
+    std::cerr << "quiver-server: storage: " << e.what() << std::endl;
+  }
+}
+
 void Api::runJob(std::shared_ptr<CheckClaim> claim, std::function<void(const CheckJobEnd&)> answer) {
   const CheckJob& job = claim->job();
   auto finish = [this, claim, answer](const VerifyOutcome& o) {
     using Kind = VerifyOutcome::Kind;
     const CheckJob& j = claim->job();
     CheckJobEnd end;
+    bool storing = false;
     try {
       switch (o.kind) {
         case Kind::Verified:
@@ -624,7 +676,9 @@ void Api::runJob(std::shared_ptr<CheckClaim> claim, std::function<void(const Che
             end = refusal(422, "score_mismatch");
             break;
           }
+          storing = true;
           end = storeJob(j);
+          storing = false;
           break;
         case Kind::Refused:
           end = refusal(422, o.code);
@@ -634,21 +688,33 @@ void Api::runJob(std::shared_ptr<CheckClaim> claim, std::function<void(const Che
           break;
         case Kind::Busy:  // set aside for an address that held less: its client hears it
           claim->release(true);
+          giveBackTicket(j.ticket);
           return answer(refusal(503, "busy"));
         case Kind::Failed:
           std::cerr << "quiver-server: replay check failed: " << o.error << std::endl;
-          // Stopping: the job stays for another instance.
+          // Stopping: the job, and its ticket with it, stays for another instance.
           if (!sweeping_ && !verifier_) {
             claim->release(false);
             return answer(refusal(503, "unavailable"));
           }
-          end = refusal(503, "unavailable");
-          break;
+          // Never checked: the run may be sent again on its ticket.
+          claim->finish(refusal(503, "unavailable"));
+          giveBackTicket(j.ticket);
+          return answer(refusal(503, "unavailable"));
       }
       claim->finish(end);
     } catch (const std::exception& e) {
       std::cerr << "quiver-server: checked save: " << e.what() << std::endl;
       end = refusal(503, "unavailable");
+      if (storing) {
+        // Nothing was kept: the job goes, so that the ticket is the run's only way back. Where
+        // the job cannot go either, it stays claimed by its ticket for an instance to finish.
+        try {
+          claim->release(true);
+          giveBackTicket(j.ticket);
+        } catch (const std::exception&) {
+        }
+      }
     }
     answer(end);
   };
@@ -656,6 +722,7 @@ void Api::runJob(std::shared_ptr<CheckClaim> claim, std::function<void(const Che
   const auto admitted = verifier_->submit(job.client, bytes ? *bytes : std::string(), finish);
   if (admitted.result == ReplayVerifier::Admit::Queued) return;
   claim->release(true);
+  giveBackTicket(job.ticket);  // never checked: the ticket stays good
   CheckJobEnd end = admitted.result == ReplayVerifier::Admit::OverBudget ? refusal(429, "rate_limited")
                                                                          : refusal(503, "busy");
   end.retryAfter = admitted.retryAfter;
@@ -663,6 +730,13 @@ void Api::runJob(std::shared_ptr<CheckClaim> claim, std::function<void(const Che
 }
 
 CheckJobEnd Api::storeJob(const CheckJob& j) {
+  // One replay, one record, as in prepareSave: another record may have kept it
+  // while this one waited, unless this job's own earlier try stored it.
+  if (!j.replay.empty() && storage_.replayKept(replayContentHash(j.replay))) {
+    const auto kept = storage_.findReplay(j.objectId);
+    if (!kept || *kept != j.replay) return refusal(409, "replay_reused");
+    return CheckJobEnd{j.create ? 201 : 200, ""};
+  }
   // Through store(), as any save: only the id and key hash were chosen earlier.
   Save save;
   save.record = ScoreRecord{j.objectId, j.name, j.score};
@@ -695,6 +769,7 @@ void Api::sharedCheck(const ApiRequest& req, const std::shared_ptr<Save>& save, 
   job.name = save->record.name;
   job.score = save->record.score;
   job.create = save->create;
+  job.ticket = save->ticket;
   std::string writeKey;  // a create's, told to this client only
   if (job.create) {
     job.objectId = newObjectId();
@@ -719,6 +794,8 @@ void Api::sharedCheck(const ApiRequest& req, const std::shared_ptr<Save>& save, 
     if (auto claim = jobs.claim(job.id)) return runJob(std::move(claim), answer);
   } catch (const StorageError& e) {
     std::cerr << "quiver-server: storage: " << e.what() << std::endl;
+    // Not kept, or kept and then not taken: dropped unless another instance holds it.
+    if (job.id == 0) giveBackTicket(job.ticket);
     return answer(refusal(503, "unavailable"));
   }
   // An idle instance took it between its keeping and its claim: wait for its end.

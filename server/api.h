@@ -11,16 +11,19 @@
 //   POST /classes/HiScore       {name, score}          -> {objectId, writeKey}
 //   PUT  /classes/HiScore/ID    {writeKey, name, score} -> {objectId}
 //   GET  /classes/HiScore/ID/replay                    -> {objectId, replay}
+//   POST /tickets      {objectId?}                     -> {ticket, expiresIn} (see run_tickets.h)
 //
 // Record saves also carry `replay`, the run that earned the score (base64 of a
-// replay file). With a verifier the server replays it and stores the score only
-// when the run reaches it; without one (trusted scores) a replay is kept unchecked.
+// replay file). With a verifier the server checks its header and ticket, replays
+// it and stores the score only when the run reaches it; without one (trusted
+// scores) a replay is kept unchecked.
 //
 // Errors answer {"code": "...", "error": "<a short Japanese sentence>"}.
 #include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
@@ -28,6 +31,7 @@
 #include "server/board_cache.h"
 #include "server/login_limits.h"
 #include "server/rate_limiter.h"
+#include "server/shared/run_bounds.h"
 #include "server/storage.h"
 
 namespace qserver {
@@ -64,13 +68,20 @@ struct ApiLimits {
   double verifiesPerMinutePerClient = 10, verifyBurstPerClient = 4;
   double verifiesPerMinutePerRecord = 4, verifyBurstPerRecord = 3;
   /// Largest replay accepted, decoded.
-  size_t maxReplayBytes = 256 * 1024;
+  size_t maxReplayBytes = records::kMaxSentReplayBytes;
   /// How often the board's kept answers are checked against writes made on other instances.
   std::chrono::milliseconds boardRefresh{50};
+  /// Run tickets per client address, and how long one may wait for its save.
+  double ticketsPerMinutePerClient = 30, ticketBurstPerClient = 10;
+  int64_t ticketSeconds = 2 * 3600;
+  /// A run may not last longer than the time since its ticket was issued (off
+  /// only for tests whose sessions play faster than real time).
+  bool runsWithinTicketTime = true;
 };
 
 class ReplayVerifier;
 class HashPool;
+class RunTickets;
 
 /// A refusal with its code and message, as the client sees it.
 ApiResponse apiError(int status, const std::string& code);
@@ -78,6 +89,7 @@ ApiResponse apiError(int status, const std::string& code);
 class Api {
  public:
   Api(Storage& storage, ApiLimits limits);
+  ~Api();
   /// Never throws: storage faults become 503, anything else 500.
   ApiResponse handle(const ApiRequest& req);
   using Reply = std::function<void(ApiResponse)>;
@@ -89,7 +101,6 @@ class Api {
   /// On PostgreSQL also starts the sweeper that finishes checked saves other
   /// instances left (check_jobs.h); null stops it, before the verifier goes.
   void setVerifier(ReplayVerifier* verifier);
-  ~Api();
   /// Hashes passwords (log-in, sign-up) on `pool` from now on, not on the
   /// caller's thread (null: on the caller's). The pool must outlive the answers.
   void setHashPool(HashPool* pool) { hashPool_ = pool; }
@@ -112,7 +123,8 @@ class Api {
   struct Save {
     ScoreRecord record;
     std::string writeKey;  // updates only
-    std::string replay;    // base64, as sent; may be empty when scores are trusted
+    std::string replay;    // base64 (canonical once read); may be empty when scores are trusted
+    std::string ticket;    // the run ticket claimed for this save, given back if it is never checked
     bool create = true;
     /// A queued check's: the create's id (in `record`) and this hash were
     /// chosen when it was queued; empty for a save stored as it comes.
@@ -128,6 +140,8 @@ class Api {
   /// Checks a held job and stores its record; `answer` hears how it ended.
   void runJob(std::shared_ptr<class CheckClaim> claim, std::function<void(const struct CheckJobEnd&)> answer);
   void sweep();
+  /// Makes a claimed run ticket usable again; storage that fails leaves it spent.
+  void giveBackTicket(const std::string& ticket);
   struct CheckJobEnd storeJob(const struct CheckJob& job);
   /// A log-in or sign-up as read and limited before any password is hashed.
   struct Credentials {
@@ -155,6 +169,7 @@ class Api {
   HashPool* hashPool_ = nullptr;
   std::atomic<bool> sweeping_{false};
   std::thread sweeper_;
+  std::unique_ptr<RunTickets> tickets_;
   std::atomic<int64_t> lastPrune_{0};
   BoardCache board_;
 };

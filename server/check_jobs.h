@@ -23,6 +23,7 @@ struct CheckJob {
   std::string objectId, name, writeKeyHash;
   double score = 0;
   bool create = true;
+  std::string ticket;  // claimed for this save: given back when it ends unchecked
 };
 
 /// How a finished job ended, for the instance that took it when another finished it.

@@ -57,7 +57,10 @@ class Connection : public std::enable_shared_from_this<Connection> {
   void readHeader() {
     parser_.emplace();
     parser_->header_limit(static_cast<uint32_t>(shared_.config.maxHeaderBytes));
-    parser_->body_limit(shared_.config.maxBodyBytes);
+    // The parser checks Content-Length against its body limit as the header
+    // ends, before the route is known: it gets the largest any route takes,
+    // and onHeader() holds each request to its own route's.
+    parser_->body_limit(largestBody());
     // Bytes already here (a pipelined request) are the first byte.
     if (buffer_.size() > 0) return readHeaderBytes();
     arm(shared_.config.firstByteTimeout);
@@ -115,19 +118,26 @@ class Connection : public std::enable_shared_from_this<Connection> {
     deadline_.cancel();
   }
 
+  size_t largestBody() const {
+    return std::max(shared_.config.maxBodyBytes, shared_.config.maxSaveBodyBytes);
+  }
+
   void onHeader(beast::error_code ec) {
     if (ec) return refuse(ec);
     if (auto bad = framingRefusal(parser_->get())) {
       disarm();
       return send(std::move(*bad), false);
     }
-    if (parser_->is_done()) return dispatch();
     // Record saves carry a replay: their bodies may be larger than any other request's.
     const auto& head = parser_->get();
     const std::string_view target(head.target().data(), head.target().size());
-    if ((head.method() == http::verb::post || head.method() == http::verb::put) &&
-        target.rfind("/classes/", 0) == 0 && target.find("/query") == std::string_view::npos)
-      parser_->body_limit(std::max(shared_.config.maxBodyBytes, shared_.config.maxSaveBodyBytes));
+    const bool save = (head.method() == http::verb::post || head.method() == http::verb::put) &&
+                      target.rfind("/classes/", 0) == 0 && target.find("/query") == std::string_view::npos;
+    const size_t limit = save ? largestBody() : shared_.config.maxBodyBytes;
+    if (const auto length = parser_->content_length(); length && *length > limit)
+      return refuse(http::error::body_limit);
+    if (parser_->is_done()) return dispatch();
+    parser_->body_limit(limit);  // a chunked body is counted as it comes
     arm(shared_.config.bodyTimeout);
     http::async_read(stream_, buffer_, *parser_,
                      [self = shared_from_this()](beast::error_code ec, size_t) { self->onBody(ec); });

@@ -21,7 +21,7 @@ struct HttpConfig {
   uint16_t port = 8642;
   size_t maxHeaderBytes = 8 * 1024;
   size_t maxBodyBytes = 16 * 1024;
-  size_t maxSaveBodyBytes = 400 * 1024;  // a record save with its replay (base64)
+  size_t maxSaveBodyBytes = records::kMaxSentReplayBytes / 3 * 4 + 4096;  // a save with its replay (base64)
   /// A connection (new or kept alive) that sends nothing for this long is closed:
   /// an idle socket holds a slot, and the slots are few.
   std::chrono::milliseconds firstByteTimeout{3000};

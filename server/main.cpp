@@ -64,12 +64,17 @@ Serves the game's accounts and high-score records over HTTP/1.1 with JSON bodies
                             address that has spent less (default 0.3)
   --address-check-seconds N check seconds one address may spend at once (default 60)
   --address-check-seconds-per-minute N  check seconds an address earns back per minute (default 6)
-  --max-replay BYTES        largest replay accepted (default 262144)
+  --max-replay BYTES        largest replay accepted (default 524288)
   --verifies-per-minute N   checked saves per client address per minute (default 10)
   --verify-burst N          checked saves a client may make at once (default 4)
   --board-refresh-ms MS     how often the board's kept answers are checked against writes made
                             by other instances on the database (default 50; writes made here
                             end them at once)
+  --tickets-per-minute N    run tickets per client address per minute (default 30)
+  --ticket-burst N          run tickets a client may take at once (default 10)
+  --ticket-minutes M        how long a run ticket waits for its save (default 120)
+  --fast-runs               accept runs longer than the time since their ticket (tests that play
+                            faster than real time)
   --help                    this text
 
 Prints "listening on ADDR:PORT" once it serves. SIGINT or SIGTERM stops it.
@@ -199,6 +204,14 @@ int main(int argc, char** argv) {
         limits.boardRefresh = std::chrono::milliseconds(static_cast<int64_t>(numeric(1)));
       } else if (a == "--verifies-per-minute") {
         limits.verifiesPerMinutePerClient = numeric(0);
+      } else if (a == "--fast-runs") {
+        limits.runsWithinTicketTime = false;
+      } else if (a == "--tickets-per-minute") {
+        limits.ticketsPerMinutePerClient = numeric(0);
+      } else if (a == "--ticket-burst") {
+        limits.ticketBurstPerClient = numeric(1);
+      } else if (a == "--ticket-minutes") {
+        limits.ticketSeconds = static_cast<int64_t>(numeric(0.01) * 60);
       } else if (a == "--verify-burst") {
         limits.verifyBurstPerClient = numeric(1);
       } else {

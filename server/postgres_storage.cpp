@@ -171,6 +171,7 @@ class PostgresStorage final : public Storage {
     }
     if (version < 3) {
       rekeyUsers(s);
+      s.script(sql::kPostgresSchemaV3);
       s.run("INSERT INTO schema_version(version) VALUES (3)", {});
     }
     s.script(sql::kPostgresServing);
@@ -336,6 +337,38 @@ class PostgresStorage final : public Storage {
         "INSERT INTO hiscore_replays(object_id, replay) VALUES ($1, $2)"
         " ON CONFLICT (object_id) DO UPDATE SET replay = EXCLUDED.replay",
         {objectId, replay});
+    s.run("INSERT INTO replay_hashes(replay_hash, object_id) VALUES ($1, $2) ON CONFLICT DO NOTHING",
+          {replayContentHash(replay), objectId});
+  }
+
+  void createTicket(const std::string& ticketHash, const std::string& owner, int64_t issuedAt) override {
+    Session s(pool_);
+    s.run("INSERT INTO run_tickets(ticket_hash, owner, issued_at) VALUES ($1, $2, $3)",
+          {ticketHash, owner, std::to_string(issuedAt)});
+  }
+
+  std::optional<TicketRow> claimTicket(const std::string& ticketHash) override {
+    Session s(pool_);
+    Result r = s.run(
+        "UPDATE run_tickets SET used = 1 WHERE ticket_hash = $1 AND used = 0 RETURNING owner, issued_at",
+        {ticketHash});
+    if (r.rows() == 0) return std::nullopt;
+    return TicketRow{r.at(0, 0), r.intAt(0, 1)};
+  }
+
+  void releaseTicket(const std::string& ticketHash) override {
+    Session s(pool_);
+    s.run("UPDATE run_tickets SET used = 0 WHERE ticket_hash = $1", {ticketHash});
+  }
+
+  void deleteTicketsBefore(int64_t issuedBefore) override {
+    Session s(pool_);
+    s.run("DELETE FROM run_tickets WHERE issued_at < $1", {std::to_string(issuedBefore)});
+  }
+
+  bool replayKept(const std::string& replayHash) override {
+    Session s(pool_);
+    return s.run("SELECT 1 FROM replay_hashes WHERE replay_hash = $1", {replayHash}).rows() > 0;
   }
 
  private:
@@ -413,9 +446,10 @@ class PostgresStorage final : public Storage {
       Session s(pool_);
       Result r = s.run(
           "INSERT INTO check_jobs(client, replay, object_id, name, score, write_key_hash, is_create, "
-          "queued_at)"
-          " VALUES ($1, $2, $3, $4, $5, $6, $7, EXTRACT(EPOCH FROM now())::BIGINT) RETURNING id",
-          {j.client, j.replay, j.objectId, j.name, num(j.score), j.writeKeyHash, j.create ? "1" : "0"});
+          "ticket, queued_at)"
+          " VALUES ($1, $2, $3, $4, $5, $6, $7, $8, EXTRACT(EPOCH FROM now())::BIGINT) RETURNING id",
+          {j.client, j.replay, j.objectId, j.name, num(j.score), j.writeKeyHash, j.create ? "1" : "0",
+           j.ticket});
       return r.intAt(0, 0);
     }
     std::unique_ptr<CheckClaim> claim(int64_t id) override {
@@ -481,14 +515,15 @@ class PostgresStorage final : public Storage {
       std::vector<const char*> values;
       for (const auto& p : params) values.push_back(p.c_str());
       const std::string sql =
-          "SELECT id, client, replay, object_id, name, score, write_key_hash, is_create FROM check_jobs"
+          "SELECT id, client, replay, object_id, name, score, write_key_hash, is_create, ticket FROM "
+          "check_jobs"
           " WHERE done = 0" +
           where + " LIMIT 1 FOR UPDATE SKIP LOCKED";
       Result r(PQexecParams(c->h, sql.c_str(), static_cast<int>(values.size()), nullptr, values.data(),
                             nullptr, nullptr, 0));
       if (r.rows() == 0) return nullptr;  // the connection closes, the transaction with it
-      CheckJob j{r.intAt(0, 0), r.at(0, 1), r.at(0, 2),     r.at(0, 3),
-                 r.at(0, 4),    r.at(0, 6), r.realAt(0, 5), r.at(0, 7) == "1"};
+      CheckJob j{r.intAt(0, 0), r.at(0, 1),     r.at(0, 2),        r.at(0, 3), r.at(0, 4),
+                 r.at(0, 6),    r.realAt(0, 5), r.at(0, 7) == "1", r.at(0, 8)};
       return std::make_unique<Held>(std::move(c), std::move(j));
     }
 

@@ -67,6 +67,33 @@ CREATE TABLE IF NOT EXISTS hiscore_replays (
   replay TEXT NOT NULL);
 )";
 
+// Version 3: run tickets (kept by their hash only; single use: `used` is set
+// when a save claims one) and the content hash of every replay a record has
+// kept, so one replay earns one record.
+inline constexpr const char* kSqliteSchemaV3 = R"(
+CREATE TABLE IF NOT EXISTS run_tickets (
+  ticket_hash TEXT PRIMARY KEY,
+  owner TEXT NOT NULL,
+  issued_at INTEGER NOT NULL,
+  used INTEGER NOT NULL DEFAULT 0);
+CREATE INDEX IF NOT EXISTS run_tickets_issued ON run_tickets(issued_at);
+CREATE TABLE IF NOT EXISTS replay_hashes (
+  replay_hash TEXT PRIMARY KEY,
+  object_id TEXT NOT NULL);
+)";
+
+inline constexpr const char* kPostgresSchemaV3 = R"(
+CREATE TABLE IF NOT EXISTS run_tickets (
+  ticket_hash TEXT PRIMARY KEY,
+  owner TEXT NOT NULL,
+  issued_at BIGINT NOT NULL,
+  used INTEGER NOT NULL DEFAULT 0);
+CREATE INDEX IF NOT EXISTS run_tickets_issued ON run_tickets(issued_at);
+CREATE TABLE IF NOT EXISTS replay_hashes (
+  replay_hash TEXT PRIMARY KEY,
+  object_id TEXT NOT NULL);
+)";
+
 // Made sure of at every start, apart from the numbered versions: indexes that
 // give the board in its own order with no sort, the change counter the board's
 // cache is checked against, and the keys that make a retried create one record.
@@ -108,10 +135,12 @@ CREATE TABLE IF NOT EXISTS check_jobs (
   score DOUBLE PRECISION NOT NULL,
   write_key_hash TEXT NOT NULL,
   is_create INTEGER NOT NULL,
+  ticket TEXT NOT NULL DEFAULT '',
   done INTEGER NOT NULL DEFAULT 0,
   end_status INTEGER,
   end_code TEXT,
   queued_at BIGINT NOT NULL);
+ALTER TABLE check_jobs ADD COLUMN IF NOT EXISTS ticket TEXT NOT NULL DEFAULT '';
 )";
 
 }  // namespace qserver::sql

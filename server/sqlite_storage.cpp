@@ -169,6 +169,7 @@ class SqliteStorage final : public Storage {
     }
     if (version < 3) {
       rekeyUsers(db->h);
+      exec(db->h, sql::kSqliteSchemaV3);
       exec(db->h, "INSERT INTO schema_version(version) VALUES (3)");
     }
     exec(db->h, sql::kSqliteServing);
@@ -290,6 +291,8 @@ class SqliteStorage final : public Storage {
   static void keepReplay(Db& db, const std::string& objectId, const std::string& replay) {
     Stmt s(db, "INSERT OR REPLACE INTO hiscore_replays(object_id, replay) VALUES (?1, ?2)");
     if (s.text(1, objectId).text(2, replay).run() != SQLITE_DONE) fail(db.h, "keeping a replay");
+    Stmt seen(db, "INSERT OR IGNORE INTO replay_hashes(replay_hash, object_id) VALUES (?1, ?2)");
+    seen.text(1, replayContentHash(replay)).text(2, objectId).run();
   }
 
   /// Inside a write's transaction: the board's cache everywhere is then stale.
@@ -334,6 +337,46 @@ class SqliteStorage final : public Storage {
       fail(db.h, "record id clash");
     if (!replay.empty()) keepReplay(db, r.objectId, replay);
     boardChanged(db);
+  }
+
+  void createTicket(const std::string& ticketHash, const std::string& owner, int64_t issuedAt) override {
+    std::lock_guard writer(writeLock_);
+    auto db = pool_.borrow();
+    Stmt s(*db, "INSERT INTO run_tickets(ticket_hash, owner, issued_at) VALUES (?1, ?2, ?3)");
+    if (s.text(1, ticketHash).text(2, owner).integer(3, issuedAt).run() != SQLITE_DONE)
+      fail(db->h, "ticket clash");
+  }
+
+  std::optional<TicketRow> claimTicket(const std::string& ticketHash) override {
+    std::lock_guard writer(writeLock_);
+    auto db = pool_.borrow();
+    Stmt s(*db,
+           "UPDATE run_tickets SET used = 1 WHERE ticket_hash = ?1 AND used = 0 RETURNING owner, issued_at");
+    if (!s.text(1, ticketHash).step()) return std::nullopt;
+    TicketRow row{s.col(0), s.colInt(1)};
+    while (s.step()) {
+    }
+    return row;
+  }
+
+  void releaseTicket(const std::string& ticketHash) override {
+    std::lock_guard writer(writeLock_);
+    auto db = pool_.borrow();
+    Stmt s(*db, "UPDATE run_tickets SET used = 0 WHERE ticket_hash = ?1");
+    s.text(1, ticketHash).run();
+  }
+
+  void deleteTicketsBefore(int64_t issuedBefore) override {
+    std::lock_guard writer(writeLock_);
+    auto db = pool_.borrow();
+    Stmt s(*db, "DELETE FROM run_tickets WHERE issued_at < ?1");
+    s.integer(1, issuedBefore).run();
+  }
+
+  bool replayKept(const std::string& replayHash) override {
+    auto db = pool_.borrow();
+    Stmt s(*db, "SELECT 1 FROM replay_hashes WHERE replay_hash = ?1");
+    return s.text(1, replayHash).step();
   }
 
  private:

@@ -1,5 +1,6 @@
 #include "server/storage.h"
 
+#include "server/credentials.h"
 #include "server/storage_backends.h"
 
 namespace qserver {
@@ -15,6 +16,8 @@ const char* scoreColumn(ScoreField f) {
   }
   return "seq";
 }
+
+std::string replayContentHash(const std::string& replayBase64) { return secretHash(replayBase64); }
 
 std::unique_ptr<Storage> openStorage(const std::string& target, int connections) {
   if (target.rfind("postgresql://", 0) == 0 || target.rfind("postgres://", 0) == 0)

@@ -72,6 +72,12 @@ class SharedBuckets {
   virtual double tokens(const std::string& bucket, double perSecond, double burst) = 0;
 };
 
+/// A run ticket as a save finds it.
+struct TicketRow {
+  std::string owner;  // "record:ID", "user:ID" or "" (a device without either yet)
+  int64_t issuedAt = 0;
+};
+
 class Storage {
  public:
   virtual ~Storage() = default;
@@ -118,7 +124,20 @@ class Storage {
   virtual SharedBuckets* sharedBuckets() { return nullptr; }
   /// The checked saves every instance may finish (check_jobs.h); null on SQLite.
   virtual class CheckJobs* checkJobs() { return nullptr; }
+  /// Run tickets are kept by their hash only.
+  virtual void createTicket(const std::string& ticketHash, const std::string& owner, int64_t issuedAt) = 0;
+  /// Marks an unused ticket used and gives it; none when unknown or already used.
+  virtual std::optional<TicketRow> claimTicket(const std::string& ticketHash) = 0;
+  /// Makes a claimed ticket usable again (its save could not be checked: busy, down).
+  virtual void releaseTicket(const std::string& ticketHash) = 0;
+  /// Drops tickets issued before `issuedBefore`, used or not.
+  virtual void deleteTicketsBefore(int64_t issuedBefore) = 0;
+  /// True when a record has kept a replay of this content hash.
+  virtual bool replayKept(const std::string& replayHash) = 0;
 };
+
+/// The content hash a kept replay (its canonical base64) is known by.
+std::string replayContentHash(const std::string& replayBase64);
 
 /// Opens "postgresql://..." / "postgres://..." through libpq, anything else as
 /// an SQLite file; creates or migrates the schema. `connections` bounds the pool.

@@ -31,7 +31,7 @@ int verifyReplayMain(const CheckLimits& limits) {
   };
   replay::ParseResult parsed = replay::parseReplay(bytes);
   if (!parsed.replay) return answer({{"code", "bad_replay"}, {"error", parsed.error}});
-  if (std::string why = replay::buildMismatch(*parsed.replay, replay::gameBuild()); !why.empty())
+  if (std::string why = replay::versionMismatch(*parsed.replay); !why.empty())
     return answer({{"code", "other_build"}, {"error", why}});
   app::HeadlessOptions opt;
   opt.replay = &*parsed.replay;

@@ -2,6 +2,9 @@
 // same threads and sockets that answers every request with one fixed 2 KiB
 // JSON body, no parsing of it and no storage. Prints "listening on ADDR:PORT".
 //   quiver_beast_floor [IO_THREADS]
+// Before Asio: this Boost's awaitable.hpp uses std::exchange without including it.
+#include <utility>
+
 #include <boost/asio.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>

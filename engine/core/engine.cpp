@@ -176,7 +176,7 @@ void Engine::applyPendingLoads() {
 void Engine::unloadScene(Scene& s) {
   // The whole scene goes: mark it first, so no object reacts to another's end
   // (a sensor must not pay a near miss because the zone it was in was unloaded).
-  for (auto& o : s.objects_) o->destroying_ = true;
+  for (auto& o : s.objects_) markDestroying(*o);
   const auto systems = systemsNow();
   for (EngineSystem* sys : *systems) sys->sceneUnloading(s);
   routines_->holdSweeps();
@@ -308,7 +308,7 @@ void Engine::destroy(GameObject* obj, float delay) {
     return;
   }
   if (obj->destroying_) return;
-  obj->destroying_ = true;
+  markDestroying(*obj);
   pendingDestroys_.emplace_back(obj);
 }
 
@@ -334,7 +334,7 @@ void Engine::destroyNow(GameObject& obj) {
   }
   const auto systems = systemsNow();
   for (EngineSystem* s : *systems) s->objectDestroyed(obj);
-  obj.destroying_ = true;
+  markDestroying(obj);
   // Components die now so Refs read empty; the object itself leaves its scene in flush.
   obj.components_.clear();
   Component::hierarchyChanged();
@@ -430,10 +430,14 @@ GameObject* Engine::find(const std::string& name) const {
 
 size_t Engine::objectCount() const {
   size_t n = 0;
-  for (const auto& s : scenes_) {
-    for (const auto& o : s->objects_) n += o->destroying_ ? 0 : 1;
-  }
+  for (const auto& s : scenes_) n += s->standing_;
   return n;
+}
+
+void Engine::markDestroying(GameObject& obj) {
+  if (obj.destroying_) return;
+  obj.destroying_ = true;
+  --obj.scene().standing_;
 }
 
 // --- frame loop ------------------------------------------------------------------------

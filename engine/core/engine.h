@@ -174,6 +174,8 @@ class Engine {
   void callHooksOf(GameObject& o);
   void flushDestroys();
   void destroyNow(GameObject& obj);
+  /// Flags the object as going (once) and takes it out of its scene's count.
+  void markDestroying(GameObject& obj);
   void unloadScene(Scene& s);
   void enableTree(GameObject& obj);
   void disableTree(GameObject& obj);

@@ -111,6 +111,7 @@ GameObject& Scene::create(const std::string& name) {
 
 GameObject& Scene::adopt(std::unique_ptr<GameObject> obj) {
   obj->seq_ = nextSeq_++;
+  ++standing_;
   objects_.push_back(std::move(obj));
   usersChanged();
   return *objects_.back();

@@ -50,6 +50,7 @@ class Scene {
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<GameObject*> users_[3];  // active objects whose components may use the hook
   uint64_t nextSeq_ = 0;               // creation number of the next object adopted
+  size_t standing_ = 0;                // objects not being destroyed: a count needs no walk
   uint64_t freed_ = 0;                 // moves whenever objects are freed: a pass over a list must stop
   int passing_ = 0;                    // hook passes under way over this scene
   uint64_t passSeqEnd_ = 0;            // objects from this creation number on wait for the next pass

@@ -68,6 +68,7 @@ void Transform::setParent(Transform* parent, bool keepWorld) {
   if (parent == parent_) return;
   touch();
   Component::hierarchyChanged();
+  ++reparents_;
   owner_.hierarchyMoved();
   // The world pose is read only when it is to be kept (unhooking for a destroy is not).
   glm::vec3 wp(0.0f), ws(1.0f);

@@ -37,6 +37,8 @@ class Transform {
 
   /// A process-wide count of transform changes; every change takes a fresh value.
   static uint64_t changeClock() { return clock_; }
+  /// Moves whenever any object is given another parent.
+  static uint64_t reparentClock() { return reparents_; }
   /// The latest change to this transform or any ancestor: world values are
   /// unchanged since a moment t when this is at most t, so they need no recomputing.
   uint64_t lastChange() const {
@@ -73,6 +75,7 @@ class Transform {
  private:
   void touch() { changed_ = ++clock_; }
   static inline uint64_t clock_ = 0;
+  static inline uint64_t reparents_ = 0;
   uint64_t changed_ = ++clock_;
   GameObject& owner_;
   Transform* parent_ = nullptr;

@@ -117,7 +117,8 @@ void Collider2D::attach() {
   attached_ = true;
   if (!pairSlots_.empty()) ++reattached_;
   Component::hierarchyChanged();  // the pairs' cached bodies must be looked up again
-  bodySeenAt_ = Component::hierarchyEpoch();
+  bodySeenAt_ = Rigidbody2D::bodiesClock();
+  parentsSeenAt_ = Transform::reparentClock();
   buildFixtures(*body, *bodyObject);
   syncedAt_ = Transform::changeClock();
 }
@@ -196,9 +197,14 @@ void Collider2D::buildFixtures(b2Body& body, const GameObject& bodyObject) {
 void Collider2D::sync() {
   if (!world_ || !live_) return;
   // A body added, removed or re-parented above us moves the fixtures to the new host.
-  if (attached_ && bodySeenAt_ != Component::hierarchyEpoch()) {
-    if (findBody() != rb_) detach();
-    else bodySeenAt_ = Component::hierarchyEpoch();
+  if (attached_ &&
+      (bodySeenAt_ != Rigidbody2D::bodiesClock() || parentsSeenAt_ != Transform::reparentClock())) {
+    if (findBody() != rb_) {
+      detach();
+    } else {
+      bodySeenAt_ = Rigidbody2D::bodiesClock();
+      parentsSeenAt_ = Transform::reparentClock();
+    }
   }
   if (!attached_) {
     attach();

@@ -96,8 +96,11 @@ class Collider2D : public Component {
   bool attached_ = false;
   bool live_ = false;  // between onEnable and onDisable
   bool dirty_ = false;
-  uint64_t syncedAt_ = 0;    // Transform::changeClock() when pose and key were last checked
-  uint64_t bodySeenAt_ = 0;  // Component::hierarchyEpoch() when findBody() last agreed with rb_
+  uint64_t syncedAt_ = 0;  // Transform::changeClock() when pose and key were last checked
+  // When findBody() last agreed with rb_: the nearest body can change only when a
+  // body comes or goes or an object is re-parented, not with every component made.
+  uint64_t bodySeenAt_ = 0;     // Rigidbody2D::bodiesClock()
+  uint64_t parentsSeenAt_ = 0;  // Transform::reparentClock()
 
   PoolVector<b2Fixture*> fixtures_;
   PoolVector<PairLink> pairSlots_;  // the contact pairs this collider is in (ContactTracker's slots)

@@ -27,9 +27,10 @@ b2Vec2 toB2(glm::vec2 v) { return {v.x, v.y}; }
 
 }  // namespace
 
-Rigidbody2D::Rigidbody2D() : serial_(nextBodySerial()) {}
+Rigidbody2D::Rigidbody2D() : serial_(nextBodySerial()) { ++bodiesMade_; }
 
 Rigidbody2D::~Rigidbody2D() {
+  ++bodiesMade_;
   destroyBody();
   if (world_) world_->removeBody(*this);
 }

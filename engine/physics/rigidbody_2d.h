@@ -95,6 +95,8 @@ class Rigidbody2D : public Component {
   b2Body* ensureBody();
   /// Creation order, used wherever bodies need a stable order.
   uint64_t serial() const { return serial_; }
+  /// Moves whenever a Rigidbody2D is made or destroyed anywhere.
+  static uint64_t bodiesClock() { return bodiesMade_; }
 
  private:
   friend class PhysicsWorld;
@@ -121,6 +123,7 @@ class Rigidbody2D : public Component {
   glm::vec2 frozenPos_{0.0f};
 
   PoolVector<Collider2D*> colliders_;  // attached here, in creation order
+  static inline uint64_t bodiesMade_ = 0;
   uint64_t serial_;
   BodyType2D type_ = BodyType2D::Dynamic;
   glm::vec2 velocity_{0.0f};

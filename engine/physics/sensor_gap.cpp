@@ -6,6 +6,8 @@
 // b2TestOverlap, and reported through the same begin / stay / end path.
 // Like all sensors these are not swept: a fast body can pass a thin trigger
 // between two steps, so size triggers for the speeds in play.
+#include <array>
+#include <bit>
 #include <cfloat>
 #include <cstdint>
 #include <cstring>
@@ -21,10 +23,40 @@ namespace {
 
 Collider2D* colliderOf(b2Fixture* f) { return reinterpret_cast<Collider2D*>(f->GetUserData().pointer); }
 
-bool overlaps(const PlacedShape& a, const b2Fixture* b) {
+// Each candidate's rectangle where it stands, worked out once a step however
+// many searches meet it: a small table by fixture address, a clash just works
+// the rectangle out again.
+struct Rectangles {
+  struct Slot {
+    const b2Fixture* fixture = nullptr;
+    uint64_t step = 0;
+    bool isBox = false;
+    PlacedShape::Box box{};
+  };
+  static constexpr size_t kSlots = 2048;
+  std::array<Slot, kSlots> slots{};
+  uint64_t step = 0;
+
+  const PlacedShape::Box* of(const b2Fixture& f) {
+    const auto key = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(&f)) * 0x9E3779B97F4A7C15ull;
+    Slot& s = slots[key >> (64 - 11)];
+    if (s.fixture != &f || s.step != step) {
+      s.fixture = &f;
+      s.step = step;
+      s.isBox = PlacedShape::rectangle(*f.GetShape(), f.GetBody()->GetTransform(), s.box);
+    }
+    return s.isBox ? &s.box : nullptr;
+  }
+};
+static_assert(Rectangles::kSlots == size_t{1} << 11);
+
+bool overlaps(const PlacedShape& a, const b2Fixture* b, Rectangles& rectangles) {
   const b2Shape* sb = b->GetShape();
-  for (int32 cb = 0; cb < sb->GetChildCount(); ++cb) {
-    if (shapesOverlap(a, *sb, cb, b->GetBody()->GetTransform())) return true;
+  const b2Transform& xfB = b->GetBody()->GetTransform();
+  const int32 children = sb->GetChildCount();
+  if (children == 1 && a.isBox) return shapesOverlap(a, *sb, 0, xfB, rectangles.of(*b));
+  for (int32 cb = 0; cb < children; ++cb) {
+    if (shapesOverlap(a, *sb, cb, xfB)) return true;
   }
   return false;
 }
@@ -59,7 +91,7 @@ Lanes reachOf(const b2AABB& b) {
 struct Leaf {
   Lanes fat;  // the tree's fat box, as edgesOf gives it
   Lanes box;  // the proxy's own box (it holds the shape wherever it was during the step), likewise
-  const b2FixtureProxy* proxy;
+  b2Fixture* fixture;
 };
 
 }  // namespace
@@ -74,6 +106,7 @@ struct PhysicsWorld::GapSearch {
   const b2BroadPhase& broadPhase;
   ContactTracker& contacts;
   std::vector<Leaf>& leaves;  // what the last walk met
+  Rectangles& rectangles;
   Collider2D* a = nullptr;
   const b2Body* ba = nullptr;
   const PlacedShape* placed = nullptr;  // the searching fixture's child at ba's pose
@@ -84,7 +117,7 @@ struct PhysicsWorld::GapSearch {
   // NOLINTNEXTLINE(readability-identifier-naming): the name Box2D's tree query calls
   bool QueryCallback(int32 proxyId) {
     const auto* proxy = static_cast<const b2FixtureProxy*>(broadPhase.GetUserData(proxyId));
-    leaves.push_back({edgesOf(broadPhase.GetFatAABB(proxyId)), edgesOf(proxy->aabb), proxy});
+    leaves.push_back({edgesOf(broadPhase.GetFatAABB(proxyId)), edgesOf(proxy->aabb), proxy->fixture});
     return true;
   }
 
@@ -92,17 +125,17 @@ struct PhysicsWorld::GapSearch {
   // b2TestOverlap has it, and its own box is no more than kApart away: the same
   // differences of the same floats, four at a time. The indices that pass are
   // written down unconditionally and the count advanced by the outcome.
-  void judgeAll(std::vector<uint32_t>& near) const {
-    if (near.size() < leaves.size()) near.resize(leaves.size());
+  void judgeAll(const std::vector<Leaf>& met, std::vector<uint32_t>& near) const {
+    if (near.size() < met.size()) near.resize(met.size());
     const Lanes reach = reachOf(box);
     const Lanes apart{kApart, kApart, kApart, kApart};
     uint32_t n = 0;
-    for (uint32_t i = 0; i < leaves.size(); ++i) {
-      const LaneMask out = ((leaves[i].fat - reach) > Lanes{}) | ((leaves[i].box - reach) > apart);
+    for (uint32_t i = 0; i < met.size(); ++i) {
+      const LaneMask out = ((met[i].fat - reach) > Lanes{}) | ((met[i].box - reach) > apart);
       near[n] = i;
       n += static_cast<uint32_t>(none(out));
     }
-    for (uint32_t k = 0; k < n; ++k) judge(leaves[near[k]].proxy->fixture);
+    for (uint32_t k = 0; k < n; ++k) judge(met[near[k]].fixture);
   }
 
   void judge(b2Fixture* fb) const {
@@ -115,7 +148,7 @@ struct PhysicsWorld::GapSearch {
     if (!b || b == a) return;
     // A side with a body searches too: test each such pair once, from its lower serial.
     if (b->rb_ && b->serial() < a->serial()) return;
-    if (overlaps(*placed, fb)) contacts.touch(*a, *b, true, ContactSample{});
+    if (overlaps(*placed, fb, rectangles)) contacts.touch(*a, *b, true, ContactSample{});
   }
 };
 
@@ -133,6 +166,10 @@ constexpr float kWalkMargin = 0.01f;
 // With this few proxies a look at every leaf costs less than a walk per
 // search: one walk with a box that holds everything serves them all.
 constexpr int32 kLookAtAll = 64;
+// A search whose layers hold no more fixtures than this looks at those alone
+// rather than walking a tree crowded with layers it never meets (a near-miss
+// sensor among a thousand arrows meets three fixtures).
+constexpr size_t kFewOnLayers = 96;
 
 template <class T>
 std::vector<T> withRoom(size_t n) {
@@ -149,8 +186,30 @@ void PhysicsWorld::findSensorGaps() {
   // start, so play does not grow them); the search never runs inside itself.
   static std::vector<Leaf> leaves = withRoom<Leaf>(1024);
   static std::vector<uint32_t> near = withRoom<uint32_t>(1024);
+  static std::array<std::vector<Leaf>, kMaxLayers> onLayer;
+  static Rectangles rectangles;
+  ++rectangles.step;  // bodies stand still through the pass
   leaves.clear();
-  GapSearch search{broadPhase, contacts_, leaves};
+  // Every fixture in the broad phase by its layer, once a step. Its own box
+  // stands for the fat one too: a leaf near enough by the own box lies inside the fat one.
+  const Lanes apart{kApart, kApart, kApart, kApart};
+  for (std::vector<Leaf>& l : onLayer) {
+    if (l.capacity() == 0) l.reserve(256);
+    l.clear();
+  }
+  for (Collider2D* c : colliders_) {
+    if (!c) continue;
+    for (b2Fixture* f : c->fixtures_) {
+      const uint16_t category = f->GetFilterData().categoryBits;
+      if (!f->GetBody()->IsEnabled() || category == 0) continue;  // out of the broad phase, or meets nothing
+      const auto bit = static_cast<size_t>(std::countr_zero(category));
+      for (int32 ch = 0, n = f->GetShape()->GetChildCount(); ch < n; ++ch) {
+        const Lanes own = edgesOf(f->GetAABB(ch));
+        onLayer[bit].push_back({own - apart, own, f});
+      }
+    }
+  }
+  GapSearch search{broadPhase, contacts_, leaves, rectangles};
   b2AABB walked{{1, 1}, {0, 0}};  // empty: contains nothing
   for (Collider2D* a : colliders_) {
     // Only sides with a Rigidbody2D start a search: body-less colliders never meet each other.
@@ -162,10 +221,19 @@ void PhysicsWorld::findSensorGaps() {
     for (b2Fixture* fa : a->fixtures_) {
       search.sensorA = fa->IsSensor();
       search.filterA = fa->GetFilterData();
-      for (int32 ca = 0; ca < fa->GetShape()->GetChildCount(); ++ca) {
+      size_t reachable = 0;
+      for (unsigned m = search.filterA.maskBits; m != 0; m &= m - 1)
+        reachable += onLayer[std::countr_zero(m)].size();
+      if (reachable == 0) continue;  // nothing on its layers to meet
+      for (int32 ca = 0, n = fa->GetShape()->GetChildCount(); ca < n; ++ca) {
         const PlacedShape placed(*fa->GetShape(), ca, ba->GetTransform());
         search.placed = &placed;
         fa->GetShape()->ComputeAABB(&search.box, ba->GetTransform(), ca);
+        if (reachable <= kFewOnLayers) {
+          for (unsigned m = search.filterA.maskBits; m != 0; m &= m - 1)
+            search.judgeAll(onLayer[std::countr_zero(m)], near);
+          continue;
+        }
         if (!contains(walked, search.box)) {
           if (broadPhase.GetProxyCount() <= kLookAtAll) {
             walked = {{-FLT_MAX, -FLT_MAX}, {FLT_MAX, FLT_MAX}};
@@ -177,7 +245,7 @@ void PhysicsWorld::findSensorGaps() {
           leaves.clear();
           broadPhase.Query(&search, walked);
         }
-        search.judgeAll(near);
+        search.judgeAll(leaves, near);
       }
     }
   }

@@ -67,7 +67,12 @@ PlacedShape::PlacedShape(const b2Shape& s, int32 child, const b2Transform& xf)
   isBox = s.GetType() == b2Shape::e_polygon && asBox(static_cast<const b2PolygonShape&>(s), xf, box);
 }
 
-bool shapesOverlap(const PlacedShape& placed, const b2Shape& b, int32 childB, const b2Transform& xfB) {
+bool PlacedShape::rectangle(const b2Shape& s, const b2Transform& xf, Box& out) {
+  return s.GetType() == b2Shape::e_polygon && asBox(static_cast<const b2PolygonShape&>(s), xf, out);
+}
+
+bool shapesOverlap(const PlacedShape& placed, const b2Shape& b, int32 childB, const b2Transform& xfB,
+                   const Box* boxB) {
   const b2Shape& a = placed.shape;
   const b2Transform& xfA = placed.xf;
   if (a.GetType() == b2Shape::e_polygon && b.GetType() == b2Shape::e_polygon) {
@@ -75,9 +80,8 @@ bool shapesOverlap(const PlacedShape& placed, const b2Shape& b, int32 childB, co
     const auto& pb = static_cast<const b2PolygonShape&>(b);
     // Convex polygons: cores apart by at least the largest gap, overlapping when it is negative.
     const float apart = pa.m_radius + pb.m_radius + kSure;
-    Box bb;
-    if (placed.isBox && asBox(pb, xfB, bb)) {
-      const float gap = boxGap(placed.box, bb);
+    if (placed.isBox && boxB) {
+      const float gap = boxGap(placed.box, *boxB);
       if (gap < -kSure) return true;
       if (gap > apart) return false;
       return b2TestOverlap(&a, placed.child, &b, childB, xfA, xfB);
@@ -89,6 +93,12 @@ bool shapesOverlap(const PlacedShape& placed, const b2Shape& b, int32 childB, co
     if (gap > apart) return false;
   }
   return b2TestOverlap(&a, placed.child, &b, childB, xfA, xfB);
+}
+
+bool shapesOverlap(const PlacedShape& a, const b2Shape& b, int32 childB, const b2Transform& xfB) {
+  Box bb;
+  const bool isBox = a.isBox && PlacedShape::rectangle(b, xfB, bb);
+  return shapesOverlap(a, b, childB, xfB, isBox ? &bb : nullptr);
 }
 
 bool shapesOverlap(const b2Shape& a, int32 childA, const b2Shape& b, int32 childB, const b2Transform& xfA,

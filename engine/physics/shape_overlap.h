@@ -16,6 +16,8 @@ struct PlacedShape {
     b2Vec2 c, u, v;
     float hu, hv;
   };
+  /// Whether s is a rectangle, and then where it stands at xf.
+  static bool rectangle(const b2Shape& s, const b2Transform& xf, Box& out);
   const b2Shape& shape;
   int32 child;
   b2Transform xf;
@@ -24,6 +26,10 @@ struct PlacedShape {
 };
 
 bool shapesOverlap(const PlacedShape& a, const b2Shape& b, int32 childB, const b2Transform& xfB);
+/// The same with b's rectangle worked out once for many tests (PlacedShape::rectangle
+/// at xfB), or null where b is no rectangle.
+bool shapesOverlap(const PlacedShape& a, const b2Shape& b, int32 childB, const b2Transform& xfB,
+                   const PlacedShape::Box* boxB);
 bool shapesOverlap(const b2Shape& a, int32 childA, const b2Shape& b, int32 childB, const b2Transform& xfA,
                    const b2Transform& xfB);
 

@@ -83,6 +83,10 @@ QuadBatch::QuadBatch(SDL_Renderer* r) : renderer_(r) {
 
 void QuadBatch::add(SDL_Texture* tex, const glm::vec2 corners[4], UvRect uv, glm::vec4 color,
                     SDL_BlendMode blend) {
+  if (record_) {
+    record_->push_back({tex, {corners[0], corners[1], corners[2], corners[3]}, uv, color, blend});
+    return;
+  }
   if (!merge_) {
     SDL_BlendMode was = SDL_BLENDMODE_BLEND;
     const bool swap =
@@ -103,6 +107,10 @@ void QuadBatch::add(SDL_Texture* tex, const glm::vec2 corners[4], UvRect uv, glm
   const int base = static_cast<int>(vertices_.size());
   for (int i = 0; i < 4; ++i) vertices_.push_back({{corners[i].x, corners[i].y}, c, {uvs[i].x, uvs[i].y}});
   for (int k : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + k);
+}
+
+void QuadBatch::replay(const QuadCommand* from, const QuadCommand* to) {
+  for (const QuadCommand* q = from; q != to; ++q) add(q->texture, q->corners, q->uv, q->color, q->blend);
 }
 
 void QuadBatch::flush() {

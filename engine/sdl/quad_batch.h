@@ -14,6 +14,17 @@ struct UvRect {
   glm::vec2 at(glm::vec2 p) const { return min + p * (max - min); }
   /// `inner` (0..1 within this rectangle, flips kept) in the texture's space.
   UvRect part(UvRect inner) const { return {at(inner.min), at(inner.max)}; }
+  bool operator==(const UvRect&) const = default;
+};
+
+/// One quad as QuadBatch::add takes it.
+struct QuadCommand {
+  SDL_Texture* texture;
+  glm::vec2 corners[4];
+  UvRect uv;
+  glm::vec4 color;
+  SDL_BlendMode blend;
+  bool operator==(const QuadCommand&) const = default;
 };
 
 /// Corners in screen pixels: bottom-left, bottom-right, top-right, top-left of the picture.
@@ -35,6 +46,9 @@ class QuadBatch {
   void add(SDL_Texture* tex, const glm::vec2 corners[4], UvRect uv, glm::vec4 color,
            SDL_BlendMode blend = SDL_BLENDMODE_BLEND);
   void flush();
+  /// While set, add() writes each quad into `into` instead of drawing it; replay draws them.
+  void recordInto(std::vector<QuadCommand>* into) { record_ = into; }
+  void replay(const QuadCommand* from, const QuadCommand* to);
   /// SDL_RenderGeometry calls made so far (for benchmarks and tests).
   long calls() const { return calls_; }
   bool merging() const { return merge_; }
@@ -46,6 +60,7 @@ class QuadBatch {
   SDL_BlendMode blend_ = SDL_BLENDMODE_BLEND;
   std::vector<SDL_Vertex> vertices_;  // kept between frames: no allocation once warm
   std::vector<int> indices_;
+  std::vector<QuadCommand>* record_ = nullptr;
   long calls_ = 0;
 };
 

@@ -113,6 +113,14 @@ TTF_Font* TextCache::font(int px) {
   return font_;
 }
 
+float TextCache::width(const std::string& text, int px) {
+  if (text.empty() || px <= 0) return 0;
+  TTF_Font* f = font(px);
+  int w = 0, h = 0;
+  if (!f || TTF_SizeUTF8(f, text.c_str(), &w, &h) != 0) return 0;
+  return static_cast<float>(w);
+}
+
 const TextCache::Entry& TextCache::get(const std::string& text, int px) {
   static const Entry empty;
   if (text.empty() || px <= 0) return empty;

@@ -40,6 +40,8 @@ class TextCache {
   const Entry& get(const std::string& text, int px);
   /// True once the font opened (checked at start so a missing font stops the game cleanly).
   bool open(std::string& error);
+  /// Width in pixels of `text` at `px` pixels, without rendering it.
+  float width(const std::string& text, int px);
   size_t size() const { return entries_.size(); }
   /// How many strings were rendered (not served from the cache) so far.
   long renders() const { return renders_; }

@@ -1,5 +1,6 @@
 #include "engine/sdl/ui_renderer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "engine/sdl/text_cache.h"
 #include "engine/ui/rect_layout.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_button.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_input_field.h"
 #include "engine/ui/ui_text.h"
@@ -27,6 +29,12 @@ void corners(const ScreenRect& r, glm::vec2 out[4]) {
     const glm::vec2 d = c[i] - r.pivot;
     out[i] = r.pivot + glm::vec2(d.x * ca - d.y * sa, d.x * sa + d.y * ca);
   }
+}
+
+// A button that cannot be pressed: greyed and faded, so it does not read as tappable.
+glm::vec4 dimmed(glm::vec4 c) {
+  const float grey = (c.r + c.g + c.b) / 3;
+  return {glm::mix(glm::vec3(c), glm::vec3(grey), 0.7f) * 0.8f, c.a * 0.55f};
 }
 
 bool isUi(const GameObject& o) {
@@ -73,9 +81,10 @@ void UiRenderer::draw(Engine& engine) {
     const ScreenRect r = RectLayout::rectOf(o, nativeSize(o));
     clipFor(o);
     const float scale = RectLayout::canvasScale(RectLayout::canvasOf(o), Screen::width(), Screen::height());
+    const bool off = UIButton::drawnDisabled(o);
     if (auto* img = o.getComponent<UIImage>(); img && img->enabled() && !img->sprite.empty()) {
-      drawImage(r, img->sprite, img->color, img->fillAmount, static_cast<int>(img->fillMethod),
-                img->preserveAspect, false, false);
+      drawImage(r, img->sprite, off ? dimmed(img->color) : img->color, img->fillAmount,
+                static_cast<int>(img->fillMethod), img->preserveAspect, false, false);
     }
     if (auto* s = o.getComponent<SpriteRenderer>(); s && s->visible() && !s->sprite.empty()) {
       drawImage(r, s->sprite, s->color, 1, 0, true, s->flipX, s->flipY);
@@ -96,7 +105,7 @@ void UiRenderer::draw(Engine& engine) {
       if (caret) shown += "|";
       drawText(r, o, shown, f->fontSize,
                showPlace ? glm::vec4(0.55f, 0.55f, 0.6f, 1) : glm::vec4(0.1f, 0.1f, 0.15f, 1), false, 0,
-               scale);
+               scale, false);
       if (f->isFocused()) {
         const SDL_Rect ime{static_cast<int>(r.min.x), static_cast<int>(r.min.y), static_cast<int>(r.size().x),
                            static_cast<int>(r.size().y)};
@@ -104,7 +113,8 @@ void UiRenderer::draw(Engine& engine) {
       }
     }
     if (auto* t = o.getComponent<UIText>(); t && t->enabled() && !t->text.empty()) {
-      drawText(r, o, t->text, t->fontSize, t->color, t->rich, static_cast<int>(t->align), scale);
+      drawText(r, o, t->text, t->fontSize, off ? dimmed(t->color) : t->color, t->rich,
+               static_cast<int>(t->align), scale);
     }
   });
   batch_.flush();
@@ -160,9 +170,47 @@ void UiRenderer::drawImage(const ScreenRect& rect, const std::string& sprite, gl
   batch_.add(tex, q, uv, color);
 }
 
+const FittedText& UiRenderer::fitted(const std::string& text, float px, glm::vec2 box, bool wrap) {
+  std::string key = text;
+  key += '\x1f' + std::to_string(static_cast<int>(px * 4)) + 'x' + std::to_string(static_cast<int>(box.x)) +
+         'x' + std::to_string(static_cast<int>(box.y)) + (wrap ? 'w' : 'n');
+  if (auto it = fits_.find(key); it != fits_.end()) return it->second;
+  if (fits_.size() > 1024) fits_.clear();  // texts that change every frame (scores) cycle through
+  const TextMeasure measure = [this](const std::string& t, float size) {
+    return text_.width(t, std::max(4, static_cast<int>(std::lround(size))));
+  };
+  return fits_.emplace(key, fitText(text, px, box, measure, wrap)).first->second;
+}
+
 void UiRenderer::drawText(const ScreenRect& r, const GameObject&, const std::string& text, float fontSize,
-                          glm::vec4 color, bool rich, int align, float scale) {
-  const auto lines = parseRichText(text, rich, color, fontSize);
+                          glm::vec4 color, bool rich, int align, float scale, bool wrap) {
+  // A label keeps inside its rectangle: plain text wraps and shrinks, rich text
+  // shrinks as a whole. An element without a size draws at its own size.
+  const glm::vec2 box{std::max(0.0f, r.size().x - 16 * scale), r.size().y};
+  const bool boxed = box.x > 0 && box.y > 0;
+  float k = 1;
+  std::vector<std::vector<TextRun>> lines;
+  if (!rich && boxed) {
+    const FittedText& f = fitted(text, fontSize * scale, box, wrap);
+    k = f.px / (fontSize * scale);
+    for (const std::string& l : f.lines) lines.push_back({TextRun{l, color, 1}});
+  } else {
+    lines = parseRichText(text, rich, color, fontSize);
+    if (boxed) {
+      float w = 0, h = 0;
+      for (const auto& line : lines) {
+        float lw = 0, lh = lineHeight(fontSize * scale);
+        for (const TextRun& run : line) {
+          const float px = fontSize * run.sizeScale * scale;
+          lw += text_.width(run.text, std::max(4, static_cast<int>(std::lround(px))));
+          lh = std::max(lh, lineHeight(px));
+        }
+        w = std::max(w, lw);
+        h += lh;
+      }
+      if (w > 0 && h > 0) k = std::min({1.0f, box.x / w, box.y / h});
+    }
+  }
   struct Placed {
     const TextCache::Entry* e;
     glm::vec4 color;
@@ -172,9 +220,9 @@ void UiRenderer::drawText(const ScreenRect& r, const GameObject&, const std::str
   float total = 0;
   for (const auto& line : lines) {
     placed.emplace_back();
-    glm::vec2 size(0, fontSize * scale * 1.2f);
+    glm::vec2 size(0, lineHeight(fontSize * scale * k));
     for (const TextRun& run : line) {
-      const int px = std::max(4, static_cast<int>(std::lround(fontSize * run.sizeScale * scale)));
+      const int px = std::max(4, static_cast<int>(std::lround(fontSize * run.sizeScale * scale * k)));
       const TextCache::Entry& e = text_.get(run.text, px);
       if (!e.texture) continue;
       placed.back().push_back({&e, run.color});

@@ -7,8 +7,10 @@
 
 #include <glm/glm.hpp>
 #include <string>
+#include <unordered_map>
 
 #include "engine/sdl/quad_batch.h"
+#include "engine/ui/text_fit.h"
 
 namespace qv {
 class Engine;
@@ -33,7 +35,10 @@ class UiRenderer {
   void drawImage(const ScreenRect& r, const std::string& sprite, glm::vec4 color, float fill, int method,
                  bool preserveAspect, bool flipX, bool flipY);
   void drawText(const ScreenRect& r, const GameObject& o, const std::string& text, float fontSize,
-                glm::vec4 color, bool rich, int align, float scale);
+                glm::vec4 color, bool rich, int align, float scale, bool wrap = true);
+  // Lines and size of a plain label in its box; kept, since the fit measures
+  // the text at several sizes.
+  const FittedText& fitted(const std::string& text, float px, glm::vec2 box, bool wrap);
   void clipFor(const GameObject& o);
 
   SDL_Renderer* renderer_;
@@ -43,6 +48,7 @@ class UiRenderer {
   bool clipped_ = false;  // the clip rectangle set now
   SDL_Rect clip_{0, 0, 0, 0};
   double now_ = 0;
+  std::unordered_map<std::string, FittedText> fits_;
 };
 
 }  // namespace qv::sdl

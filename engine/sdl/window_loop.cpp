@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "engine/core/engine.h"
+#include "engine/core/frame_step.h"
 #include "engine/core/log.h"
 #include "engine/platform/quote.h"
 #include "engine/present/camera.h"
@@ -185,7 +186,9 @@ bool makeRenderer(SdlSession& s, const WindowOptions& opt, bool& vsync, std::str
   const bool software = opt.renderer == RendererChoice::Software ||
                         (opt.renderer == RendererChoice::Auto && screenshot);
   if (!software) {
-    const Uint32 flags = SDL_RENDERER_ACCELERATED | (opt.fixedFrameStep > 0 ? 0 : SDL_RENDERER_PRESENTVSYNC);
+    // A sped-up clock must not wait for the display either: its frames are the measure.
+    const bool noWait = opt.fixedFrameStep > 0 || opt.timeLapse > 1;
+    const Uint32 flags = SDL_RENDERER_ACCELERATED | (noWait ? 0 : SDL_RENDERER_PRESENTVSYNC);
     s.renderer = createAcceleratedRenderer(s.window, flags);
     SDL_RendererInfo info;
     if (s.renderer && SDL_GetRendererInfo(s.renderer, &info) == 0) {
@@ -438,6 +441,8 @@ int runWindow(Engine& engine, const WindowOptions& opt, std::string& error) {
                                                  : -1;
   auto last = clock::now();
   const auto begin = last;
+  double owed = 0;   // measured time not yet given to a frame (under one tick)
+  double given = 0;  // time given to frames so far
   int rc = 0;
   for (long i = 0; !input.quit && (frames < 0 || i < frames); ++i) {
     if (i == 1) openControllers();
@@ -448,9 +453,13 @@ int runWindow(Engine& engine, const WindowOptions& opt, std::string& error) {
       dt = static_cast<float>(opt.fixedFrameStep);
     } else {
       const auto now = clock::now();
-      dt = std::min(0.1f, std::chrono::duration<float>(now - last).count());
+      const double lapse = std::max(1.0, opt.timeLapse);
+      dt = measuredStep(owed, std::chrono::duration<double>(now - last).count() * lapse);
       last = now;
-      if (opt.seconds > 0 && std::chrono::duration<double>(now - begin).count() >= opt.seconds) break;
+      given += dt;
+      // Sped up, frames over the step cap lose time: the session's length is what its frames were given.
+      const double ran = lapse > 1 ? given : std::chrono::duration<double>(now - begin).count();
+      if (opt.seconds > 0 && ran >= opt.seconds) break;
     }
     engine.frame(dt);
     // At most 20 s of frames at 60 a second at a time: the window stays responsive.
@@ -485,17 +494,16 @@ int runWindow(Engine& engine, const WindowOptions& opt, std::string& error) {
     world.draw(engine, &interp, engine.clock().deltaTime);
     ui.draw(engine);
     world.drawFlash(engine);
-    if (opt.onFrameDrawn) {
-      SDL_RenderFlush(s.renderer);
-      opt.onFrameDrawn(std::chrono::duration<double>(clock::now() - drawStart).count(), world.lastSpriteCount(),
-                       opt.user);
-    }
     const bool lastFrame = frames >= 0 && i + 1 == frames;
     if (lastFrame && !opt.screenshotPath.empty() && !saveScreenshot(s.renderer, opt.screenshotPath, error)) {
       rc = 6;
       break;
     }
     SDL_RenderPresent(s.renderer);
+    if (opt.onFrameDrawn) {
+      opt.onFrameDrawn(std::chrono::duration<double>(clock::now() - drawStart).count(),
+                       world.lastSpriteCount(), opt.user);
+    }
     sprites->endPrefetch();  // the first drawn frame took what it shows
     if (i == 0) {
       const double ms = std::chrono::duration<double, std::milli>(clock::now() - started).count();
@@ -509,7 +517,7 @@ int runWindow(Engine& engine, const WindowOptions& opt, std::string& error) {
       earlySounds = false;  // after the first frame is shown: decoding music takes a while
       audio->startEarlySources(engine);
     }
-    if ((!fixed || opt.frameStep) && !vsync) {
+    if ((!fixed || opt.frameStep) && !vsync && opt.timeLapse <= 1) {
       // No vsync on this display: hold frames to about 60 per second.
       const float spent = std::chrono::duration<float>(clock::now() - last).count();
       if (spent < 1.0f / 60) SDL_Delay(static_cast<Uint32>((1.0f / 60 - spent) * 1000));

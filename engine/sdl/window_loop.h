@@ -36,13 +36,17 @@ struct WindowOptions {
   /// the display (screenshots, benchmarks); 0: real time, paced by vsync.
   double fixedFrameStep = 0;
   double seconds = 0;          // > 0: stop after this much run time
+  /// > 1: real time runs this many times faster (frames measured as ever, their
+  /// times multiplied, no frame held back): long sessions for tests in a window.
+  double timeLapse = 1;
   long frames = 0;             // > 0: stop after this many frames (wins over seconds)
   std::string screenshotPath;  // non-empty: save the last frame here as PNG
   bool silent = false;         // use SDL's dummy audio driver unless one is named
   RendererChoice renderer = RendererChoice::Auto;
   /// Called once the first frame is presented, with the seconds since runWindow began.
   void (*onFirstFrame)(double seconds, void* user) = nullptr;
-  /// Called after each drawn frame with its draw time in seconds (benchmarks).
+  /// Called after each drawn frame with its draw time in seconds, from the first
+  /// draw call through the present (a GL driver may rasterise only there).
   void (*onFrameDrawn)(double seconds, int sprites, void* user) = nullptr;
   void* user = nullptr;
   /// F11 switched fullscreen on or off (the caller saves the choice).

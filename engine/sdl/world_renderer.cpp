@@ -46,8 +46,11 @@ void WorldRenderer::draw(Engine& engine, const BodyInterpolation* interp, float 
   camCos_ = std::cos(-glm::radians(camRot_));
   camSin_ = std::sin(-glm::radians(camRot_));
   const SDL_Color c = toColor(bg);
-  SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
-  SDL_RenderClear(renderer_);
+  const bool still = still_.usable(w_, h_);
+  if (!still) {
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
+    SDL_RenderClear(renderer_);
+  }
 
   masks_.clear();
   std::vector<Item>& items = items_;
@@ -79,7 +82,21 @@ void WorldRenderer::draw(Engine& engine, const BodyInterpolation* interp, float 
                    [](const Item& a, const Item& b) { return a.order < b.order; });
 
   spriteCount_ = 0;
-  for (const Item& it : items) {
+  size_t lead = 0;
+  if (still) {
+    // The sprites up to the first masked one, ghost or particle, as quads for the still layer.
+    leadQuads_.clear();
+    leadEnds_.clear();
+    batch_.recordInto(&leadQuads_);
+    for (; lead < items.size() && items[lead].sprite && items[lead].sprite->maskId == 0; ++lead) {
+      spriteCount_ += drawSprite(*items[lead].sprite, interp);
+      leadEnds_.push_back(leadQuads_.size());
+    }
+    batch_.recordInto(nullptr);
+    still_.draw(leadQuads_, leadEnds_, c, batch_);
+  }
+  for (size_t i = lead; i < items.size(); ++i) {
+    const Item& it = items[i];
     if (it.sprite) {
       bool drawn = false;
       withMask(it.sprite->maskId, it.sprite->maskInside, [&] { drawn |= drawSprite(*it.sprite, interp); });

@@ -19,6 +19,7 @@
 #include "engine/present/particle_system.h"
 #include "engine/present/sprite_renderer.h"
 #include "engine/sdl/quad_batch.h"
+#include "engine/sdl/still_layer.h"
 
 namespace qv {
 class Engine;
@@ -34,7 +35,8 @@ class BodyInterpolation;
 
 class WorldRenderer {
  public:
-  WorldRenderer(SDL_Renderer* r, SpriteStore& sprites) : renderer_(r), sprites_(sprites), batch_(r) {}
+  WorldRenderer(SDL_Renderer* r, SpriteStore& sprites)
+      : renderer_(r), sprites_(sprites), batch_(r), still_(r) {}
 
   /// Draws the world of `engine` onto the whole output (w x h pixels).
   /// `dt` advances particles and ghosts (game seconds).
@@ -44,6 +46,8 @@ class WorldRenderer {
 
   /// Sprites drawn in the last frame, those out of view not counted (for benchmarks).
   int lastSpriteCount() const { return spriteCount_; }
+  /// Sprites of the last frame copied from the kept still layer (for benchmarks and tests).
+  size_t lastStillCount() const { return still_.lastKept(); }
 
  private:
   struct Item {
@@ -95,6 +99,9 @@ class WorldRenderer {
   SDL_Renderer* renderer_;
   SpriteStore& sprites_;
   QuadBatch batch_;
+  StillLayer still_;
+  std::vector<QuadCommand> leadQuads_;  // the frame's leading sprites' quads, kept between frames
+  std::vector<size_t> leadEnds_;
   std::mt19937 rng_{12345};  // visual only
   // Per frame: the camera's view.
   glm::vec3 camPos_{0};

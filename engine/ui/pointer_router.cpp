@@ -50,7 +50,7 @@ bool takesPointer(const GameObject& o) {
 }
 }  // namespace
 
-UIButton* PointerRouter::buttonAt(Engine& e, glm::vec2 screen) const {
+GameObject* PointerRouter::elementAt(Engine& e, glm::vec2 screen) const {
   // Nothing beyond the screen's edge can be touched.
   if (screen.x < 0 || screen.y < 0 || screen.x > Screen::width() || screen.y > Screen::height())
     return nullptr;
@@ -60,7 +60,11 @@ UIButton* PointerRouter::buttonAt(Engine& e, glm::vec2 screen) const {
     const glm::vec2 native = nativeSize_ ? nativeSize_(o) : glm::vec2(0);
     if (RectLayout::rectOf(o, native).contains(screen)) top = &o;  // later objects draw on top
   });
-  for (GameObject* o = top; o; o = o->parentObject()) {
+  return top;
+}
+
+UIButton* PointerRouter::buttonAt(Engine& e, glm::vec2 screen) const {
+  for (GameObject* o = elementAt(e, screen); o; o = o->parentObject()) {
     if (auto* b = o->getComponent<UIButton>(); b && b->enabled()) return b->interactable ? b : nullptr;
   }
   return nullptr;

@@ -61,6 +61,9 @@ class PointerRouter {
   /// pointers there decides, and the touch goes to the nearest button at or
   /// above it (null when that is none or not interactable).
   UIButton* buttonAt(Engine& e, glm::vec2 screen) const;
+  /// The topmost element that takes pointers at `screen` (a button, an image
+  /// that catches touches, an input field), or null.
+  GameObject* elementAt(Engine& e, glm::vec2 screen) const;
 
   /// The input field being edited, if any.
   UIInputField* focusedField() const { return focused_.get(); }

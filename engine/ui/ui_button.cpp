@@ -1,5 +1,7 @@
 #include "engine/ui/ui_button.h"
 
+#include "engine/core/game_object.h"
+
 namespace qv {
 
 void UIButton::press() {
@@ -31,6 +33,13 @@ void UIButton::tap() {
 void UIButton::onDisable() {
   // A button that disappears under a finger lets go without a tap.
   if (pressed_) release(true);
+}
+
+bool UIButton::drawnDisabled(const GameObject& o) {
+  for (const GameObject* p = &o; p; p = p->parentObject()) {
+    if (auto* b = p->getComponent<UIButton>()) return !b->interactable && b->showsDisabled;
+  }
+  return false;
 }
 
 }  // namespace qv

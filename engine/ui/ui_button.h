@@ -10,10 +10,17 @@
 
 namespace qv {
 
+class GameObject;
+
 class UIButton : public Component {
  public:
   using Handler = std::function<void()>;
   bool interactable = true;
+  /// Drawn dimmed while not interactable (off for buttons that are only parked,
+  /// such as icons on a page out of view).
+  bool showsDisabled = true;
+  /// The nearest button at `o` or above it is not interactable and says so.
+  static bool drawnDisabled(const GameObject& o);
   std::vector<Handler> onPress;
   std::vector<Handler> onRelease;
   std::vector<Handler> onClick;  // tap: press then release on the button

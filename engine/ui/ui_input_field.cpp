@@ -7,6 +7,19 @@ namespace {
 size_t codePoints(const std::string& s) {
   return static_cast<size_t>(std::count_if(s.begin(), s.end(), [](char c) { return (c & 0xC0) != 0x80; }));
 }
+// Bytes of blanks at the start of `s`.
+size_t leadingBlanks(const std::string& s) {
+  size_t i = 0;
+  while (true) {
+    if (i < s.size() && s[i] == ' ') {
+      ++i;
+    } else if (s.compare(i, 3, "\u3000") == 0) {
+      i += 3;
+    } else {
+      return i;
+    }
+  }
+}
 }  // namespace
 
 std::string UIInputField::shownText() const {
@@ -28,14 +41,17 @@ void UIInputField::submit() {
 
 void UIInputField::insert(const std::string& utf8) {
   if (!focused_) return;
-  size_t have = codePoints(text);
+  auto counted = [this] {
+    return codePoints(limitSkipsLeadingBlanks ? text.substr(leadingBlanks(text)) : text);
+  };
+  size_t have = counted();
   bool changed = false;
   for (size_t i = 0; i < utf8.size();) {
     size_t n = 1;
     while (i + n < utf8.size() && (utf8[i + n] & 0xC0) == 0x80) ++n;
     if (characterLimit > 0 && have >= static_cast<size_t>(characterLimit)) break;
     text.append(utf8, i, n);
-    ++have;
+    have = counted();
     changed = true;
     i += n;
   }

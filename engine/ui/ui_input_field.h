@@ -18,6 +18,10 @@ class UIInputField : public Component {
   std::string placeholder;
   /// Most characters (code points) kept; 0 = no limit.
   int characterLimit = 0;
+  /// Blanks (spaces, ideographic spaces) before the first other character do
+  /// not count under the limit: a text that is trimmed when used keeps its
+  /// whole allowance.
+  bool limitSkipsLeadingBlanks = false;
   bool interactable = true;
   float fontSize = 40;  // reference pixels
   /// Shows every character as a dot (passwords); `text` keeps what was typed.

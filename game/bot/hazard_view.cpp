@@ -197,4 +197,44 @@ Pose HazardView::predict(const Hazard& h, float t) const {
   return p;
 }
 
+void HazardView::predictSteps(const Hazard& h, float step, int steps, Pose* out) const {
+  for (int k = 0; k < steps; ++k) out[k] = predict(h, (k + 1) * step);
+}
+
+void HazardView::reach(const Hazard& h, float horizon, glm::vec2& lo, glm::vec2& hi) const {
+  // Each stretch of predict()'s motion is straight, so its ends bound it.
+  const glm::vec2 point = pointOf(h.cosA, h.sinA);
+  lo = hi = h.centre;
+  auto take = [&](glm::vec2 q) {
+    lo = glm::min(lo, q);
+    hi = glm::max(hi, q);
+  };
+  if (h.waitLeft > 0) {
+    take(h.centre + point * (h.speed * std::max(0.0f, horizon - h.waitLeft)));
+  } else if (h.dashIn >= 0) {
+    const glm::vec2 turn = h.centre + h.velocity * std::min(h.dashIn, horizon);
+    take(turn);
+    take(turn + point * (h.speed * std::max(0.0f, horizon - h.dashIn)));
+  } else {
+    take(h.centre + h.velocity * horizon);
+  }
+  if (h.kind != Kind::Yellow) return;
+  // Bounces mirror the straight line about the faces: once about a wall, then
+  // maybe about the other; once about the floor.
+  const float inset = 0.5f * h.radius;
+  const float floorY = stage_.floor + inset, right = stage_.right - inset, left = stage_.left + inset;
+  const float a = lo.x, b = hi.x;
+  for (float shift : {0.0f, 2 * (left - right), 2 * (right - left)}) {
+    lo.x = std::min(lo.x, a + shift);
+    hi.x = std::max(hi.x, b + shift);
+  }
+  for (float face : {left, right}) {
+    lo.x = std::min(lo.x, 2 * face - b);
+    hi.x = std::max(hi.x, 2 * face - a);
+  }
+  const float low = lo.y, high = hi.y;
+  lo.y = std::min(low, 2 * floorY - high);
+  hi.y = std::max(high, 2 * floorY - low);
+}
+
 }  // namespace bot

@@ -71,6 +71,11 @@ class HazardView {
 
   /// Where `h` will be `t` seconds from now.
   Pose predict(const Hazard& h, float t) const;
+  /// Where `h` will be at each of `steps` steps of `step` seconds: out[k] at (k + 1) * step.
+  void predictSteps(const Hazard& h, float step, int steps, Pose* out) const;
+  /// A box holding every centre predict() gives for `h` up to `horizon` seconds
+  /// ahead: far from it, the hazard need not be predicted step by step.
+  void reach(const Hazard& h, float horizon, glm::vec2& lo, glm::vec2& hi) const;
 
  private:
   struct Seen {

@@ -5,6 +5,11 @@
 // fall, the fall-speed cap, the floor, the walls and the ceiling), and scores
 // every path against where the hazards will be. The sequence with the least
 // danger wins, and its first press is what the fingers do now.
+// It stays cheap by skipping only work whose result cannot change the choice:
+// presses that change nothing share a path, far hazards and paths already above
+// the best known are passed over, and the same start reuses last frame's paths.
+#include <array>
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <vector>
 
@@ -52,27 +57,60 @@ class MovePlanner {
   static constexpr float kFirst = 0.2f;  // seconds the first press is held
 
  private:
+  static constexpr int kActionCount = 7;  // the presses tried
+  static constexpr int kFirstSteps = static_cast<int>(kFirst / kStep + 0.5f);
   // The character's state along a path.
   struct Motion {
     glm::vec2 q, w;
     bool grounded, onCeil;
     int driven;
   };
-  /// Fills path_; `resume` starts from the state the last run left at the second press.
-  void simulate(const Body& b, const Action& first, const Action& second, const StageBox& stage,
-                bool resume = false);
-  /// The danger of path_ over steps [from, to); `everyHazard`: not only the ones
-  /// within the character's reach from where it is.
-  float dangerOfPath(const Body& b, const HazardView& view, bool everyHazard = false, int from = 0,
-                     int to = kSteps);
+  /// Runs steps [from, to) holding `a`, writing the feet to out[k]; true when
+  /// holding down as well would have changed anything (in the air or at the ceiling).
+  /// `low` becomes the first step below the stage, if it is still kSteps. The
+  /// box [boxLo[k], boxHi[k]], if given, grows to hold each step (`fresh`: starts there).
+  bool run(const Body& b, Motion& m, const Action& a, int from, int to, const StageBox& stage, glm::vec2* out,
+           int& low, glm::vec2* boxLo = nullptr, glm::vec2* boxHi = nullptr, bool fresh = false) const;
+  /// The danger of `path` over steps [from, to). Hazards touched are marked
+  /// with the current stamp and listed in touched_.
+  /// `press`: the first press whose near lists to use, or -1 for every hazard;
+  /// `low`: the path leaves the stage within [from, to). It stops once the
+  /// danger passes `limit` (dangers only add up).
+  float dangerOf(const glm::vec2* path, const Body& b, const HazardView& view, int from, int to, int press,
+                 bool low, float limit = 1e30f);
+  /// Fills paths_ for every sequence from `b`, unless it starts as last frame's did.
+  void walk(const Body& b, const StageBox& stage);
+  /// Fills in the steps of hazard i.
+  void pose(const HazardView& view, int i);
 
-  glm::vec2 path_[kSteps];
-  Motion mid_{};
-  std::vector<Pose> poses_;                 // hazard i at step k: [i * kSteps + k]
-  std::vector<std::vector<int>> relevant_;  // per step, the hazards that may come near
-  std::vector<char> hit_;                   // per hazard, already counted in this path
-  std::vector<char> taken_;                 // per pickup, already counted in this path
-  int last_ = 0;                            // the first press chosen last frame
+  // Distinct paths only: presses that cannot change anything (a jump in the air,
+  // down on the floor) share the path of the press without them.
+  glm::vec2 paths_[kActionCount * kActionCount][kSteps];
+  int pathOf_[kActionCount][kActionCount];    // of each sequence, in paths_
+  int firstOf_[kActionCount * kActionCount];  // the first press of each path
+  int pathCount_ = 0;
+  static constexpr int kWalkKey = 10;
+  std::array<std::uint32_t, kWalkKey> walked_{};  // what the paths were walked from
+  glm::vec2 allLo_[kSteps], allHi_[kSteps];       // the box around all paths at each step
+  glm::vec2 pressLo_[kActionCount][kSteps], pressHi_[kActionCount][kSteps];  // ... those of a first press
+  glm::vec2 pathLo_[kActionCount * kActionCount], pathHi_[kActionCount * kActionCount];  // a path's box...
+  bool boxed_[kActionCount * kActionCount];   // ... once it is needed
+  int lowFrom_[kActionCount * kActionCount];  // the first step below the stage, or kSteps
+  float pathDanger_[kActionCount * kActionCount];
+  float pathCost_[kActionCount * kActionCount];
+  glm::vec2 path_[kSteps];                       // a spot's path
+  std::vector<Pose> poses_;                      // hazard i at step k: [i * kSteps + k]
+  std::vector<char> posed_;                      // per hazard, poses_ filled this frame
+  std::vector<std::vector<int>> relevant_;       // per step, the hazards that may come near
+  std::vector<int> nearAll_;                     // at one step, the relevant ones near any path
+  std::vector<int> near_[kActionCount][kSteps];  // ... near the paths of a first press
+  std::vector<int> busy_[kActionCount];          // the steps where a first press has hazards near
+  std::vector<unsigned> hit_;                    // per hazard, the stamp of the path that touched it
+  unsigned stamp_ = 0;
+  std::vector<int> touched_;                  // hazards the last dangerOf() touched
+  std::vector<int> firstHits_[kActionCount];  // touched during each first press
+  int last_ = 0;                              // the first press chosen last frame
+  int lastSecond_ = 0;                        // ... and the second press after it
 };
 
 /// How far apart an oriented box and an upright one are along the axis that

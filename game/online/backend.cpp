@@ -10,6 +10,7 @@
 #include "game/online/online_keys.h"
 #include "server/shared/base64.h"
 #include "server/shared/hiscore_schema.h"
+#include "server/shared/ticket_random.h"
 
 namespace online {
 namespace {
@@ -184,6 +185,19 @@ void Backend::saveScore(const ScoreRecord& record, const std::string& writeKey, 
            key = j[records::kWriteKey].get<std::string>();
          }
          done(std::nullopt, saved, key, false);
+       });
+}
+
+void Backend::fetchTicket(const std::string& objectId, Ticketed done) {
+  json body = json::object();
+  if (!objectId.empty()) body[records::kObjectId] = objectId;
+  call("POST", "/tickets", body.dump(-1, ' ', false, json::error_handler_t::replace), false,
+       [done](const qv::HttpResponse& r) {
+         if (r.status != 201) return done(errorMessage(r), "");
+         const json j = json::parse(r.body, nullptr, false);
+         const std::string ticket = j.is_object() ? textField(j, "ticket") : "";
+         if (!replay::ticketRandomState(ticket)) return done(std::string(kStrangeReply), "");
+         done(std::nullopt, ticket);
        });
 }
 

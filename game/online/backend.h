@@ -64,6 +64,10 @@ class Backend {
   void saveScore(const ScoreRecord& record, const std::string& writeKey, const std::string& replay,
                  Saved done);
 
+  using Ticketed = std::function<void(const std::optional<std::string>& error, const std::string& ticket)>;
+  /// A run ticket for the next run, tied to the record `objectId` when it is not empty.
+  void fetchTicket(const std::string& objectId, Ticketed done);
+
   using Fetched = std::function<void(const std::optional<std::string>& error, const std::string& replay)>;
   /// The replay kept with a record (the file's bytes).
   void fetchReplay(const std::string& objectId, Fetched done);

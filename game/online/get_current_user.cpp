@@ -1,11 +1,16 @@
 #include "game/online/get_current_user.h"
 
+#include "engine/core/log.h"
 #include "game/online/backend.h"
 
 void getCurrentUser::update() {
   currentUser = online::Backend::instance().currentUser();
-  auto* t = CurrentUser_Text.get();
-  if (!t) return;
   // No space after the colon with a name; the empty case reads as written.
-  t->text = currentUser ? "CurrentUser:" + *currentUser : "CurrentUser: nothing";
+  const std::string line = currentUser ? "CurrentUser:" + *currentUser : "CurrentUser: nothing";
+  if (line != logged_) {
+    logged_ = line;
+    qv::Log::write(line);
+  }
+  if (auto* t = CurrentUser_Text.get())
+    t->text = currentUser ? "ログイン中: " + *currentUser : "ログインしていません";
 }

@@ -1,5 +1,6 @@
 #pragma once
-// Shows the logged-in user in a text, refreshed every frame.
+// Shows the logged-in user in a text, refreshed every frame; the log keeps the
+// line in its original form whenever it changes.
 #include <optional>
 #include <string>
 
@@ -14,4 +15,5 @@ class getCurrentUser : public qv::Behaviour {
 
  private:
   std::optional<std::string> currentUser;
+  std::string logged_;  // the last line written to the log
 };

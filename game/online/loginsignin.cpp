@@ -14,7 +14,31 @@ void Loginsignin::show(const std::string& text) {
   if (auto* t = Debug_Text.get()) t->text = text;
 }
 
+bool Loginsignin::beginRequest() {
+  if (busy_) return false;
+  if (entered(UserName).empty()) {
+    show("ユーザー名を入力してください");
+    return false;
+  }
+  if (entered(PassWord).empty()) {
+    show("パスワードを入力してください");
+    return false;
+  }
+  busy_ = true;
+  for (auto* b : {LoginB.get(), SigninB.get()})
+    if (b) b->interactable = false;
+  show("通信中...");
+  return true;
+}
+
+void Loginsignin::endRequest() {
+  busy_ = false;
+  for (auto* b : {LoginB.get(), SigninB.get()})
+    if (b) b->interactable = true;
+}
+
 void Loginsignin::Signin() {
+  if (!beginRequest()) return;
   const std::string name = entered(UserName);
   qv::Log::write(name);
   qv::Ref<Loginsignin> self(this);
@@ -22,15 +46,20 @@ void Loginsignin::Signin() {
       name, entered(PassWord), [self](const std::optional<std::string>& error) {
         const std::string line = error ? "新規登録に失敗: " + *error : "新規登録に成功";
         qv::Log::write(line);
-        if (auto* s = self.get()) s->show(line);
+        if (auto* s = self.get()) {
+          s->endRequest();
+          s->show(line);
+        }
       });
 }
 
 void Loginsignin::Login() {
+  if (!beginRequest()) return;
   const std::string name = entered(UserName);
   qv::Log::write(name);
   qv::Ref<Loginsignin> self(this);
   online::Backend::instance().logIn(name, entered(PassWord), [self](const std::optional<std::string>& error) {
+    if (auto* s = self.get()) s->endRequest();
     if (error) {
       const std::string line = "ログインに失敗: " + *error;
       qv::Log::write(line);

@@ -18,7 +18,10 @@ void Logout::awake() {
 
 void Logout::Logout_user() {
   qv::Ref<Logout> self(this);
-  online::Backend::instance().logOut([self](const std::optional<std::string>& error) {
+  qv::Ref<qv::UIButton> button = LogoutB;
+  if (auto* b = button.get()) b->interactable = false;
+  online::Backend::instance().logOut([self, button](const std::optional<std::string>& error) {
+    if (auto* b = button.get()) b->interactable = true;
     if (error) {
       qv::Log::write("ログアウトに失敗: " + *error);
       return;

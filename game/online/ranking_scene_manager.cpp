@@ -63,6 +63,16 @@ std::string bestRunReplay() {
   return bytes;
 }
 
+// Why the best score cannot be sent when its run was not kept because the board
+// could not take it (the run tape's note), else "".
+std::string bestNotKept(double bestScore) {
+  std::string note, why;
+  if (!qv::readBoundedFile(replay::RunTape::bestNotePath(), 4096, note, why)) return "";
+  const size_t space = note.find(' ');
+  if (space == std::string::npos || note.substr(0, space) != online::plainNumberText(bestScore)) return "";
+  return note.substr(space + 1);
+}
+
 std::shared_ptr<Saved> save(const online::ScoreRecord& r, const std::string& key) {
   auto out = std::make_shared<Saved>();
   online::Backend::instance().saveScore(
@@ -158,7 +168,9 @@ qv::Routine RankingSceneManager::GetHighScoreAndRankingBoard() {
     if (auto* f = nameInputField.get()) f->text = record_->name;
   }
   co_await LoadRankingBoard();
-  if (mine->error) {
+  // The player reads why, not only that it failed.
+  if (mine->error) setText(captionLabel, "記録を読み込めませんでした: " + *mine->error);
+  if (mine->error || listFailed_) {
     // The entry could not be read: sending now might make a second record.
     setInteractable(false);
   } else if (!record_) {
@@ -192,6 +204,13 @@ qv::Routine RankingSceneManager::SendScoreEnumerator() {
   rec.name = InputtedNameForSave();
   rec.score = lastScore_->Value();
   const std::string key = rec.objectId.empty() ? "" : store.loadString(board_.writeKeyKey()).value_or("");
+  if (const std::string why = bestNotKept(rec.score); !why.empty()) {
+    // The server would refuse the older kept run with this score: say the real reason.
+    setText(highScoreLabel, kSendFailed);
+    setText(captionLabel, "送信できませんでした: " + why);
+    --busy_;
+    co_return;
+  }
   auto sent = save(rec, key);
   co_await arrival(sent);
   // Only the server's word that the record is gone makes a new one safe;
@@ -234,7 +253,9 @@ qv::Routine RankingSceneManager::LoadRankingBoard() {
   clearRows();
   content = scrollViewContent.get();
   if (!content) co_return;
+  listFailed_ = list->error.has_value();
   if (list->error && unavailableNodePrefab) unavailableNodePrefab(*content);
+  if (list->error) setText(captionLabel, "ランキングを読み込めませんでした: " + *list->error);
   bool listed = false;
   int index = 0;
   for (const auto& r : list->records) {
@@ -286,7 +307,7 @@ qv::Routine RankingSceneManager::WatchEnumerator(std::string objectId) {
     co_return;
   }
   replay::ParseResult parsed = replay::parseReplay(got->replay);
-  std::string why = parsed.replay ? replay::buildMismatch(*parsed.replay, replay::gameBuild()) : parsed.error;
+  std::string why = parsed.replay ? replay::versionMismatch(*parsed.replay) : parsed.error;
   if (!why.empty() || !replay::RunTape::watchReplay(std::move(*parsed.replay), scene::StartScene)) {
     // Another build would play the same inputs differently: say so instead of misplaying.
     qv::Log::write("replay of record " + objectId + " not played: " + why);

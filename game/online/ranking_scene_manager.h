@@ -69,6 +69,7 @@ class RankingSceneManager : public qv::Behaviour {
   std::shared_ptr<online::IScore> lastScore_;
   std::optional<online::ScoreRecord> record_;
   std::optional<std::string> objectId_;  // cached after the first read
+  bool listFailed_ = false;              // the board could not be read: the server is out of reach
   int busy_ = 0;
   bool opened_ = false;
 };

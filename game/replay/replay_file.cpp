@@ -4,12 +4,20 @@
 #include <cmath>
 #include <limits>
 
+#include "game/replay/simulation_version.h"
+
 namespace replay {
 namespace {
 
 constexpr std::string_view kMagic = "quiver-replay";
 constexpr size_t kMaxNameLength = 64;     // keys, scene and button names
 constexpr size_t kMaxValueLength = 4096;  // a bool array of the shop, a key name
+constexpr size_t kTicketLength = 32;      // 128 bits in hex
+// A `q` line holds one character per frame: '!' is a step of 0 ticks, '~' of 93.
+constexpr char kFirstTickChar = '!';
+constexpr int kMaxCharTicks = '~' - kFirstTickChar;
+constexpr size_t kMaxTickLine = 4096;  // characters a `q` line holds before the next begins
+constexpr uint64_t kRunLineFrom = 8;   // equal steps in a row from which a `t` line is shorter
 
 using Kind = qv::InputRecord::Kind;
 
@@ -126,12 +134,12 @@ bool validStored(const StoredValue& v) {
 
 class Reader {
  public:
-  explicit Reader(std::string_view body) : body_(body) {}
+  Reader(std::string_view body, int version) : body_(body), version_(version) {}
 
   ParseResult run() {
     Replay r;
-    bool haveBuild = false, haveSeed = false, haveRng = false, haveClock = false, haveScene = false,
-         haveScreen = false, inFrames = false;
+    bool haveSim = false, haveBuild = false, haveSeed = false, haveRng = false, haveClock = false,
+         haveScene = false, haveScreen = false, inFrames = false;
     uint64_t frames = 0;
     std::string_view line;
     while (next(line)) {
@@ -142,6 +150,12 @@ class Reader {
         if (key == "build" && w.size() == 2 && plainWord(w[1]) && !haveBuild) {
           r.build = w[1];
           haveBuild = true;
+        } else if (key == "sim" && w.size() == 2 && version_ >= 2 && !haveSim) {
+          if (!readNumber(w[1], r.sim) || r.sim < 1) return fail("sim needs a version from 1");
+          haveSim = true;
+        } else if (key == "ticket" && w.size() == 2 && version_ >= 2 && r.ticket.empty()) {
+          if (!hexWord(w[1], kTicketLength)) return fail("ticket needs 32 hex digits");
+          r.ticket = w[1];
         } else if (key == "seed" && w.size() == 2 && !haveSeed) {
           if (!readNumber(w[1], r.seed)) return fail("seed is not a whole number");
           haveSeed = true;
@@ -189,8 +203,11 @@ class Reader {
           }
           r.store.push_back(std::move(v));
         } else if (key == "frames" && w.size() == 1) {
-          if (!(haveBuild && haveSeed && haveRng && haveClock && haveScene && haveScreen))
-            return fail("the header lacks one of build, seed, rng, clock, scene, screen");
+          // Version 1 files name the build they were tied to; later ones the simulation.
+          if (!((version_ >= 2 ? haveSim : haveBuild) && haveSeed && haveRng && haveClock && haveScene &&
+                haveScreen))
+            return fail(std::string("the header lacks one of ") + (version_ >= 2 ? "sim" : "build") +
+                        ", seed, rng, clock, scene, screen");
           inFrames = true;
         } else {
           return fail("unexpected header line");
@@ -209,6 +226,18 @@ class Reader {
           r.steps.back().count += run.count;
         else
           r.steps.push_back(run);
+        continue;
+      }
+      if (key == "q" && version_ >= 2) {
+        if (w.size() != 2 || w[1].size() > kMaxTickLine)
+          return fail("a tick line is \"q <one character a frame>\"");
+        if (w[1].size() > kMaxFrames - frames) return fail("more than 100000000 frames");
+        for (char c : w[1]) {
+          const int ticks = c - kFirstTickChar;
+          if (ticks < 0 || ticks > kMaxCharTicks) return fail("a tick line holds a character out of range");
+          r.addFrame(static_cast<float>(ticks) / kStepTicksPerSecond);
+        }
+        frames += w[1].size();
         continue;
       }
       qv::InputRecord in;
@@ -286,7 +315,16 @@ class Reader {
     return false;
   }
 
+  static bool hexWord(std::string_view w, size_t length) {
+    if (w.size() != length) return false;
+    for (char c : w) {
+      if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+    }
+    return true;
+  }
+
   std::string_view body_;
+  int version_ = 1;
   size_t pos_ = 0;
   int lineNo_ = 0;
 };
@@ -364,7 +402,7 @@ ParseResult parseReplay(std::string_view bytes) {
     return refuse("truncated replay file: it has no end line");
   if (!readNumber(w[1], frames) || !readHex32(w[2], sum)) return refuse("damaged replay file: bad end line");
   if (crc32(bytes.substr(0, lastStart)) != sum) return refuse("damaged replay file: checksum mismatch");
-  Reader reader(bytes.substr(firstEnd + 1, lastStart - firstEnd - 1));
+  Reader reader(bytes.substr(firstEnd + 1, lastStart - firstEnd - 1), version);
   reader.declaredFrames = frames;
   ParseResult res = reader.run();
   if (!res.replay) {
@@ -387,7 +425,9 @@ std::string writeReplay(const Replay& r) {
     o += '\n';
   };
   line(std::string(kMagic) + " " + std::to_string(kFormatVersion));
-  line("build " + r.build);
+  line("sim " + std::to_string(r.sim > 0 ? r.sim : kSimulationVersion));
+  if (!r.build.empty()) line("build " + r.build);
+  if (!r.ticket.empty()) line("ticket " + r.ticket);
   line("seed " + std::to_string(r.seed));
   line("rng " + hex32(r.rng[0]) + " " + hex32(r.rng[1]) + " " + hex32(r.rng[2]) + " " + hex32(r.rng[3]));
   line("clock " + exact(r.clock.time) + " " + exact(r.clock.unscaledTime) + " " + exact(r.clock.wallTime) +
@@ -402,10 +442,18 @@ std::string writeReplay(const Replay& r) {
   line("frames");
   size_t in = 0;
   uint64_t frame = 0;
+  std::string ticks;  // the `q` line being filled
+  auto flushTicks = [&] {
+    if (ticks.empty()) return;
+    line("q " + ticks);
+    ticks.clear();
+  };
   for (const StepRun& s : r.steps) {
     uint64_t left = s.count;
+    const int k = stepTicks(s.dt);
     while (left > 0) {
       // Inputs come before the frame they land in; a run of steps breaks at each.
+      if (in < r.inputs.size() && r.inputs[in].frame <= frame) flushTicks();
       while (in < r.inputs.size() && r.inputs[in].frame <= frame) {
         const qv::InputRecord& i = r.inputs[in++].input;
         std::string l(wordOf(i.kind));
@@ -437,11 +485,21 @@ std::string writeReplay(const Replay& r) {
       }
       uint64_t take = left;
       if (in < r.inputs.size()) take = std::min<uint64_t>(left, r.inputs[in].frame - frame);
-      line("t " + exact(s.dt) + (take > 1 ? " " + std::to_string(take) : std::string()));
+      if (k >= 0 && k <= kMaxCharTicks && take < kRunLineFrom) {
+        // A window frame's step: one character each (a varying clock makes short runs).
+        for (uint64_t i = 0; i < take; ++i) {
+          if (ticks.size() == kMaxTickLine) flushTicks();
+          ticks += static_cast<char>(kFirstTickChar + k);
+        }
+      } else {
+        flushTicks();
+        line("t " + exact(s.dt) + (take > 1 ? " " + std::to_string(take) : std::string()));
+      }
       frame += take;
       left -= take;
     }
   }
+  flushTicks();
   o += "end " + std::to_string(frame) + " ";
   // The checksum covers every byte before the end line.
   const uint32_t sum =
@@ -450,10 +508,20 @@ std::string writeReplay(const Replay& r) {
   return o;
 }
 
-std::string buildMismatch(const Replay& r, const std::string& currentBuild) {
-  if (r.build == currentBuild) return "";
-  return "replay was recorded by build " + r.build + " and cannot be played by build " + currentBuild +
-         " (another build may play the same inputs differently)";
+std::string versionMismatch(const Replay& r) {
+  if (r.sim == kSimulationVersion) return "";
+  if (r.sim == 0)
+    return "replay was recorded by build " + r.build + " in format version 1, which only that build plays";
+  return "replay was recorded by simulation version " + std::to_string(r.sim) +
+         " and cannot be played by simulation version " + std::to_string(kSimulationVersion) +
+         " (another simulation may play the same inputs differently)";
+}
+
+int stepTicks(float dt) {
+  if (!(dt >= 0) || dt > 1) return -1;
+  const float t = dt * kStepTicksPerSecond;  // exact: a power of two
+  const int k = static_cast<int>(t);
+  return static_cast<float>(k) == t ? k : -1;
 }
 
 }  // namespace replay

@@ -10,12 +10,16 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/frame_step.h"
 #include "engine/ui/input_record.h"
 
 namespace replay {
 
 /// The format version this build writes and the newest it reads.
-inline constexpr int kFormatVersion = 1;
+inline constexpr int kFormatVersion = 2;
+/// Frame steps of the window loop are whole numbers of ticks (1/2048 s, see
+/// engine/core/frame_step.h), so a frame's step is written in one character.
+inline constexpr float kStepTicksPerSecond = static_cast<float>(qv::kStepTicksPerSecond);
 /// Largest replay file read (a day of window frames fits with room to spare).
 inline constexpr size_t kMaxReplayBytes = 256u << 20;
 /// Most frames a replay may hold (the headless runner's own bound).
@@ -57,7 +61,10 @@ struct TimedInput {
 };
 
 struct Replay {
-  std::string build;              // the game build that recorded it
+  /// The simulation version that recorded it (0: a version 1 file, tied to its build).
+  int sim = 0;
+  std::string build;              // the game build that recorded it (a note from version 2 on)
+  std::string ticket;             // the run ticket whose random state the run started from, or empty
   uint64_t seed = 1;              // the session's seed, as given
   std::array<uint32_t, 4> rng{};  // the random generator's state at the start
   StartClock clock;
@@ -95,9 +102,13 @@ ParseResult parseReplay(std::string_view bytes);
 /// The file's bytes for a replay (version kFormatVersion, checksummed).
 std::string writeReplay(const Replay& r);
 
-/// Empty when `r` was recorded by `currentBuild`; otherwise the one-line refusal
-/// naming both builds (another build may play the same inputs differently).
-std::string buildMismatch(const Replay& r, const std::string& currentBuild);
+/// Empty when this build's simulation plays `r` as it was recorded; otherwise
+/// the one-line refusal naming both versions (another simulation may play the
+/// same inputs differently). A version 1 file is tied to the build that made it.
+std::string versionMismatch(const Replay& r);
+
+/// The ticks of a step that is a whole number of them (a window frame's), else -1.
+int stepTicks(float dt);
 
 /// CRC-32 (the zlib polynomial) of `bytes`.
 uint32_t crc32(std::string_view bytes);

@@ -6,8 +6,10 @@
 #include "game/online/online_names.h"
 #include "game/run/run_names.h"
 #include "game/scenes/run_debug.h"
+#include "game/skills/skill_numbers.h"
 #include "game/title/button_manager.h"
 #include "game/title/shop_manager.h"
+#include "server/shared/run_start_rules.h"
 
 namespace replay {
 namespace {
@@ -36,6 +38,13 @@ const StoredKey kStored[] = {
     {key::month, "int"},        {key::year, "int"},         {key::AdPlayNum, "int"},
 };
 
+// The board's server checks a kept run against these.
+static_assert(records::kSpecialMoves == skills::kSkillCount && records::kAbilities == skills::kAbilityCount &&
+              records::kNothingEquipped == skills::kNoSkill &&
+              records::kBackgrounds == ShopManager::kBackgrounds);
+static_assert(records::kRunScene == std::string_view(scene::SampleScene));
+static_assert(records::kRunReadStores[0] == std::string_view(key::AdPlayNum));
+
 bool toInt(const std::string& s, int& out) {
   auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
   return ec == std::errc() && end == s.data() + s.size();
@@ -60,6 +69,7 @@ void captureGameState(Replay& r, const qv::SaveStore& store) {
     r.switches.push_back({"events-all", std::to_string(RunDebug::eventsAllFrom)});
   if (RunDebug::skill >= 0) r.switches.push_back({"skill", std::to_string(RunDebug::skill)});
   if (RunDebug::ability >= 0) r.switches.push_back({"ability", std::to_string(RunDebug::ability)});
+  if (RunDebug::bot) r.switches.push_back({kBotSwitch, "1"});
   r.store.clear();
   for (const StoredKey& k : kStored) {
     const std::string type = k.type;
@@ -73,6 +83,11 @@ void captureGameState(Replay& r, const qv::SaveStore& store) {
       r.store.push_back({k.key, type, bits.empty() ? "-" : bits});
     }
   }
+}
+
+void captureRunState(Replay& r, const qv::SaveStore& store) {
+  captureGameState(r, store);
+  std::erase_if(r.store, [](const StoredValue& v) { return !records::runReadsStored(v.key); });
 }
 
 bool applyLoadoutAndSwitches(const Replay& r, std::string& error) {
@@ -107,8 +122,11 @@ bool applyLoadoutAndSwitches(const Replay& r, std::string& error) {
       RunDebug::skill = v;
     } else if (e.key == "ability" && number) {
       RunDebug::ability = v;
-    } else if ((e.key == kBotSwitch || e.key == kScoreSwitch) && number) {
-      // Only marks: the autoplayer's presses are in the inputs, the score comes from playing.
+    } else if (e.key == kBotSwitch && number) {
+      // A mark: the autoplayer's presses are in the inputs; its runs keep the mark.
+      RunDebug::bot = v != 0;
+    } else if (e.key == kScoreSwitch && number) {
+      // A note: the score comes from playing.
     } else {
       error = "replay switch " + e.key + " " + e.value + " is unknown to this build";
       return false;

@@ -19,6 +19,10 @@ inline constexpr char kScoreSwitch[] = "score";
 
 /// Fills loadout, switches and saved records from the game's state now.
 void captureGameState(Replay& r, const qv::SaveStore& store);
+/// The same for a run started in the run scene: of the saved records only those
+/// the run reads (a kept run shown to others carries no money or purchases).
+void captureRunState(Replay& r, const qv::SaveStore& store);
+
 /// Puts them in force: statics, run switches, and the records into `store`
 /// (a scratch store: a replay never touches the player's own). False with a
 /// one-line error for an entry this build does not know.

@@ -18,11 +18,15 @@
 #include "game/replay/replay_file.h"
 #include "game/replay/replay_names.h"
 #include "game/replay/replay_state.h"
+#include "game/replay/run_ticket.h"
+#include "game/replay/simulation_version.h"
 #include "game/run/run_mode.h"
 #include "game/run/run_names.h"
 #include "game/run/title_return.h"
 #include "game/run/world_manager.h"
 #include "game/scenes/run_debug.h"
+#include "server/shared/run_bounds.h"
+#include "server/shared/ticket_random.h"
 
 namespace replay {
 namespace {
@@ -77,8 +81,7 @@ int keptScore(const std::string& path) {
   if (!in) return -1;
   std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   ParseResult p = parseReplay(bytes);
-  if (!p.replay || !buildMismatch(*p.replay, gameBuild()).empty())
-    return -1;  // another build's best is no rival
+  if (!p.replay || !versionMismatch(*p.replay).empty()) return -1;  // another build's best is no rival
   const std::string* s = p.replay->switchValue(kScoreSwitch);
   return s ? std::atoi(s->c_str()) : -1;
 }
@@ -96,8 +99,12 @@ bool admitDuringWatch(qv::Engine& e, const qv::InputRecord& r) {
   qv::UIButton* back = liveButton(e, object::ReplayBackB);
   qv::UIButton* toTitle = tape().watchEnded ? liveButton(e, object::ToTitleB) : nullptr;
   qv::UIButton* again = tape().watchEnded ? liveButton(e, object::ReplayB) : nullptr;
-  auto admitted = [&](const qv::UIButton* b) { return b && (b == back || b == toTitle || b == again); };
-  if (!back && !toTitle && !again) return false;
+  // Playing the mode oneself, after watching it.
+  qv::UIButton* retry = tape().watchEnded ? liveButton(e, object::RetryB) : nullptr;
+  auto admitted = [&](const qv::UIButton* b) {
+    return b && (b == back || b == toTitle || b == again || b == retry);
+  };
+  if (!back && !toTitle && !again && !retry) return false;
   if (r.kind == K::PointerDown || r.kind == K::PointerUp) {
     qv::PointerRouter probe;
     return admitted(probe.buttonAt(e, {r.x, r.y}));
@@ -217,7 +224,18 @@ void RunTape::runStarting() {
   if (scenes::RunDebug::invulnerable) return;
   Replay& r = t.run;
   r = Replay{};
+  r.sim = kSimulationVersion;
   r.build = gameBuild();
+  // A ticket from the board's server picks the run's random stream, so the
+  // board knows it was not chosen; a run without one plays on the stream as it is.
+  if (!RunMode::isSide) {
+    if (auto ticket = RunTicket::take()) {
+      if (auto st = ticketRandomState(*ticket)) {
+        e.random().setState({{(*st)[0], (*st)[1], (*st)[2], (*st)[3]}});
+        r.ticket = *ticket;
+      }
+    }
+  }
   const qv::Random::State st = e.random().state();
   for (int i = 0; i < 4; ++i) r.rng[i] = st.s[i];
   const qv::Clock& c = e.clock();
@@ -230,7 +248,7 @@ void RunTape::runStarting() {
   r.screenWidth = qv::Screen::width();
   r.screenHeight = qv::Screen::height();
   r.date = dateText(qv::CalendarClock::current().today());
-  captureGameState(r, qv::DeviceStorage::saves());
+  captureRunState(r, qv::DeviceStorage::saves());
   // This frame is the run's first: its step is known already.
   if (inFrame) r.addFrame(c.wallDeltaTime);
   t.recording = true;
@@ -256,8 +274,18 @@ void RunTape::runOver(int score) {
   if (!writeFile(lastPath(), bytes)) qv::Log::write("replay: cannot write " + lastPath());
   // The kept best goes with the main run's best score (the one the board sends);
   // a side-mode run has records of its own.
-  if (!RunMode::isSide && score > keptScore(bestPath()) && !writeFile(bestPath(), bytes))
-    qv::Log::write("replay: cannot write " + bestPath());
+  if (RunMode::isSide || score <= keptScore(bestPath())) return;
+  // A best the board would refuse is not kept: the board says why instead.
+  const std::string why = records::runTooLong(score, t.run.seconds(), t.run.frameCount(), bytes.size());
+  std::error_code ec;
+  if (!why.empty()) {
+    qv::Log::write("replay: the best run is not kept: " + why);
+    if (!writeFile(bestNotePath(), std::to_string(score) + " " + why))
+      qv::Log::write("replay: cannot write " + bestNotePath());
+    return;
+  }
+  if (!writeFile(bestPath(), bytes)) qv::Log::write("replay: cannot write " + bestPath());
+  std::filesystem::remove(bestNotePath(), ec);
 }
 
 bool RunTape::watchLast(const std::string& titleScene) {
@@ -321,6 +349,7 @@ void RunTape::endWatch() {
 
 std::string RunTape::lastPath() { return qv::DeviceStorage::dataDir() + "/replays/last.qvr"; }
 std::string RunTape::bestPath() { return qv::DeviceStorage::dataDir() + "/replays/best.qvr"; }
+std::string RunTape::bestNotePath() { return qv::DeviceStorage::dataDir() + "/replays/best-not-kept.txt"; }
 
 void RunTape::reset() {
   Tape& t = tape();

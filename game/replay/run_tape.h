@@ -48,6 +48,8 @@ class RunTape {
   /// Where the kept runs live.
   static std::string lastPath();
   static std::string bestPath();
+  /// "SCORE REASON" of a better run that was not kept because the board could not take it.
+  static std::string bestNotePath();
   /// Forgets everything (a new process state).
   static void reset();
 

@@ -6,10 +6,13 @@
 #include "engine/core/log.h"
 #include "engine/physics/rigidbody_2d.h"
 #include "engine/present/animator.h"
+#include "engine/store/device_storage.h"
 #include "engine/tween/transform_tweens.h"
 #include "engine/ui/ui_tweens.h"
 #include "game/online/intar_ad_manager.h"
 #include "game/replay/run_tape.h"
+#include "game/run/run_booking.h"
+#include "game/run/run_mode.h"
 #include "game/run/run_names.h"
 #include "game/run/title_return.h"
 #include "game/run/world_manager.h"
@@ -83,6 +86,9 @@ qv::Routine HPmanager::GameOver() {
   co_await qv::waitRealtime(0.8f);
 
   if (auto* f = gameover.get()) f->play();
+  for (auto& o : Controls) {
+    if (auto* g = o.get()) g->setActive(false);
+  }
   if ((chara = Charactor.get())) qv::Tweens::moveY(*chara, -5.0f, 2.0f).setUpdate(true);
   co_await qv::waitRealtime(2.0f);
 
@@ -91,9 +97,28 @@ qv::Routine HPmanager::GameOver() {
 
   WorldManager::isGameOver = true;
   replay::RunTape::runOver(WorldManager::score);
+  showResults();
+  qv::Log::write("gameOver");
+}
+
+void HPmanager::showResults() {
   if (auto* r = Results.get()) r->setActive(true);
   if (auto* t = text.get()) t->text = std::to_string(WorldManager::score);
-  qv::Log::write("gameOver");
+  // The run is booked by the title; the panel shows what the booking will find.
+  RunValues before;
+  before.side = RunMode::isSide;
+  const BookedRecords r = recordsAfter(qv::DeviceStorage::saves(), before);
+  const float best = RunMode::isSide ? r.sideBestScore : r.bestScore;
+  const bool isNew = static_cast<float>(WorldManager::score) > best;
+  if (auto* t = bestText.get())
+    t->text = "ベスト " + std::to_string(static_cast<long long>(isNew ? WorldManager::score : best));
+  if (auto* o = newBestMark.get()) o->setActive(isNew);
+  if (auto* t = nearMissText.get()) t->text = "ニアミス " + std::to_string(WorldManager::KamikaihiNum);
+}
+
+void HPmanager::RetryB() {
+  RunMode::retry = RunMode::isSide ? RunMode::Next::Side : RunMode::Next::Main;
+  ToTitleB();
 }
 
 void HPmanager::ToTitleB() {

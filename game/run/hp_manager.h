@@ -31,6 +31,11 @@ class HPmanager : public qv::Behaviour {
   qv::Ref<qv::GameObject> zanzou;
   qv::Ref<qv::GameObject> Results;
   qv::Ref<qv::UIText> text;
+  /// The results' best score, its new-best mark and the run's near misses.
+  qv::Ref<qv::UIText> bestText, nearMissText;
+  qv::Ref<qv::GameObject> newBestMark;
+  /// The run's buttons, put away as the character sinks below the floor.
+  std::vector<qv::Ref<qv::GameObject>> Controls;
   qv::Ref<IntarAdManager> intarAdManager;
   qv::Ref<qv::AudioSource> biribiri;
   int ad = 4;  // interstitial threshold of this run
@@ -48,6 +53,9 @@ class HPmanager : public qv::Behaviour {
   /// The timed game-over sequence; its waits run on real time.
   qv::Routine GameOver();
   void ToTitleB();
+  /// Leaves as ToTitleB does (booked, interstitial when due) and asks the
+  /// title for the next run of the same mode at once.
+  void RetryB();
   int ran();
 
   /// The game-over sequence has started in this run.
@@ -57,6 +65,7 @@ class HPmanager : public qv::Behaviour {
 
  private:
   qv::Routine NoDamTime();
+  void showResults();
   void fillHeart(int index, float fill, float seconds, bool unscaled);
   bool gameOverStarted_ = false;
   double gameOverAt_ = -1;

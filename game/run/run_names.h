@@ -45,6 +45,9 @@ inline constexpr char Items[] = "Items";
 // Arrows' near-miss sensors: they also meet the pickup trigger, so a sensor
 // that crosses an invincible character still counts as having touched it.
 inline constexpr char KaihiSensor[] = "KaihiSensor";
+// Arrows' damage and bounce boxes: they meet the character, the stage's
+// surfaces and the special moves' objects, never each other or the sensors.
+inline constexpr char Arrows[] = "Arrows";
 }  // namespace layer
 
 namespace object {
@@ -63,6 +66,7 @@ inline constexpr char CharaButtons[] = "CharaButtons";  // the group of the four
 inline constexpr char JumpButton[] = "JumpButton";
 inline constexpr char DownButton[] = "DownButton";
 inline constexpr char ToTitleB[] = "ToTitleB";  // the results panel's to-title button
+inline constexpr char RetryB[] = "RetryB";      // the results panel's play-again button
 }  // namespace object
 
 namespace scene {

@@ -23,6 +23,10 @@ struct AccountValues {
   int nameLimit = 32;       // the server's limit on user names, in characters
   int passwordLimit = 128;  // and on passwords
   const char* backdrop = "bg_00";
+  // Rows from the panel's centre, y up: the user line under the header, the
+  // two fields, the answer, then the buttons along the frame's foot.
+  float userLineY = 190, nameY = 90, passwordY = -30, answerY = -150;
+  float captionWidth = 260;
 };
 
 GameObject& backdropAndPanel(Scene& scene, const AccountValues& v, const std::string& heading) {
@@ -33,30 +37,32 @@ GameObject& backdropAndPanel(Scene& scene, const AccountValues& v, const std::st
   look.size = {19.2f, 10.8f};
   look.sortingOrder = -100;
   GameObject& ui = canvas(scene, "Canvas");
-  GameObject& panel = image(ui, "AccountPanel", "panel", kCentre, {0, 0}, v.panelSize).gameObject();
-  label(panel, "AccountHeading", heading, kTop, {0, -80}, 56, {1100, 90}).color = kInk;
-  return panel;
+  return dialog(ui, "AccountPanel", heading, v.panelSize);
 }
 
-void currentUserLine(Scene& scene, GameObject& panel) {
-  UIText& text = label(panel, "CurrentUser_Text", "", kTop, {0, -200}, 36, {1100, 60});
+void currentUserLine(Scene& scene, GameObject& panel, const AccountValues& v) {
+  UIText& text = label(panel, "CurrentUser_Text", "", kCentre, {0, v.userLineY}, 36, {1100, 56});
   text.color = kInk;
   GameObject& o = scene.create("getCurrentUser");
   o.addComponent<getCurrentUser>().CurrentUser_Text = text;
 }
 
+// A caption left of its field, both inside the panel's frame.
 UIInputField& field(GameObject& panel, const AccountValues& v, const std::string& name,
                     const std::string& caption, float y, int limit) {
-  label(panel, name + "Caption", caption, kCentre, {-520, y}, 38, {260, 80}).color = kInk;
-  auto& f = rect(panel, name, kCentre, {90, y}, v.fieldSize).addComponent<UIInputField>();
+  const PanelBody body = panelBody(v.panelSize);
+  label(panel, name + "Caption", caption, kCentre, {body.left + v.captionWidth / 2, y}, 38,
+        {v.captionWidth, 80})
+      .color = kInk;
+  auto& f = rect(panel, name, kCentre, {body.right - v.fieldSize.x / 2, y}, v.fieldSize)
+                .addComponent<UIInputField>();
   f.fontSize = v.fieldFont;
   f.characterLimit = limit;
   return f;
 }
 
-void backToTitle(GameObject& panel) {
-  button(panel, "BackB", "btn_wide", "もどる", kBottomLeft, {60, 50}, {320, 110},
-         [] { engine().load(scene::StartScene); });
+RowButton backToTitle() {
+  return {"BackB", "もどる", [] { engine().load(scene::StartScene); }};
 }
 
 }  // namespace
@@ -64,13 +70,14 @@ void backToTitle(GameObject& panel) {
 void buildLoginsigninScene(Scene& scene) {
   const AccountValues v;
   GameObject& panel = backdropAndPanel(scene, v, "ログイン・新規登録");
-  currentUserLine(scene, panel);
-  UIInputField& name = field(panel, v, "UserName", "ユーザー名", 115, v.nameLimit);
+  currentUserLine(scene, panel, v);
+  UIInputField& name = field(panel, v, "UserName", "ユーザー名", v.nameY, v.nameLimit);
   name.placeholder = "ユーザー名を入力";
-  UIInputField& password = field(panel, v, "PassWord", "パスワード", -15, v.passwordLimit);
+  UIInputField& password = field(panel, v, "PassWord", "パスワード", v.passwordY, v.passwordLimit);
   password.placeholder = "パスワードを入力";
   password.password = true;
-  UIText& debug = label(panel, "Debug_Text", "", kCentre, {0, -135}, 32, {1200, 110});
+  // The answer, or why nothing was sent; long server messages wrap in the box.
+  UIText& debug = label(panel, "Debug_Text", "", kCentre, {0, v.answerY}, 32, {1100, 100});
   debug.color = kInk;
 
   GameObject& o = scene.create("Loginsignin");
@@ -78,22 +85,23 @@ void buildLoginsigninScene(Scene& scene) {
   screen.UserName = name;
   screen.PassWord = password;
   screen.Debug_Text = debug;
-  button(panel, "LoginB", "btn_wide", "ログイン", kBottomRight, {-60, 50}, {360, 110},
-         call(screen, &Loginsignin::Login));
-  button(panel, "SigninB", "btn_wide", "新規登録", kBottom, {0, 50}, {360, 110},
-         call(screen, &Loginsignin::Signin));
-  backToTitle(panel);
+  const auto row = buttonRow(panel, v.panelSize,
+                             {backToTitle(),
+                              {"SigninB", "新規登録", call(screen, &Loginsignin::Signin)},
+                              {"LoginB", "ログイン", call(screen, &Loginsignin::Login)}});
+  screen.SigninB = *row[1];
+  screen.LoginB = *row[2];
 }
 
 void buildLogOutScene(Scene& scene) {
   const AccountValues v;
   GameObject& panel = backdropAndPanel(scene, v, "アカウント");
-  currentUserLine(scene, panel);
+  currentUserLine(scene, panel, v);
   GameObject& o = scene.create("LogOut");
   auto& screen = o.addComponent<Logout>();
-  button(panel, "LogoutB", "btn_wide", "ログアウト", kCentre, {0, -20}, {440, 130},
-         call(screen, &Logout::Logout_user));
-  backToTitle(panel);
+  screen.LogoutB = button(panel, "LogoutB", "btn_wide", "ログアウト", kCentre, {0, -20}, {440, 130},
+                          call(screen, &Logout::Logout_user));
+  buttonRow(panel, v.panelSize, {backToTitle()});
 }
 
 }  // namespace scenes

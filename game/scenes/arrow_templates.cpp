@@ -96,6 +96,7 @@ BoxCollider2D& triggerBox(GameObject& o) {
 Parts arrowBody(GameObject& o, const char* sprite, BodyOptions opt) {
   Parts p;
   if (!opt.damagePart) o.setTag(tag::Damage);
+  o.setLayer(qv::layerNamed(layer::Arrows));
   p.rb = &o.addComponent<Rigidbody2D>();
   p.rb->setBodyType(BodyType2D::Kinematic);
   p.body = &triggerBox(o);
@@ -111,6 +112,7 @@ Parts arrowBody(GameObject& o, const char* sprite, BodyOptions opt) {
   if (opt.damagePart) {
     GameObject& dmg = o.createChild(object::DamagePart);
     dmg.setTag(tag::Damage);
+    dmg.setLayer(qv::layerNamed(layer::Arrows));
     dmg.addComponent<Rigidbody2D>().setBodyType(BodyType2D::Kinematic);
     p.hit = &triggerBox(dmg);
     p.damageObj = &dmg;

@@ -16,32 +16,40 @@ using namespace scenes::ui;
 namespace scenes {
 namespace {
 
-// Reference pixels on the 1700 x 900 page, from its centre (y up). The icon
-// window holds one page of three icons; the arrows stand outside it and the
-// enlarged (tapped-once) icon still fits inside it.
+// Reference pixels on the 1700 x 790 page, from its centre (y up): the page
+// stands clear of the title's plates. The header holds the tabs, the hint and
+// the way back. The icon window holds one page of three icons; the arrows stand
+// outside it, and the enlarged (tapped-once) icon and its name still fit in it.
 struct LoadoutValues {
-  glm::vec2 pageSize{1700, 900};
-  glm::vec2 windowAt{-280, 110}, windowSize{900, 330};
+  glm::vec2 pageAt{1700, -5}, pageSize{1700, 790};
+  glm::vec2 windowAt{-280, 40}, windowSize{900, 330};
+  float iconY = 15;         // in the window
   float iconSpacing = 300;  // three to a page
   glm::vec2 iconSize{200, 200};
-  float nameBelow = 135;  // the icon's name, under it
+  float nameBelow = 155;  // the icon's name, under it and (drawn over it) still read at 1.5 times
+  glm::vec2 tabSize{360, 90};
+  float tabX = 110;                              // clear of the header's star
+  glm::vec4 tabBacking{0.17f, 0.18f, 0.26f, 1};  // under the tabs: a half-opaque tab still reads
+  glm::vec2 hintAt{240, -55}, hintSize{480, 70};
+  glm::vec2 backAt{-70, -45}, backSize{280, 90};
   int iconsPerPage = 3;
   glm::vec2 arrowSize{100, 100};
   float arrowGap = 15;         // between the window's edge and an arrow
   glm::vec2 OriginSize{1, 1};  // icons and slots at rest
   // The slots: a holder each, the frame and picture 35 in from its top-right
   // corner (where the title's cancel puts them back).
-  glm::vec2 holderSize{270, 270};
-  glm::vec2 holder1At{630, 130}, holder2At{630, -170};
-  glm::vec2 slotSize{200, 200};
-  glm::vec2 aim1{-35, -35}, aim2{-28, -35};
-  float captionLeftOf = 215;  // the slot's caption, left of its holder
+  glm::vec2 holderSize{230, 230};
+  glm::vec2 holder1At{640, 85}, holder2At{640, -175};
+  glm::vec2 slotSize{172, 172};
+  glm::vec2 aim1{-30, -30}, aim2{-24, -30};
+  float captionLeftOf = 195;  // the slot's caption, left of its holder
   // The description under the icons: picture and words.
-  glm::vec2 pictureSize{400, 225};
-  glm::vec2 setumeiAt{-730 + 200, -195};  // the picture's centre: left-aligned under the window
+  glm::vec2 pictureSize{340, 190};
+  glm::vec2 setumeiAt{-740 + 170, -222};  // the picture's centre: left-aligned under the window
   float setumeiWidth = 1060;              // picture and words, up to the slots' captions
-  glm::vec2 changeAt{-280, -365};
-  glm::vec2 backAt{630, -370}, backSize{320, 100};
+  // The swap prompt stands over the description while it asks.
+  glm::vec2 changeAt{-280, -222}, changeSize{1000, 200};
+  glm::vec4 changeBacking{1.0f, 0.965f, 0.9f, 1};  // the panel's cream
 };
 
 }  // namespace
@@ -56,16 +64,23 @@ SkillManager& buildLoadoutPage(Scene& scene, GameObject& canvas, ButtonManager& 
   m.EquipSound = soundSource(mgrObj, "EquipSound", "itemget");
   bm.skillManager = m;
 
-  GameObject& page = image(canvas, "SkillPage", "panel", kCentre, {1700, 0}, v.pageSize).gameObject();
+  GameObject& page = image(canvas, "SkillPage", "panel", kCentre, v.pageAt, v.pageSize).gameObject();
   bm.SkillPage = page;
   m.SkillPage = page;
   m.Panel = bm.Panel;
-  bm.HissatuwazaIcon = button(page, object::HissatuwazaTab, "btn_wide", "必殺技", kTopLeft, {80, -40},
-                              {360, 100}, call(bm, &ButtonManager::SkillOpen))
+  image(page, "HissatuwazaTabBack", "btn_wide", kTopLeft, {v.tabX, -45}, v.tabSize).color = v.tabBacking;
+  image(page, "AbilityTabBack", "btn_wide", kTopLeft, {v.tabX + 380, -45}, v.tabSize).color = v.tabBacking;
+  bm.HissatuwazaIcon = button(page, object::HissatuwazaTab, "btn_wide", "必殺技", kTopLeft, {v.tabX, -45},
+                              v.tabSize, call(bm, &ButtonManager::SkillOpen))
                            .gameObject();
-  bm.AbilityIcon = button(page, object::AbilityTab, "btn_wide", "アビリティ", kTopLeft, {460, -40},
-                          {360, 100}, call(bm, &ButtonManager::AbilityOpen))
+  // The list on show at first is the moves': its tab starts as the chosen one.
+  bm.HissatuwazaIcon->getComponent<UIImage>()->color = {1, 1, 1, 0.5f};
+  bm.AbilityIcon = button(page, object::AbilityTab, "btn_wide", "アビリティ", kTopLeft, {v.tabX + 380, -45},
+                          v.tabSize, call(bm, &ButtonManager::AbilityOpen))
                        .gameObject();
+  label(page, "EquipHint", "もう一度 タップで そうび", kTop, v.hintAt, 32, v.hintSize);
+  button(page, "BackB", "btn_wide", "もどる", kTopRight, v.backAt, v.backSize,
+         call(bm, &ButtonManager::Back));
 
   // The window onto the strips clips what lies beyond it; each strip holds
   // all its pages side by side.
@@ -87,14 +102,17 @@ SkillManager& buildLoadoutPage(Scene& scene, GameObject& canvas, ButtonManager& 
                       std::vector<std::string>& pictures, std::vector<std::string>& words) {
     for (int i = 0; i < static_cast<int>(entries.size()); ++i) {
       const LoadoutEntry& e = entries[static_cast<size_t>(i)];
-      UIButton& b =
-          button(list, prefix + std::to_string(i), e.icon, "", kCentre, {iconX(i), 15}, v.iconSize, nullptr);
+      UIButton& b = button(list, prefix + std::to_string(i), e.icon, "", kCentre, {iconX(i), v.iconY},
+                           v.iconSize, nullptr);
+      b.showsDisabled = false;  // icons out of the window are parked, not refused
       auto& icon = b.gameObject().addComponent<SkillIcons>();
       icon.index = i;
       icon.skillType = type;
       b.onClick.push_back(call(icon, &SkillIcons::OnClick));
-      auto& name = label(b.gameObject(), "Name", e.name, kCentre, {0, -v.nameBelow}, 30, {300, 44});
-      name.color = kInk;
+      // Beside the icon, not on it: the tapped icon grows, its name stays readable.
+      label(list, prefix + std::to_string(i) + "Name", e.name, kCentre, {iconX(i), v.iconY - v.nameBelow}, 30,
+            {280, 44})
+          .color = kInk;
       // The equipped one carries a mark besides being dimmed.
       image(b.gameObject(), "EquippedMark", "equipped_mark", kTopRight, {14, 14}, {76, 76})
           .gameObject()
@@ -161,7 +179,9 @@ SkillManager& buildLoadoutPage(Scene& scene, GameObject& canvas, ButtonManager& 
   setumei.setActive(false);
 
   // A tap on a kind whose slot is full asks for the second tap, or a cancel.
-  GameObject& change = rect(page, "SkillPanel", kCentre, v.changeAt, {960, 100});
+  auto& changeBack = image(page, "SkillPanel", "solid", kCentre, v.changeAt, v.changeSize);
+  changeBack.color = v.changeBacking;
+  GameObject& change = changeBack.gameObject();
   m.SkillPanel = change;
   auto& word = label(change, "ChangeWord", "もう一度 タップで いれかえ", kCentre, {-170, 0}, 36, {600, 80});
   word.color = kInk;
@@ -170,7 +190,6 @@ SkillManager& buildLoadoutPage(Scene& scene, GameObject& canvas, ButtonManager& 
          call(bm, &ButtonManager::ChangeCancel), 38);
   change.setActive(false);
 
-  button(page, "BackB", "btn_wide", "もどる", kCentre, v.backAt, v.backSize, call(bm, &ButtonManager::Back));
   page.setActive(false);
   return m;
 }

@@ -72,7 +72,10 @@ void buildPracticeScene(Scene& scene) {
     if (auto* h = o->getComponent<HPmanager>()) hp = h;
     if (o->name() == "Canvas") canvasObj = o.get();
   }
-  if (hp) hp->isDebug = true;                               // nothing is lost while practising
+  if (hp) hp->isDebug = true;  // nothing is lost while practising
+  // so the hearts, which would only run empty, are not shown.
+  for (const auto& o : scene.objects())
+    if (o->name().rfind("Heart", 0) == 0 && o->getComponent<UIImage>()) o->setActive(false);
   scene.create("PracticeRun").addComponent<PracticeRun>();  // and nothing is booked
   addCrawler(scene, v, hp);
   if (!canvasObj) return;

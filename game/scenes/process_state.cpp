@@ -16,6 +16,7 @@ namespace scenes {
 void resetProcessState() {
   WorldManager::resetForProcessStart();
   RunMode::isSide = false;
+  RunMode::retry = RunMode::Next::None;
   Event::ArrowSD = false;
   Event::isKakasi = false;
   ButtonManager::skill1Num = ButtonManager::kNoSkill;
@@ -35,7 +36,8 @@ void resetRunState() {
   // clears them first so no run starts slowed or decoyed by the last one.
   Event::ArrowSD = false;
   Event::isKakasi = false;
-  RunMode::isSide = false;  // the side scene sets it again once built
+  RunMode::isSide = false;               // the side scene sets it again once built
+  RunMode::retry = RunMode::Next::None;  // asked for by a run that had no title to book it
   ArrowStats::spawned = 0;
   EventStats::reset();
 }

@@ -10,6 +10,8 @@ struct RunDebug {
   static inline int rareAt = -1;            // the first rare event drops this many seconds in (-1: drawn)
   static inline int skill = -1;             // this special move is in force, whatever is equipped (-1: off)
   static inline int ability = -1;           // this ability is in force (-1: off)
+  /// Only a mark: the autoplayer plays this session, so its runs are no player's.
+  static inline bool bot = false;
 
   static void reset() {
     event = -1;
@@ -18,6 +20,7 @@ struct RunDebug {
     rareAt = -1;
     skill = -1;
     ability = -1;
+    bot = false;
   }
 };
 

@@ -16,6 +16,7 @@
 #include "game/run/player_information.h"
 #include "game/run/run_names.h"
 #include "game/scenes/scene_build.h"
+#include "game/scenes/ui_build.h"
 
 using namespace qv;
 
@@ -26,11 +27,17 @@ struct HeartValues {
   float MaxHpNum = 3;               // three hearts a run
   glm::vec2 firstHeart{-880, 470};  // reference pixels from the canvas centre: top-left
   float heartSpacing = 100;
+  float platePadding = 24, plateHeight = 104;  // the plate round the hearts
+  glm::vec4 plateTint{1, 1, 1, 0.75f};
   float musicVolume = 0.6f;
   const char* runMusic = "music_run";
   const char* mutekiMusic = "music_muteki";
-  glm::vec2 panelSize{900, 600};       // the panel art's own size, reference pixels
-  glm::vec2 wideButtonSize{420, 130};  // the wide button art's own size
+  // The results panel (reference pixels from its centre, y up): score, best
+  // and near misses above a row of three buttons.
+  glm::vec2 panelSize{1100, 700};
+  float captionY = 140, scoreY = 50, bestY = -60, nearMissY = -115;
+  float newBestWidth = 300;                     // the mark, right of the caption
+  glm::vec4 newBestInk{0.85f, 0.25f, 0.1f, 1};  // warm red on the light panel
 };
 
 GameObject& effect(GameObject& parent, const char* name, const char* sprite, bool active) {
@@ -88,6 +95,17 @@ HPmanager& addHearts(Scene& scene, CharactorController& c, PlayerInformation& in
   hpObj.setTag(tag::HPmanage);
   auto& hp = hpObj.addComponent<HPmanager>();
   hp.MaxHpNum = v.MaxHpNum;
+  // A light plate under the hearts: an empty heart is a dark outline, which a
+  // dark sky event (the thunder cloud) would otherwise swallow.
+  GameObject& plate = hud.createChild("HeartPlate");
+  auto& plateRect = plate.addComponent<RectTransform>();
+  plateRect.setAnchors({0.5f, 0.5f});
+  plateRect.anchoredPosition = {v.firstHeart.x + v.heartSpacing * (v.MaxHpNum - 1) / 2, v.firstHeart.y};
+  plateRect.sizeDelta = {v.heartSpacing * v.MaxHpNum + v.platePadding, v.plateHeight};
+  auto& plateLook = plate.addComponent<UIImage>();
+  plateLook.sprite = "thumb_frame";
+  plateLook.color = v.plateTint;
+  plateLook.raycastTarget = false;  // touches go on to the stage
   for (int i = 0; i < static_cast<int>(v.MaxHpNum); ++i) {
     const glm::vec3 at{v.firstHeart.x + i * v.heartSpacing, v.firstHeart.y, 0};
     GameObject& empty = hud.createChild("HeartEmpty" + std::to_string(i));
@@ -110,55 +128,36 @@ HPmanager& addHearts(Scene& scene, CharactorController& c, PlayerInformation& in
   hp.gameover2 = feedbackSet(hpObj, "GameOverFeel2", {"tap"}, {}, {}, true);
   c.hpM = hp;
 
-  // Results panel, shown at the end of the game-over sequence.
-  // Sized by rectangles, so a touch meets the panel and its button where they
-  // are drawn, with or without a window.
-  GameObject& results = hud.createChild("Results");
-  auto& resultsRect = results.addComponent<RectTransform>();
-  resultsRect.setAnchors({0.5f, 0.5f});
-  resultsRect.sizeDelta = v.panelSize;
-  results.addComponent<UIImage>().sprite = "panel";
-  GameObject& title = results.createChild("ResultTitle");
-  title.transform().setLocalPosition({0, 250, 0});  // on the panel's header band
-  auto& titleText = title.addComponent<UIText>();
-  titleText.text = "ゲームオーバー";
-  titleText.fontSize = 60;
-  const glm::vec4 ink{0.24f, 0.18f, 0.14f, 1.0f};  // dark text on the light panel
-  GameObject& caption = results.createChild("ResultCaption");
-  caption.transform().setLocalPosition({0, 110, 0});
-  auto& captionText = caption.addComponent<UIText>();
-  captionText.text = "スコア";
-  captionText.color = ink;
-  GameObject& score = results.createChild("ResultScore");
-  score.transform().setLocalPosition({0, 0, 0});
-  auto& scoreText = score.addComponent<UIText>();
-  scoreText.fontSize = 120;
-  scoreText.color = ink;
+  // Results panel, shown at the end of the game-over sequence. Sized by
+  // rectangles, so a touch meets the panel and its buttons where they are drawn,
+  // with or without a window.
+  GameObject& results = ui::dialog(hud, "Results", "ゲームオーバー", v.panelSize);
+  const ui::PanelBody body = ui::panelBody(v.panelSize);
+  ui::label(results, "ResultCaption", "スコア", ui::kCentre, {0, v.captionY}, 40, {300, 56}).color = ui::kInk;
+  auto& newBest = ui::label(results, "ResultNewBest", "ベスト更新！", ui::kCentre,
+                            {body.right - v.newBestWidth / 2, v.captionY}, 40, {v.newBestWidth, 56});
+  newBest.color = v.newBestInk;
+  newBest.gameObject().setActive(false);
+  auto& scoreText =
+      ui::label(results, "ResultScore", "", ui::kCentre, {0, v.scoreY}, 110, {body.width(), 130});
+  scoreText.color = ui::kInk;
+  auto& bestText = ui::label(results, "ResultBest", "", ui::kCentre, {0, v.bestY}, 40, {body.width(), 56});
+  bestText.color = ui::kInk;
+  auto& nearMiss =
+      ui::label(results, "ResultNearMiss", "", ui::kCentre, {0, v.nearMissY}, 36, {body.width(), 50});
+  nearMiss.color = ui::kInk;
   hp.text = scoreText;
-  GameObject& toTitle = results.createChild(object::ToTitleB);
-  auto& toTitleRect = toTitle.addComponent<RectTransform>();
-  toTitleRect.setAnchors({0.5f, 0.5f});
-  toTitleRect.anchoredPosition = {-222, -200};  // beside the replay button
-  toTitleRect.sizeDelta = v.wideButtonSize;
-  toTitle.addComponent<UIImage>().sprite = "btn_wide";
-  auto& toTitleButton = toTitle.addComponent<UIButton>();
+  hp.bestText = bestText;
+  hp.nearMissText = nearMiss;
+  hp.newBestMark = newBest.gameObject();
   Ref<HPmanager> hpRef(hp);
-  toTitleButton.onClick.push_back([hpRef] {
-    if (auto* h = hpRef.get()) h->ToTitleB();
-  });
-  GameObject& toTitleLabel = toTitle.createChild("ToTitleLabel");
-  toTitleLabel.addComponent<UIText>().text = "タイトルへ";
-  // Watching the run just played: by way of the title, which books it first.
-  GameObject& replayB = results.createChild(object::ReplayB);
-  auto& replayRect = replayB.addComponent<RectTransform>();
-  replayRect.setAnchors({0.5f, 0.5f});
-  replayRect.anchoredPosition = {222, -200};
-  replayRect.sizeDelta = v.wideButtonSize;
-  replayB.addComponent<UIImage>().sprite = "btn_wide";
-  replayB.addComponent<UIButton>().onClick.push_back([hpRef] {
-    if (auto* h = hpRef.get()) replay::RunTape::watchLast(h->titleScene);
-  });
-  replayB.createChild("ReplayLabel").addComponent<UIText>().text = "リプレイ";
+  ui::buttonRow(results, v.panelSize,
+                {{object::ToTitleB, "タイトルへ", ui::call(hp, &HPmanager::ToTitleB)},
+                 {object::RetryB, "もういちど", ui::call(hp, &HPmanager::RetryB)},
+                 // Watching the run just played: by way of the title, which books it first.
+                 {object::ReplayB, "リプレイ", [hpRef] {
+                    if (auto* h = hpRef.get()) replay::RunTape::watchLast(h->titleScene);
+                  }}});
   results.setActive(false);
   hp.Results = results;
   return hp;

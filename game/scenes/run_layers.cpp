@@ -23,6 +23,11 @@ void setupRunLayers() {
   w.setLayerCollision(items, zones, false);
   // Pickups drift through the stage's pieces and wall blocks without meeting them.
   w.setLayerCollision(items, stage, false);
+  // An arrow reacts to the character, the stage's surfaces and what it bursts
+  // on; another arrow, a sensor or an item means nothing to it.
+  const int arrows = layerNamed(layer::Arrows);
+  w.setLayerCollision(arrows, arrows, false);
+  w.setLayerCollision(arrows, items, false);
   const int home = layerNamed(layer::BallHome);
   for (int other = 0; other < PhysicsWorld::kMaxLayers; ++other) {
     if (other != home) w.setLayerCollision(home, other, false);
@@ -30,6 +35,8 @@ void setupRunLayers() {
     if (other != stage) w.setLayerCollision(player, other, false);
     // The pickup trigger meets items and near-miss sensors, nothing that hurts.
     if (other != items && other != sensors) w.setLayerCollision(pickup, other, false);
+    // A near-miss sensor looks only for the character's zone and bodies.
+    if (other != zones && other != pickup) w.setLayerCollision(sensors, other, false);
   }
 }
 

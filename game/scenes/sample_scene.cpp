@@ -363,6 +363,10 @@ void buildRunScene(Scene& scene, const RunParts& parts) {
   GameObject& canvas = buildInterface(scene, *chara.getComponent<CharactorController>(), clock);
   HPmanager& hp = addHearts(scene, *chara.getComponent<CharactorController>(), info);
   addSkills(scene, canvas, *chara.getComponent<CharactorController>(), hp, info);
+  // The character sinks below the floor at game over, where the buttons are.
+  for (Transform* t : canvas.transform().children()) {
+    if (t->gameObject().name() != "ScoreText") hp.Controls.emplace_back(t->gameObject());
+  }
 
   // The interstitial: the score clock counts the run in, the to-title button asks it.
   GameObject& adObj = scene.create(object::IntarAdManager);

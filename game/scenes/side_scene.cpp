@@ -46,10 +46,12 @@ void yellowLayers() {
   const int yellow[] = {layerNamed(layer::TopYellowArrow), layerNamed(layer::LeftYellowArrow),
                         layerNamed(layer::RightYellowArrow)};
   const int items = layerNamed(layer::Items);
+  const int arrows = layerNamed(layer::Arrows);
   for (int a : yellow) {
     for (int b : yellow) w.setLayerCollision(a, b, false);
     w.setLayerCollision(a, items, false);
-    w.setLayerCollision(a, 0, false);  // other arrows
+    w.setLayerCollision(a, 0, false);       // other arrows
+    w.setLayerCollision(a, arrows, false);  // the top launcher's
   }
 }
 

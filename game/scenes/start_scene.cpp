@@ -8,6 +8,7 @@
 #include "game/online/banner_manager.h"
 #include "game/online/online_names.h"
 #include "game/online/ranking_names.h"
+#include "game/online/ticket_fetcher.h"
 #include "game/run/camera_size.h"
 #include "game/run/game_over_manager.h"
 #include "game/run/run_names.h"
@@ -41,7 +42,7 @@ struct TitleValues {
   const char* titleMusic = "music_title";
   // The two plates at the top (reference pixels; the plate art's star takes its left fifth).
   glm::vec2 plateSize{500, 120};
-  glm::vec2 bestAt{40, -30}, pointsAt{-40, -30};
+  glm::vec2 bestAt{40, -30}, pointsAt{-44, -30};  // the board's way back returns the points to -44
   float captionX = -60;  // centre of the caption
   float numberX = 107;   // centre of the number's box, whose right end is 25 inside the border
   float numberWidth = 235;
@@ -54,7 +55,9 @@ struct TitleValues {
   // its best score on it, under the caption.
   glm::vec2 sideStartAt{0, -155};
   glm::vec2 sideStartSize{440, 130};
-  glm::vec2 sideCaptionAt{0, 14}, sideBestAt{0, -34};
+  // Both on the button's face, above its rim.
+  glm::vec2 sideCaptionAt{0, 22}, sideBestAt{0, -20};
+  glm::vec2 rewardSize{1100, 620};
 };
 
 GameObject& mascot(Scene& scene, float pivotY) {
@@ -80,14 +83,14 @@ GameObject& readingPanel(GameObject& canvas, glm::vec2 size, const std::string& 
                          std::function<void()> onNext, std::function<void()> onClose) {
   // Modal: the menu under the page cannot be pressed while it is open.
   GameObject& root = modalShade(canvas, name, kShade);
-  GameObject& p = image(root, name + "Window", "panel", kCentre, {0, -5}, size).gameObject();
-  panelHeading(p, name + "Heading", heading, size);
-  auto& text = label(p, name + "Body", body, kCentre, {0, -5}, 36, {1300, 440});
+  GameObject& p = dialog(root, name + "Window", heading, size, {0, -5});
+  // The page's words take the whole width inside the frame.
+  auto& text = label(p, name + "Body", body, kCentre, {0, 10}, 36, {panelBody(size).width(), 400});
   text.align = UIText::Align::Left;
   text.color = kInk;
-  if (onNext) button(p, name + "Next", "btn_wide", next, kBottomRight, {-60, 50}, {360, 110}, onNext);
-  button(p, name + "Close", "btn_wide", "とじる", kBottomLeft, {60, 50}, {360, 110}, onClose).keys =
-      kCloseKeys;
+  std::vector<RowButton> row{{name + "Close", "とじる", onClose}};
+  if (onNext) row.push_back({name + "Next", next, onNext});
+  buttonRow(p, size, row).front()->keys = kCloseKeys;
   root.setActive(false);
   return root;
 }
@@ -152,9 +155,9 @@ void buildStartScene(Scene& scene) {
   UIButton& side = button(panel, object::SideStartB, "btn_wide", "", kCentre, v.sideStartAt, v.sideStartSize,
                           call(bm, &ButtonManager::SideStartButton));
   bm.SideStartB = side.gameObject();
-  label(side.gameObject(), "SideCaption", "よこモード", kCentre, v.sideCaptionAt, 44, {400, 60});
+  label(side.gameObject(), "SideCaption", "よこモード", kCentre, v.sideCaptionAt, 40, {400, 50});
   records.SideBestScore =
-      label(side.gameObject(), "SideBestText", "ベスト 0", kCentre, v.sideBestAt, 28, {400, 36});
+      label(side.gameObject(), "SideBestText", "ベスト 0", kCentre, v.sideBestAt, 26, {400, 32});
   button(panel, object::SkillB, "btn_wide", "スキル", kCentre, {560, -300}, {440, 120},
          call(bm, &ButtonManager::SkillButton));
   button(panel, object::PracticeB, "btn_wide", "れんしゅう", kCentre, {0, -300}, {440, 120},
@@ -219,12 +222,16 @@ void buildStartScene(Scene& scene) {
 
   // The reward dialog; Yes plays the advertisement through the banner manager.
   BannerManager& banner = addBannerManager(scene, bm, money, music, audio);
-  GameObject& reward = image(ui, "RewardPanel", "panel", kCentre, {0, 0}, {1100, 620}).gameObject();
-  label(reward, "RewardText", "動画を見て 2000ポイント もらう？", kCentre, {0, 60}, 50, {1000, 120}).color = kInk;
-  UIButton& yes = button(reward, object::YesB, "btn_wide", "はい", kCentre, {230, -140}, {360, 120},
-                         call(banner, &BannerManager::ShowReawrd));
-  UIButton& no = button(reward, "NoB", "btn_wide", "いいえ", kCentre, {-230, -140}, {360, 120},
-                        call(bm, &ButtonManager::NoReward));
+  banner.gameObject().addComponent<TicketFetcher>();  // the next run's ticket, fetched ahead
+  // Modal: the menu under the prompt cannot be pressed while it is open.
+  GameObject& reward = modalShade(ui, "RewardPanel", kShade);
+  GameObject& prompt = dialog(reward, "RewardWindow", "ポイントGET", v.rewardSize);
+  label(prompt, "RewardText", "動画を見て 2000ポイント もらう？", kCentre, {0, 40}, 50, {1000, 120}).color =
+      kInk;
+  const auto row = buttonRow(prompt, v.rewardSize,
+                             {{"NoB", "いいえ", call(bm, &ButtonManager::NoReward)},
+                              {object::YesB, "はい", call(banner, &BannerManager::ShowReawrd)}});
+  UIButton &no = *row[0], &yes = *row[1];
   yes.onPress.push_back(call(bm, &ButtonManager::Ysizeup));
   yes.onRelease.push_back(call(bm, &ButtonManager::Ysizedown));
   no.onPress.push_back(call(bm, &ButtonManager::Nsizeup));

@@ -1,5 +1,7 @@
 #include "game/scenes/ui_build.h"
 
+#include <algorithm>
+
 #include "engine/core/scene.h"
 
 using namespace qv;
@@ -68,6 +70,37 @@ UIText& panelHeading(GameObject& panel, const std::string& name, const std::stri
   const float height = fontSize * 1.6f;
   return label(panel, name, text, kTop, {0, -(bandMiddle - height / 2)}, fontSize,
                {panelSize.x - 240, height});
+}
+
+// The "panel" art, 900 x 600, stretches to the panel's size: its dashed frame
+// runs from 34 to 858 across and 138 to 552 down.
+PanelBody panelBody(glm::vec2 size) {
+  constexpr float kMargin = 16;
+  return {size.x * (34.0f / 900 - 0.5f) + kMargin, size.x * (858.0f / 900 - 0.5f) - kMargin,
+          size.y * (0.5f - 138.0f / 600) - kMargin, size.y * (0.5f - 552.0f / 600) + kMargin};
+}
+
+GameObject& dialog(GameObject& parent, const std::string& name, const std::string& heading, glm::vec2 size,
+                   glm::vec2 at) {
+  GameObject& p = image(parent, name, "panel", kCentre, at, size).gameObject();
+  if (!heading.empty()) panelHeading(p, name + "Heading", heading, size);
+  return p;
+}
+
+std::vector<UIButton*> buttonRow(GameObject& panel, glm::vec2 panelSize, const std::vector<RowButton>& row,
+                                 float height, float fontSize) {
+  constexpr float kGap = 30, kWidest = 380;
+  const PanelBody body = panelBody(panelSize);
+  const float n = static_cast<float>(row.size());
+  const float width = std::min(kWidest, (body.width() - kGap * (n - 1)) / n);
+  const float y = body.bottom + height / 2;
+  std::vector<UIButton*> out;
+  for (size_t i = 0; i < row.size(); ++i) {
+    const float x = (static_cast<float>(i) - (n - 1) / 2) * (width + kGap);
+    out.push_back(&button(panel, row[i].name, "btn_wide", row[i].caption, kCentre, {x, y}, {width, height},
+                          row[i].onClick, fontSize));
+  }
+  return out;
 }
 
 }  // namespace scenes::ui

@@ -48,6 +48,29 @@ qv::GameObject& modalShade(qv::GameObject& parent, const std::string& name, glm:
 qv::UIText& panelHeading(qv::GameObject& panel, const std::string& name, const std::string& text,
                          glm::vec2 panelSize, float fontSize = 56);
 
+/// The dialog style, shared by every panel on the "panel" art at any size: the
+/// heading in the header band, content inside the dashed frame (with a margin),
+/// and a row of buttons along the frame's bottom.
+struct PanelBody {
+  float left, right, top, bottom;  // reference pixels from the panel's centre, y up
+  float width() const { return right - left; }
+  float height() const { return top - bottom; }
+};
+/// Inside the dashed frame of a panel of `size`, less a margin all round.
+PanelBody panelBody(glm::vec2 size);
+/// A panel of `size` with its heading, centred on `at` in `parent`.
+qv::GameObject& dialog(qv::GameObject& parent, const std::string& name, const std::string& heading,
+                       glm::vec2 size, glm::vec2 at = {0, 0});
+struct RowButton {
+  std::string name, caption;
+  std::function<void()> onClick;
+};
+/// Buttons side by side along the bottom of the panel's body, equal in size and
+/// centred; they narrow to share the body's width.
+std::vector<qv::UIButton*> buttonRow(qv::GameObject& panel, glm::vec2 panelSize,
+                                     const std::vector<RowButton>& row, float height = 110,
+                                     float fontSize = 40);
+
 /// Binds a tap to a member of a behaviour through a weak handle.
 template <class T>
 std::function<void()> call(T& target, void (T::*fn)()) {

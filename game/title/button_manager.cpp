@@ -11,6 +11,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_tweens.h"
+#include "game/run/run_mode.h"
 #include "game/run/run_names.h"
 #include "game/skills/skill_manager.h"
 #include "game/skills/skill_names.h"
@@ -45,6 +46,14 @@ void ButtonManager::awake() {
 }
 
 void ButtonManager::update() {
+  // The results asked for another run: the booking ran as the title was
+  // created and the loadout was read at start, so it begins now.
+  if (RunMode::retry != RunMode::Next::None) {
+    const bool side = RunMode::retry == RunMode::Next::Side;
+    RunMode::retry = RunMode::Next::None;
+    side ? SideStartButton() : StartButton();
+    return;
+  }
   time += qv::Time::deltaTime();
   if (time > 1) {
     time = 0;

@@ -167,7 +167,7 @@ TEST(Replay, BadFilesAreRefusedWithOneLine) {
   std::string flipped = good;
   flipped[flipped.size() / 2] ^= 0x01;
   std::string otherBuild = good;
-  otherBuild.replace(otherBuild.find("build ") + 6, std::string(replay::gameBuild()).size(), "0123456789ab");
+  otherBuild.replace(otherBuild.find("\nsim ") + 5, 1, "9");
   std::string badLine = good;
   badLine.insert(badLine.find("frames\n") + 7, "jump now\n");
   struct Case {
@@ -178,10 +178,10 @@ TEST(Replay, BadFilesAreRefusedWithOneLine) {
       {"empty", "", "not a replay file"},
       {"foreign", "\x89PNG\r\n\x1a\n0000", "not a replay file"},
       {"future", "quiver-replay 99\nbuild x\nend 0 00000000\n",
-       "format version 99 is newer than this build reads (1)"},
+       "format version 99 is newer than this build reads (2)"},
       {"truncated", good.substr(0, good.size() * 2 / 3), "truncated replay file"},
       {"damaged", flipped, "damaged replay file: checksum mismatch"},
-      {"other build", resealed(otherBuild), "recorded by build 0123456789ab and cannot be played by build"},
+      {"other simulation", resealed(otherBuild), "recorded by simulation version 9 and cannot be played by"},
       {"bad line", resealed(badLine), "replay line"},
   };
   for (const Case& c : cases) {
@@ -271,6 +271,26 @@ TEST(KeptRuns, TheEndOfAWatchedRunWatchesItAgainAndTheOverlayLeavesMidway) {
   qv::SaveStore store(scratch.data() + "/save.db");
   EXPECT_EQ(store.loadInt("playnum").value_or(-1), 1);  // the playbacks book nothing
   EXPECT_EQ(store.loadInt("TotalMoney").value_or(-1), std::stoi(m[1]));
+}
+
+}  // namespace
+
+namespace {
+
+// もういちど at the end of a watched run: the playback ends and the player's
+// own run of the mode starts at once, by way of the title.
+TEST(KeptRuns, PlayAgainAfterWatchingStartsTheOwnRun) {
+  e2e::Scratch scratch;
+  const std::string input = scratch.file("in.txt",
+                                         "1.0 tap StartB\n2 press right\n2.5 release right\n3 press jump\n"
+                                         "3.1 release jump\n20 tap ReplayB\n45 tap RetryB\n");
+  RunResult r = quiver("--headless --seconds 47 --input " + input + scratch.dataArg());
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find("\"scene\":\"SampleScene\""), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("\"title_visits\":3"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("\"game_over\":false"), std::string::npos) << "a new run, under way: " << r.out;
+  qv::SaveStore store(scratch.data() + "/save.db");
+  EXPECT_EQ(store.loadInt("playnum").value_or(-1), 1);  // the watched run is not booked
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 #include <SDL_image.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
 #include <sys/file.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -55,8 +57,11 @@ bool sky(SDL_Color c) { return c.b > 200 && c.b > c.r + 40; }
 // One screenshot run: the command-line options after --screenshot and the
 // scripted input (empty for none). Tests that need the same run share it.
 struct Run {
-  std::string options = "--seconds 3 --scene SampleScene --seed 1";
+  Run(std::string o = "--seconds 3 --scene SampleScene --seed 1", std::string i = "", std::string s = "")
+      : options(std::move(o)), input(std::move(i)), settings(std::move(s)) {}
+  std::string options;
   std::string input;
+  std::string settings;  // settings.toml of the run's data folder, when not empty
 };
 
 // Where shared shots are kept: a folder ctest empties at the start of every
@@ -80,7 +85,8 @@ std::string cacheDir() {
 
 std::string keyOf(const Run& r) {
   char buf[32];
-  std::snprintf(buf, sizeof buf, "%016zx", std::hash<std::string>{}(r.options + "\n" + r.input));
+  std::snprintf(buf, sizeof buf, "%016zx",
+                std::hash<std::string>{}(r.options + "\n" + r.input + "\n" + r.settings));
   return buf;
 }
 
@@ -96,6 +102,10 @@ std::string render(const Run& r) {
   if (!std::filesystem::exists(done)) {
     const std::string data = base + "_data";
     std::filesystem::remove_all(data);
+    if (!r.settings.empty()) {
+      std::filesystem::create_directories(data);
+      std::ofstream(data + "/settings.toml") << r.settings;
+    }
     std::string cmd = std::string("xvfb-run -a ") + QUIVER_BIN + " --screenshot " + png + " " + r.options +
                       " --data-dir " + data;
     if (!r.input.empty()) {
@@ -206,14 +216,87 @@ TEST_F(ScreenshotTest, HoldingRightRunsTheFigureRight) {
   EXPECT_GT(b.count(150, 570, 290, 720, whiteish), a.count(150, 570, 290, 720, whiteish) * 1.12);
 }
 
-TEST_F(ScreenshotTest, ResultsPanelAfterAGameOverShowsTheScore) {
+bool warmRed(SDL_Color c) { return c.r > 170 && c.g < 110 && c.b < 80; }       // the new-best mark
+bool yellowBadge(SDL_Color c) { return c.r > 230 && c.g > 190 && c.b < 110; }  // a plate's star
+
+TEST_F(ScreenshotTest, ResultsPanelAfterAFirstGameOverShowsTheScoreANewBestAndThreeWaysOn) {
   Shot a;
   // Standing still, seed 5 loses the last heart within seconds; the panel follows 3.3 s later.
-  ASSERT_TRUE(take(a, {"--seconds 9 --scene SampleScene --seed 5", ""}));
-  EXPECT_GT(a.count(360, 250, 920, 520, cream), 100000);         // the panel
-  EXPECT_GT(a.count(360, 165, 920, 230, orange), 10000);         // its header
-  EXPECT_GT(a.count(560, 320, 720, 410, ink), 800);              // the score's digits
-  EXPECT_GT(a.count(520, 460, 760, 520, orange), 5000);          // the to-title button
+  // A first run: its score is a new best.
+  ASSERT_TRUE(take(a, {"--seconds 9 --scene SampleScene --seed 5"}));
+  EXPECT_GT(a.count(300, 230, 980, 560, cream), 150000);  // the panel
+  EXPECT_GT(a.count(300, 140, 980, 205, orange), 20000);  // its header
+  EXPECT_GT(a.count(560, 285, 720, 370, ink), 800);       // the score's digits
+  EXPECT_GT(a.count(560, 385, 720, 450, ink), 800);       // best and near misses under it
+  EXPECT_GT(a.count(760, 245, 975, 290, warmRed), 800);   // 「ベスト更新！」
+  // タイトルへ, もういちど and リプレイ side by side inside the frame.
+  for (int x0 : {315, 540, 765}) EXPECT_GT(a.count(x0, 480, x0 + 200, 540, orange), 4000) << x0;
+  // The run's buttons are away: the dead character lies alone below the floor.
+  EXPECT_LT(a.count(30, 600, 270, 700, whiteish), 300);
+}
+
+TEST_F(ScreenshotTest, RankingBoardWithTheServerDownShowsWhyInsideThePanel) {
+  Shot board;
+  // Nothing listens at the default backend address in a test's data folder.
+  ASSERT_TRUE(take(board, {"--seconds 6", "3.5 tap RankB\n"}));
+  auto notice = [](SDL_Color c) { return c.r > 90 && c.r < 140 && c.g < 75 && c.b < 65; };
+  EXPECT_GT(board.count(530, 600, 1045, 650, notice), 1500);  // the reason, on two lines in the panel
+  EXPECT_LT(board.count(0, 590, 190, 660, notice), 50);       // and nothing of it past the left edge
+  EXPECT_GT(board.count(45, 35, 100, 85, yellowBadge), 300);  // the best plate is not covered
+  EXPECT_LT(board.count(265, 525, 470, 570, orange), 1500);   // スコアを送る dimmed: it cannot send
+  EXPECT_GT(board.count(275, 595, 455, 640, orange), 3500);   // とじる, inside the frame
+}
+
+TEST_F(ScreenshotTest, LoadoutWithATappedIconKeepsItsNameAndThePlates) {
+  Shot page;
+  ASSERT_TRUE(take(page, {"--seconds 5", "3.5 tap SkillB\n4.2 tap SkillIcon1\n"}));
+  EXPECT_GT(page.count(400, 425, 500, 450, ink), 150);       // バリア under the enlarged icon
+  EXPECT_GT(page.count(360, 235, 545, 270, dark), 600);      // the enlarged card's outline
+  EXPECT_GT(page.count(45, 35, 100, 85, yellowBadge), 300);  // the best plate is in view
+  EXPECT_GT(page.count(680, 150, 920, 175, whiteish), 300);  // the hint in the header
+  EXPECT_GT(page.count(130, 135, 360, 190,
+                       [](SDL_Color c) {  // the chosen tab: darker than its neighbour
+                         return c.r > 120 && c.r < 215 && c.g < 130 && c.b < 90;
+                       }),
+            4000);
+}
+
+// A backend that takes the connection and never answers: a request stays in flight.
+class SilentBackend {
+ public:
+  SilentBackend() {
+    fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t n = sizeof a;
+    if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr*>(&a), n) != 0 || ::listen(fd_, 8) != 0 ||
+        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &n) != 0)
+      return;
+    port_ = ntohs(a.sin_port);
+  }
+  ~SilentBackend() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  int port() const { return port_; }
+
+ private:
+  int fd_ = -1;
+  int port_ = 0;
+};
+
+TEST_F(ScreenshotTest, AccountScreenMidRequestWaitsWithItsButtonsOutOfPlay) {
+  SilentBackend silent;
+  ASSERT_GT(silent.port(), 0);
+  const ::Run r{"--seconds 1.8 --scene Loginsignin",
+                "0.8 tap UserName\n0.9 type Hana\n1.0 tap PassWord\n1.1 type hana-no-ki\n1.2 tap LoginB\n",
+                "backend_url = \"http://127.0.0.1:" + std::to_string(silent.port()) + "\"\n"};
+  Shot shot;
+  ASSERT_TRUE(take(shot, r));
+  EXPECT_GT(shot.count(590, 450, 690, 475, ink), 300);       // 通信中...
+  EXPECT_GT(shot.count(260, 540, 490, 590, orange), 5000);   // もどる stays live
+  EXPECT_LT(shot.count(525, 540, 1015, 590, orange), 1500);  // 新規登録 and ログイン dimmed
+  EXPECT_GT(shot.count(520, 285, 600, 320, ink), 200);       // the typed name
 }
 
 TEST_F(ScreenshotTest, TitleAfterItsIntroShopPageAndHowToPlayPage) {
@@ -241,7 +324,9 @@ TEST_F(ScreenshotTest, RewardDialogHousePanelWithItsCountAndTheConfirmation) {
                        {&panel, {"--seconds 6", "3.5 tap RewardB\n3.8 tap YesB\n"}},
                        {&done, {"--seconds 12.6", "3.5 tap RewardB\n3.8 tap YesB\n12.2 tap AdCloseB\n"}}}));
   EXPECT_GT(dialog.count(300, 240, 970, 520, cream), 120000);  // the dialog
-  EXPECT_GT(dialog.count(380, 420, 900, 480, orange), 9000);   // its two buttons
+  EXPECT_GT(dialog.count(380, 455, 900, 515, orange), 9000);   // its two buttons
+  EXPECT_GT(dialog.count(300, 160, 980, 225, orange), 20000);  // its header, in the dialog style
+  EXPECT_GT(dialog.count(0, 600, 120, 720, dark), 8000);       // the shade behind it
 
   // Mid-count: the screen is shaded, the panel shows a picture, the count plate is up.
   EXPECT_GT(panel.count(0, 680, 1280, 720, dark), 40000);     // the shade below the panel
@@ -368,9 +453,10 @@ TEST_F(ScreenshotTest, LettersInFlightWhenTheRunEndsLeaveTheResultsPanelClear) {
   Shot a;
   ASSERT_TRUE(take(a, {"--seconds " + shotAt + " --bot --seed " + seed, ""}));
   EXPECT_GT(a.count(360, 250, 920, 520, cream), 100000) << seed;  // the results panel
-  // No dark glyph over the panel's header, no plate in the sky above it: the
-  // letters rest in their row across the header, or fly through that sky.
-  EXPECT_LT(a.count(360, 172, 920, 228, ink), 1000) << seed;
+  // No dark glyph over the panel's header band (above its dark lower edge), no
+  // plate in the sky above it: the letters rest in their row across the header,
+  // or fly through that sky.
+  EXPECT_LT(a.count(360, 150, 920, 200, ink), 1000) << seed;
   EXPECT_LT(a.count(200, 100, 1050, 160, tile), 1000) << seed;
 }
 
@@ -423,13 +509,13 @@ TEST_F(ScreenshotTest, LoadoutPageWithBothSlotsFilledAndADescription) {
       "SkillIcon2\n";
   ASSERT_TRUE(take(page, {"--seconds 4.6", taps}));
   // Both slots hold a medal, at the right of the page.
-  EXPECT_GT(page.count(985, 195, 1135, 350, gold), 3000);
-  EXPECT_GT(page.count(985, 395, 1135, 550, gold), 3000);
-  // The description: its picture (sky over a floor) and its words.
-  EXPECT_GT(page.count(165, 425, 410, 520, sky), 12000);
-  EXPECT_GT(page.count(445, 440, 760, 540, ink), 2500);
+  EXPECT_GT(page.count(1000, 240, 1135, 375, gold), 1500);
+  EXPECT_GT(page.count(1000, 410, 1135, 545, gold), 1500);
+  // Both are full: the swap prompt stands over the description and asks.
+  EXPECT_GT(page.count(185, 495, 495, 530, ink), 1000);
+  EXPECT_GT(page.count(590, 485, 755, 535, orange), 4000);  // やめる
   // The tapped-once icon is enlarged: its card's outline reaches above the others'.
-  EXPECT_GT(page.count(600, 180, 780, 215, dark), 600);
+  EXPECT_GT(page.count(560, 228, 745, 250, dark), 600);
 }
 
 TEST_F(ScreenshotTest, BarrierWarpAndBallExcursion) {

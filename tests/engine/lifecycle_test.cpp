@@ -244,3 +244,32 @@ TEST(RandomTest, RangesFollowTheGameConventions) {
   Random a(7), b(7);
   for (int i = 0; i < 100; ++i) ASSERT_EQ(a.nextU32(), b.nextU32());
 }
+
+// The count is kept as objects come and go: it must agree with a walk at every
+// turn (a child, a parent and child destroyed twice over, a scene replaced).
+TEST_F(LifecycleTest, ObjectCountAgreesWithAWalkThroughSpawnsDestroysAndUnloads) {
+  auto walked = [&] {
+    size_t n = 0;
+    engine_.forEachObject([&](GameObject& o) { n += o.isDestroying() ? 0 : 1; });
+    return n;
+  };
+  engine_.registerScene("Crowd", [](Scene& s) {
+    for (int i = 0; i < 3; ++i) s.create("c" + std::to_string(i)).createChild("leaf");
+  });
+  engine_.registerScene("Empty", [](Scene&) {});
+  engine_.loadNow("Crowd");
+  EXPECT_EQ(engine_.objectCount(), 6u);
+  GameObject& a = engine_.spawn(recorderTemplate("a"));
+  GameObject& kid = a.createChild("kid");
+  EXPECT_EQ(engine_.objectCount(), walked());
+  engine_.destroy(&kid);
+  engine_.destroy(&a);
+  engine_.destroy(&a);  // twice: counted once
+  EXPECT_EQ(engine_.objectCount(), walked());
+  engine_.frame(0.016f);
+  EXPECT_EQ(engine_.objectCount(), 6u);
+  EXPECT_EQ(engine_.objectCount(), walked());
+  engine_.loadNow("Empty");
+  EXPECT_EQ(engine_.objectCount(), 0u);
+  EXPECT_EQ(engine_.objectCount(), walked());
+}

@@ -221,6 +221,29 @@ TEST_F(PhysicsBodyTest, RemovingTheBodyLeavesAStaticColliderAndAddingOneMakesItF
   EXPECT_LT(box.transform().position().y, y - 0.1f);
 }
 
+// A body-less collider given a parent with a body becomes part of that body
+// (its fixtures go with it, falling), and a static one again once taken out.
+TEST_F(PhysicsBodyTest, ReparentingMovesAColliderOntoTheNewParentsBodyAndBack) {
+  GameObject& carrier = spawnBox(engine_, "carrier", {0, 5}, [](Rigidbody2D& rb) { rb.setGravityScale(0); });
+  GameObject& plate = engine_.spawn(
+      "plate", [](GameObject& o) { o.addComponent<BoxCollider2D>(); }, glm::vec3(3, 5, 0));
+  Collider2D& col = *plate.getComponent<Collider2D>();
+  run(2);
+  EXPECT_EQ(col.attachedRigidbody(), nullptr);
+  plate.transform().setParent(&carrier.transform(), true);
+  carrier.getComponent<Rigidbody2D>()->setVelocity({0, -1});
+  run(10);
+  EXPECT_EQ(col.attachedRigidbody(), carrier.getComponent<Rigidbody2D>());
+  EXPECT_LT(plate.transform().position().y, 4.9f);  // carried down with the body
+  ASSERT_EQ(col.hasFixtures(), true);
+  plate.transform().setParent(nullptr, true);
+  run(2);
+  EXPECT_EQ(col.attachedRigidbody(), nullptr);
+  const float y = plate.transform().position().y;
+  run(10);
+  EXPECT_EQ(plate.transform().position().y, y);  // static again: left behind
+}
+
 // Only a still kinematic body of triggers alone may sleep; a sleeping one still
 // meets what falls into it and wakes when given a velocity, and nothing else stops.
 TEST_F(PhysicsBodyTest, OnlyStillTriggerBodiesSleepAndTheyStillMeetWhatComes) {

@@ -512,3 +512,44 @@ TEST_F(PhysicsContactTest, AThinnedCrowdShrinksThePairTableAndKeepsItsPairs) {
     expectMatched();
   }
 }
+
+// A search whose layers hold a few fixtures looks at those alone; one that
+// meets a crowd walks the tree. Side by side in one world, each must report
+// every pair it crosses once and nothing on a layer it never meets.
+TEST_F(PhysicsContactTest, CrowdedAndSparseLayersReportTheSamePairs) {
+  PhysicsWorld& world = engine_.system<PhysicsWorld>();
+  const int crowd = layerNamed("Crowd"), zone = layerNamed("Zone"), seeker = layerNamed("Seeker");
+  world.setLayerCollision(crowd, crowd, false);
+  for (int other = 0; other < PhysicsWorld::kMaxLayers; ++other) {
+    if (other != zone) world.setLayerCollision(seeker, other, false);
+  }
+  // The movers come first: a pair of two searching sides is tested from the older one.
+  auto mover = [&](const std::string& name, int layer) {
+    GameObject& m = floater(name, {-1, 0}, BodyType2D::Kinematic);
+    m.setLayer(layer);
+    m.addComponent<Mover>().step = {0.1f, 0};
+  };
+  mover("walker", 0);  // the Default layer meets every layer
+  mover("seeker", seeker);
+  constexpr int kCrowd = 120;  // past what a look at a layer's own list is for
+  for (int i = 0; i < kCrowd; ++i) {
+    floater("c" + std::to_string(i), {0.5f * static_cast<float>(i), 0}, BodyType2D::Kinematic, true)
+        .setLayer(crowd);
+  }
+  for (const float x : {10.25f, 20.25f, 30.25f}) {
+    staticBox("z" + std::to_string(static_cast<int>(x)), {x, 0}, {0.2f, 0.2f}, true).setLayer(zone);
+  }
+  run(630);
+  for (int i = 0; i < kCrowd; ++i) {
+    const std::string c = "c" + std::to_string(i);
+    EXPECT_EQ(count("walker TriggerEnter " + c), 1) << c;
+    EXPECT_EQ(count("walker TriggerExit " + c), 1) << c;
+    EXPECT_EQ(count("seeker TriggerEnter " + c), 0) << c;
+  }
+  for (const char* z : {"z10", "z20", "z30"}) {
+    EXPECT_EQ(count(std::string("walker TriggerEnter ") + z), 1) << z;
+    EXPECT_EQ(count(std::string("seeker TriggerEnter ") + z), 1) << z;
+    EXPECT_EQ(count(std::string("seeker TriggerExit ") + z), 1) << z;
+  }
+  expectMatched();
+}

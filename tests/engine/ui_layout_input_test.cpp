@@ -202,6 +202,21 @@ TEST(UiInputField, TypedAndComposedTextRespectsTheLimit) {
   EXPECT_FALSE(f->isFocused());
 }
 
+TEST(UiInputField, LeadingBlanksCanBeLeftOutOfTheLimit) {
+  Engine engine{1};
+  engine.registerScene("f",
+                       [](Scene& s) { s.create("Field").addComponent<UIInputField>().characterLimit = 4; });
+  ASSERT_TRUE(engine.loadNow("f"));
+  auto* f = engine.find("Field")->getComponent<UIInputField>();
+  f->focus();
+  f->insert("  ab cdef");  // counted whole: the blanks take two places
+  EXPECT_EQ(f->text, "  ab");
+  f->text.clear();
+  f->limitSkipsLeadingBlanks = true;
+  f->insert(" \u3000ab cdef");  // only from the first other character; inner blanks count
+  EXPECT_EQ(f->text, " \u3000ab c");
+}
+
 TEST(UiScrollView, ScrollIsClampedToTheContentRange) {
   Engine engine{1};
   engine.registerScene("s", [](Scene& s) {

@@ -168,4 +168,27 @@ TEST_F(InterstitialTest, HousePanelOverTheResultsClosesToTheTitle) {
   EXPECT_EQ(engine.find("AdOverlay"), nullptr);
 }
 
+// Play again with an interstitial due: the advertisement first, then the title
+// books the run and the next one starts without another tap.
+TEST_F(InterstitialTest, PlayAgainShowsADueInterstitialBeforeTheNextRun) {
+  qv::MobileAds::replaceProvider(
+      std::make_unique<qv::HouseAdProvider>(scenes::houseAdLook(), scenes::houseAdCreatives()));
+  qv::DeviceStorage::saves().saveInt("AdPlayNum", 7);
+  nextRun();
+  frames(1);
+  qv::Time::setTimeScale(0);
+  WorldManager::isGameOver = true;
+  hp().RetryB();
+  frames(1);
+  ASSERT_NE(engine.find("AdOverlay"), nullptr);
+  EXPECT_EQ(engine.activeScene()->name(), "SampleScene");  // still on the results under it
+  step(5.1f);
+  engine.find("AdCloseB")->getComponent<qv::UIButton>()->tap();
+  frames(3);
+  EXPECT_EQ(engine.activeScene()->name(), "SampleScene");
+  EXPECT_FALSE(hp().gameOverStarted());  // a new run
+  EXPECT_EQ(qv::DeviceStorage::saves().loadInt("playnum"), 1);
+  EXPECT_EQ(qv::DeviceStorage::saves().loadInt("AdPlayNum"), 1);  // counted from zero again
+}
+
 }  // namespace

@@ -4,13 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include "game/replay/simulation_version.h"
+
 namespace {
 
 using Kind = qv::InputRecord::Kind;
 
 replay::Replay sample() {
   replay::Replay r;
+  r.sim = 7;
   r.build = "abc123-dirty-0011aabb";
+  r.ticket = "0123456789abcdef0123456789abcdef";
   r.seed = 18446744073709551615ull;
   r.rng = {0xdeadbeef, 1, 0x80000000, 42};
   r.clock = {12.345678901234567, 12.5, 13.000000000000002, 740, 0.5f};
@@ -23,7 +27,9 @@ replay::Replay sample() {
   r.switches = {{"invulnerable", "1"}, {"bot", "1"}};
   r.store = {
       {"TotalMoney", "int", "999999"}, {"BestScore", "float", "123.25"}, {"isBuyBacks", "bools", "1001"}};
-  const float steps[] = {1.0f / 60, 1.0f / 60, 0.0171234f, 0.1f, 1.0f / 60, 0};
+  // Measured window steps (whole ticks), a fixed step, odd ones and a stall.
+  const float steps[] = {1.0f / 60,    1.0f / 60,    0.0171234f,   0.1f,         1.0f / 60,    0,
+                         14 / 2048.0f, 15 / 2048.0f, 93 / 2048.0f, 94 / 2048.0f, 204 / 2048.0f};
   for (float s : steps) r.addFrame(s);
   auto in = [](Kind k, int id = 0, float x = 0, float y = 0, float dx = 0, float dy = 0, std::string n = "") {
     qv::InputRecord i;
@@ -59,7 +65,7 @@ TEST(ReplayFile, WhatIsWrittenReadsBackExactly) {
   const replay::ParseResult p = replay::parseReplay(bytes);
   ASSERT_TRUE(p.replay) << p.error;
   EXPECT_EQ(*p.replay, r);
-  EXPECT_EQ(p.replay->frameCount(), 6u);
+  EXPECT_EQ(p.replay->frameCount(), 11u);
   EXPECT_EQ(replay::writeReplay(*p.replay), bytes);
 }
 
@@ -116,12 +122,49 @@ TEST(ReplayFile, BadLinesAreNamed) {
   }
 }
 
-TEST(ReplayFile, AnotherBuildIsNamedWithThisOne) {
-  const replay::Replay r = sample();
-  EXPECT_EQ(replay::buildMismatch(r, r.build), "");
-  const std::string why = replay::buildMismatch(r, "fff000");
-  EXPECT_NE(why.find("abc123-dirty-0011aabb"), std::string::npos) << why;
-  EXPECT_NE(why.find("fff000"), std::string::npos) << why;
+TEST(ReplayFile, AReplayIsTiedToTheSimulationVersionAndOldFilesAreRefusedClearly) {
+  replay::Replay r = sample();
+  r.sim = replay::kSimulationVersion;
+  EXPECT_EQ(replay::versionMismatch(r), "");
+  r.sim = replay::kSimulationVersion + 1;
+  const std::string why = replay::versionMismatch(r);
+  EXPECT_NE(why.find("simulation version " + std::to_string(replay::kSimulationVersion + 1)),
+            std::string::npos)
+      << why;
+  // A version 1 file (tied to its build) still reads, and says why it does not play.
+  std::string v1 =
+      "quiver-replay 1\nbuild abc123\nseed 1\nrng 00000001 00000002 00000003 00000004\n"
+      "clock 0 0 0 0 1\nscene SampleScene\nscreen 1280 720\nframes\nt 0.016666668 3\n";
+  char end[64];
+  std::snprintf(end, sizeof end, "end 3 %08x\n", replay::crc32(v1));
+  const replay::ParseResult old = replay::parseReplay(v1 + end);
+  ASSERT_TRUE(old.replay) << old.error;
+  EXPECT_EQ(old.replay->sim, 0);
+  EXPECT_NE(replay::versionMismatch(*old.replay).find("format version 1, which only that build plays"),
+            std::string::npos);
+  // The next format version is refused before anything else is read.
+  const std::string next =
+      "quiver-replay " + std::to_string(replay::kFormatVersion + 1) + "\nsim 1\nend 0 00000000\n";
+  EXPECT_NE(replay::parseReplay(next).error.find("is newer than this build reads"), std::string::npos);
+}
+
+TEST(ReplayFile, AWindowSessionTakesAboutOneByteAFrame) {
+  // Half an hour at 144 Hz, each frame measured by the window loop's clock with jitter.
+  replay::Replay r = sample();
+  r.inputs.clear();
+  r.steps.clear();
+  double owed = 0;
+  uint32_t noise = 12345;
+  for (int i = 0; i < 30 * 60 * 144; ++i) {
+    noise = noise * 1664525u + 1013904223u;
+    const double jitter = ((noise >> 8) % 1000) / 1e6 - 0.0005;  // +-0.5 ms
+    r.addFrame(qv::measuredStep(owed, 1.0 / 144 + jitter));
+  }
+  const std::string bytes = replay::writeReplay(r);
+  EXPECT_LT(bytes.size(), 30u * 60 * 144 * 102 / 100) << "one character a frame, a line break per 4096";
+  const replay::ParseResult p = replay::parseReplay(bytes);
+  ASSERT_TRUE(p.replay) << p.error;
+  EXPECT_EQ(p.replay->steps, r.steps);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // thread, replies delivered between frames) against a real quiver-server.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <thread>
 
 #include "engine/core/engine.h"
@@ -13,6 +14,7 @@
 #include "engine/store/device_storage.h"
 #include "engine/ui/pointer_router.h"
 #include "engine/ui/rect_layout.h"
+#include "engine/ui/ui_button.h"
 #include "engine/ui/ui_input_field.h"
 #include "engine/ui/ui_text.h"
 #include "game/online/backend.h"
@@ -97,7 +99,8 @@ class AccountScreens : public ::testing::Test {
 
 TEST_F(AccountScreens, SignUpSucceedsWithoutLoggingInAndATakenNameFails) {
   open("Loginsignin");
-  EXPECT_EQ(text("CurrentUser_Text"), "CurrentUser: nothing");
+  EXPECT_EQ(text("CurrentUser_Text"), "ログインしていません");
+  EXPECT_TRUE(qv::Log::contains("CurrentUser: nothing"));
   enter("Mizuki", "umi-no-hi");
   tap("SigninB");
   ASSERT_TRUE(frameUntilLogged("新規登録に成功"));
@@ -105,7 +108,8 @@ TEST_F(AccountScreens, SignUpSucceedsWithoutLoggingInAndATakenNameFails) {
   EXPECT_EQ(text("Debug_Text"), "新規登録に成功");
   frame();
   EXPECT_EQ(scene(), "Loginsignin");
-  EXPECT_EQ(text("CurrentUser_Text"), "CurrentUser: nothing");
+  EXPECT_EQ(text("CurrentUser_Text"), "ログインしていません");
+  EXPECT_TRUE(qv::Log::contains("CurrentUser: nothing"));
 
   qv::Log::clear();
   engine_->find("UserName")->getComponent<qv::UIInputField>()->text = "MIZUKI";
@@ -137,7 +141,8 @@ TEST_F(AccountScreens, LogInOpensLogOutIsRememberedAcrossLaunchesAndLogOutRevoke
   EXPECT_TRUE(qv::Log::contains("ログインに成功！"));
   EXPECT_TRUE(qv::Log::contains("ログイン中のユーザー: Aoi"));
   frame();
-  EXPECT_EQ(text("CurrentUser_Text"), "CurrentUser:Aoi");
+  EXPECT_EQ(text("CurrentUser_Text"), "ログイン中: Aoi");
+  EXPECT_TRUE(qv::Log::contains("CurrentUser:Aoi"));
   const auto token = qv::DeviceStorage::saves().loadString(online::keys::kSessionToken);
   ASSERT_TRUE(token);
 
@@ -157,7 +162,8 @@ TEST_F(AccountScreens, LogInOpensLogOutIsRememberedAcrossLaunchesAndLogOutRevoke
   ASSERT_TRUE(frameUntil([&] { return scene() == "Loginsignin"; }));
   EXPECT_TRUE(qv::Log::contains("ログアウトに成功"));
   frame();
-  EXPECT_EQ(text("CurrentUser_Text"), "CurrentUser: nothing");
+  EXPECT_EQ(text("CurrentUser_Text"), "ログインしていません");
+  EXPECT_TRUE(qv::Log::contains("CurrentUser: nothing"));
   EXPECT_EQ(qtest::call(server_->port(), "GET", "/users/me", "", *token).status, 401)
       << "the session is revoked";
 }
@@ -216,7 +222,7 @@ TEST_F(AccountScreens, ASessionEndedElsewhereIsForgottenAndANewLogInEndsTheOldOn
   // The server ends the second one (another device logged it out): the screen follows.
   ASSERT_EQ(qtest::post(server_->port(), "/logout", nlohmann::json::object(), second).status, 200);
   open("LogOut");
-  EXPECT_TRUE(frameUntil([&] { return text("CurrentUser_Text") == "CurrentUser: nothing"; }));
+  EXPECT_TRUE(frameUntil([&] { return text("CurrentUser_Text") == "ログインしていません"; }));
   EXPECT_FALSE(online::Backend::instance().currentUser());
 }
 
@@ -233,3 +239,31 @@ TEST_F(AccountScreens, TitleSettingsPageOpensTheAccountScreenAndBackReturns) {
 }
 
 }  // namespace
+
+TEST_F(AccountScreens, EmptyFieldsAreRefusedOnTheSpotAndOneRequestIsInFlightAtATime) {
+  open("Loginsignin");
+  auto interactable = [&](const char* b) {
+    return engine_->find(b)->getComponent<qv::UIButton>()->interactable;
+  };
+  auto sent = [&] {
+    const auto lines = qv::Log::recent();
+    return std::count(lines.begin(), lines.end(), std::string("Hana"));
+  };
+  tap("LoginB");
+  EXPECT_EQ(text("Debug_Text"), "ユーザー名を入力してください");
+  type("UserName", "Hana");
+  tap("SigninB");
+  EXPECT_EQ(text("Debug_Text"), "パスワードを入力してください");
+  EXPECT_EQ(sent(), 0) << "nothing goes to the server without both";
+  type("PassWord", "hana-no-ki");
+  tap("SigninB");
+  EXPECT_EQ(text("Debug_Text"), "通信中...");
+  EXPECT_FALSE(interactable("SigninB"));
+  EXPECT_FALSE(interactable("LoginB"));
+  tap("SigninB");  // a second tap while the first is in flight
+  tap("LoginB");
+  ASSERT_TRUE(frameUntilLogged("新規登録に成功"));
+  EXPECT_EQ(sent(), 1);
+  EXPECT_TRUE(interactable("SigninB"));
+  EXPECT_TRUE(interactable("LoginB"));
+}

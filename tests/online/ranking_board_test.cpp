@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "app/headless_runner.h"
@@ -315,6 +316,19 @@ TEST_F(RankingBoard, WithTheServerDownTheBoardSaysSoAndTheTitleStillWorks) {
   EXPECT_TRUE(hasNotice("UnavailableNode"));
   EXPECT_EQ(text("HighScoreLabel"), "エラー");
   EXPECT_FALSE(sendEnabled()) << "the entry could not be read, so a send might duplicate it";
+  // The client's reason, not only that it failed.
+  const std::string why = text("CaptionLabel");
+  const std::string prefix = "記録を読み込めませんでした: ";
+  EXPECT_EQ(why.rfind(prefix, 0), 0u) << why;
+  EXPECT_GT(why.size(), prefix.size()) << why;
+  // Every title button under the open board is out of reach, even at the screen's edge.
+  for (const char* b : {object::AsobikataB, object::RewardB, "StartB"}) {
+    qv::GameObject* o = engine_->find(b);
+    ASSERT_NE(o, nullptr) << b;
+    EXPECT_NE(router_.buttonAt(*engine_, qv::RectLayout::rectOf(*o).centre()),
+              o->getComponent<qv::UIButton>())
+        << b;
+  }
   tap(object::RankCloseB);
   ASSERT_TRUE(frameUntil([&] { return !engine_->sceneNamed(scene::Ranking); }));
   frames(40);
@@ -347,19 +361,33 @@ TEST(RecordName, CleanedAsTheBoardKeepsIt) {
 // With the server checking scores by replay: the board sends the kept best
 // run with the best score, and a row's "見る" downloads that run and plays it.
 TEST_F(RankingBoard, ACheckedBoardSendsTheKeptBestRunAndPlaysARowsRunBack) {
-  server_ = std::make_unique<qtest::ServerProcess>(data_.path() + "/checked.db", qtest::checkedLimits());
+  // Played here faster than real time: the run may last longer than its ticket has been out.
+  auto limits = qtest::checkedLimits();
+  limits.push_back("--fast-runs");
+  server_ = std::make_unique<qtest::ServerProcess>(data_.path() + "/checked.db", limits);
   pointAt(server_->port());
   // A real run, kept by the game as the best in this data folder.
   app::HeadlessOptions opt;
   opt.scene = scene::SampleScene;
-  opt.seconds = 20;
+  opt.seconds = 400;
   opt.seed = 3;
   opt.dataDir = data_.path();
+  // Played online: on a ticket from the server, with a window's measured frame
+  // steps (one character each), paused for five minutes: a kept run larger
+  // than any other request may be, sent by the game's own client.
+  auto ticket = qtest::post(server_->port(), "/tickets", nlohmann::json::object());
+  ASSERT_EQ(ticket.status, 201) << ticket.body;
+  opt.ticket = ticket.json()["ticket"];
+  opt.stepOf = [](long i) { return static_cast<float>(33 + i % 3) / 2048.0f; };
+  opt.inputPath = data_.path() + "/pause.txt";
+  std::ofstream(opt.inputPath) << "2 key Escape\n300 tap ResumeB\n";
   app::HeadlessResult out;
   std::string error;
   ASSERT_TRUE(app::runHeadless(opt, out, error)) << error;
   ASSERT_FALSE(out.runScores.empty());
   ASSERT_TRUE(std::filesystem::exists(replay::RunTape::bestPath()));
+  ASSERT_GT(std::filesystem::file_size(replay::RunTape::bestPath()), 16u * 1024)
+      << "over the other requests' cap";
   const int best = out.runScores.front();
   engine_ = std::make_unique<qv::Engine>(7);
   scenes::registerAll(*engine_);
@@ -376,6 +404,32 @@ TEST_F(RankingBoard, ACheckedBoardSendsTheKeptBestRunAndPlaysARowsRunBack) {
   ASSERT_TRUE(frameUntil([&] { return replay::RunTape::watching(); })) << text("CaptionLabel");
   ASSERT_TRUE(frameUntil([&] { return engine_->sceneNamed(scene::ReplayOverlay) != nullptr; }));
   EXPECT_NE(engine_->sceneNamed(scene::SampleScene), nullptr);
+}
+
+// A best run far longer than its score allows (left paused for half an hour) is
+// not kept, and the board says why instead of sending an older run with it.
+TEST_F(RankingBoard, ABestRunTooLongToSendIsNotKeptAndTheBoardSaysWhy) {
+  app::HeadlessOptions opt;
+  opt.scene = scene::SampleScene;
+  opt.seconds = 1900;
+  opt.dataDir = data_.path();
+  opt.inputPath = data_.path() + "/pause.txt";
+  std::ofstream(opt.inputPath) << "2 key Escape\n1850 tap ResumeB\n";
+  app::HeadlessResult out;
+  std::string error;
+  ASSERT_TRUE(app::runHeadless(opt, out, error)) << error;
+  ASSERT_FALSE(out.runScores.empty());
+  EXPECT_FALSE(std::filesystem::exists(replay::RunTape::bestPath()));
+  ASSERT_TRUE(std::filesystem::exists(replay::RunTape::bestNotePath()));
+  engine_ = std::make_unique<qv::Engine>(7);
+  scenes::registerAll(*engine_);
+  replay::RunTape::install(*engine_);
+  openTitle(static_cast<float>(out.runScores.front()));
+  openBoard();
+  send();
+  EXPECT_EQ(text("HighScoreLabel"), "送信失敗");
+  EXPECT_NE(text("CaptionLabel").find("長くなりすぎた"), std::string::npos) << text("CaptionLabel");
+  EXPECT_TRUE(allRecords().empty());
 }
 
 TEST_F(RankingBoard, ACheckedBoardShowsWhyABestWithoutItsRunIsRefused) {

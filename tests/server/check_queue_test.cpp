@@ -90,11 +90,18 @@ class CheckQueue : public ::testing::Test {
   TempDir dir_;
 };
 
+/// Checked saves, with runs played faster than real time accepted.
+std::vector<std::string> fastCheckedLimits() {
+  auto v = checkedLimits();
+  v.push_back("--fast-runs");
+  return v;
+}
+
 TEST_F(CheckQueue, AServerKilledMidCheckStartsAgainAtOnceOnItsPort) {
-  const RecordedRun run = recordRun(40, 3);
   std::future<HttpReply> attack;
-  auto server = std::make_unique<ServerProcess>(dir_.path() + "/server.db", checkedLimits());
+  auto server = std::make_unique<ServerProcess>(dir_.path() + "/server.db", fastCheckedLimits());
   const int port = server->port();
+  const RecordedRun run = recordRunOnTicket(port, 40);
   attack = std::async(std::launch::async, [&] { return post(port, "/classes/HiScore", costlySave(run)); });
   const auto kids = waitForChecks(server->pid(), 1, 20);
   ASSERT_EQ(kids.size(), 1u) << "a check should be running";
@@ -122,7 +129,7 @@ TEST_F(CheckQueue, AServerKilledMidCheckStartsAgainAtOnceOnItsPort) {
 
   server->kill();
   // At once on the same port, with the same database: nothing may still hold it.
-  std::vector<std::string> again = checkedLimits();
+  std::vector<std::string> again = fastCheckedLimits();
   again.insert(again.end(), {"--listen", "127.0.0.1:" + std::to_string(port)});
   server = std::make_unique<ServerProcess>(dir_.path() + "/server.db", again);
   EXPECT_EQ(server->port(), port);
@@ -132,8 +139,6 @@ TEST_F(CheckQueue, AServerKilledMidCheckStartsAgainAtOnceOnItsPort) {
 }
 
 TEST_F(CheckQueue, CostlyReplaysFromOneOrEightAddressesLeaveAnHonestSaveQuick) {
-  const RecordedRun run = recordRun(40, 3);
-  const RecordedRun honest = recordRun(40, 4);
   struct Case {
     int addresses;  // attackers, 127.0.0.2 and on
     int each;       // costly saves sent from each
@@ -143,14 +148,19 @@ TEST_F(CheckQueue, CostlyReplaysFromOneOrEightAddressesLeaveAnHonestSaveQuick) {
   for (const Case c : {Case{1, 6, "16"}, Case{8, 3, "8"}}) {
     SCOPED_TRACE(std::to_string(c.addresses) + " attacking addresses");
     std::vector<std::future<HttpReply>> attacks;  // outlive the server: its stop answers them
-    auto opts = checkedLimits();
+    auto opts = fastCheckedLimits();
     opts.insert(opts.end(), {"--verify-queue", c.queue});
     ServerProcess server(dir_.path() + "/queue" + std::to_string(c.addresses) + ".db", opts);
     const int p = server.port();
+    // Each save spends a ticket of its own, as an attacker's would: recorded
+    // one after another (the game's run state is one per process).
+    const RecordedRun honest = recordRunOnTicket(p, 40);
+    std::vector<json> costly;
+    for (int i = 0; i < c.addresses * c.each; ++i) costly.push_back(costlySave(recordRunOnTicket(p, 40)));
     for (int a = 0; a < c.addresses; ++a)
       for (int i = 0; i < c.each; ++i)
-        attacks.push_back(std::async(std::launch::async, [&, a] {
-          return postFrom("127.0.0." + std::to_string(2 + a), p, "/classes/HiScore", costlySave(run));
+        attacks.push_back(std::async(std::launch::async, [&, a, i] {
+          return postFrom("127.0.0." + std::to_string(2 + a), p, "/classes/HiScore", costly[a * c.each + i]);
         }));
     ASSERT_EQ(waitForChecks(server.pid(), 2, 20).size(), 2u) << "both workers should be checking";
     // In full swing: every attacking address has had its checks run a while.
@@ -169,13 +179,14 @@ TEST_F(CheckQueue, CostlyReplaysFromOneOrEightAddressesLeaveAnHonestSaveQuick) {
 }
 
 TEST_F(CheckQueue, AnAddressThatSpentItsCheckSecondsWaitsWhileOthersAreChecked) {
-  const RecordedRun run = recordRun(40, 3);
-  const RecordedRun honest = recordRun(40, 4);
-  auto opts = checkedLimits();
+  auto opts = fastCheckedLimits();
   opts.insert(opts.end(), {"--verify-budget", "1.5", "--address-check-seconds", "0.2",
                            "--address-check-seconds-per-minute", "3"});
   ServerProcess server(dir_.path() + "/budget.db", opts);
   const int p = server.port();
+  const RecordedRun run = recordRunOnTicket(p, 40);
+  const RecordedRun honest = recordRunOnTicket(p, 40);
+  const RecordedRun another = recordRunOnTicket(p, 40);
   // The costly check is cut at its CPU budget and leaves its address in debt.
   const HttpReply costly = postFrom("127.0.0.2", p, "/classes/HiScore", costlySave(run));
   EXPECT_EQ(costly.code(), "replay_too_slow") << costly.body;
@@ -185,7 +196,7 @@ TEST_F(CheckQueue, AnAddressThatSpentItsCheckSecondsWaitsWhileOthersAreChecked) 
   EXPECT_EQ(after.code(), "rate_limited");
   EXPECT_GE(std::atoi(after.retryAfter.c_str()), 1);
   const HttpReply other =
-      postFrom("127.0.0.3", p, "/classes/HiScore", save("x", honest.score, honest.replay));
+      postFrom("127.0.0.3", p, "/classes/HiScore", save("x", another.score, another.replay));
   EXPECT_EQ(other.status, 201) << other.body;
 }
 

@@ -180,12 +180,12 @@ TEST(Cluster, ARetriedCreateWithItsIdempotencyKeyReturnsTheSameRecord) {
   EXPECT_EQ(create("short", "nothing").code(), "bad_value");
 }
 
-/// Checked saves in the shared queue not yet done, or -1 when the database cannot be asked.
-int pendingChecks(const std::string& db) {
+/// The count a query gives on the shared database, or -1 when it cannot be asked.
+int countOf(const std::string& db, const char* query) {
   PGconn* c = PQconnectdb(db.c_str());
   int n = -1;
   if (PQstatus(c) == CONNECTION_OK) {
-    PGresult* r = PQexec(c, "SELECT count(*) FROM check_jobs WHERE done = 0");
+    PGresult* r = PQexec(c, query);
     if (PQresultStatus(r) == PGRES_TUPLES_OK) n = std::atoi(PQgetvalue(r, 0, 0));
     PQclear(r);
   }
@@ -193,12 +193,30 @@ int pendingChecks(const std::string& db) {
   return n;
 }
 
+/// Checked saves in the shared queue not yet done.
+int pendingChecks(const std::string& db) {
+  return countOf(db, "SELECT count(*) FROM check_jobs WHERE done = 0");
+}
+
+/// Run tickets a save has claimed and not been given back.
+int spentTickets(const std::string& db) {
+  return countOf(db, "SELECT count(*) FROM run_tickets WHERE used = 1");
+}
+
+// Checked saves on tickets; the costly replays below play on far faster than real time.
+std::vector<std::string> checkedClusterOptions(std::vector<std::string> extra = {}) {
+  std::vector<std::string> v = {"--threads", "2",           "--hash-threads", "1",   "--verify-workers",
+                                "1",         "--fast-runs", "--ticket-burst", "1000"};
+  v.insert(v.end(), extra.begin(), extra.end());
+  return v;
+}
+
 TEST(Cluster, ACheckQueuedOnAnInstanceKilledMidCheckIsFinishedByAnother) {
-  START_CLUSTER(cluster,
-                std::vector<std::string>({"--threads", "2", "--hash-threads", "1", "--verify-workers", "1"}));
-  const RecordedRun run = recordRun(40, 3);
+  START_CLUSTER(cluster, checkedClusterOptions());
+  const RecordedRun run = recordRunOnTicket(cluster->instancePorts()[1], 40);
   // About a second and a half of checking: long enough to die in the middle of it.
-  const json body = save("遺言", run.score, costlyReplay(run.replay, 36'000));
+  const std::string replay = costlyReplay(run.replay, 36'000);
+  const json body = save("遺言", run.score, replay);
   std::thread sender([&] { post(cluster->instancePorts()[0], "/classes/HiScore", body); });
   for (int i = 0; i < 400 && pendingChecks(cluster->database()) != 1; ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -214,6 +232,29 @@ TEST(Cluster, ACheckQueuedOnAnInstanceKilledMidCheckIsFinishedByAnother) {
   }
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows[0]["score"], run.score);
+  EXPECT_EQ(pendingChecks(cluster->database()), 0);
+  // The instance that finished it spent the ticket and kept the replay's hash.
+  EXPECT_EQ(spentTickets(cluster->database()), 1);
+  const HttpReply copy = post(cluster->balancerPort(), "/classes/HiScore", save("写し", run.score, replay));
+  EXPECT_EQ(copy.code(), "replay_reused") << copy.body;
+}
+
+// A save the shared queue never checks gives its ticket back; one it checked spends it.
+TEST(Cluster, ASharedCheckSpendsItsTicketOnlyWhenTheRunWasChecked) {
+  START_CLUSTER(cluster, checkedClusterOptions({"--verify-budget", "1.5", "--address-check-seconds", "0.2",
+                                                "--address-check-seconds-per-minute", "3"}));
+  const int p = cluster->instancePorts()[0];
+  const RecordedRun run = recordRunOnTicket(p, 40);
+  const RecordedRun honest = recordRunOnTicket(p, 40);
+  // Cut at its CPU budget: checked, refused, its ticket spent, its address in debt.
+  const HttpReply costly =
+      post(p, "/classes/HiScore", save("重い", 2'000'000, costlyReplay(run.replay, 99'000'000)));
+  EXPECT_EQ(costly.code(), "replay_too_slow") << costly.body;
+  EXPECT_EQ(spentTickets(cluster->database()), 1);
+  // Over the address's check seconds: never checked, so the ticket is good again.
+  const HttpReply later = post(p, "/classes/HiScore", save("x", honest.score, honest.replay));
+  EXPECT_EQ(later.code(), "rate_limited") << later.body;
+  EXPECT_EQ(spentTickets(cluster->database()), 1);
   EXPECT_EQ(pendingChecks(cluster->database()), 0);
 }
 

@@ -38,8 +38,8 @@ TEST_F(ConnectionCaps, HalfOpenConnectionsFromOneAddressLeaveOthersServed) {
 
 TEST_F(ConnectionCaps, ATrustedProxyIsHeldOnlyByTheTotal) {
   // A proxy carries many players: its connections pass the per-address cap.
-  auto server = start({"--first-byte-timeout", "60", "--read-timeout", "60", "--max-connections-per-address", "2",
-                       "--trusted-proxy", "127.0.0.5"});
+  auto server = start({"--first-byte-timeout", "60", "--read-timeout", "60", "--max-connections-per-address",
+                       "2", "--trusted-proxy", "127.0.0.5"});
   const int p = server->port();
   std::vector<std::unique_ptr<RawClient>> held;
   for (int i = 0; i < 4; ++i) held.push_back(std::make_unique<RawClient>(p, "127.0.0.5"));

@@ -12,21 +12,26 @@
 #include "game/replay/replay_file.h"
 #include "game/run/run_names.h"
 #include "server/shared/base64.h"
+#include "tests/server/http_call.h"
 #include "tests/server/test_databases.h"
 
 namespace qtest {
 
-RecordedRun recordRun(double seconds, uint64_t seed, const std::string& script) {
-  static std::map<std::tuple<double, uint64_t, std::string>, RecordedRun> made;
-  const auto key = std::make_tuple(seconds, seed, script);
-  if (auto it = made.find(key); it != made.end()) return it->second;
+std::string ticketFrom(int port) {
+  auto r = post(port, "/tickets", nlohmann::json::object());
+  EXPECT_EQ(r.status, 201) << r.body;
+  return r.json().value("ticket", "");
+}
+
+RecordedRun recordRunOnTicket(int port, double seconds, const std::string& script, bool bot) {
   TempDir dir;
   app::HeadlessOptions opt;
   opt.scene = scene::SampleScene;
   opt.seconds = seconds;
-  opt.seed = seed;
   opt.dataDir = dir.path() + "/data";
-  opt.recordPath = dir.path() + "/run.qvr";
+  opt.stepOf = [](long) { return kWindowStep; };
+  opt.ticket = ticketFrom(port);
+  opt.bot = bot;
   if (!script.empty()) {
     opt.inputPath = dir.path() + "/input.txt";
     std::ofstream(opt.inputPath) << script;
@@ -34,12 +39,11 @@ RecordedRun recordRun(double seconds, uint64_t seed, const std::string& script) 
   app::HeadlessResult out;
   std::string error;
   EXPECT_TRUE(app::runHeadless(opt, out, error)) << error;
-  std::ifstream in(opt.recordPath, std::ios::binary);
+  std::ifstream in(opt.dataDir + "/replays/best.qvr", std::ios::binary);
   RecordedRun r;
   r.replay.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   EXPECT_FALSE(out.runScores.empty()) << "the recorded run should end in a game over";
-  r.score = out.runScores.empty() ? out.score : *std::max_element(out.runScores.begin(), out.runScores.end());
-  made[key] = r;
+  r.score = out.runScores.empty() ? out.score : out.runScores.front();
   return r;
 }
 

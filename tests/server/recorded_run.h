@@ -11,9 +11,17 @@ struct RecordedRun {
   int score = 0;       // the best finished run's score
 };
 
-/// Plays the run scene headless for `seconds` with the given input script and
-/// records it; each recording is made once per test process.
-RecordedRun recordRun(double seconds, uint64_t seed, const std::string& script = "");
+/// A window frame's step (whole ticks of the window loop's clock).
+constexpr float kWindowStep = 34 / 2048.0f;
+
+/// A run ticket from the server at `port`.
+std::string ticketFrom(int port);
+
+/// Plays the run scene headless on a fresh ticket from the server at `port`,
+/// with window-sized frame steps and the given input script, and gives the
+/// kept best run (what the board sends). Every call makes a new recording:
+/// a ticket serves one save.
+RecordedRun recordRunOnTicket(int port, double seconds, const std::string& script = "", bool bot = false);
 
 /// `bytes` (a replay) played on for `frames` frames in all, the last frames
 /// idle at the end: a small file whose check costs many CPU seconds.

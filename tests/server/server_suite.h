@@ -17,7 +17,8 @@ inline std::vector<std::string> checkedLimits() {
           "--name-per-minute",          "1000",   "--name-burst",         "100",
           "--writes-per-minute",        "100000", "--write-burst",        "100000",
           "--record-writes-per-minute", "100000", "--record-write-burst", "100000",
-          "--verifies-per-minute",      "100000", "--verify-burst",       "100000"};
+          "--verifies-per-minute",      "100000", "--verify-burst",       "100000",
+          "--tickets-per-minute",       "100000", "--ticket-burst",       "100000"};
 }
 
 /// The same with scores trusted: for the suites about other things than the

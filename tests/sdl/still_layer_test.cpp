@@ -1,0 +1,110 @@
+// The software renderer's still layer: frames drawn through it must have the
+// very pixels of the same quads drawn straight, while still quads are kept,
+// when one of them changes, when a moving one passes over them and when the
+// background changes; and it keeps only what has stood still for a while.
+#include "engine/sdl/still_layer.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "engine/sdl/quad_batch.h"
+
+using namespace qv::sdl;
+
+namespace {
+
+constexpr int kW = 96, kH = 64;
+
+struct Target {
+  SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_RGB888);
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(frame);
+  SDL_Texture* picture = nullptr;  // see-through in places, so blending shows
+  Target() {
+    picture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 8, 8);
+    std::vector<Uint32> px(64);
+    for (int i = 0; i < 64; ++i)
+      px[i] = (static_cast<Uint32>(40 + i * 3) << 24) | (0x20u * (i % 8)) << 16 | 0x80u << 8 | i * 4u;
+    SDL_UpdateTexture(picture, nullptr, px.data(), 32);
+    SDL_SetTextureBlendMode(picture, SDL_BLENDMODE_BLEND);
+  }
+  ~Target() {
+    SDL_DestroyTexture(picture);
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(frame);
+  }
+  bool samePixels(const Target& o) const {
+    for (int y = 0; y < kH; ++y) {
+      const auto* a = static_cast<const Uint8*>(frame->pixels) + y * frame->pitch;
+      const auto* b = static_cast<const Uint8*>(o.frame->pixels) + y * o.frame->pitch;
+      if (std::memcmp(a, b, kW * 4) != 0) return false;
+    }
+    return true;
+  }
+};
+
+QuadCommand quad(SDL_Texture* t, glm::vec2 at, glm::vec2 size, glm::vec4 color, float turn = 0,
+                 SDL_BlendMode blend = SDL_BLENDMODE_BLEND) {
+  const glm::vec2 c = at + size * 0.5f, h = size * 0.5f;
+  const glm::vec2 u{std::cos(turn), std::sin(turn)}, v{-u.y, u.x};
+  // Bottom-left, bottom-right, top-right, top-left, on a screen whose y runs down.
+  return {t,
+          {c - u * h.x + v * h.y, c + u * h.x + v * h.y, c + u * h.x - v * h.y, c - u * h.x - v * h.y},
+          UvRect{},
+          color,
+          blend};
+}
+
+// Frame f's items: a backdrop, a turned stage piece, a glow, then a sprite that moves every frame.
+void frameOf(int f, SDL_Texture* t, std::vector<QuadCommand>& quads, std::vector<size_t>& ends) {
+  quads.clear();
+  ends.clear();
+  quads.push_back(quad(t, {0, 0}, {kW, kH}, {1, 1, 1, 1}));
+  ends.push_back(quads.size());
+  const glm::vec4 stage = f >= 50 && f < 52 ? glm::vec4(1, 0.5f, 0.5f, 1) : glm::vec4(1);  // changes twice
+  quads.push_back(quad(t, {10, 30}, {60, 12}, stage, 0.3f));
+  quads.push_back(quad(t, {4, 4}, {20, 20}, {1, 1, 1, 0.6f}));
+  ends.push_back(quads.size());
+  quads.push_back(quad(t, {50, 8}, {16, 16}, {0.5f, 0.8f, 1, 0.5f}, 0, SDL_BLENDMODE_ADD));
+  ends.push_back(quads.size());
+  quads.push_back(quad(t, {static_cast<float>(f % 70), 20}, {14, 14}, {1, 1, 1, 0.8f}, 0.05f * f));
+  ends.push_back(quads.size());
+}
+
+TEST(StillLayerTest, KeptFramesHaveTheDrawnPixelsAndOnlyLongStillQuadsAreKept) {
+  Target kept, drawn;
+  StillLayer layer(kept.renderer);
+  ASSERT_TRUE(layer.usable(kW, kH));
+  QuadBatch keptBatch(kept.renderer), drawnBatch(drawn.renderer);
+  std::vector<QuadCommand> quads, straight;
+  std::vector<size_t> ends, unused;
+  std::vector<size_t> keptAt;
+  for (int f = 0; f < 120; ++f) {
+    const SDL_Color bg = f < 90 ? SDL_Color{20, 30, 40, 255} : SDL_Color{60, 10, 10, 255};
+    frameOf(f, kept.picture, quads, ends);
+    layer.draw(quads, ends, bg, keptBatch);
+    SDL_RenderFlush(kept.renderer);
+    frameOf(f, drawn.picture, straight, unused);
+    SDL_SetRenderDrawColor(drawn.renderer, bg.r, bg.g, bg.b, 255);
+    SDL_RenderClear(drawn.renderer);
+    drawnBatch.replay(straight.data(), straight.data() + straight.size());
+    SDL_RenderFlush(drawn.renderer);
+    ASSERT_TRUE(kept.samePixels(drawn)) << "frame " << f;
+    keptAt.push_back(layer.lastKept());
+  }
+  // Nothing is kept before the quads have stood still a while; then all but the moving one.
+  EXPECT_EQ(keptAt[10], 0u);
+  EXPECT_EQ(keptAt[45], 3u);
+  // The stage piece changes at frame 50 and back at 52: only the backdrop stays kept
+  // until the piece has stood still again. A new background is drawn into the layer at once.
+  EXPECT_EQ(keptAt[50], 1u);
+  EXPECT_EQ(keptAt[60], 1u);
+  EXPECT_EQ(keptAt[89], 3u);
+  EXPECT_EQ(keptAt[90], 3u);
+  EXPECT_EQ(keptAt[119], 3u);
+}
+
+}  // namespace
