@@ -3,8 +3,9 @@
 // JSON body, no parsing of it and no storage. Prints "listening on ADDR:PORT".
 //   quiver_beast_floor [IO_THREADS]
 // Before Asio: this Boost's awaitable.hpp uses std::exchange without including it.
+// clang-format off
 #include <utility>
-
+// clang-format on
 #include <boost/asio.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
@@ -13,7 +14,6 @@
 #include <memory>
 #include <string>
 #include <thread>
-#include <utility>  // boost::asio uses std::exchange without including it
 #include <vector>
 
 namespace asio = boost::asio;
