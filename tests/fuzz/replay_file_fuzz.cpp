@@ -1,5 +1,6 @@
 // The replay reader: any bytes either read as a replay that writes back to
-// bytes reading as the same replay, or are refused with one line. The input is
+// bytes reading as the same replay (files of the current version), or are
+// refused with one line. The input is
 // tried as it is and, so the line reader is reached past the checksum, once more
 // with a valid end line in place of its own.
 #include <cstdio>
@@ -16,6 +17,9 @@ void check(const std::string& bytes) {
     return;
   }
   FUZZ_CHECK(p.replay->frameCount() <= replay::kMaxFrames, "too many frames");
+  // A version 1 file is read only to be refused by name; this build writes it
+  // again as the current version, which is not the same file.
+  if (p.replay->sim == 0) return;
   const replay::ParseResult again = replay::parseReplay(replay::writeReplay(*p.replay));
   FUZZ_CHECK(again.replay && *again.replay == *p.replay,
              "written replay reads back differently: " + again.error);
