@@ -21,7 +21,9 @@ bool isWebScheme(const std::string& url) {
 
 // Under node (the suites) there is no XMLHttpRequest, which fetch is built on:
 // every request there fails as an unreachable address would.
-EM_JS(int, canFetch, (), { return typeof XMLHttpRequest != = "undefined" ? 1 : 0; });
+// clang-format off
+EM_JS(int, canFetch, (), { return typeof XMLHttpRequest === "undefined" ? 0 : 1; });
+// clang-format on
 
 void answer(HttpClient::Callback done, HttpResponse res) {
   MainThread::post([done = std::move(done), res = std::move(res)] { done(res); });
