@@ -96,6 +96,7 @@ bench: build
 # Backend load over loopback (wrk): log-in, board read, board write on SQLite and PostgreSQL.
 bench-server: build
 	bash bench/server/run.sh $(BUILD)
+	bash bench/server/side_by_side.sh $(BUILD)
 
 # libFuzzer with clang, AddressSanitizer and UBSan: every target FUZZ_SECONDS (default 180) side by side.
 FUZZ_SECONDS ?= 180

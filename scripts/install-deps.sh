@@ -10,7 +10,7 @@ packages=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libfontconfig-dev fonts-noto-cjk librsvg2-bin
   libsqlite3-dev libtomlplusplus-dev
-  libboost-dev libpq-dev postgresql libsodium-dev libicu-dev libcurl4-openssl-dev nlohmann-json3-dev wrk python3 curl
+  libboost-dev libpq-dev postgresql haproxy libsodium-dev libicu-dev libcurl4-openssl-dev nlohmann-json3-dev wrk python3 curl
   xvfb xauth libegl1 libgl1-mesa-dri xdotool imagemagick
   valgrind
   clang-format clang-tidy

@@ -11,6 +11,8 @@
 
 #include "game/replay/replay_file.h"
 #include "server/account_names.h"
+#include "server/board_json.h"
+#include "server/check_jobs.h"
 #include "server/credentials.h"
 #include "server/hash_pool.h"
 #include "server/replay_checks.h"
@@ -82,10 +84,6 @@ std::optional<ScoreField> scoreField(const std::string& name) {
   return std::nullopt;
 }
 
-json recordJson(const ScoreRecord& r) {
-  return {{records::kObjectId, r.objectId}, {records::kName, r.name}, {records::kScore, r.score}};
-}
-
 /// Reads name and score of a record body; a refusal when either is missing or wrong.
 std::optional<ApiResponse> readRecord(const json& j, ScoreRecord& r) {
   auto name = j.find(records::kName);
@@ -123,9 +121,17 @@ Api::Api(Storage& storage, ApiLimits limits)
       writesByRecord_(limits.writesPerMinutePerRecord, limits.writeBurstPerRecord),
       verifiesByClient_(limits.verifiesPerMinutePerClient, limits.verifyBurstPerClient),
       verifiesByRecord_(limits.verifiesPerMinutePerRecord, limits.verifyBurstPerRecord),
-      tickets_(std::make_unique<RunTickets>(storage, limits)) {}
-
-Api::~Api() = default;
+      tickets_(std::make_unique<RunTickets>(storage, limits)),
+      board_(storage, limits.boardRefresh) {
+  // Several instances on one database spend from the same buckets.
+  if (SharedBuckets* shared = storage.sharedBuckets()) {
+    logins_.share(shared);
+    writesByClient_.share(shared, "writes-address:");
+    writesByRecord_.share(shared, "writes-record:");
+    verifiesByClient_.share(shared, "checks-address:");
+    verifiesByRecord_.share(shared, "checks-record:");
+  }
+}
 
 ApiResponse Api::handle(const ApiRequest& req) {
   if (verifier_ && recordSaveTarget(req)) {
@@ -327,10 +333,12 @@ ApiResponse Api::currentUser(const ApiRequest& req) {
   return ok(200, {{"username", user->name}});
 }
 
-ApiResponse Api::queryScores(const ApiRequest& req) {
+namespace {
+
+/// Reads a query body; a refusal, or none with `q` filled in.
+std::optional<ApiResponse> parseQuery(const std::string& body, ScoreQuery& q) {
   json j;
-  if (auto bad = parseObject(req.body, {"where", "order", "limit"}, j)) return *bad;
-  ScoreQuery q;
+  if (auto bad = parseObject(body, {"where", "order", "limit"}, j)) return *bad;
   if (auto w = j.find("where"); w != j.end()) {
     if (!w->is_object() || w->size() > 1) return apiError(400, "bad_value");
     for (const auto& [key, value] : w->items()) {
@@ -362,9 +370,46 @@ ApiResponse Api::queryScores(const ApiRequest& req) {
   } else {
     q.limit = kMaxQueryLimit;
   }
-  json results = json::array();
-  for (const auto& r : storage_.findScores(q)) results.push_back(recordJson(r));
-  return ok(200, {{"results", results}});
+  return std::nullopt;
+}
+
+/// The kept answer's name for a query over the whole board; "" for a query
+/// with a condition (one record, one name), which is read each time.
+std::string boardKey(const ScoreQuery& q) {
+  if (q.whereField) return "";
+  std::string key = q.orderField ? scoreColumn(*q.orderField) : "-";
+  key += q.descending ? "<" : ">";
+  key += std::to_string(q.limit);
+  return key;
+}
+
+bool isBoardQuery(const ApiRequest& req) {
+  return req.method == "POST" && req.path == std::string(kClassPrefix) + kScoreClass + "/query";
+}
+
+}  // namespace
+
+std::optional<ApiResponse> Api::cachedAnswer(const ApiRequest& req) const {
+  if (!isBoardQuery(req)) return std::nullopt;
+  ScoreQuery q;
+  if (parseQuery(req.body, q)) return std::nullopt;  // the worker path gives the refusal
+  const std::string key = boardKey(q);
+  if (key.empty()) return std::nullopt;
+  auto body = board_.find(key);
+  if (!body) return std::nullopt;
+  return ApiResponse{200, std::move(*body)};
+}
+
+ApiResponse Api::queryScores(const ApiRequest& req) {
+  ScoreQuery q;
+  if (auto bad = parseQuery(req.body, q)) return *bad;
+  const std::string key = boardKey(q);
+  if (key.empty()) return ApiResponse{200, boardJson(storage_.findScores(q))};
+  if (auto kept = board_.find(key)) return ApiResponse{200, std::move(*kept)};
+  const BoardCache::Stamp stamp = board_.stamp();
+  std::string body = boardJson(storage_.findScores(q));
+  board_.keep(key, stamp, body);
+  return ApiResponse{200, std::move(body)};
 }
 
 ApiResponse Api::limitVerifies(const ApiRequest& req, const std::string& recordId) {
@@ -373,6 +418,8 @@ ApiResponse Api::limitVerifies(const ApiRequest& req, const std::string& recordI
 
 ApiResponse Api::prepareSave(const ApiRequest& req, const std::string& id, Save& save) {
   save.create = id.empty();
+  if (save.create && !req.idempotencyKey.empty() && !idempotencyKeyIsValid(req.idempotencyKey))
+    return apiError(400, "bad_value");
   json j;
   std::set<std::string> allowed = {records::kName, records::kScore, kReplayField};
   if (!save.create) allowed.insert(records::kWriteKey);
@@ -428,17 +475,27 @@ ApiResponse Api::prepareSave(const ApiRequest& req, const std::string& id, Save&
   return ApiResponse{0, ""};
 }
 
-ApiResponse Api::store(Save& save) {
+ApiResponse Api::store(Save& save, const std::string& idempotencyKey) {
+  struct Changed {  // whatever the outcome, a write may have reached the board
+    BoardCache& board;
+    ~Changed() { board.changed(); }
+  } changed{board_};
   const int64_t now = unixNow();
+  if (save.create && !idempotencyKey.empty()) return createOnce(save, idempotencyKey);
   if (save.create) {
     // Ids are the server's; the write key is the only thing that lets a device
     // change its record later, and only its hash is kept.
-    save.record.objectId = newObjectId();
-    const std::string key = randomSecret();
-    storage_.createScore(save.record, secretHash(key), now, save.replay);
+    std::string key;
+    if (save.writeKeyHash.empty()) {
+      save.record.objectId = newObjectId();
+      key = randomSecret();
+      save.writeKeyHash = secretHash(key);
+    }
+    storage_.createScore(save.record, save.writeKeyHash, now, save.replay);
     return ok(201, {{records::kObjectId, save.record.objectId}, {records::kWriteKey, key}});
   }
-  switch (storage_.updateScore(save.record, secretHash(save.writeKey), now, save.replay)) {
+  if (save.writeKeyHash.empty()) save.writeKeyHash = secretHash(save.writeKey);
+  switch (storage_.updateScore(save.record, save.writeKeyHash, now, save.replay)) {
     case UpdateResult::Updated:
       return ok(200, {{records::kObjectId, save.record.objectId}});
     case UpdateResult::NotFound:
@@ -449,10 +506,27 @@ ApiResponse Api::store(Save& save) {
   return apiError(500, "internal");
 }
 
+ApiResponse Api::createOnce(Save& save, const std::string& idempotencyKey) {
+  const std::string keyHash = secretHash(idempotencyKey);
+  auto answer = [&](const CreateKeyRow& row) {
+    return ok(201, {{records::kObjectId, row.objectId},
+                    {records::kWriteKey, unsealWriteKey(row.sealedWriteKey, idempotencyKey)}});
+  };
+  if (auto kept = storage_.findCreateKey(keyHash)) return answer(*kept);
+  save.record.objectId = newObjectId();
+  const std::string key = randomSecret();
+  if (storage_.createScoreOnce(save.record, secretHash(key), unixNow(), save.replay,
+                               CreateKey{keyHash, sealWriteKey(key, idempotencyKey)}))
+    return ok(201, {{records::kObjectId, save.record.objectId}, {records::kWriteKey, key}});
+  // Another try of the same create won the race: its record is the answer.
+  if (auto kept = storage_.findCreateKey(keyHash)) return answer(*kept);
+  throw StorageError("a create key was taken and then not found");
+}
+
 ApiResponse Api::createScore(const ApiRequest& req) {
   Save save;
   if (auto bad = prepareSave(req, "", save); bad.status) return bad;
-  return store(save);
+  return store(save, req.idempotencyKey);
 }
 
 ApiResponse Api::updateScore(const ApiRequest& req, const std::string& id) {
@@ -489,15 +563,18 @@ void Api::handleAsync(const ApiRequest& req, Reply done) {
 void Api::verifiedSave(const ApiRequest& req, const std::string& id, Reply done) {
   auto save = std::make_shared<Save>();
   if (auto bad = prepareSave(req, id, *save); bad.status) return done(bad);
+  // A create with an idempotency key is safe to send again, and stays in process.
+  if (storage_.checkJobs() && (!save->create || req.idempotencyKey.empty()))
+    return sharedCheck(req, save, std::move(done));
   std::string bytes = *records::base64Decode(save->replay);
-  auto finish = [this, save, done](const VerifyOutcome& o) {
+  auto finish = [this, save, done, idempotencyKey = req.idempotencyKey](const VerifyOutcome& o) {
     using Kind = VerifyOutcome::Kind;
     try {
       // A save that was never checked keeps its ticket for another try.
       if (o.kind == Kind::Failed && !save->ticket.empty()) tickets_->release(save->ticket);
       switch (o.kind) {
         case Kind::Verified:
-          if (o.score == save->record.score) return done(store(*save));
+          if (o.score == save->record.score) return done(store(*save, idempotencyKey));
           std::cerr << "quiver-server: replay refused: the run reached " << o.score << ", the save claims "
                     << save->record.score << std::endl;
           return done(apiError(422, "score_mismatch"));
@@ -536,6 +613,202 @@ void Api::verifiedSave(const ApiRequest& req, const std::string& id, Reply done)
                                                                              : apiError(503, "busy");
   refused.retryAfter = admitted.retryAfter;
   done(refused);
+}
+
+void Api::setVerifier(ReplayVerifier* verifier) {
+  if (sweeper_.joinable()) {
+    sweeping_ = false;
+    sweeper_.join();
+  }
+  verifier_ = verifier;
+  if (verifier_ && storage_.checkJobs()) {
+    sweeping_ = true;
+    sweeper_ = std::thread([this] { sweep(); });
+  }
+}
+
+Api::~Api() { setVerifier(nullptr); }
+
+void Api::sweep() {
+  CheckJobs& jobs = *storage_.checkJobs();
+  for (int round = 0; sweeping_; ++round) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    try {
+      if (round % 1200 == 0) jobs.forgetDone(3600);
+      // Only an idle instance takes others' jobs: its own clients come first.
+      if (verifier_->load() > 0) continue;
+      if (auto claim = jobs.claimAny()) {
+        std::cerr << "quiver-server: finishing a check another instance left" << std::endl;
+        runJob(std::move(claim), [](const CheckJobEnd&) {});  // its client is gone
+      }
+    } catch (const std::exception& e) {
+      std::cerr << "quiver-server: check sweeper: " << e.what() << std::endl;
+    }
+  }
+}
+
+namespace {
+
+CheckJobEnd refusal(int status, const std::string& code) { return CheckJobEnd{status, code}; }
+
+}  // namespace
+
+void Api::giveBackTicket(const std::string& ticket) {
+  if (ticket.empty()) return;
+  try {
+    tickets_->release(ticket);
+  } catch (const StorageError& e) {
+    std::cerr << "quiver-server: storage: " << e.what() << std::endl;
+  }
+}
+
+void Api::runJob(std::shared_ptr<CheckClaim> claim, std::function<void(const CheckJobEnd&)> answer) {
+  const CheckJob& job = claim->job();
+  auto finish = [this, claim, answer](const VerifyOutcome& o) {
+    using Kind = VerifyOutcome::Kind;
+    const CheckJob& j = claim->job();
+    CheckJobEnd end;
+    bool storing = false;
+    try {
+      switch (o.kind) {
+        case Kind::Verified:
+          if (o.score != j.score) {
+            end = refusal(422, "score_mismatch");
+            break;
+          }
+          storing = true;
+          end = storeJob(j);
+          storing = false;
+          break;
+        case Kind::Refused:
+          end = refusal(422, o.code);
+          break;
+        case Kind::TooSlow:
+          end = refusal(422, "replay_too_slow");
+          break;
+        case Kind::Busy:  // set aside for an address that held less: its client hears it
+          claim->release(true);
+          giveBackTicket(j.ticket);
+          return answer(refusal(503, "busy"));
+        case Kind::Failed:
+          std::cerr << "quiver-server: replay check failed: " << o.error << std::endl;
+          // Stopping: the job, and its ticket with it, stays for another instance.
+          if (!sweeping_ && !verifier_) {
+            claim->release(false);
+            return answer(refusal(503, "unavailable"));
+          }
+          // Never checked: the run may be sent again on its ticket.
+          claim->finish(refusal(503, "unavailable"));
+          giveBackTicket(j.ticket);
+          return answer(refusal(503, "unavailable"));
+      }
+      claim->finish(end);
+    } catch (const std::exception& e) {
+      std::cerr << "quiver-server: checked save: " << e.what() << std::endl;
+      end = refusal(503, "unavailable");
+      if (storing) {
+        // Nothing was kept: the job goes, so that the ticket is the run's only way back. Where
+        // the job cannot go either, it stays claimed by its ticket for an instance to finish.
+        try {
+          claim->release(true);
+          giveBackTicket(j.ticket);
+        } catch (const std::exception&) {
+        }
+      }
+    }
+    answer(end);
+  };
+  const auto bytes = records::base64Decode(job.replay);
+  const auto admitted = verifier_->submit(job.client, bytes ? *bytes : std::string(), finish);
+  if (admitted.result == ReplayVerifier::Admit::Queued) return;
+  claim->release(true);
+  giveBackTicket(job.ticket);  // never checked: the ticket stays good
+  CheckJobEnd end = admitted.result == ReplayVerifier::Admit::OverBudget ? refusal(429, "rate_limited")
+                                                                         : refusal(503, "busy");
+  end.retryAfter = admitted.retryAfter;
+  answer(end);
+}
+
+CheckJobEnd Api::storeJob(const CheckJob& j) {
+  // One replay, one record, as in prepareSave: another record may have kept it
+  // while this one waited, unless this job's own earlier try stored it.
+  if (!j.replay.empty() && storage_.replayKept(replayContentHash(j.replay))) {
+    const auto kept = storage_.findReplay(j.objectId);
+    if (!kept || *kept != j.replay) return refusal(409, "replay_reused");
+    return CheckJobEnd{j.create ? 201 : 200, ""};
+  }
+  // Through store(), as any save: only the id and key hash were chosen earlier.
+  Save save;
+  save.record = ScoreRecord{j.objectId, j.name, j.score};
+  save.replay = j.replay;
+  save.create = j.create;
+  save.writeKeyHash = j.writeKeyHash;
+  ApiResponse r;
+  try {
+    r = store(save);
+  } catch (const StorageError&) {
+    if (!j.create) throw;
+    // Stored by a try that died before it could mark the job done.
+    ScoreQuery q;
+    q.whereField = ScoreField::ObjectId;
+    q.whereText = j.objectId;
+    q.limit = 1;
+    if (storage_.findScores(q).empty()) throw;
+    return CheckJobEnd{201, ""};
+  }
+  if (r.status < 400) return CheckJobEnd{r.status, ""};
+  const json body = json::parse(r.body, nullptr, false);
+  return refusal(r.status, body.is_object() ? body.value("code", "internal") : "internal");
+}
+
+void Api::sharedCheck(const ApiRequest& req, const std::shared_ptr<Save>& save, Reply done) {
+  CheckJobs& jobs = *storage_.checkJobs();
+  CheckJob job;
+  job.client = req.client;
+  job.replay = save->replay;
+  job.name = save->record.name;
+  job.score = save->record.score;
+  job.create = save->create;
+  job.ticket = save->ticket;
+  std::string writeKey;  // a create's, told to this client only
+  if (job.create) {
+    job.objectId = newObjectId();
+    writeKey = randomSecret();
+    job.writeKeyHash = secretHash(writeKey);
+  } else {
+    job.objectId = save->record.objectId;
+    job.writeKeyHash = secretHash(save->writeKey);
+  }
+  auto answer = [objectId = job.objectId, writeKey, done](const CheckJobEnd& end) {
+    if (!end.code.empty()) {
+      ApiResponse r = apiError(end.status, end.code);
+      r.retryAfter = end.retryAfter ? end.retryAfter : (end.status == 503 ? 5 : 0);
+      return done(r);
+    }
+    json body = {{records::kObjectId, objectId}};
+    if (!writeKey.empty()) body[records::kWriteKey] = writeKey;
+    done(ok(end.status, body));
+  };
+  try {
+    job.id = jobs.add(job);
+    if (auto claim = jobs.claim(job.id)) return runJob(std::move(claim), answer);
+  } catch (const StorageError& e) {
+    std::cerr << "quiver-server: storage: " << e.what() << std::endl;
+    // Not kept, or kept and then not taken: dropped unless another instance holds it.
+    if (job.id == 0) giveBackTicket(job.ticket);
+    return answer(refusal(503, "unavailable"));
+  }
+  // An idle instance took it between its keeping and its claim: wait for its end.
+  std::thread([this, id = job.id, answer] {
+    for (int i = 0; i < 1200; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      try {
+        if (auto end = storage_.checkJobs()->ended(id)) return answer(*end);
+      } catch (const StorageError&) {
+      }
+    }
+    answer(refusal(503, "unavailable"));
+  }).detach();
 }
 
 }  // namespace qserver

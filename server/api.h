@@ -20,11 +20,15 @@
 //
 // Errors answer {"code": "...", "error": "<a short Japanese sentence>"}.
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <thread>
 
+#include "server/board_cache.h"
 #include "server/login_limits.h"
 #include "server/rate_limiter.h"
 #include "server/shared/run_bounds.h"
@@ -38,6 +42,7 @@ struct ApiRequest {
   std::string authorization;
   std::string client;  // the peer address, for rate limits
   std::string body;
+  std::string idempotencyKey = "";  // a record create's own key: its retry makes no second record
 };
 
 struct ApiResponse {
@@ -64,6 +69,8 @@ struct ApiLimits {
   double verifiesPerMinutePerRecord = 4, verifyBurstPerRecord = 3;
   /// Largest replay accepted, decoded.
   size_t maxReplayBytes = records::kMaxSentReplayBytes;
+  /// How often the board's kept answers are checked against writes made on other instances.
+  std::chrono::milliseconds boardRefresh{50};
   /// Run tickets per client address, and how long one may wait for its save.
   double ticketsPerMinutePerClient = 30, ticketBurstPerClient = 10;
   int64_t ticketSeconds = 2 * 3600;
@@ -91,11 +98,16 @@ class Api {
   void handleAsync(const ApiRequest& req, Reply done);
   /// Checks every record save's replay from now on (null: trusted scores).
   /// The verifier must outlive the answers it gives.
-  void setVerifier(ReplayVerifier* verifier) { verifier_ = verifier; }
+  /// On PostgreSQL also starts the sweeper that finishes checked saves other
+  /// instances left (check_jobs.h); null stops it, before the verifier goes.
+  void setVerifier(ReplayVerifier* verifier);
   /// Hashes passwords (log-in, sign-up) on `pool` from now on, not on the
   /// caller's thread (null: on the caller's). The pool must outlive the answers.
   void setHashPool(HashPool* pool) { hashPool_ = pool; }
   bool verifying() const { return verifier_ != nullptr; }
+  /// A board read answered from the kept answers, on the caller's thread
+  /// with no database; none when it needs the worker path.
+  std::optional<ApiResponse> cachedAnswer(const ApiRequest& req) const;
 
  private:
   ApiResponse route(const ApiRequest& req);
@@ -114,11 +126,23 @@ class Api {
     std::string replay;    // base64 (canonical once read); may be empty when scores are trusted
     std::string ticket;    // the run ticket claimed for this save, given back if it is never checked
     bool create = true;
+    /// A queued check's: the create's id (in `record`) and this hash were
+    /// chosen when it was queued; empty for a save stored as it comes.
+    std::string writeKeyHash;
   };
   /// Reads and checks a save's body and spends its rate limits; a refusal, or status 0.
   ApiResponse prepareSave(const ApiRequest& req, const std::string& id, Save& save);
-  ApiResponse store(Save& save);
+  ApiResponse store(Save& save, const std::string& idempotencyKey = "");
+  ApiResponse createOnce(Save& save, const std::string& idempotencyKey);
   void verifiedSave(const ApiRequest& req, const std::string& id, Reply done);
+  /// A checked save kept in the database while it is checked (check_jobs.h).
+  void sharedCheck(const ApiRequest& req, const std::shared_ptr<Save>& save, Reply done);
+  /// Checks a held job and stores its record; `answer` hears how it ended.
+  void runJob(std::shared_ptr<class CheckClaim> claim, std::function<void(const struct CheckJobEnd&)> answer);
+  void sweep();
+  /// Makes a claimed run ticket usable again; storage that fails leaves it spent.
+  void giveBackTicket(const std::string& ticket);
+  struct CheckJobEnd storeJob(const struct CheckJob& job);
   /// A log-in or sign-up as read and limited before any password is hashed.
   struct Credentials {
     std::string name, password;
@@ -143,8 +167,11 @@ class Api {
   RateLimiter writesByClient_, writesByRecord_, verifiesByClient_, verifiesByRecord_;
   ReplayVerifier* verifier_ = nullptr;
   HashPool* hashPool_ = nullptr;
+  std::atomic<bool> sweeping_{false};
+  std::thread sweeper_;
   std::unique_ptr<RunTickets> tickets_;
   std::atomic<int64_t> lastPrune_{0};
+  BoardCache board_;
 };
 
 }  // namespace qserver

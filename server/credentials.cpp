@@ -3,6 +3,7 @@
 #include <sodium.h>
 
 #include <atomic>
+#include <cctype>
 #include <stdexcept>
 
 #include "server/storage_backends.h"
@@ -72,6 +73,41 @@ std::string newObjectId() {
 
 bool sameHash(const std::string& a, const std::string& b) {
   return a.size() == b.size() && sodium_memcmp(a.data(), b.data(), a.size()) == 0;
+}
+
+}  // namespace qserver
+
+namespace qserver {
+namespace {
+
+std::string sealWith(const std::string& hex, const std::string& idempotencyKey) {
+  unsigned char bytes[32];
+  size_t n = 0;
+  if (hex.size() != 64 ||
+      sodium_hex2bin(bytes, sizeof bytes, hex.data(), hex.size(), nullptr, &n, nullptr) != 0 || n != 32)
+    throw std::runtime_error("a kept write key is not 64 hex digits");
+  const std::string padInput = "write-key-seal\n" + idempotencyKey;
+  unsigned char pad[crypto_hash_sha256_BYTES];
+  crypto_hash_sha256(pad, reinterpret_cast<const unsigned char*>(padInput.data()), padInput.size());
+  for (size_t i = 0; i < 32; ++i) bytes[i] ^= pad[i];
+  return toHex(bytes, 32);
+}
+
+}  // namespace
+
+std::string sealWriteKey(const std::string& writeKey, const std::string& idempotencyKey) {
+  return sealWith(writeKey, idempotencyKey);
+}
+
+std::string unsealWriteKey(const std::string& sealed, const std::string& idempotencyKey) {
+  return sealWith(sealed, idempotencyKey);
+}
+
+bool idempotencyKeyIsValid(const std::string& key) {
+  if (key.size() < 32 || key.size() > 128) return false;
+  for (const char c : key)
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '_') return false;
+  return true;
 }
 
 }  // namespace qserver

@@ -23,6 +23,14 @@ uint64_t passwordChecks();
 std::string randomSecret();
 /// SHA-256 of a secret, hex.
 std::string secretHash(const std::string& secret);
+/// A record's write key (64 hex digits) sealed for keeping beside a create's
+/// idempotency key: XOR with a pad drawn from that key, which only its sender
+/// has (what is stored of the key is its SHA-256, a different hash).
+std::string sealWriteKey(const std::string& writeKey, const std::string& idempotencyKey);
+std::string unsealWriteKey(const std::string& sealed, const std::string& idempotencyKey);
+/// An idempotency key a create may carry: 32-128 of [A-Za-z0-9_-], enough to be
+/// a secret of its sender's.
+bool idempotencyKeyIsValid(const std::string& key);
 /// A fresh record id: 16 characters of [0-9A-Za-z].
 std::string newObjectId();
 

@@ -12,6 +12,7 @@ ApiRequest apiRequestFrom(HttpRequestMessage& req, const std::string& peer,
   const std::string target(req.target());
   r.path = target.substr(0, target.find('?'));
   r.authorization = std::string(req[http::field::authorization]);
+  r.idempotencyKey = std::string(req["Idempotency-Key"]);
   std::vector<std::string_view> forwardedFor;
   for (auto [f, end] = req.equal_range("X-Forwarded-For"); f != end; ++f)
     forwardedFor.emplace_back(f->value().data(), f->value().size());

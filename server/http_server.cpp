@@ -184,6 +184,8 @@ class Connection : public std::enable_shared_from_this<Connection> {
       return send(std::move(res), keepAlive, origin, true);
     }
     ApiRequest r = apiRequestFrom(req, client_, shared_.config.trustedProxies);
+    // An unchanged board is answered here, without a hop to a worker.
+    if (auto kept = shared_.api.cachedAnswer(r)) return send(std::move(*kept), keepAlive, origin);
     asio::post(shared_.workers, [self = shared_from_this(), r = std::move(r), keepAlive, origin] {
       // A save whose replay is checked answers later, from a verifier thread,
       // so no request thread waits on a replay.

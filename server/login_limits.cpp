@@ -34,4 +34,10 @@ void LoginLimits::release(const std::string& client, const std::string& nameKey)
   byName_.refund(nameKey);
 }
 
+void LoginLimits::share(SharedBuckets* store) {
+  byClient_.share(store, "auth-address:");
+  byPair_.share(store, "auth-failure:");
+  byName_.share(store, "auth-name:");
+}
+
 }  // namespace qserver

@@ -30,6 +30,8 @@ class LoginLimits {
   void settle(const std::string& client, const std::string& nameKey, bool success);
   /// A reservation for a password that was never checked: given back whole.
   void release(const std::string& client, const std::string& nameKey);
+  /// Keeps every bucket in `store` from now on (see RateLimiter::share).
+  void share(SharedBuckets* store);
 
  private:
   static std::string pairKey(const std::string& client, const std::string& nameKey) {

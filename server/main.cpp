@@ -68,6 +68,9 @@ Serves the game's accounts and high-score records over HTTP/1.1 with JSON bodies
   --max-replay BYTES        largest replay accepted (default 524288)
   --verifies-per-minute N   checked saves per client address per minute (default 10)
   --verify-burst N          checked saves a client may make at once (default 4)
+  --board-refresh-ms MS     how often the board's kept answers are checked against writes made
+                            by other instances on the database (default 50; writes made here
+                            end them at once)
   --tickets-per-minute N    run tickets per client address per minute (default 30)
   --ticket-burst N          run tickets a client may take at once (default 10)
   --ticket-minutes M        how long a run ticket waits for its save (default 120)
@@ -211,6 +214,8 @@ int main(int argc, char** argv) {
       } else if (a == "--max-replay") {
         limits.maxReplayBytes = static_cast<size_t>(numeric(64));
         http.maxSaveBodyBytes = limits.maxReplayBytes / 3 * 4 + 4096;
+      } else if (a == "--board-refresh-ms") {
+        limits.boardRefresh = std::chrono::milliseconds(static_cast<int64_t>(numeric(1)));
       } else if (a == "--verifies-per-minute") {
         limits.verifiesPerMinutePerClient = numeric(0);
       } else if (a == "--fast-runs") {
@@ -243,6 +248,11 @@ int main(int argc, char** argv) {
       verifier = std::make_unique<qserver::ReplayVerifier>(verify);
       api.setVerifier(verifier.get());
     }
+    // Gone before the verifier: the sweeper of checks other instances left stops first.
+    struct StopChecks {
+      qserver::Api& api;
+      ~StopChecks() { api.setVerifier(nullptr); }
+    } stopChecks{api};
     server.listen();
     // The database target is not echoed: a PostgreSQL URL may carry a password.
     std::cout << (trustScores ? "scores are trusted" : "scores are checked by replaying their runs") << "\n"

@@ -3,11 +3,15 @@
 // worker, and a broken connection is dropped and reopened.
 #include <libpq-fe.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <stdexcept>
+#include <unordered_map>
 #include <vector>
 
 #include "server/account_names.h"
+#include "server/check_jobs.h"
 #include "server/connection_pool.h"
 #include "server/sql_schema.h"
 #include "server/storage.h"
@@ -18,6 +22,8 @@ namespace {
 
 struct Conn {
   PGconn* h = nullptr;
+  // Statements prepared once on this connection: their text to their name.
+  std::unordered_map<std::string, std::string> prepared;
   ~Conn() { PQfinish(h); }
 };
 
@@ -76,8 +82,20 @@ class Session {
       if (p.find('\0') != std::string::npos) throw std::invalid_argument("a text value holds a NUL");
       values.push_back(p.c_str());
     }
-    PGresult* r = PQexecParams(lease_->h, sql, static_cast<int>(values.size()), nullptr, values.data(),
-                               nullptr, nullptr, 0);
+    PGresult* r = nullptr;
+    auto known = lease_->prepared.find(sql);
+    if (known == lease_->prepared.end()) {
+      const std::string name = "q" + std::to_string(lease_->prepared.size());
+      r = PQprepare(lease_->h, name.c_str(), sql, static_cast<int>(values.size()), nullptr);
+      if (PQresultStatus(r) == PGRES_COMMAND_OK) {
+        PQclear(r);
+        r = nullptr;
+        known = lease_->prepared.emplace(sql, name).first;
+      }
+    }
+    if (!r)
+      r = PQexecPrepared(lease_->h, known->second.c_str(), static_cast<int>(values.size()), values.data(),
+                         nullptr, nullptr, 0);
     const auto status = PQresultStatus(r);
     if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) return Result(r);
     const char* state = PQresultErrorField(r, PG_DIAG_SQLSTATE);
@@ -133,7 +151,9 @@ void rekeyUsers(Session& s) {
 class PostgresStorage final : public Storage {
  public:
   PostgresStorage(const std::string& url, int connections)
-      : pool_(connections, [url] { return connect(url); }) {
+      : pool_(connections, [url] { return connect(url); }),
+        buckets_(url, std::max(1, connections / 2)),
+        jobs_(url, pool_) {
     Session s(pool_);
     s.begin();
     // Several servers may start on one database at once: one migrates, the others wait.
@@ -154,6 +174,7 @@ class PostgresStorage final : public Storage {
       s.script(sql::kPostgresSchemaV3);
       s.run("INSERT INTO schema_version(version) VALUES (3)", {});
     }
+    s.script(sql::kPostgresServing);
     s.commit();
   }
 
@@ -230,12 +251,18 @@ class PostgresStorage final : public Storage {
                    const std::string& replay) override {
     Session s(pool_);
     s.begin();
+    insertScore(s, r, keyHash, now, replay);
+    s.commit();
+    boardChanged(s);
+  }
+
+  static void insertScore(Session& s, const ScoreRecord& r, const std::string& keyHash, int64_t now,
+                          const std::string& replay) {
     s.run(
         "INSERT INTO hiscore(object_id, name, score, write_key_hash, created_at, updated_at)"
         " VALUES ($1, $2, $3, $4, $5, $5)",
         {r.objectId, r.name, num(r.score), keyHash, std::to_string(now)});
     if (!replay.empty()) keepReplay(s, r.objectId, replay);
-    s.commit();
   }
 
   UpdateResult updateScore(const ScoreRecord& r, const std::string& keyHash, int64_t now,
@@ -252,6 +279,7 @@ class PostgresStorage final : public Storage {
         {r.objectId, r.name, num(r.score), std::to_string(now)});
     if (!replay.empty()) keepReplay(s, r.objectId, replay);
     s.commit();
+    boardChanged(s);
     return UpdateResult::Updated;
   }
 
@@ -261,6 +289,48 @@ class PostgresStorage final : public Storage {
     if (r.rows() == 0) return std::nullopt;
     return r.at(0, 0);
   }
+
+  /// After a write's commit, so that a reader who sees the new count also
+  /// sees the write (a sequence moves outside transactions).
+  /// The write is done whatever happens here: a count that did not move only
+  /// leaves other instances' kept answers to their age limit (board_cache.h).
+  static void boardChanged(Session& s) {
+    try {
+      s.run("SELECT nextval('board_changes')", {});
+    } catch (const StorageError&) {
+    }
+  }
+
+  bool createScoreOnce(const ScoreRecord& r, const std::string& keyHash, int64_t now,
+                       const std::string& replay, const CreateKey& key) override {
+    Session s(pool_);
+    s.begin();
+    insertScore(s, r, keyHash, now, replay);
+    bool clash = false;
+    s.run(
+        "INSERT INTO create_keys(key_hash, object_id, sealed_write_key, created_at) VALUES ($1, $2, $3, $4)",
+        {key.keyHash, r.objectId, key.sealedWriteKey, std::to_string(now)}, false, &clash);
+    if (clash) return false;  // the session rolls back, the record with it
+    s.commit();
+    boardChanged(s);
+    return true;
+  }
+
+  std::optional<CreateKeyRow> findCreateKey(const std::string& keyHash) override {
+    Session s(pool_);
+    Result r = s.run("SELECT object_id, sealed_write_key FROM create_keys WHERE key_hash = $1", {keyHash});
+    if (r.rows() == 0) return std::nullopt;
+    return CreateKeyRow{r.at(0, 0), r.at(0, 1)};
+  }
+
+  int64_t boardVersion() override {
+    Session s(pool_);
+    Result r = s.run("SELECT last_value + CASE WHEN is_called THEN 1 ELSE 0 END FROM board_changes", {});
+    return r.intAt(0, 0);
+  }
+
+  SharedBuckets* sharedBuckets() override { return &buckets_; }
+  CheckJobs* checkJobs() override { return &jobs_; }
 
   static void keepReplay(Session& s, const std::string& objectId, const std::string& replay) {
     s.run(
@@ -302,7 +372,168 @@ class PostgresStorage final : public Storage {
   }
 
  private:
+  /// Token buckets in one table, refilled by the database's clock so that
+  /// every instance counts alike; each spend is one statement.
+  class Buckets final : public SharedBuckets {
+   public:
+    Buckets(const std::string& url, int connections) : pool_(connections, [url] { return unhurried(url); }) {}
+    bool take(const std::string& bucket, double perSecond, double burst) override {
+      Session s(pool_);
+      sweep(s);
+      // The row is locked by the upsert, so two instances spending at once both count.
+      Result r = s.run(
+          "WITH t AS (SELECT EXTRACT(EPOCH FROM clock_timestamp())::double precision AS now)"
+          " INSERT INTO rate_buckets AS b(bucket, tokens, at) SELECT $1, $3::double precision - 1, t.now "
+          "FROM t"
+          " ON CONFLICT (bucket) DO UPDATE SET"
+          " tokens = LEAST($3::double precision, b.tokens + GREATEST(0, EXCLUDED.at - b.at) * $2::double "
+          "precision) - 1,"
+          " at = EXCLUDED.at"
+          " WHERE LEAST($3::double precision, b.tokens + GREATEST(0, EXCLUDED.at - b.at) * $2::double "
+          "precision) >= 1"
+          " RETURNING b.tokens",
+          {bucket, num(perSecond), num(burst)});
+      return r.rows() == 1;
+    }
+    void giveBack(const std::string& bucket, double burst) override {
+      Session s(pool_);
+      s.run("UPDATE rate_buckets SET tokens = LEAST($2::double precision, tokens + 1) WHERE bucket = $1",
+            {bucket, num(burst)});
+    }
+    void forget(const std::string& bucket) override {
+      Session s(pool_);
+      s.run("DELETE FROM rate_buckets WHERE bucket = $1", {bucket});
+    }
+    double tokens(const std::string& bucket, double perSecond, double burst) override {
+      Session s(pool_);
+      Result r = s.run(
+          "SELECT LEAST($3::double precision, tokens + GREATEST(0, EXTRACT(EPOCH FROM "
+          "clock_timestamp())::double "
+          "precision - at) * $2::double precision) FROM rate_buckets WHERE bucket = $1",
+          {bucket, num(perSecond), num(burst)});
+      return r.rows() ? r.realAt(0, 0) : burst;
+    }
+
+   private:
+    /// Now and then drops buckets idle long enough to be full again (an hour
+    /// refills every limit the server has), so the table stays small.
+    void sweep(Session& s) {
+      const int64_t n = ++spends_;
+      if (n % 4096 != 1) return;
+      s.run(
+          "DELETE FROM rate_buckets WHERE at < EXTRACT(EPOCH FROM clock_timestamp())::double precision - "
+          "3600",
+          {});
+    }
+    /// A spend lost in a crash only forgives one attempt, so these commits do
+    /// not wait for the disk: the bucket's row is locked for a moment, not
+    /// for an fsync, and one address's requests do not queue behind each other.
+    static std::unique_ptr<Conn> unhurried(const std::string& url) {
+      auto c = connect(url);
+      PQclear(PQexec(c->h, "SET synchronous_commit = off"));
+      return c;
+    }
+    ConnectionPool<Conn> pool_;
+    std::atomic<int64_t> spends_{0};
+  };
+
+  /// Each claim is a transaction holding its job's row on a connection of
+  /// its own, so a crash of this process frees the row for another instance.
+  class Jobs final : public CheckJobs {
+   public:
+    Jobs(const std::string& url, ConnectionPool<Conn>& pool) : url_(url), pool_(pool) {}
+    int64_t add(const CheckJob& j) override {
+      Session s(pool_);
+      Result r = s.run(
+          "INSERT INTO check_jobs(client, replay, object_id, name, score, write_key_hash, is_create, "
+          "ticket, queued_at)"
+          " VALUES ($1, $2, $3, $4, $5, $6, $7, $8, EXTRACT(EPOCH FROM now())::BIGINT) RETURNING id",
+          {j.client, j.replay, j.objectId, j.name, num(j.score), j.writeKeyHash, j.create ? "1" : "0",
+           j.ticket});
+      return r.intAt(0, 0);
+    }
+    std::unique_ptr<CheckClaim> claim(int64_t id) override {
+      return take(" AND id = $1", {std::to_string(id)});
+    }
+    std::unique_ptr<CheckClaim> claimAny() override { return take(" ORDER BY id", {}); }
+    std::optional<CheckJobEnd> ended(int64_t id) override {
+      Session s(pool_);
+      Result r = s.run("SELECT end_status, end_code FROM check_jobs WHERE id = $1 AND done = 1",
+                       {std::to_string(id)});
+      if (r.rows() == 0) return std::nullopt;
+      return CheckJobEnd{static_cast<int>(r.intAt(0, 0)), r.at(0, 1)};
+    }
+    void forgetDone(int64_t seconds) override {
+      Session s(pool_);
+      s.run("DELETE FROM check_jobs WHERE done = 1 AND queued_at < EXTRACT(EPOCH FROM now())::BIGINT - $1",
+            {std::to_string(seconds)});
+    }
+
+   private:
+    class Held final : public CheckClaim {
+     public:
+      Held(std::unique_ptr<Conn> c, CheckJob j) : conn_(std::move(c)), job_(std::move(j)) {}
+      ~Held() override {
+        if (conn_) PQclear(PQexec(conn_->h, "ROLLBACK"));
+      }
+      const CheckJob& job() const override { return job_; }
+      void finish(const CheckJobEnd& end) override {
+        const std::string id = std::to_string(job_.id), status = std::to_string(end.status);
+        const char* values[] = {id.c_str(), status.c_str(), end.code.c_str()};
+        Result r(PQexecParams(conn_->h,
+                              "UPDATE check_jobs SET done = 1, end_status = $2, end_code = $3 WHERE id = $1",
+                              3, nullptr, values, nullptr, nullptr, 0));
+        commit();
+      }
+      void release(bool drop) override {
+        if (drop) {
+          const std::string id = std::to_string(job_.id);
+          const char* values[] = {id.c_str()};
+          Result r(PQexecParams(conn_->h, "DELETE FROM check_jobs WHERE id = $1", 1, nullptr, values, nullptr,
+                                nullptr, 0));
+          return commit();
+        }
+        PQclear(PQexec(conn_->h, "ROLLBACK"));
+        conn_.reset();
+      }
+
+     private:
+      void commit() {
+        PGresult* r = PQexec(conn_->h, "COMMIT");
+        const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
+        PQclear(r);
+        conn_.reset();
+        if (!ok) throw StorageError("PostgreSQL: a check job could not be closed");
+      }
+      std::unique_ptr<Conn> conn_;
+      CheckJob job_;
+    };
+
+    std::unique_ptr<CheckClaim> take(const std::string& where, const std::vector<std::string>& params) {
+      auto c = connect(url_);
+      PQclear(PQexec(c->h, "BEGIN"));
+      std::vector<const char*> values;
+      for (const auto& p : params) values.push_back(p.c_str());
+      const std::string sql =
+          "SELECT id, client, replay, object_id, name, score, write_key_hash, is_create, ticket FROM "
+          "check_jobs"
+          " WHERE done = 0" +
+          where + " LIMIT 1 FOR UPDATE SKIP LOCKED";
+      Result r(PQexecParams(c->h, sql.c_str(), static_cast<int>(values.size()), nullptr, values.data(),
+                            nullptr, nullptr, 0));
+      if (r.rows() == 0) return nullptr;  // the connection closes, the transaction with it
+      CheckJob j{r.intAt(0, 0), r.at(0, 1),     r.at(0, 2),        r.at(0, 3), r.at(0, 4),
+                 r.at(0, 6),    r.realAt(0, 5), r.at(0, 7) == "1", r.at(0, 8)};
+      return std::make_unique<Held>(std::move(c), std::move(j));
+    }
+
+    std::string url_;
+    ConnectionPool<Conn>& pool_;
+  };
+
   ConnectionPool<Conn> pool_;
+  Buckets buckets_;
+  Jobs jobs_;
 };
 
 }  // namespace

@@ -21,6 +21,7 @@ void RateLimiter::sweep(Clock::time_point now) {
 }
 
 bool RateLimiter::allow(const std::string& key, Clock::time_point now) {
+  if (shared_) return shared_->take(prefix_ + key, perSecond_, burst_);
   std::lock_guard lock(m_);
   sweep(now);
   auto [it, fresh] = buckets_.try_emplace(key, Bucket{burst_, now});
@@ -31,6 +32,7 @@ bool RateLimiter::allow(const std::string& key, Clock::time_point now) {
 }
 
 void RateLimiter::refund(const std::string& key) {
+  if (shared_) return shared_->giveBack(prefix_ + key, burst_);
   std::lock_guard lock(m_);
   auto it = buckets_.find(key);
   if (it == buckets_.end()) return;
@@ -38,11 +40,17 @@ void RateLimiter::refund(const std::string& key) {
 }
 
 void RateLimiter::forget(const std::string& key) {
+  if (shared_) return shared_->forget(prefix_ + key);
   std::lock_guard lock(m_);
   buckets_.erase(key);
 }
 
 int RateLimiter::retryAfter(const std::string& key, Clock::time_point now) {
+  if (shared_) {
+    if (perSecond_ <= 0) return 1;
+    const double tokens = shared_->tokens(prefix_ + key, perSecond_, burst_);
+    return std::max(1, static_cast<int>(std::ceil((1.0 - tokens) / perSecond_)));
+  }
   std::lock_guard lock(m_);
   auto it = buckets_.find(key);
   if (it == buckets_.end() || perSecond_ <= 0) return 1;

@@ -30,7 +30,10 @@ std::string bearerToken(const std::string& header) {
 RunTickets::RunTickets(Storage& storage, const ApiLimits& limits)
     : storage_(storage),
       lifetimeSeconds_(limits.ticketSeconds),
-      byClient_(limits.ticketsPerMinutePerClient, limits.ticketBurstPerClient) {}
+      byClient_(limits.ticketsPerMinutePerClient, limits.ticketBurstPerClient) {
+  // Asking another instance must not give a client more random streams to pick from.
+  if (SharedBuckets* shared = storage.sharedBuckets()) byClient_.share(shared, "tickets-address:");
+}
 
 std::string RunTickets::ownerOf(const ApiRequest& req, const std::string& objectId) {
   const std::string token = bearerToken(req.authorization);

@@ -94,4 +94,53 @@ CREATE TABLE IF NOT EXISTS replay_hashes (
   object_id TEXT NOT NULL);
 )";
 
+// Made sure of at every start, apart from the numbered versions: indexes that
+// give the board in its own order with no sort, the change counter the board's
+// cache is checked against, and the keys that make a retried create one record.
+inline constexpr const char* kSqliteServing = R"(
+DROP INDEX IF EXISTS hiscore_score;
+CREATE INDEX IF NOT EXISTS hiscore_board_down ON hiscore(score DESC, updated_at, seq);
+CREATE INDEX IF NOT EXISTS hiscore_board_up ON hiscore(score, updated_at, seq);
+CREATE TABLE IF NOT EXISTS board_changes (n INTEGER NOT NULL);
+INSERT INTO board_changes(n) SELECT 0 WHERE NOT EXISTS (SELECT 1 FROM board_changes);
+CREATE TABLE IF NOT EXISTS create_keys (
+  key_hash TEXT PRIMARY KEY,
+  object_id TEXT NOT NULL REFERENCES hiscore(object_id) ON DELETE CASCADE,
+  sealed_write_key TEXT NOT NULL,
+  created_at INTEGER NOT NULL);
+)";
+
+// PostgreSQL also keeps the rate-limit buckets every instance spends from.
+// The change counter is a sequence: bumping it never makes writers queue on one row.
+inline constexpr const char* kPostgresServing = R"(
+DROP INDEX IF EXISTS hiscore_score;
+CREATE INDEX IF NOT EXISTS hiscore_board_down ON hiscore(score DESC, updated_at, seq) INCLUDE (object_id, name);
+CREATE INDEX IF NOT EXISTS hiscore_board_up ON hiscore(score, updated_at, seq) INCLUDE (object_id, name);
+CREATE SEQUENCE IF NOT EXISTS board_changes;
+CREATE TABLE IF NOT EXISTS create_keys (
+  key_hash TEXT PRIMARY KEY,
+  object_id TEXT NOT NULL REFERENCES hiscore(object_id) ON DELETE CASCADE,
+  sealed_write_key TEXT NOT NULL,
+  created_at BIGINT NOT NULL);
+CREATE TABLE IF NOT EXISTS rate_buckets (
+  bucket TEXT PRIMARY KEY,
+  tokens DOUBLE PRECISION NOT NULL,
+  at DOUBLE PRECISION NOT NULL);
+CREATE TABLE IF NOT EXISTS check_jobs (
+  id BIGSERIAL PRIMARY KEY,
+  client TEXT NOT NULL,
+  replay TEXT NOT NULL,
+  object_id TEXT NOT NULL,
+  name TEXT NOT NULL,
+  score DOUBLE PRECISION NOT NULL,
+  write_key_hash TEXT NOT NULL,
+  is_create INTEGER NOT NULL,
+  ticket TEXT NOT NULL DEFAULT '',
+  done INTEGER NOT NULL DEFAULT 0,
+  end_status INTEGER,
+  end_code TEXT,
+  queued_at BIGINT NOT NULL);
+ALTER TABLE check_jobs ADD COLUMN IF NOT EXISTS ticket TEXT NOT NULL DEFAULT '';
+)";
+
 }  // namespace qserver::sql

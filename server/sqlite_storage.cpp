@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 
 #include <mutex>
+#include <unordered_map>
 
 #include "server/account_names.h"
 #include "server/connection_pool.h"
@@ -16,7 +17,12 @@ namespace {
 
 struct Db {
   sqlite3* h = nullptr;
-  ~Db() { sqlite3_close_v2(h); }
+  // Statements prepared once on this connection, by their text.
+  std::unordered_map<std::string, sqlite3_stmt*> prepared;
+  ~Db() {
+    for (auto& [text, s] : prepared) sqlite3_finalize(s);
+    sqlite3_close_v2(h);
+  }
 };
 
 [[noreturn]] void fail(sqlite3* h, const std::string& what) {
@@ -25,10 +31,30 @@ struct Db {
 
 class Stmt {
  public:
+  /// A statement used once (the schema's).
   Stmt(sqlite3* h, const char* sql) : h_(h) {
     if (sqlite3_prepare_v2(h, sql, -1, &s_, nullptr) != SQLITE_OK) fail(h, "prepare");
   }
-  ~Stmt() { sqlite3_finalize(s_); }
+  /// A statement the connection keeps prepared: reset, not finalised, after use.
+  Stmt(Db& db, const std::string& sql) : h_(db.h), kept_(true) {
+    auto [it, fresh] = db.prepared.try_emplace(sql, nullptr);
+    if (fresh && sqlite3_prepare_v3(db.h, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &it->second, nullptr) !=
+                     SQLITE_OK) {
+      db.prepared.erase(it);
+      fail(db.h, "prepare");
+    }
+    s_ = it->second;
+  }
+  ~Stmt() {
+    if (!kept_) {
+      sqlite3_finalize(s_);
+      return;
+    }
+    sqlite3_reset(s_);
+    sqlite3_clear_bindings(s_);
+  }
+  Stmt(const Stmt&) = delete;
+  Stmt& operator=(const Stmt&) = delete;
   Stmt& text(int i, const std::string& v) {
     sqlite3_bind_text(s_, i, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
     return *this;
@@ -63,6 +89,7 @@ class Stmt {
 
  private:
   sqlite3* h_;
+  bool kept_ = false;
   sqlite3_stmt* s_ = nullptr;
 };
 
@@ -126,9 +153,12 @@ class SqliteStorage final : public Storage {
     auto db = pool_.borrow();
     Transaction tx(db->h, true);
     exec(db->h, sql::kSchemaVersionTable);
-    Stmt v(db->h, "SELECT COALESCE(MAX(version), 0) FROM schema_version");
-    v.step();
-    const int version = v.colInt(0);
+    const int version = [&] {
+      // Done with before the schema changes: a statement still open would lock the tables.
+      Stmt v(db->h, "SELECT COALESCE(MAX(version), 0) FROM schema_version");
+      v.step();
+      return static_cast<int>(v.colInt(0));
+    }();
     if (version < 1) {
       exec(db->h, sql::kSqliteSchemaV1);
       exec(db->h, "INSERT INTO schema_version(version) VALUES (1)");
@@ -142,18 +172,19 @@ class SqliteStorage final : public Storage {
       exec(db->h, sql::kSqliteSchemaV3);
       exec(db->h, "INSERT INTO schema_version(version) VALUES (3)");
     }
+    exec(db->h, sql::kSqliteServing);
     tx.commit();
   }
 
   void ping() override {
     auto db = pool_.borrow();
-    Stmt(db->h, "SELECT 1").step();
+    Stmt(*db, "SELECT 1").step();
   }
 
   bool createUser(const std::string& nameKey, const std::string& name, const std::string& hash) override {
     std::lock_guard writer(writeLock_);
     auto db = pool_.borrow();
-    Stmt s(db->h,
+    Stmt s(*db,
            "INSERT INTO users(name_key, name, password_hash, created_at)"
            " VALUES (?1, ?2, ?3, CAST(strftime('%s','now') AS INTEGER))");
     return s.text(1, nameKey).text(2, name).text(3, hash).run() == SQLITE_DONE;
@@ -161,7 +192,7 @@ class SqliteStorage final : public Storage {
 
   std::optional<UserRow> findUser(const std::string& nameKey) override {
     auto db = pool_.borrow();
-    Stmt s(db->h, "SELECT id, name, password_hash FROM users WHERE name_key = ?1");
+    Stmt s(*db, "SELECT id, name, password_hash FROM users WHERE name_key = ?1");
     if (!s.text(1, nameKey).step()) return std::nullopt;
     return readUser(s);
   }
@@ -169,14 +200,14 @@ class SqliteStorage final : public Storage {
   void createSession(const std::string& tokenHash, int64_t userId, int64_t expiresAt) override {
     std::lock_guard writer(writeLock_);
     auto db = pool_.borrow();
-    Stmt s(db->h, "INSERT INTO sessions(token_hash, user_id, expires_at) VALUES (?1, ?2, ?3)");
+    Stmt s(*db, "INSERT INTO sessions(token_hash, user_id, expires_at) VALUES (?1, ?2, ?3)");
     if (s.text(1, tokenHash).integer(2, userId).integer(3, expiresAt).run() != SQLITE_DONE)
       fail(db->h, "session");
   }
 
   std::optional<UserRow> sessionUser(const std::string& tokenHash, int64_t now) override {
     auto db = pool_.borrow();
-    Stmt s(db->h,
+    Stmt s(*db,
            "SELECT u.id, u.name, u.password_hash FROM sessions s JOIN users u ON u.id = s.user_id"
            " WHERE s.token_hash = ?1 AND s.expires_at > ?2");
     if (!s.text(1, tokenHash).integer(2, now).step()) return std::nullopt;
@@ -186,7 +217,7 @@ class SqliteStorage final : public Storage {
   bool deleteSession(const std::string& tokenHash) override {
     std::lock_guard writer(writeLock_);
     auto db = pool_.borrow();
-    Stmt s(db->h, "DELETE FROM sessions WHERE token_hash = ?1");
+    Stmt s(*db, "DELETE FROM sessions WHERE token_hash = ?1");
     s.text(1, tokenHash).run();
     return sqlite3_changes(db->h) > 0;
   }
@@ -194,7 +225,7 @@ class SqliteStorage final : public Storage {
   void deleteExpiredSessions(int64_t now) override {
     std::lock_guard writer(writeLock_);
     auto db = pool_.borrow();
-    Stmt s(db->h, "DELETE FROM sessions WHERE expires_at <= ?1");
+    Stmt s(*db, "DELETE FROM sessions WHERE expires_at <= ?1");
     s.integer(1, now).run();
   }
 
@@ -212,7 +243,7 @@ class SqliteStorage final : public Storage {
     if (q.orderField == ScoreField::Score) text += " updated_at ASC,";
     text += " seq ASC LIMIT ?2";
     auto db = pool_.borrow();
-    Stmt s(db->h, text.c_str());
+    Stmt s(*db, text);
     if (q.whereField == ScoreField::Score)
       s.real(1, q.whereNumber);
     else if (q.whereField)
@@ -228,13 +259,7 @@ class SqliteStorage final : public Storage {
     std::lock_guard writer(writeLock_);
     auto db = pool_.borrow();
     Transaction tx(db->h, true);
-    Stmt s(db->h,
-           "INSERT INTO hiscore(object_id, name, score, write_key_hash, created_at, updated_at)"
-           " VALUES (?1, ?2, ?3, ?4, ?5, ?5)");
-    if (s.text(1, r.objectId).text(2, r.name).real(3, r.score).text(4, keyHash).integer(5, now).run() !=
-        SQLITE_DONE)
-      fail(db->h, "record id clash");
-    if (!replay.empty()) keepReplay(db->h, r.objectId, replay);
+    insertScore(*db, r, keyHash, now, replay);
     tx.commit();
   }
 
@@ -243,36 +268,81 @@ class SqliteStorage final : public Storage {
     std::lock_guard writer(writeLock_);
     auto db = pool_.borrow();
     Transaction tx(db->h, true);
-    Stmt find(db->h, "SELECT write_key_hash FROM hiscore WHERE object_id = ?1");
+    Stmt find(*db, "SELECT write_key_hash FROM hiscore WHERE object_id = ?1");
     if (!find.text(1, r.objectId).step()) return UpdateResult::NotFound;
     if (!sameHash(find.col(0), keyHash)) return UpdateResult::WrongKey;
-    Stmt up(db->h,
+    Stmt up(*db,
             "UPDATE hiscore SET name = ?2, score = ?3,"
             " updated_at = CASE WHEN score = ?3 THEN updated_at ELSE ?4 END WHERE object_id = ?1");
     up.text(1, r.objectId).text(2, r.name).real(3, r.score).integer(4, now).run();
-    if (!replay.empty()) keepReplay(db->h, r.objectId, replay);
+    if (!replay.empty()) keepReplay(*db, r.objectId, replay);
+    boardChanged(*db);
     tx.commit();
     return UpdateResult::Updated;
   }
 
   std::optional<std::string> findReplay(const std::string& objectId) override {
     auto db = pool_.borrow();
-    Stmt s(db->h, "SELECT replay FROM hiscore_replays WHERE object_id = ?1");
+    Stmt s(*db, "SELECT replay FROM hiscore_replays WHERE object_id = ?1");
     if (!s.text(1, objectId).step()) return std::nullopt;
     return s.col(0);
   }
 
-  static void keepReplay(sqlite3* h, const std::string& objectId, const std::string& replay) {
-    Stmt s(h, "INSERT OR REPLACE INTO hiscore_replays(object_id, replay) VALUES (?1, ?2)");
-    if (s.text(1, objectId).text(2, replay).run() != SQLITE_DONE) fail(h, "keeping a replay");
-    Stmt seen(h, "INSERT OR IGNORE INTO replay_hashes(replay_hash, object_id) VALUES (?1, ?2)");
+  static void keepReplay(Db& db, const std::string& objectId, const std::string& replay) {
+    Stmt s(db, "INSERT OR REPLACE INTO hiscore_replays(object_id, replay) VALUES (?1, ?2)");
+    if (s.text(1, objectId).text(2, replay).run() != SQLITE_DONE) fail(db.h, "keeping a replay");
+    Stmt seen(db, "INSERT OR IGNORE INTO replay_hashes(replay_hash, object_id) VALUES (?1, ?2)");
     seen.text(1, replayContentHash(replay)).text(2, objectId).run();
+  }
+
+  /// Inside a write's transaction: the board's cache everywhere is then stale.
+  static void boardChanged(Db& db) { Stmt(db, "UPDATE board_changes SET n = n + 1").run(); }
+
+  bool createScoreOnce(const ScoreRecord& r, const std::string& keyHash, int64_t now,
+                       const std::string& replay, const CreateKey& key) override {
+    std::lock_guard writer(writeLock_);
+    auto db = pool_.borrow();
+    Transaction tx(db->h, true);
+    Stmt k(
+        *db,
+        "INSERT INTO create_keys(key_hash, object_id, sealed_write_key, created_at) VALUES (?1, ?2, ?3, ?4)");
+    insertScore(*db, r, keyHash, now, replay);
+    if (k.text(1, key.keyHash).text(2, r.objectId).text(3, key.sealedWriteKey).integer(4, now).run() !=
+        SQLITE_DONE)
+      return false;  // rolled back: the record goes too
+    tx.commit();
+    return true;
+  }
+
+  std::optional<CreateKeyRow> findCreateKey(const std::string& keyHash) override {
+    auto db = pool_.borrow();
+    Stmt s(*db, "SELECT object_id, sealed_write_key FROM create_keys WHERE key_hash = ?1");
+    if (!s.text(1, keyHash).step()) return std::nullopt;
+    return CreateKeyRow{s.col(0), s.col(1)};
+  }
+
+  int64_t boardVersion() override {
+    auto db = pool_.borrow();
+    Stmt s(*db, "SELECT n FROM board_changes");
+    return s.step() ? s.colInt(0) : 0;
+  }
+
+  static void insertScore(Db& db, const ScoreRecord& r, const std::string& keyHash, int64_t now,
+                          const std::string& replay) {
+    Stmt s(db,
+           "INSERT INTO hiscore(object_id, name, score, write_key_hash, created_at, updated_at)"
+           " VALUES (?1, ?2, ?3, ?4, ?5, ?5)");
+    if (s.text(1, r.objectId).text(2, r.name).real(3, r.score).text(4, keyHash).integer(5, now).run() !=
+        SQLITE_DONE)
+      fail(db.h, "record id clash");
+    if (!replay.empty()) keepReplay(db, r.objectId, replay);
+    boardChanged(db);
   }
 
   void createTicket(const std::string& ticketHash, const std::string& owner, int64_t issuedAt) override {
     std::lock_guard writer(writeLock_);
     auto db = pool_.borrow();
-    Stmt s(db->h, "INSERT INTO run_tickets(ticket_hash, owner, issued_at) VALUES (?1, ?2, ?3)");
+    Stmt s(*db, "INSERT INTO run_tickets(ticket_hash, owner, issued_at) VALUES (?1, ?2, ?3)");
     if (s.text(1, ticketHash).text(2, owner).integer(3, issuedAt).run() != SQLITE_DONE)
       fail(db->h, "ticket clash");
   }
@@ -280,7 +350,7 @@ class SqliteStorage final : public Storage {
   std::optional<TicketRow> claimTicket(const std::string& ticketHash) override {
     std::lock_guard writer(writeLock_);
     auto db = pool_.borrow();
-    Stmt s(db->h,
+    Stmt s(*db,
            "UPDATE run_tickets SET used = 1 WHERE ticket_hash = ?1 AND used = 0 RETURNING owner, issued_at");
     if (!s.text(1, ticketHash).step()) return std::nullopt;
     TicketRow row{s.col(0), s.colInt(1)};
@@ -292,20 +362,20 @@ class SqliteStorage final : public Storage {
   void releaseTicket(const std::string& ticketHash) override {
     std::lock_guard writer(writeLock_);
     auto db = pool_.borrow();
-    Stmt s(db->h, "UPDATE run_tickets SET used = 0 WHERE ticket_hash = ?1");
+    Stmt s(*db, "UPDATE run_tickets SET used = 0 WHERE ticket_hash = ?1");
     s.text(1, ticketHash).run();
   }
 
   void deleteTicketsBefore(int64_t issuedBefore) override {
     std::lock_guard writer(writeLock_);
     auto db = pool_.borrow();
-    Stmt s(db->h, "DELETE FROM run_tickets WHERE issued_at < ?1");
+    Stmt s(*db, "DELETE FROM run_tickets WHERE issued_at < ?1");
     s.integer(1, issuedBefore).run();
   }
 
   bool replayKept(const std::string& replayHash) override {
     auto db = pool_.borrow();
-    Stmt s(db->h, "SELECT 1 FROM replay_hashes WHERE replay_hash = ?1");
+    Stmt s(*db, "SELECT 1 FROM replay_hashes WHERE replay_hash = ?1");
     return s.text(1, replayHash).step();
   }
 

@@ -46,6 +46,32 @@ struct ScoreQuery {
 
 enum class UpdateResult { Updated, NotFound, WrongKey };
 
+/// A create's idempotency key as kept: its hash finds it, and the record's
+/// write key is kept sealed with a pad only the idempotency key gives.
+struct CreateKey {
+  std::string keyHash;
+  std::string sealedWriteKey;
+};
+
+/// The record an idempotency key made.
+struct CreateKeyRow {
+  std::string objectId;
+  std::string sealedWriteKey;
+};
+
+/// Token buckets kept where every instance spends from them (see rate_limiter.h).
+class SharedBuckets {
+ public:
+  virtual ~SharedBuckets() = default;
+  /// Spends one token of `bucket` (refilled at perSecond up to burst); false when none is left.
+  virtual bool take(const std::string& bucket, double perSecond, double burst) = 0;
+  /// Gives one back, up to the burst.
+  virtual void giveBack(const std::string& bucket, double burst) = 0;
+  virtual void forget(const std::string& bucket) = 0;
+  /// Tokens the bucket holds now (burst when it is not kept).
+  virtual double tokens(const std::string& bucket, double perSecond, double burst) = 0;
+};
+
 /// A run ticket as a save finds it.
 struct TicketRow {
   std::string owner;  // "record:ID", "user:ID" or "" (a device without either yet)
@@ -85,6 +111,19 @@ class Storage {
   /// The replay kept with a record (base64), or none.
   virtual std::optional<std::string> findReplay(const std::string& objectId) = 0;
 
+  /// createScore and the idempotency key in one transaction; false (nothing
+  /// written) when the key is already kept, by a create that won a race.
+  virtual bool createScoreOnce(const ScoreRecord& r, const std::string& writeKeyHash, int64_t now,
+                               const std::string& replay, const CreateKey& key) = 0;
+  virtual std::optional<CreateKeyRow> findCreateKey(const std::string& keyHash) = 0;
+
+  /// Grows with every committed record write, from any instance on the database.
+  virtual int64_t boardVersion() = 0;
+  /// The buckets shared by every instance on this database; null where one
+  /// instance keeps its own (SQLite).
+  virtual SharedBuckets* sharedBuckets() { return nullptr; }
+  /// The checked saves every instance may finish (check_jobs.h); null on SQLite.
+  virtual class CheckJobs* checkJobs() { return nullptr; }
   /// Run tickets are kept by their hash only.
   virtual void createTicket(const std::string& ticketHash, const std::string& owner, int64_t issuedAt) = 0;
   /// Marks an unused ticket used and gives it; none when unknown or already used.
