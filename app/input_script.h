@@ -24,9 +24,9 @@ class Engine;
 namespace app {
 
 struct InputEvent {
-  double at = 0;       // seconds of real run time
-  std::string action;  // press | release | tap | point | touch | key
-  std::string target;  // right | left | jump | down, a button object's name for tap, a key name for key
+  double at = 0;        // seconds of real run time
+  std::string action;   // press | release | tap | point | touch | key
+  std::string target;   // right | left | jump | down, a button object's name for tap, a key name for key
   double x = 0, y = 0;  // point: screen pixels; touch: world units
   int line = 0;
 };

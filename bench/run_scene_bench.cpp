@@ -51,50 +51,49 @@ void BM_RawBox2DSameBodies(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     {
-    b2World world(b2Vec2(0, -9.81f));
-    b2BodyDef sdef;
-    sdef.position.Set(0.3f, 1.33f);
-    b2Body* stage = world.CreateBody(&sdef);
-    auto box = [&](float cx, float cy, float w, float h, bool sensor) {
-      b2PolygonShape s;
-      s.SetAsBox(w / 2, h / 2, b2Vec2(cx, cy), 0);
-      b2FixtureDef f;
-      f.shape = &s;
-      f.isSensor = sensor;
-      stage->CreateFixture(&f);
-    };
-    box(0, -4.93f, 17.2f, 0.8f, false);
-    box(0, 3.67f, 17.2f, 0.8f, false);
-    box(8.3f, -0.63f, 0.6f, 7.8f, false);
-    box(-8.3f, -0.63f, 0.6f, 7.8f, false);
-    box(0, -4.5f, 16, 0.25f, true);
-    box(0, 3.24f, 16, 0.25f, true);
-    box(7.97f, -0.63f, 0.25f, 7.5f, true);
-    box(-7.97f, -0.63f, 0.25f, 7.5f, true);
-    b2BodyDef cdef;
-    cdef.type = b2_dynamicBody;
-    cdef.fixedRotation = true;
-    cdef.position.Set(0.3f, -3.2f);
-    b2Body* chara = world.CreateBody(&cdef);
-    b2PolygonShape cs;
-    cs.SetAsBox(0.275f, 0.65f, b2Vec2(0, 0.65f), 0);
-    chara->CreateFixture(&cs, 1.0f);
-    b2PolygonShape hs;
-    hs.SetAsBox(0.23f, 0.55f, b2Vec2(0, 0.65f), 0);
-    b2FixtureDef hf;
-    hf.shape = &hs;
-    hf.isSensor = true;
-    chara->CreateFixture(&hf);
-    state.ResumeTiming();
-    // Same number of physics steps as 600 frames at 60 Hz with a 0.02 s step.
-    for (int i = 0; i < 500; ++i) world.Step(0.02f, 8, 3);
-    state.PauseTiming();
+      b2World world(b2Vec2(0, -9.81f));
+      b2BodyDef sdef;
+      sdef.position.Set(0.3f, 1.33f);
+      b2Body* stage = world.CreateBody(&sdef);
+      auto box = [&](float cx, float cy, float w, float h, bool sensor) {
+        b2PolygonShape s;
+        s.SetAsBox(w / 2, h / 2, b2Vec2(cx, cy), 0);
+        b2FixtureDef f;
+        f.shape = &s;
+        f.isSensor = sensor;
+        stage->CreateFixture(&f);
+      };
+      box(0, -4.93f, 17.2f, 0.8f, false);
+      box(0, 3.67f, 17.2f, 0.8f, false);
+      box(8.3f, -0.63f, 0.6f, 7.8f, false);
+      box(-8.3f, -0.63f, 0.6f, 7.8f, false);
+      box(0, -4.5f, 16, 0.25f, true);
+      box(0, 3.24f, 16, 0.25f, true);
+      box(7.97f, -0.63f, 0.25f, 7.5f, true);
+      box(-7.97f, -0.63f, 0.25f, 7.5f, true);
+      b2BodyDef cdef;
+      cdef.type = b2_dynamicBody;
+      cdef.fixedRotation = true;
+      cdef.position.Set(0.3f, -3.2f);
+      b2Body* chara = world.CreateBody(&cdef);
+      b2PolygonShape cs;
+      cs.SetAsBox(0.275f, 0.65f, b2Vec2(0, 0.65f), 0);
+      chara->CreateFixture(&cs, 1.0f);
+      b2PolygonShape hs;
+      hs.SetAsBox(0.23f, 0.55f, b2Vec2(0, 0.65f), 0);
+      b2FixtureDef hf;
+      hf.shape = &hs;
+      hf.isSensor = true;
+      chara->CreateFixture(&hf);
+      state.ResumeTiming();
+      // Same number of physics steps as 600 frames at 60 Hz with a 0.02 s step.
+      for (int i = 0; i < 500; ++i) world.Step(0.02f, 8, 3);
+      state.PauseTiming();
     }  // the world's teardown is not part of the figure
     state.ResumeTiming();
   }
-  state.counters["sim_s_per_wall_s"] =
-      benchmark::Counter(kFramesPerIteration * kDt * static_cast<double>(state.iterations()),
-                         benchmark::Counter::kIsRate);
+  state.counters["sim_s_per_wall_s"] = benchmark::Counter(
+      kFramesPerIteration * kDt * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_RawBox2DSameBodies)->Unit(benchmark::kMillisecond);
 

@@ -343,11 +343,14 @@ int main(int argc, char** argv) {
   std::vector<int> ns{10, 30, 100, 300, 1000};
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string a = argv[i];
-    if (a == "--seconds") seconds = std::atof(argv[i + 1]);
+    if (a == "--seconds")
+      seconds = std::atof(argv[i + 1]);
     else if (a == "--play-seconds")
       playSeconds = std::atof(argv[i + 1]);
-    else if (a == "--repeat") repeat = std::max(1, std::atoi(argv[i + 1]));
-    else if (a == "--n") ns = parseList(argv[i + 1]);
+    else if (a == "--repeat")
+      repeat = std::max(1, std::atoi(argv[i + 1]));
+    else if (a == "--n")
+      ns = parseList(argv[i + 1]);
   }
   qv::Log::setEcho(false);
   const std::string data = "/tmp/quiver_step_ratio_" + std::to_string(::getpid());

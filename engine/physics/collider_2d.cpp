@@ -99,9 +99,10 @@ void Collider2D::attach() {
     bodyObject = &rb->gameObject();
     rb_ = rb;
     auto& list = rb->colliders_;
-    list.insert(std::upper_bound(list.begin(), list.end(), this,
-                                 [](const Collider2D* a, const Collider2D* b) { return a->serial() < b->serial(); }),
-                this);
+    list.insert(
+        std::upper_bound(list.begin(), list.end(), this,
+                         [](const Collider2D* a, const Collider2D* b) { return a->serial() < b->serial(); }),
+        this);
   } else {
     const glm::vec3 p = transform().position();
     const float r = transform().rotation();

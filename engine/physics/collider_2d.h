@@ -105,7 +105,7 @@ class Collider2D : public Component {
   PoolVector<b2Fixture*> fixtures_;
   PoolVector<PairLink> pairSlots_;  // the contact pairs this collider is in (ContactTracker's slots)
   PoolVector<float> key_;           // scales and relative placements the fixtures were built from
-  glm::vec2 syncedPos_{0.0f};  // internal body: last pose pushed
+  glm::vec2 syncedPos_{0.0f};       // internal body: last pose pushed
   float syncedRot_ = 0;
 
   bool trigger_ = false;

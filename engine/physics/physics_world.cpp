@@ -13,8 +13,7 @@ bool samePose(glm::vec2 a, float ra, glm::vec2 b, float rb) { return a == b && r
 
 }  // namespace
 
-PhysicsWorld::PhysicsWorld(Engine& /*engine*/)
-    : world_(std::make_unique<b2World>(b2Vec2(0.0f, -9.81f))) {
+PhysicsWorld::PhysicsWorld(Engine& /*engine*/) : world_(std::make_unique<b2World>(b2Vec2(0.0f, -9.81f))) {
   world_->SetContactListener(&contacts_);
   masks_.fill(0xFFFF);
 }
@@ -163,7 +162,8 @@ void PhysicsWorld::adoptColliders(Rigidbody2D& rb) {
   // Only colliders on the body's object or below it can have it as their nearest body.
   PoolVector<Collider2D*> below;
   collidersBelow(rb.gameObject(), below);
-  std::sort(below.begin(), below.end(), [](const Collider2D* a, const Collider2D* b) { return a->serial() < b->serial(); });
+  std::sort(below.begin(), below.end(),
+            [](const Collider2D* a, const Collider2D* b) { return a->serial() < b->serial(); });
   const GameObject* bodyObject = &rb.gameObject();
   for (Collider2D* c : below) {
     if (c->world_ != this || !c->attached_ || !c->live_ || c->rb_ == &rb) continue;

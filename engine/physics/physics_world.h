@@ -11,14 +11,14 @@
 // Only a kinematic body made of triggers alone and standing exactly still may
 // sleep (Box2D then leaves it out of the solve, where it had nothing to do); every
 // other body stays awake, so a resting body still notices a trigger moved onto it.
+#include <box2d/box2d.h>
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <memory>
 #include <vector>
-
-#include <box2d/box2d.h>
 
 #include "engine/core/engine.h"
 #include "engine/physics/contact_tracker.h"

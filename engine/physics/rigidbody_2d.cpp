@@ -16,9 +16,12 @@ uint64_t nextBodySerial() {
 
 b2BodyType toBox2d(BodyType2D t) {
   switch (t) {
-    case BodyType2D::Kinematic: return b2_kinematicBody;
-    case BodyType2D::Static: return b2_staticBody;
-    case BodyType2D::Dynamic: break;
+    case BodyType2D::Kinematic:
+      return b2_kinematicBody;
+    case BodyType2D::Static:
+      return b2_staticBody;
+    case BodyType2D::Dynamic:
+      break;
   }
   return b2_dynamicBody;
 }
@@ -190,12 +193,16 @@ void Rigidbody2D::setAngularDrag(float perSecond) {
 void Rigidbody2D::addForce(glm::vec2 force, ForceMode2D mode) {
   const bool now = body_ && body_->IsEnabled();
   if (mode == ForceMode2D::Impulse) {
-    if (now) body_->ApplyLinearImpulseToCenter(toB2(force), true);
-    else pendingImpulse_ += force;
+    if (now)
+      body_->ApplyLinearImpulseToCenter(toB2(force), true);
+    else
+      pendingImpulse_ += force;
   } else {
     // Box2D clears forces after every step, which is exactly "the next step only".
-    if (now) body_->ApplyForceToCenter(toB2(force), true);
-    else pendingForce_ += force;
+    if (now)
+      body_->ApplyForceToCenter(toB2(force), true);
+    else
+      pendingForce_ += force;
   }
 }
 

@@ -14,11 +14,11 @@ namespace qv {
 class ParticleSystem;
 
 struct ShakeSpec {
-  float duration = 0;   // seconds; 0 = none
-  float strength = 0;   // world units
+  float duration = 0;  // seconds; 0 = none
+  float strength = 0;  // world units
 };
 struct FlashSpec {
-  float duration = 0;   // seconds; 0 = none
+  float duration = 0;  // seconds; 0 = none
   glm::vec4 color{1, 1, 1, 0.6f};
 };
 

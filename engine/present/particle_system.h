@@ -17,12 +17,12 @@ class ParticleSystem : public Component {
   glm::vec4 color{1, 1, 1, 1};
   float duration = 0.5f;  // seconds of emission (game time)
   bool loop = false;
-  int burst = 12;          // particles emitted at play
-  float rate = 0;          // particles per second while emitting
-  float lifetime = 0.5f;   // seconds each particle lives
-  float speed = 2.0f;      // world units per second
-  float size = 0.3f;       // world units
-  float gravity = 0;       // world units per second squared, downward
+  int burst = 12;         // particles emitted at play
+  float rate = 0;         // particles per second while emitting
+  float lifetime = 0.5f;  // seconds each particle lives
+  float speed = 2.0f;     // world units per second
+  float size = 0.3f;      // world units
+  float gravity = 0;      // world units per second squared, downward
   bool playOnAwake = false;
   std::function<void()> onStopped;
 

@@ -10,10 +10,14 @@ namespace qv {
 
 bool PoseCondition::holds(const Animator& a) const {
   switch (kind) {
-    case IsTrue: return a.getBool(param);
-    case IsFalse: return !a.getBool(param);
-    case Greater: return a.getFloat(param) > value;
-    case Less: return a.getFloat(param) < value;
+    case IsTrue:
+      return a.getBool(param);
+    case IsFalse:
+      return !a.getBool(param);
+    case Greater:
+      return a.getFloat(param) > value;
+    case Less:
+      return a.getFloat(param) < value;
   }
   return false;
 }

@@ -10,11 +10,11 @@ namespace qv {
 
 class SpriteRenderer : public Component {
  public:
-  std::string sprite;              // asset name, e.g. "chara_idle"
-  glm::vec4 color{1, 1, 1, 1};     // tint and alpha
+  std::string sprite;           // asset name, e.g. "chara_idle"
+  glm::vec4 color{1, 1, 1, 1};  // tint and alpha
   bool flipX = false;
   bool flipY = false;
-  int sortingOrder = 0;            // higher draws later (on top)
+  int sortingOrder = 0;  // higher draws later (on top)
   /// World size in units; zero means the sprite's pixel size at 100 px per unit.
   glm::vec2 size{0, 0};
   /// Pivot in the sprite's own 0..1 space (0.5, 0.5 = centre; 0.5, 0 = bottom centre).

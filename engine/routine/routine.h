@@ -30,9 +30,7 @@ class Routine {
     std::function<bool()> predicate;
     std::coroutine_handle<promise_type> child;
 
-    Routine get_return_object() {
-      return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
-    }
+    Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }
     std::suspend_always final_suspend() noexcept { return {}; }
     void return_void() {}
@@ -90,8 +88,6 @@ inline WaitAwaiter waitRealtime(float seconds) { return {WaitKind::RealTime, sec
 /// Waits until the next frame's routine step.
 inline WaitAwaiter nextFrame() { return {WaitKind::NextFrame, 0, {}}; }
 /// Checks the predicate once per frame from the next frame on.
-inline WaitAwaiter waitUntil(std::function<bool()> pred) {
-  return {WaitKind::Until, 0, std::move(pred)};
-}
+inline WaitAwaiter waitUntil(std::function<bool()> pred) { return {WaitKind::Until, 0, std::move(pred)}; }
 
 }  // namespace qv

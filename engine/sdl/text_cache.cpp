@@ -10,8 +10,8 @@ namespace {
 
 bool parseColor(const std::string& v, glm::vec4& out) {
   static const std::map<std::string, glm::vec4> named = {
-      {"red", {1, 0.2f, 0.2f, 1}}, {"yellow", {1, 0.9f, 0.2f, 1}}, {"white", {1, 1, 1, 1}},
-      {"black", {0, 0, 0, 1}},     {"blue", {0.3f, 0.5f, 1, 1}},    {"green", {0.3f, 0.9f, 0.3f, 1}},
+      {"red", {1, 0.2f, 0.2f, 1}},   {"yellow", {1, 0.9f, 0.2f, 1}}, {"white", {1, 1, 1, 1}},
+      {"black", {0, 0, 0, 1}},       {"blue", {0.3f, 0.5f, 1, 1}},   {"green", {0.3f, 0.9f, 0.3f, 1}},
       {"orange", {1, 0.6f, 0.1f, 1}}};
   if (auto it = named.find(v); it != named.end()) {
     out = it->second;
@@ -23,7 +23,8 @@ bool parseColor(const std::string& v, glm::vec4& out) {
   if (v.size() == 7) {
     out = {((n >> 16) & 255) / 255.0f, ((n >> 8) & 255) / 255.0f, (n & 255) / 255.0f, 1};
   } else {
-    out = {((n >> 24) & 255) / 255.0f, ((n >> 16) & 255) / 255.0f, ((n >> 8) & 255) / 255.0f, (n & 255) / 255.0f};
+    out = {((n >> 24) & 255) / 255.0f, ((n >> 16) & 255) / 255.0f, ((n >> 8) & 255) / 255.0f,
+           (n & 255) / 255.0f};
   }
   return true;
 }

@@ -109,7 +109,9 @@ class InputBridge {
       return;
     }
     switch (ev.type) {
-      case SDL_QUIT: quit = true; break;
+      case SDL_QUIT:
+        quit = true;
+        break;
       case SDL_WINDOWEVENT:
         if (!live) break;
         if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST || ev.window.event == SDL_WINDOWEVENT_MINIMIZED) {
@@ -120,10 +122,13 @@ class InputBridge {
         break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:
-        if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT) break;  // touches come as fingers
+        if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT)
+          break;  // touches come as fingers
         mouse_ = toPixels(static_cast<float>(ev.button.x), static_cast<float>(ev.button.y));
-        if (ev.type == SDL_MOUSEBUTTONDOWN) router_.pointerDown(e, PointerRouter::kMouse, mouse_);
-        else router_.pointerUp(e, PointerRouter::kMouse, mouse_);
+        if (ev.type == SDL_MOUSEBUTTONDOWN)
+          router_.pointerDown(e, PointerRouter::kMouse, mouse_);
+        else
+          router_.pointerUp(e, PointerRouter::kMouse, mouse_);
         break;
       case SDL_MOUSEMOTION:
         if (ev.motion.which == SDL_TOUCH_MOUSEID) break;
@@ -139,9 +144,12 @@ class InputBridge {
       case SDL_FINGERMOTION: {
         const glm::vec2 p{ev.tfinger.x * Screen::width(), ev.tfinger.y * Screen::height()};
         const int id = static_cast<int>(ev.tfinger.fingerId & 0x7fffffff);
-        if (ev.type == SDL_FINGERDOWN) router_.pointerDown(e, id, p);
-        else if (ev.type == SDL_FINGERUP) router_.pointerUp(e, id, p);
-        else router_.pointerMove(e, id, p);
+        if (ev.type == SDL_FINGERDOWN)
+          router_.pointerDown(e, id, p);
+        else if (ev.type == SDL_FINGERUP)
+          router_.pointerUp(e, id, p);
+        else
+          router_.pointerMove(e, id, p);
         break;
       }
       case SDL_TEXTINPUT:
@@ -156,8 +164,11 @@ class InputBridge {
       case SDL_KEYDOWN:
       case SDL_KEYUP: {
         if (field) {
-          if (ev.type == SDL_KEYDOWN && ev.key.keysym.sym == SDLK_BACKSPACE && field->composition.empty()) field->backspace();
-          if (ev.type == SDL_KEYDOWN && (ev.key.keysym.sym == SDLK_RETURN || ev.key.keysym.sym == SDLK_KP_ENTER)) field->submit();
+          if (ev.type == SDL_KEYDOWN && ev.key.keysym.sym == SDLK_BACKSPACE && field->composition.empty())
+            field->backspace();
+          if (ev.type == SDL_KEYDOWN &&
+              (ev.key.keysym.sym == SDLK_RETURN || ev.key.keysym.sym == SDLK_KP_ENTER))
+            field->submit();
           if (ev.type == SDL_KEYDOWN && ev.key.keysym.sym == SDLK_ESCAPE) field->blur();
           break;  // typing never presses game buttons
         }
@@ -167,8 +178,10 @@ class InputBridge {
           break;
         }
         const std::string name = SDL_GetKeyName(ev.key.keysym.sym);
-        if (ev.type == SDL_KEYDOWN) router_.keyDown(e, name);
-        else router_.keyUp(e, name);
+        if (ev.type == SDL_KEYDOWN)
+          router_.keyDown(e, name);
+        else
+          router_.keyUp(e, name);
         break;
       }
       default:
@@ -189,8 +202,8 @@ class InputBridge {
 // GL texture of the whole frame.
 bool makeRenderer(SdlSession& s, const WindowOptions& opt, bool& vsync, std::string& error) {
   const bool screenshot = !opt.screenshotPath.empty();
-  const bool software = opt.renderer == RendererChoice::Software ||
-                        (opt.renderer == RendererChoice::Auto && screenshot);
+  const bool software =
+      opt.renderer == RendererChoice::Software || (opt.renderer == RendererChoice::Auto && screenshot);
   if (!software) {
     // A sped-up clock must not wait for the display either: its frames are the measure.
     const bool noWait = opt.fixedFrameStep > 0 || opt.timeLapse > 1;
@@ -203,12 +216,14 @@ bool makeRenderer(SdlSession& s, const WindowOptions& opt, bool& vsync, std::str
                  (info.flags & SDL_RENDERER_ACCELERATED ? "" : " (not accelerated)"));
     }
     if (s.renderer) return true;
-    Log::write(std::string("renderer: no accelerated renderer (") + SDL_GetError() + "), drawing in software");
+    Log::write(std::string("renderer: no accelerated renderer (") + SDL_GetError() +
+               "), drawing in software");
   }
   if (opt.hidden) {
     int w = 0, h = 0;
     SDL_GetWindowSizeInPixels(s.window, &w, &h);
-    s.frame = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, w), std::max(1, h), 32, SDL_GetWindowPixelFormat(s.window));
+    s.frame = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, w), std::max(1, h), 32,
+                                             SDL_GetWindowPixelFormat(s.window));
     if (s.frame) s.renderer = SDL_CreateSoftwareRenderer(s.frame);
   } else {
     s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE);
@@ -413,7 +428,8 @@ WindowSession windowSession(Engine& engine, WindowOptions opt, std::string* erro
     error = std::string("cannot start SDL_ttf / SDL_image: ") + SDL_GetError();
     co_return 5;
   }
-  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (opt.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+  Uint32 flags =
+      SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (opt.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
   const bool placed = onSomeDisplay(opt.x, opt.y, opt.width, opt.height);
   s.window = SDL_CreateWindow(opt.title.c_str(), placed ? opt.x : SDL_WINDOWPOS_CENTERED,
                               placed ? opt.y : SDL_WINDOWPOS_CENTERED, opt.width, opt.height, flags);

@@ -27,15 +27,15 @@ struct WindowPlacement {
 
 struct WindowOptions {
   std::string title = "Quiver";
-  std::string assetDir;        // holds art/*.png and sound/*
+  std::string assetDir;            // holds art/*.png and sound/*
   int width = 1280, height = 720;  // window size in screen coordinates (landscape)
   int x = INT_MIN, y = INT_MIN;    // window position; INT_MIN or off every display: centred
   bool fullscreen = false;         // start fullscreen (the window size is kept for leaving it)
-  bool hidden = false;         // no visible window (screenshots)
+  bool hidden = false;             // no visible window (screenshots)
   /// > 0: every frame advances exactly this many seconds and nothing waits for
   /// the display (screenshots, benchmarks); 0: real time, paced by vsync.
   double fixedFrameStep = 0;
-  double seconds = 0;          // > 0: stop after this much run time
+  double seconds = 0;  // > 0: stop after this much run time
   /// > 1: real time runs this many times faster (frames measured as ever, their
   /// times multiplied, no frame held back): long sessions for tests in a window.
   double timeLapse = 1;

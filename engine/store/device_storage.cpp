@@ -27,7 +27,8 @@ void DeviceStorage::setDataDir(const std::string& dir) {
 std::string DeviceStorage::dataDir() {
   if (!state().dir.empty()) return state().dir;
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') return std::string(xdg) + "/quiver";
-  if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/quiver";
+  if (const char* home = std::getenv("HOME"); home && *home)
+    return std::string(home) + "/.local/share/quiver";
   return (std::filesystem::temp_directory_path() / "quiver").string();
 }
 

@@ -2,9 +2,8 @@
 // A Catmull-Rom curve through points, walked at an even speed: the progress
 // maps onto distance along the curve, not onto segments, so short and long
 // segments take time in proportion to their length.
-#include <vector>
-
 #include <glm/glm.hpp>
+#include <vector>
 
 namespace qv {
 
@@ -26,7 +25,7 @@ class PathCurve {
 
   std::vector<glm::vec3> pts_;
   bool closed_;
-  std::vector<float> lengths_;  // running length at each sample
+  std::vector<float> lengths_;         // running length at each sample
   static constexpr int kSamples = 16;  // per segment, for the length table
 };
 

@@ -21,8 +21,7 @@ void SequenceNode::place(Entry e) {
 
 bool SequenceNode::insert(double at, std::shared_ptr<TweenNode> node) {
   if (!editable("tween")) return false;
-  if (!node || node.get() == this || node->nested() || node->begun() ||
-      node->state() != State::Active) {
+  if (!node || node.get() == this || node->nested() || node->begun() || node->state() != State::Active) {
     Log::write("tween: only a fresh tween can join a sequence");
     return false;
   }

@@ -48,9 +48,9 @@ class SequenceNode : public TweenNode {
   /// Moves the timeline's cursor to `local` seconds, forward or back.
   void playTo(double local);
 
-  PoolVector<Entry> entries_;   // sorted by time; equal times keep insertion order
-  double minLength_ = 0;        // set by intervals
-  double lastStart_ = 0;        // where join() places
+  PoolVector<Entry> entries_;  // sorted by time; equal times keep insertion order
+  double minLength_ = 0;       // set by intervals
+  double lastStart_ = 0;       // where join() places
   double cursor_ = 0;
   int loop_ = 0;
 };
@@ -63,9 +63,13 @@ class Sequence : public TweenOptions<Sequence> {
   operator Tween() const { return Tween(node_); }
 
   /// Adds the tween at the end of the timeline.
-  Sequence& append(const Tween& t) { return edit([&](SequenceNode& s, auto n) { s.append(n); }, t); }
+  Sequence& append(const Tween& t) {
+    return edit([&](SequenceNode& s, auto n) { s.append(n); }, t);
+  }
   /// Adds the tween at the start time of the previously added one, to play alongside it.
-  Sequence& join(const Tween& t) { return edit([&](SequenceNode& s, auto n) { s.join(n); }, t); }
+  Sequence& join(const Tween& t) {
+    return edit([&](SequenceNode& s, auto n) { s.join(n); }, t);
+  }
   /// Places the tween at `seconds` from the start of the timeline.
   Sequence& insert(float seconds, const Tween& t) {
     return edit([&](SequenceNode& s, auto n) { s.insert(seconds, n); }, t);

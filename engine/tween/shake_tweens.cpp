@@ -42,8 +42,7 @@ struct ShakeDraw {
   std::vector<float> scale;  // 1, or falling towards the end with fadeOut
 };
 
-ShakeDraw drawShake(Random& rng, float seconds, int vibrato, float randomness, bool fadeOut,
-                    bool planar) {
+ShakeDraw drawShake(Random& rng, float seconds, int vibrato, float randomness, bool fadeOut, bool planar) {
   const int steps = std::max(2, static_cast<int>(std::lround(static_cast<float>(vibrato) * seconds)));
   ShakeDraw d{steps + 1, std::vector<float>(static_cast<size_t>(steps + 1), 0.0f),
               std::vector<float>(static_cast<size_t>(steps + 1), 0.0f)};
@@ -144,7 +143,8 @@ Tween shakeRotation(GameObject& obj, float seconds, float degrees, int vibrato, 
   const ShakeDraw d = drawShake(rng, seconds, vibrato, randomness, fadeOut, false);
   std::vector<float> keys(static_cast<size_t>(d.count), 0.0f);
   for (size_t i = 1; i + 1 < keys.size(); ++i) keys[i] = degrees * std::cos(d.angle[i]) * d.scale[i];
-  return rotationOffsets(obj, [keys = std::move(keys)](float p) { return keyed(keys, p); }, seconds);
+  return rotationOffsets(
+      obj, [keys = std::move(keys)](float p) { return keyed(keys, p); }, seconds);
 }
 
 }  // namespace qv::Tweens

@@ -12,14 +12,11 @@ namespace qv::Tweens {
 
 /// Knocks the local position by `punch` and springs back. vibrato: swings over
 /// the punch; elasticity in [0, 1]: how far it swings past the start (0: not at all).
-Tween punchPosition(GameObject& obj, glm::vec3 punch, float seconds, int vibrato = 10,
-                    float elasticity = 1);
+Tween punchPosition(GameObject& obj, glm::vec3 punch, float seconds, int vibrato = 10, float elasticity = 1);
 /// Knocks the local scale by `punch` and springs back.
-Tween punchScale(GameObject& obj, glm::vec3 punch, float seconds, int vibrato = 10,
-                 float elasticity = 1);
+Tween punchScale(GameObject& obj, glm::vec3 punch, float seconds, int vibrato = 10, float elasticity = 1);
 /// Knocks the local rotation by `degrees` and springs back.
-Tween punchRotation(GameObject& obj, float degrees, float seconds, int vibrato = 10,
-                    float elasticity = 1);
+Tween punchRotation(GameObject& obj, float degrees, float seconds, int vibrato = 10, float elasticity = 1);
 
 /// Shakes the local position up to `strength` units per axis. vibrato: shakes
 /// per second; randomness in degrees (0-180): how far each shake's direction
@@ -31,11 +28,11 @@ Tween shakePosition(GameObject& obj, float seconds, glm::vec3 strength, int vibr
 Tween shakePosition(GameObject& obj, float seconds, float strength = 1, int vibrato = 10,
                     float randomness = 90, bool snapping = false, bool fadeOut = true);
 /// Shakes the local scale up to `strength` per axis.
-Tween shakeScale(GameObject& obj, float seconds, glm::vec3 strength, int vibrato = 10,
-                 float randomness = 90, bool fadeOut = true);
+Tween shakeScale(GameObject& obj, float seconds, glm::vec3 strength, int vibrato = 10, float randomness = 90,
+                 bool fadeOut = true);
 /// Shakes x and y of the local scale up to `strength`.
-Tween shakeScale(GameObject& obj, float seconds, float strength = 1, int vibrato = 10,
-                 float randomness = 90, bool fadeOut = true);
+Tween shakeScale(GameObject& obj, float seconds, float strength = 1, int vibrato = 10, float randomness = 90,
+                 bool fadeOut = true);
 /// Shakes the local rotation up to `degrees` either way.
 Tween shakeRotation(GameObject& obj, float seconds, float degrees = 90, int vibrato = 10,
                     float randomness = 90, bool fadeOut = true);

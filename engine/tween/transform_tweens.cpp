@@ -57,8 +57,7 @@ Tween rotate(GameObject& obj, float degrees, float seconds) {
 Tween localRotate(GameObject& obj, float degrees, float seconds) {
   Transform* t = &obj.transform();
   return make<ValueTween<float>>(
-      &obj, [t] { return t->localRotation(); }, [t](float d) { t->setLocalRotation(d); }, degrees,
-      seconds);
+      &obj, [t] { return t->localRotation(); }, [t](float d) { t->setLocalRotation(d); }, degrees, seconds);
 }
 
 Tween scale(GameObject& obj, glm::vec3 end, float seconds) {
@@ -69,7 +68,10 @@ Tween scale(GameObject& obj, float end, float seconds) {
   Transform* t = &obj.transform();
   return make<ValueTween<glm::vec2>>(
       &obj, [t] { return glm::vec2(t->localScale()); },
-      [t](glm::vec2 s) { t->setLocalScale({s.x, s.y, t->localScale().z}); }, glm::vec2(end), seconds);
+      [t](glm::vec2 s) {
+        t->setLocalScale({s.x, s.y, t->localScale().z});
+      },
+      glm::vec2(end), seconds);
 }
 
 Tween path(GameObject& obj, std::vector<glm::vec3> points, float seconds, bool closed) {

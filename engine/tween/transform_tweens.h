@@ -2,9 +2,8 @@
 // Tweens of a scene object's transform. World variants write world values each
 // step (so a moving parent is followed); local ones write the local values.
 // Rotation is in degrees and not wrapped: 0 to 720 spins twice.
-#include <vector>
-
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "engine/core/game_object.h"
 #include "engine/tween/tweens.h"

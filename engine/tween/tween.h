@@ -21,9 +21,13 @@ template <class Self>
 class TweenOptions {
  public:
   /// Curve of the progress; default Ease::OutQuad (a Sequence: Ease::Linear).
-  Self& setEase(Ease e) { return with([&](TweenNode& n) { n.setEase(e); }); }
+  Self& setEase(Ease e) {
+    return with([&](TweenNode& n) { n.setEase(e); });
+  }
   /// Seconds to wait before starting; played once, not per loop.
-  Self& setDelay(float seconds) { return with([&](TweenNode& n) { n.setDelay(seconds); }); }
+  Self& setDelay(float seconds) {
+    return with([&](TweenNode& n) { n.setDelay(seconds); });
+  }
   /// Plays `loops` times (-1: forever) in the given manner.
   Self& setLoops(int loops, LoopType type = LoopType::Restart) {
     return with([&](TweenNode& n) { n.setLoops(loops, type); });
@@ -41,10 +45,16 @@ class TweenOptions {
     return with([&](TweenNode& n) { n.setIgnoreTimeScale(ignoreTimeScale); });
   }
   /// The end value becomes an offset from the start value.
-  Self& setRelative(bool on = true) { return with([&](TweenNode& n) { n.setRelative(on); }); }
+  Self& setRelative(bool on = true) {
+    return with([&](TweenNode& n) { n.setRelative(on); });
+  }
   /// Holds the tween where it is until play().
-  Self& pause() { return with([](TweenNode& n) { n.setPaused(true); }); }
-  Self& play() { return with([](TweenNode& n) { n.setPaused(false); }); }
+  Self& pause() {
+    return with([](TweenNode& n) { n.setPaused(true); });
+  }
+  Self& play() {
+    return with([](TweenNode& n) { n.setPaused(false); });
+  }
 
   /// Stops the tween; with complete, jumps to the end value and fires onComplete first.
   void kill(bool complete = false) {

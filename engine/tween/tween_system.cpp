@@ -98,15 +98,13 @@ void TweenSystem::kill(const Object& target, bool complete) {
 }
 
 bool TweenSystem::isTweening(const Object& target) const {
-  return std::any_of(nodes_.begin(), nodes_.end(), [&](const auto& n) {
-    return !n->nested() && n->targetKey() == &target && n->active();
-  });
+  return std::any_of(nodes_.begin(), nodes_.end(),
+                     [&](const auto& n) { return !n->nested() && n->targetKey() == &target && n->active(); });
 }
 
 size_t TweenSystem::activeCount() const {
-  return static_cast<size_t>(std::count_if(nodes_.begin(), nodes_.end(), [](const auto& n) {
-    return !n->nested() && n->active();
-  }));
+  return static_cast<size_t>(
+      std::count_if(nodes_.begin(), nodes_.end(), [](const auto& n) { return !n->nested() && n->active(); }));
 }
 
 void TweenSystem::killAll() {

@@ -37,8 +37,8 @@ Tween make(const Object* target, Args&&... args) {
 template <class T>
 Tween to(const Object& target, std::type_identity_t<Callable<T()>> get,
          std::type_identity_t<Callable<void(T)>> set, T end, float seconds) {
-  static_assert(std::is_same_v<T, float> || std::is_same_v<T, glm::vec2> ||
-                    std::is_same_v<T, glm::vec3> || std::is_same_v<T, glm::vec4>,
+  static_assert(std::is_same_v<T, float> || std::is_same_v<T, glm::vec2> || std::is_same_v<T, glm::vec3> ||
+                    std::is_same_v<T, glm::vec4>,
                 "tween values are float, glm::vec2, glm::vec3 or glm::vec4 (write 1.0f, not 1.0)");
   return make<ValueTween<T>>(&target, std::move(get), std::move(set), end, seconds);
 }

@@ -85,9 +85,8 @@ class IntegerTween : public TweenNode {
   void render(float eased, int loop) override {
     const int k = increments(loop);
     const double span = static_cast<double>(to_) - from_;
-    const long long v = (k == 0 && eased == 1.0f)
-                            ? to_
-                            : std::llround(from_ + span * (static_cast<double>(eased) + k));
+    const long long v =
+        (k == 0 && eased == 1.0f) ? to_ : std::llround(from_ + span * (static_cast<double>(eased) + k));
     if (v == last_) return;
     last_ = v;
     if (onStep_) onStep_(static_cast<int>(v));

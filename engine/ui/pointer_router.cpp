@@ -110,7 +110,8 @@ void PointerRouter::pointerMove(Engine& e, int id, glm::vec2 screen) {
     if (auto* sv = it->second.get()) {
       const glm::vec2 d = screen - dragFrom_[id];
       // Dragging moves the content with the finger: up on screen scrolls down.
-      const float s = RectLayout::canvasScale(RectLayout::canvasOf(sv->gameObject()), Screen::width(), Screen::height());
+      const float s =
+          RectLayout::canvasScale(RectLayout::canvasOf(sv->gameObject()), Screen::width(), Screen::height());
       sv->scrollBy(glm::vec2(-d.x, -d.y) / s);
     }
     dragFrom_[id] = screen;
@@ -142,7 +143,8 @@ void PointerRouter::scroll(Engine& e, glm::vec2 screen, glm::vec2 delta) {
     if (listener_) listener_(in);
   }
   if (auto* sv = topmostAt<UIScrollView>(e, screen)) {
-    const float s = RectLayout::canvasScale(RectLayout::canvasOf(sv->gameObject()), Screen::width(), Screen::height());
+    const float s =
+        RectLayout::canvasScale(RectLayout::canvasOf(sv->gameObject()), Screen::width(), Screen::height());
     sv->scrollBy(delta / s);
   }
 }

@@ -78,9 +78,9 @@ class PointerRouter {
   bool ungated_ = false;
   /// Whether an input may act (and be heard): no gate, an ungated router, or the gate agrees.
   bool admits(Engine& e, const InputRecord& r) const;
-  std::map<int, Ref<UIButton>> held_;                  // pointer id -> pressed button
-  std::map<std::string, Ref<UIButton>> keyHeld_;       // key -> button it holds
-  std::map<int, glm::vec2> dragFrom_;                  // pointer id -> last position, over a scroll view
+  std::map<int, Ref<UIButton>> held_;             // pointer id -> pressed button
+  std::map<std::string, Ref<UIButton>> keyHeld_;  // key -> button it holds
+  std::map<int, glm::vec2> dragFrom_;             // pointer id -> last position, over a scroll view
   std::map<int, Ref<UIScrollView>> dragging_;
   Ref<UIButton> hovered_;
   Ref<UIInputField> focused_;

@@ -2,9 +2,8 @@
 // A one-line text entry. Keeps its text, focus and the IME's composition so the
 // game and tests work without a keyboard; the back end feeds it typed text.
 #include <functional>
-#include <string>
-
 #include <glm/glm.hpp>
+#include <string>
 
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
@@ -35,7 +34,10 @@ class UIInputField : public Component {
   void focus();
   /// Ends editing; fires onEndEdit with the text.
   void submit();
-  void blur() { focused_ = false; composition.clear(); }
+  void blur() {
+    focused_ = false;
+    composition.clear();
+  }
   /// Appends committed UTF-8 text (typed or from the IME), within the limit.
   void insert(const std::string& utf8);
   /// Removes the last code point.

@@ -46,15 +46,18 @@ Tween anchorPosY(GameObject& obj, float y, float seconds) {
 Tween anchorPos(GameObject& obj, glm::vec2 p, float seconds) { return anchored(obj, p, true, true, seconds); }
 
 Tween fill(UIImage& image, float amount, float seconds) {
-  return floatField(image, [](UIImage& i) -> float& { return i.fillAmount; }, amount, seconds);
+  return floatField(
+      image, [](UIImage& i) -> float& { return i.fillAmount; }, amount, seconds);
 }
 
 Tween fade(SpriteRenderer& sprite, float a, float seconds) {
-  return floatField(sprite, [](SpriteRenderer& r) -> float& { return r.color.a; }, a, seconds);
+  return floatField(
+      sprite, [](SpriteRenderer& r) -> float& { return r.color.a; }, a, seconds);
 }
 
 Tween fade(UIImage& image, float a, float seconds) {
-  return floatField(image, [](UIImage& i) -> float& { return i.color.a; }, a, seconds);
+  return floatField(
+      image, [](UIImage& i) -> float& { return i.color.a; }, a, seconds);
 }
 
 }  // namespace qv::Tweens

@@ -32,9 +32,9 @@ class ArrowGenerator : public qv::Behaviour {
   qv::Ref<qv::GameObject> go, goMany;
   float arrowStartPosXMany = 0, arrowStartPosYMany = 0;
   float spanMin = 0, spanMax = 0;  // range of span in seconds: set by LevelManager
-  int random = 1;            // a force-field attack happens one roll in `random`
-  bool isEventGene = false;  // volley-only: never fires on its own
-  float delta2 = 30;         // seconds between force-field rolls
+  int random = 1;                  // a force-field attack happens one roll in `random`
+  bool isEventGene = false;        // volley-only: never fires on its own
+  float delta2 = 30;               // seconds between force-field rolls
   bool isYellowEvent = false;
   int a = 0, ra = 0;
   GeneratorType generatorType = GeneratorType::Top;

@@ -12,11 +12,11 @@
 class SpecialArrowClock : public qv::Behaviour {
  public:
   // Scene values: 0 or empty until the scene sets them.
-  std::vector<qv::Template> fireArrows;  // top, right, left
-  std::vector<qv::Template> rareArrows;  // top, right, left
-  float spanMin = 0, spanMax = 0;        // seconds between special arrows
-  int rareOneIn = 0;                     // a special arrow is rare one time in this many
-  int maxRare = 0;                       // rare arrows stick; no new one while this many stand
+  std::vector<qv::Template> fireArrows;           // top, right, left
+  std::vector<qv::Template> rareArrows;           // top, right, left
+  float spanMin = 0, spanMax = 0;                 // seconds between special arrows
+  int rareOneIn = 0;                              // a special arrow is rare one time in this many
+  int maxRare = 0;                                // rare arrows stick; no new one while this many stand
   float topY = 0, sideRightX = 0, sideLeftX = 0;  // start lines, world units
   int topMinX = 0, topMaxX = 0;                   // start x of a top arrow, upper excluded
   float sideMinY = 0, sideMaxY = 0;               // start heights of a side arrow

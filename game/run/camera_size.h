@@ -23,6 +23,5 @@ class CameraSize : public qv::Behaviour {
   void UpdateCamera();
 
   /// The orthographic size for a screen aspect (height / width).
-  static float fitSize(BaseType type, float baseWidth, float baseHeight, float pixelPerUnit,
-                       float aspect);
+  static float fitSize(BaseType type, float baseWidth, float baseHeight, float pixelPerUnit, float aspect);
 };

@@ -30,20 +30,20 @@ class CharactorController : public qv::Behaviour {
   // --- movement configuration and state (in declaration order) ---
   bool isRightWall = false, isLeftWall = false, isGround = false, isCeil = false;
   // Scene values start at 0 here; the normal ones are in charactor_values.h.
-  float speed = 0;            // drive force per physics step (a force, not a speed)
-  float WallJumpForce = 0;    // impulse of a wall jump
-  float SlidingForce = 0;     // extra horizontal force while sliding
-  float jumpForce = 0;        // standing and air jump: force over one physics step
-  float BigJumpForce = 0;     // the fist's launch: force over one physics step
-  bool isWallJump = false;    // refuses wall jumps while set
+  float speed = 0;                         // drive force per physics step (a force, not a speed)
+  float WallJumpForce = 0;                 // impulse of a wall jump
+  float SlidingForce = 0;                  // extra horizontal force while sliding
+  float jumpForce = 0;                     // standing and air jump: force over one physics step
+  float BigJumpForce = 0;                  // the fist's launch: force over one physics step
+  bool isWallJump = false;                 // refuses wall jumps while set
   glm::vec2 forceDirectionR{1.0f, 0.5f};   // wall jump off a left wall
   glm::vec2 forceDirectionL{-1.0f, 0.5f};  // wall jump off a right wall
   qv::Ref<qv::Rigidbody2D> rg2d;
   qv::Ref<qv::Animator> anim;
-  float velLimit = 0;         // current horizontal speed limit, units/s (absolute)
-  float UsualLimit = 0;       // normal horizontal speed limit, units/s
-  float SlidingLimit = 0;     // horizontal speed limit while sliding, units/s
-  float x = 0;                // drive direction: -1, 0 or 1
+  float velLimit = 0;      // current horizontal speed limit, units/s (absolute)
+  float UsualLimit = 0;    // normal horizontal speed limit, units/s
+  float SlidingLimit = 0;  // horizontal speed limit while sliding, units/s
+  float x = 0;             // drive direction: -1, 0 or 1
   float velX = 0;
   float NowGravity = 3;    // gravity scale to apply (the design's initial value)
   float UsualGravity = 0;  // normal gravity scale
@@ -69,9 +69,9 @@ class CharactorController : public qv::Behaviour {
   qv::Ref<qv::GameObject> RunSmoke;
 
   // --- pickups, power states and damage reactions (in declaration order) ---
-  float Stime = 0;            // seconds in the speed state
-  float Jtime = 0;            // seconds in jump fever
-  float UpSpeed = 28;         // drive force per physics step during the speed state
+  float Stime = 0;     // seconds in the speed state
+  float Jtime = 0;     // seconds in jump fever
+  float UpSpeed = 28;  // drive force per physics step during the speed state
   qv::Ref<HPmanager> hpM;
   qv::Ref<qv::FeedbackSet> damageFeel;
   qv::Ref<qv::GameObject> KamikaihiColl;  // the near-miss zone, widened by the speed state
@@ -84,14 +84,14 @@ class CharactorController : public qv::Behaviour {
   qv::Ref<SetSkillManager> setSkillManager;
   qv::Ref<qv::Collider2D> DamageCollider;
   qv::Ref<qv::FeedbackSet> JumpFeverFeel;
-  qv::Ref<qv::GameObject> zanzou;              // after-image, active in the speed state
-  qv::Template kakasi;                         // the scarecrow decoy
+  qv::Ref<qv::GameObject> zanzou;  // after-image, active in the speed state
+  qv::Template kakasi;             // the scarecrow decoy
   std::array<std::string, 4> ma{material::normal, material::speed, material::jumpfever,
                                 material::muteki};  // state looks
   bool OnceGameOver = false;
   float hpN = 0;
-  float delta = 0;            // seconds wedged between floor and ceiling
-  CrushSense crush;           // which solids the floor and ceiling strips in touch belong to
+  float delta = 0;   // seconds wedged between floor and ceiling
+  CrushSense crush;  // which solids the floor and ceiling strips in touch belong to
   bool isSpeed = false;
   bool isJumpFever = false;
 

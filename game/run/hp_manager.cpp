@@ -80,7 +80,8 @@ qv::Routine HPmanager::GameOver() {
   }
   if (auto* f = LastDamage.get()) f->play();
   if (chara) {
-    if (auto* rb = chara->getComponent<qv::Rigidbody2D>()) rb->setConstraints(qv::RigidbodyConstraints2D::FreezeAll);
+    if (auto* rb = chara->getComponent<qv::Rigidbody2D>())
+      rb->setConstraints(qv::RigidbodyConstraints2D::FreezeAll);
   }
   qv::Time::setTimeScale(0);
   co_await qv::waitRealtime(0.8f);

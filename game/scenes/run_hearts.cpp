@@ -80,7 +80,8 @@ HPmanager& addHearts(Scene& scene, CharactorController& c, PlayerInformation& in
   if (Transform* body = chara.transform().find(object::CharaBody)) {
     c.DamageCollider = body->gameObject().getComponent<Collider2D>();
   }
-  c.damageFeel = feedbackSet(chara, "DamageFeel", {"damage"}, {0.25f, 0.15f}, {0.15f, {1, 0.2f, 0.2f, 0.45f}});
+  c.damageFeel =
+      feedbackSet(chara, "DamageFeel", {"damage"}, {0.25f, 0.15f}, {0.15f, {1, 0.2f, 0.2f, 0.45f}});
   c.ItemGetEffectHart = feedbackSet(chara, "HeartFeel", {"heart"});
   c.ItemGetEffectPresent = feedbackSet(chara, "PresentFeel", {"itemget"});
   c.ItemGetEffectSpeed = feedbackSet(chara, "SpeedFeel", {"speedup"});
@@ -123,7 +124,8 @@ HPmanager& addHearts(Scene& scene, CharactorController& c, PlayerInformation& in
   hp.CharaEffe2 = preCol;
   hp.bgm = bgm;
   hp.zanzou = zanzou;
-  hp.LastDamage = feedbackSet(hpObj, "LastDamage", {"lastdamage"}, {0.4f, 0.25f}, {0.2f, {1, 1, 1, 0.7f}}, true);
+  hp.LastDamage =
+      feedbackSet(hpObj, "LastDamage", {"lastdamage"}, {0.4f, 0.25f}, {0.2f, {1, 1, 1, 0.7f}}, true);
   hp.gameover = feedbackSet(hpObj, "GameOverFeel", {"gameover"}, {}, {}, true);
   hp.gameover2 = feedbackSet(hpObj, "GameOverFeel2", {"tap"}, {}, {}, true);
   c.hpM = hp;

@@ -55,20 +55,20 @@ struct CharaValues {
   float UpSpeed = 90;
   float jumpForce = chara::kNormalJumpForce;  // over one 0.02 s step: 10 u/s, a jump of about 1.7 units
   float WallJumpForce = chara::kNormalWallJumpForce;  // impulse off a wall; the horizontal part is clamped
-  float SlidingForce = 40;     // extra push while sliding
-  float BigJumpForce = 1500;   // the fist's launch: about three times a normal jump
-  float UsualLimit = 4;        // normal top speed, units/s; the speed state raises it to 5
-  float SlidingLimit = 6;      // units/s: a slide outruns a run
+  float SlidingForce = 40;                            // extra push while sliding
+  float BigJumpForce = 1500;                          // the fist's launch: about three times a normal jump
+  float UsualLimit = 4;    // normal top speed, units/s; the speed state raises it to 5
+  float SlidingLimit = 6;  // units/s: a slide outruns a run
   float UsualGravity = chara::kNormalGravity;
-  float DownVelocity = 8;      // fast fall gravity scale
+  float DownVelocity = 8;                  // fast fall gravity scale
   float velLimitY = chara::kFallSpeedCap;  // fall-speed cap, units/s, the value the landing skill restores
-  int JumpLimit = 0;           // no air jump without the double-jump ability
-  glm::vec2 UpButton{1.2f, 1.2f};     // a held button grows by a fifth
+  int JumpLimit = 0;                       // no air jump without the double-jump ability
+  glm::vec2 UpButton{1.2f, 1.2f};          // a held button grows by a fifth
   glm::vec2 OriginButton{1.0f, 1.0f};
   float mass = 1;
-  glm::vec2 bodySize{0.55f, 1.3f};    // solid box, feet at the object's origin
-  float hitScale = 0.85f;             // damage and pickup boxes: a little inside the solid one
-  float friction = 0.4f;       // lets the figure stop on the floor and cling a little to walls
+  glm::vec2 bodySize{0.55f, 1.3f};  // solid box, feet at the object's origin
+  float hitScale = 0.85f;           // damage and pickup boxes: a little inside the solid one
+  float friction = 0.4f;            // lets the figure stop on the floor and cling a little to walls
   glm::vec3 start{0.3f, st::kFloorTop, 0.0f};  // stage centre, standing on the floor
 };
 

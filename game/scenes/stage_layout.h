@@ -29,8 +29,8 @@ constexpr float kSlabThickness = 0.8f;  // floor and ceiling slabs
 constexpr float kWallThickness = 0.6f;
 // Contact strips: thin trigger areas just inside each surface, deep enough that
 // a resting character always overlaps them, thin enough that a jump leaves them.
-constexpr float kStripDepth = 0.15f;    // inside the room
-constexpr float kStripOverlap = 0.1f;   // into the solid piece
+constexpr float kStripDepth = 0.15f;   // inside the room
+constexpr float kStripOverlap = 0.1f;  // into the solid piece
 
 // Where arrows start and aim (world units): the launchers and the arrow templates share these.
 constexpr float kTopLineY = 5.0f;               // top arrows wait at the view's top edge, over the ceiling

@@ -34,17 +34,17 @@ namespace scenes {
 namespace {
 
 struct TitleValues {
-  int moveX = 0;        // the loadout page slides to the centre
-  int movex = -2300;    // the main panel slides off to the left meanwhile, out of sight on wide screens too
-  int rankMovex = -2600;          // menu and points plate both leave the screen for the board
-  glm::vec2 BigSize{1.3f, 1.3f};  // the start button swells while the run loads
+  int moveX = 0;          // the loadout page slides to the centre
+  int movex = -2300;      // the main panel slides off to the left meanwhile, out of sight on wide screens too
+  int rankMovex = -2600;  // menu and points plate both leave the screen for the board
+  glm::vec2 BigSize{1.3f, 1.3f};                           // the start button swells while the run loads
   std::vector<float> AllSkillPositionsX{0, -1200, -2400};  // three pages of icons
   const char* titleMusic = "music_title";
   // The two plates at the top (reference pixels; the plate art's star takes its left fifth).
   glm::vec2 plateSize{500, 120};
   glm::vec2 bestAt{40, -30}, pointsAt{-44, -30};  // the board's way back returns the points to -44
-  float captionX = -60;  // centre of the caption
-  float numberX = 107;   // centre of the number's box, whose right end is 25 inside the border
+  float captionX = -60;                           // centre of the caption
+  float numberX = 107;  // centre of the number's box, whose right end is 25 inside the border
   float numberWidth = 235;
   // The mascot's object stands where the menu runs it (y = -1.2); its picture
   // hangs 0.3 of its height below that, so the feet meet the backgrounds' hills.
@@ -169,8 +169,9 @@ void buildStartScene(Scene& scene) {
   const char* barNames[] = {object::AsobikataB, object::CreditB, object::ShopB, object::SettingB,
                             object::RewardB};
   const char* barCaptions[] = {"あそびかた", "クレジット", "ショップ", "せってい", "ポイントGET"};
-  std::function<void()> barActions[] = {call(bm, &ButtonManager::OpenAsobikata), call(bm, &ButtonManager::OpenCredit),
-                                        nullptr, nullptr, call(bm, &ButtonManager::ClickReward)};
+  std::function<void()> barActions[] = {call(bm, &ButtonManager::OpenAsobikata),
+                                        call(bm, &ButtonManager::OpenCredit), nullptr, nullptr,
+                                        call(bm, &ButtonManager::ClickReward)};
   GameObject* barButtons[5] = {};
   for (int i = 0; i < 5; ++i) {
     barButtons[i] = &button(bar, barNames[i], "btn_wide", barCaptions[i], kCentre, {-720.0f + 360.0f * i, 0},
@@ -205,7 +206,8 @@ void buildStartScene(Scene& scene) {
   rank.pointText = points;
 
   // How-to-play pages and credits.
-  std::function<void()> nexts[] = {call(bm, &ButtonManager::OpenAsobikata2), call(bm, &ButtonManager::OpenAsobikata3),
+  std::function<void()> nexts[] = {call(bm, &ButtonManager::OpenAsobikata2),
+                                   call(bm, &ButtonManager::OpenAsobikata3),
                                    call(bm, &ButtonManager::OpenAsobikata4), nullptr};
   Ref<GameObject>* pages[] = {&bm.asobikata, &bm.asobikata2, &bm.asobikata3, &bm.asobikata4};
   for (int i = 0; i < 4; ++i) {

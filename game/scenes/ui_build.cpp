@@ -16,7 +16,8 @@ GameObject& canvas(Scene& scene, const std::string& name, int sortingOrder) {
   return c;
 }
 
-GameObject& rect(GameObject& parent, const std::string& name, glm::vec2 anchor, glm::vec2 pos, glm::vec2 size) {
+GameObject& rect(GameObject& parent, const std::string& name, glm::vec2 anchor, glm::vec2 pos,
+                 glm::vec2 size) {
   GameObject& o = parent.createChild(name);
   auto& rt = o.addComponent<RectTransform>();
   rt.setAnchors(anchor);

@@ -30,8 +30,8 @@ inline constexpr glm::vec2 kBottomLeft{0.0f, 0.0f}, kBottomRight{1.0f, 0.0f};
 qv::GameObject& canvas(qv::Scene& scene, const std::string& name, int sortingOrder = 0);
 qv::GameObject& rect(qv::GameObject& parent, const std::string& name, glm::vec2 anchor, glm::vec2 pos,
                      glm::vec2 size);
-qv::UIImage& image(qv::GameObject& parent, const std::string& name, const std::string& sprite, glm::vec2 anchor,
-                   glm::vec2 pos, glm::vec2 size);
+qv::UIImage& image(qv::GameObject& parent, const std::string& name, const std::string& sprite,
+                   glm::vec2 anchor, glm::vec2 pos, glm::vec2 size);
 qv::UIText& label(qv::GameObject& parent, const std::string& name, const std::string& text, glm::vec2 anchor,
                   glm::vec2 pos, float fontSize, glm::vec2 size = {600, 80});
 /// A button with a sprite and an optional centred caption; `onClick` fires on a tap.

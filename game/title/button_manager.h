@@ -14,8 +14,8 @@ class SkillManager;
 
 class ButtonManager : public qv::Behaviour {
  public:
-  int moveX = 0;   // anchored x the loadout page slides to when it opens
-  int movex = 0;   // anchored x the main panel slides to meanwhile
+  int moveX = 0;  // anchored x the loadout page slides to when it opens
+  int movex = 0;  // anchored x the main panel slides to meanwhile
   qv::Ref<qv::GameObject> Panel;
   qv::Ref<qv::GameObject> SkillPage;
   qv::Ref<SkillManager> skillManager;

@@ -89,7 +89,8 @@ void ShopManager::movePage(int step) {
 void ShopManager::showThumbnails() {
   for (int i = 0; i < kFrames; ++i) {
     WakuManager* w = frame(i);
-    if (w && w->BackNum >= 0 && w->BackNum < static_cast<int>(Backs.size())) w->ShowThumbnail(Backs[w->BackNum]);
+    if (w && w->BackNum >= 0 && w->BackNum < static_cast<int>(Backs.size()))
+      w->ShowThumbnail(Backs[w->BackNum]);
   }
 }
 
@@ -97,7 +98,8 @@ void ShopManager::setButtonFace(bool useFace) {
   if (qv::GameObject* b = Button.get()) {
     if (auto* img = b->getComponent<qv::UIImage>()) img->sprite = useFace ? UseButton : BuyButton;
     // Both faces may share a picture: the caption tells them apart.
-    if (auto* caption = b->getComponentInChildren<qv::UIText>(true)) caption->text = useFace ? "つかう" : "かう";
+    if (auto* caption = b->getComponentInChildren<qv::UIText>(true))
+      caption->text = useFace ? "つかう" : "かう";
   }
 }
 
@@ -106,7 +108,8 @@ void ShopManager::FrameTapped(WakuManager& w) {
   if (n < 0 || n >= static_cast<int>(Backs.size())) return;
   play(IconClick);
   if (auto* t = Word.get(); t && n < static_cast<int>(BackSetumei.size())) t->text = BackSetumei[n];
-  if (auto* t = Word2.get(); t && n < static_cast<int>(BackMoney.size())) t->text = std::to_string(BackMoney[n]);
+  if (auto* t = Word2.get(); t && n < static_cast<int>(BackMoney.size()))
+    t->text = std::to_string(BackMoney[n]);
   if (auto* img = BackGround.get()) img->sprite = Backs[n];
   if (auto* b = Button.get()) b->setActive(true);
   if (auto* t = Word1.get()) t->text = "ポイント";
@@ -121,8 +124,10 @@ void ShopManager::FrameTapped(WakuManager& w) {
 }
 
 void ShopManager::BuyOrUse() {
-  if (owned(ClickedIconNum)) UseBackGround();
-  else BuyBackGround();
+  if (owned(ClickedIconNum))
+    UseBackGround();
+  else
+    BuyBackGround();
 }
 
 void ShopManager::BuyBackGround() {

@@ -26,14 +26,14 @@ class ShopManager : public qv::Behaviour {
   std::vector<qv::Ref<qv::UIText>> IconTexts;
   std::vector<qv::Ref<WakuManager>> wakuManagers;
   qv::Ref<MoneyManager> moneyManager;
-  std::vector<bool> isBuyBacks;          // owned flags by number
-  qv::Ref<qv::UIImage> BackGround;       // preview of the tapped background
+  std::vector<bool> isBuyBacks;     // owned flags by number
+  qv::Ref<qv::UIImage> BackGround;  // preview of the tapped background
   qv::Ref<qv::UIText> Word, Word1, Word2;
   qv::Ref<WakuManager> ClickedIcon;
   int ClickedIconNum = 0;
   glm::vec2 OriginSize{1, 1}, BigSize{1, 1};  // frame scales at rest and tapped (scene values)
   static inline int BackGroundNum = 0;
-  std::string UseButton, BuyButton;      // the action button's two faces
+  std::string UseButton, BuyButton;  // the action button's two faces
   qv::Ref<qv::GameObject> Button;
   qv::Ref<qv::GameObject> ShopPanel;
   qv::Ref<qv::SpriteRenderer> startBack;

@@ -1,8 +1,8 @@
 #pragma once
 // An icon frame of the shop (and an equipped slot of the loadout page).
+#include <string>
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
-#include <string>
 
 #include "engine/ui/ui_image.h"
 
@@ -10,9 +10,9 @@ class ShopManager;
 
 class WakuManager : public qv::Behaviour {
  public:
-  int BackNum = 0;      // background shown by this frame (frame i starts at i)
+  int BackNum = 0;                 // background shown by this frame (frame i starts at i)
   qv::Ref<qv::UIImage> thumbnail;  // the small picture of background BackNum, if the frame has one
-  bool isIn = false;    // loadout slot holds an icon
+  bool isIn = false;               // loadout slot holds an icon
   int ClickedCount = 0;
 
   void awake() override;

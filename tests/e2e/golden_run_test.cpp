@@ -69,8 +69,8 @@ TEST(GoldenRuns, HeadlessJsonMatchesTheRecordedRuns) {
   ASSERT_FALSE(cases.empty());
   std::vector<std::string> got;
   for (size_t i = 0; i < cases.size(); ++i) {
-    const fs::path data = fs::temp_directory_path() / ("quiver_golden_" + std::to_string(getpid()) + "_" +
-                                                        std::to_string(i));
+    const fs::path data =
+        fs::temp_directory_path() / ("quiver_golden_" + std::to_string(getpid()) + "_" + std::to_string(i));
     fs::remove_all(data);
     fs::create_directories(data);
     int status = -1;

@@ -49,7 +49,7 @@ struct Shot {
 
 bool whiteish(SDL_Color c) { return c.r > 235 && c.g > 235 && c.b > 235; }
 bool cream(SDL_Color c) { return c.r > 240 && c.g > 228 && c.b > 195 && c.b < 235; }  // the light panels
-bool ink(SDL_Color c) { return c.r < 110 && c.g < 100 && c.b < 90; }                 // dark panel text
+bool ink(SDL_Color c) { return c.r < 110 && c.g < 100 && c.b < 90; }                  // dark panel text
 bool orange(SDL_Color c) { return c.r > 220 && c.g > 120 && c.g < 190 && c.b < 80; }  // buttons, headers
 bool dark(SDL_Color c) { return c.r + c.g + c.b < 300; }
 bool sky(SDL_Color c) { return c.b > 200 && c.b > c.r + 40; }
@@ -184,8 +184,9 @@ TEST_F(ScreenshotTest, RunSceneShowsStageFigureButtonsAndScore) {
   EXPECT_GT(a.count(400, 430, 560, 470, sky), 0.8 * 160 * 40);
   // Stage: the floor slab is stone, not sky.
   EXPECT_EQ(a.count(330, 585, 930, 600, sky), 0);
-  EXPECT_GT(a.count(330, 585, 930, 600, [](SDL_Color c) { return !whiteish(c) && c.r < 200 && c.b - c.r < 60; }),
-            600 * 15 * 8 / 10);
+  EXPECT_GT(
+      a.count(330, 585, 930, 600, [](SDL_Color c) { return !whiteish(c) && c.r < 200 && c.b - c.r < 60; }),
+      600 * 15 * 8 / 10);
   // The figure stands on the floor near the stage centre (x 0.3 units right of the middle).
   int pixels = 0;
   const double x = figureX(a, pixels);

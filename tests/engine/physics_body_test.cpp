@@ -171,8 +171,10 @@ PileResult pileRun() {
         "piece" + std::to_string(i),
         [&r, i](GameObject& o) {
           o.addComponent<Rigidbody2D>().setAngularVelocity(float(i) * 10.0f);
-          if (i % 2) o.addComponent<CircleCollider2D>().setRadius(0.4f);
-          else o.addComponent<BoxCollider2D>().setSize({0.8f, 0.6f});
+          if (i % 2)
+            o.addComponent<CircleCollider2D>().setRadius(0.4f);
+          else
+            o.addComponent<BoxCollider2D>().setSize({0.8f, 0.6f});
           o.addComponent<ContactNotes>().out = &r.contacts;
         },
         glm::vec3(at, 0), float(i) * 7.0f);
@@ -201,10 +203,13 @@ TEST(PhysicsDeterminismTest, IdenticalRunsGiveIdenticalPosesAndContacts) {
 
 TEST_F(PhysicsBodyTest, RemovingTheBodyLeavesAStaticColliderAndAddingOneMakesItFall) {
   GameObject& box = spawnBox(engine_, "box", {0, 0});
-  GameObject& ball = engine_.spawn("ball", [](GameObject& o) {
-    o.addComponent<Rigidbody2D>();
-    o.addComponent<CircleCollider2D>().setRadius(0.25f);
-  }, glm::vec3(0, 3, 0));
+  GameObject& ball = engine_.spawn(
+      "ball",
+      [](GameObject& o) {
+        o.addComponent<Rigidbody2D>();
+        o.addComponent<CircleCollider2D>().setRadius(0.25f);
+      },
+      glm::vec3(0, 3, 0));
   run(5);
   engine_.destroy(box.getComponent<Rigidbody2D>());
   run(1);

@@ -66,8 +66,10 @@ void expectMatched() {
     const bool trigger = ev.rfind("Trigger", 0) == 0;
     const std::string key = l.substr(0, a) + (trigger ? " T " : " C ") + l.substr(b + 1);
     const std::string phase = ev.substr(trigger ? 7 : 9);
-    if (phase == "Enter") EXPECT_FALSE(inside[key]) << l;
-    else EXPECT_TRUE(inside[key]) << l;
+    if (phase == "Enter")
+      EXPECT_FALSE(inside[key]) << l;
+    else
+      EXPECT_TRUE(inside[key]) << l;
     inside[key] = phase != "Exit";
   }
 }
@@ -128,8 +130,14 @@ class PhysicsContactTest : public ::testing::Test {
 
 TEST_F(PhysicsContactTest, BodyLandsOnEachFloorShapeThenLeavesWhenPushed) {
   const std::vector<std::pair<std::string, Build>> floors{
-      {"box", [](GameObject& o) { o.addComponent<BoxCollider2D>().setSize({4, 1}); }},
-      {"edge", [](GameObject& o) { o.addComponent<EdgeCollider2D>().setPoints({{-2, 0.5f}, {2, 0.5f}}); }},
+      {"box",
+       [](GameObject& o) {
+         o.addComponent<BoxCollider2D>().setSize({4, 1});
+       }},
+      {"edge",
+       [](GameObject& o) {
+         o.addComponent<EdgeCollider2D>().setPoints({{-2, 0.5f}, {2, 0.5f}});
+       }},
       // A concave U: the box lands in its dip, on the bottom bar.
       {"polygon", [](GameObject& o) {
          o.addComponent<PolygonCollider2D>().setPoints(
@@ -140,7 +148,13 @@ TEST_F(PhysicsContactTest, BodyLandsOnEachFloorShapeThenLeavesWhenPushed) {
     journal.clear();
     Engine e(1);
     auto spawnWith = [&](const std::string& name, glm::vec2 at, const Build& b) -> GameObject& {
-      return e.spawn(name, [&](GameObject& o) { b(o); o.addComponent<Listener>(); }, glm::vec3(at, 0));
+      return e.spawn(
+          name,
+          [&](GameObject& o) {
+            b(o);
+            o.addComponent<Listener>();
+          },
+          glm::vec3(at, 0));
     };
     spawnWith("floor", {0, 0}, build);
     GameObject& box = spawnWith("box", {0, 1.5f}, [](GameObject& o) {
@@ -153,10 +167,10 @@ TEST_F(PhysicsContactTest, BodyLandsOnEachFloorShapeThenLeavesWhenPushed) {
     EXPECT_GT(count("box CollisionStay floor"), 10);
     EXPECT_NEAR(box.transform().position().y, 0.75f, 0.02f);  // resting on top of the surface
     const Collision2D& c = box.getComponent<Listener>()->lastEnter;
-    EXPECT_NEAR(c.normal.y, 1.0f, 1e-3f);          // the floor pushes up
-    EXPECT_GT(c.relativeVelocity.y, 1.0f);          // floor minus a falling box: upward
+    EXPECT_NEAR(c.normal.y, 1.0f, 1e-3f);   // the floor pushes up
+    EXPECT_GT(c.relativeVelocity.y, 1.0f);  // floor minus a falling box: upward
     EXPECT_FALSE(c.contacts.empty());
-    EXPECT_EQ(c.rigidbody, nullptr);                // the floor has no body
+    EXPECT_EQ(c.rigidbody, nullptr);  // the floor has no body
     EXPECT_EQ(c.otherRigidbody, box.getComponent<Rigidbody2D>());
     box.getComponent<Rigidbody2D>()->setVelocity({0, 8});
     for (int i = 0; i < 10; ++i) e.frame(kFrame);
@@ -171,7 +185,8 @@ TEST_F(PhysicsContactTest, DynamicBodyPassesThroughStaticTrigger) {
   GameObject& ball = floater("ball", {-3, 0});
   ball.getComponent<Rigidbody2D>()->setVelocity({5, 0});  // 0.1 m per step
   run(60);
-  for (const std::string side : {"ball TriggerEnter zone", "zone TriggerEnter ball"}) EXPECT_EQ(count(side), 1);
+  for (const std::string side : {"ball TriggerEnter zone", "zone TriggerEnter ball"})
+    EXPECT_EQ(count(side), 1);
   for (const std::string side : {"ball TriggerExit zone", "zone TriggerExit ball"}) EXPECT_EQ(count(side), 1);
   // Overlapping while |x| < 0.75, i.e. about 15 steps; the first one is the Enter.
   EXPECT_NEAR(count("ball TriggerStay zone"), 14, 1);
@@ -293,7 +308,10 @@ TEST_F(PhysicsContactTest, ColliderLeavingMidContactEndsThePairForTheSurvivor) {
     journal.clear();
     Engine e(1);
     auto make = [&](const std::string& name, const Build& b) -> GameObject& {
-      return e.spawn(name, [&](GameObject& o) { b(o); o.addComponent<Listener>(); });
+      return e.spawn(name, [&](GameObject& o) {
+        b(o);
+        o.addComponent<Listener>();
+      });
     };
     GameObject& zone = make("zone", [](GameObject& o) { o.addComponent<BoxCollider2D>().setTrigger(true); });
     GameObject& ball = make("ball", [](GameObject& o) {
@@ -305,10 +323,18 @@ TEST_F(PhysicsContactTest, ColliderLeavingMidContactEndsThePairForTheSurvivor) {
     const std::string survivor = c.how == Leave::DestroyBall ? "zone" : "ball";
     const std::string leaver = c.how == Leave::DestroyBall ? "ball" : "zone";
     switch (c.how) {
-      case Leave::DestroyZone: e.destroy(&zone); break;
-      case Leave::DestroyBall: e.destroy(&ball); break;
-      case Leave::DisableZoneCollider: zone.getComponent<Collider2D>()->setEnabled(false); break;
-      case Leave::DeactivateZone: zone.setActive(false); break;
+      case Leave::DestroyZone:
+        e.destroy(&zone);
+        break;
+      case Leave::DestroyBall:
+        e.destroy(&ball);
+        break;
+      case Leave::DisableZoneCollider:
+        zone.getComponent<Collider2D>()->setEnabled(false);
+        break;
+      case Leave::DeactivateZone:
+        zone.setActive(false);
+        break;
     }
     for (int i = 0; i < 5; ++i) e.frame(kFrame);
     EXPECT_EQ(count(survivor + " TriggerExit " + leaver), 1);
@@ -316,10 +342,13 @@ TEST_F(PhysicsContactTest, ColliderLeavingMidContactEndsThePairForTheSurvivor) {
     EXPECT_EQ(count(survivor + " TriggerEnter " + leaver), 1);
     if (c.how == Leave::DestroyZone || c.how == Leave::DestroyBall) continue;
     // Coming back starts a fresh pair.
-    if (c.how == Leave::DisableZoneCollider) zone.getComponent<Collider2D>()->setEnabled(true);
-    else zone.setActive(true);
+    if (c.how == Leave::DisableZoneCollider)
+      zone.getComponent<Collider2D>()->setEnabled(true);
+    else
+      zone.setActive(true);
     for (int i = 0; i < 3; ++i) e.frame(kFrame);
-    const std::vector<std::string> want{"ball TriggerEnter zone", "ball TriggerExit zone", "ball TriggerEnter zone"};
+    const std::vector<std::string> want{"ball TriggerEnter zone", "ball TriggerExit zone",
+                                        "ball TriggerEnter zone"};
     EXPECT_EQ(changes("ball"), want);
   }
 }

@@ -107,8 +107,9 @@ TEST_F(SaveStoreTest, AFileHeldByAnotherWriterIsLeftAloneNotMovedAside) {
   { qv::SaveStore(path).saveInt("playnum", 4); }
   sqlite3* holder = nullptr;
   ASSERT_EQ(sqlite3_open(path.c_str(), &holder), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(holder, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr),
-            SQLITE_OK);
+  ASSERT_EQ(
+      sqlite3_exec(holder, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr),
+      SQLITE_OK);
   {
     qv::SaveStore s(path, kShortWait);
     EXPECT_FALSE(s.persistent());  // works in memory for now

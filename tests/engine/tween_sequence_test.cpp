@@ -48,7 +48,7 @@ TEST_F(TweenSequenceTest, AnElementEndingMidFrameHandsOnItsLeftoverTime) {
   Tweens::sequence(o)
       .append(Tweens::moveX(o, 1, 0.3f).setEase(Ease::Linear))
       .append(Tweens::moveX(o, 3, 0.3f).setEase(Ease::Linear));  // starts where the first ended
-  run(2, 0.25f);  // 0.5 s: the second has had 0.2 s
+  run(2, 0.25f);                                                 // 0.5 s: the second has had 0.2 s
   EXPECT_NEAR(o.transform().position().x, 1 + 2 * (0.2f / 0.3f), 1e-5f);
 }
 
@@ -87,7 +87,7 @@ TEST_F(TweenSequenceTest, RestartRewindsAndYoyoPlaysBack) {
         .append(Tweens::moveY(*o, 1, 0.5f).setEase(Ease::Linear))
         .setLoops(2, o == &a ? LoopType::Restart : LoopType::Yoyo);
   }
-  run(5, 0.25f);  // 1.25 s: 0.25 s into the second loop
+  run(5, 0.25f);                                               // 1.25 s: 0.25 s into the second loop
   EXPECT_EQ(a.transform().position(), glm::vec3(0.5f, 0, 0));  // y back at its start
   EXPECT_EQ(b.transform().position(), glm::vec3(1, 0.5f, 0));  // y on its way back
   run(3, 0.25f);

@@ -63,7 +63,7 @@ TEST_F(TweenTest, StartValueIsTakenAfterTheDelayAndLeftoverTimeIsKept) {
   dialTo(d, 10.0f, 1.0f).setEase(Ease::Linear).setDelay(0.5f);
   run(2, 0.2f);  // 0.4 s: still waiting
   EXPECT_EQ(d.value, 0.0f);
-  d.value = 4;  // moved by someone else before the tween starts
+  d.value = 4;   // moved by someone else before the tween starts
   run(1, 0.2f);  // 0.6 s: 0.1 s past the delay
   EXPECT_NEAR(d.value, 4.6f, 1e-5f);
 }
@@ -88,9 +88,8 @@ TEST_F(TweenTest, LoopTypes) {
     LoopType type;
     float at1_25, atEnd;
   };
-  const Case cases[] = {{LoopType::Restart, 0.25f, 1.0f},
-                        {LoopType::Yoyo, 0.75f, 1.0f},
-                        {LoopType::Incremental, 1.25f, 3.0f}};
+  const Case cases[] = {
+      {LoopType::Restart, 0.25f, 1.0f}, {LoopType::Yoyo, 0.75f, 1.0f}, {LoopType::Incremental, 1.25f, 3.0f}};
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.type));
     Dial& d = *spawn().getComponent<Dial>();

@@ -40,36 +40,60 @@ TEST_F(TweenTransformTest, EveryShortcutEndsExactlyOnItsEnd) {
   };
   const glm::vec3 one(1), start(1, 2, 0);
   const Case cases[] = {
-      {"move", [](GameObject& o) { return Tweens::move(o, {4, -3, 0}, 0.7f); }, {{4, -3, 0}, 0, one}},
-      {"localMove", [](GameObject& o) { return Tweens::localMove(o, {0.3f, 0.7f, 0}, 0.7f); },
+      {"move",
+       [](GameObject& o) {
+         return Tweens::move(o, {4, -3, 0}, 0.7f);
+       },
+       {{4, -3, 0}, 0, one}},
+      {"localMove",
+       [](GameObject& o) {
+         return Tweens::localMove(o, {0.3f, 0.7f, 0}, 0.7f);
+       },
        {{0.3f, 0.7f, 0}, 0, one}},
       {"moveX", [](GameObject& o) { return Tweens::moveX(o, 7.1f, 0.7f); }, {{7.1f, 2, 0}, 0, one}},
       {"moveY", [](GameObject& o) { return Tweens::moveY(o, -0.9f, 0.7f); }, {{1, -0.9f, 0}, 0, one}},
-      {"relative", [](GameObject& o) { return Tweens::localMoveX(o, 0.5f, 0.7f).setRelative(); },
+      {"relative",
+       [](GameObject& o) { return Tweens::localMoveX(o, 0.5f, 0.7f).setRelative(); },
        {{1.5f, 2, 0}, 0, one}},
       {"rotate", [](GameObject& o) { return Tweens::rotate(o, 720, 0.7f); }, {start, 720, one}},
       {"scale", [](GameObject& o) { return Tweens::scale(o, 2.5f, 0.7f); }, {start, 0, {2.5f, 2.5f, 1}}},
-      {"path", [](GameObject& o) { return Tweens::path(o, {{3, 3, 0}, {5, 0, 0}}, 0.7f); },
+      {"path",
+       [](GameObject& o) {
+         return Tweens::path(o, {{3, 3, 0}, {5, 0, 0}}, 0.7f);
+       },
        {{5, 0, 0}, 0, one}},
-      {"closed path", [](GameObject& o) { return Tweens::path(o, {{3, 3, 0}, {5, 0, 0}}, 0.7f, true); },
+      {"closed path",
+       [](GameObject& o) {
+         return Tweens::path(o, {{3, 3, 0}, {5, 0, 0}}, 0.7f, true);
+       },
        {start, 0, one}},
-      {"jump", [](GameObject& o) { return Tweens::jump(o, {6, 2, 0}, 3, 2, 0.7f); }, {{6, 2, 0}, 0, one}},
-      {"punch", [](GameObject& o) { return Tweens::punchPosition(o, {1, 1, 0}, 0.7f); }, {start, 0, one}},
-      {"punch scale", [](GameObject& o) { return Tweens::punchScale(o, {0.5f, 0.5f, 0}, 0.7f); },
+      {"jump",
+       [](GameObject& o) {
+         return Tweens::jump(o, {6, 2, 0}, 3, 2, 0.7f);
+       },
+       {{6, 2, 0}, 0, one}},
+      {"punch",
+       [](GameObject& o) {
+         return Tweens::punchPosition(o, {1, 1, 0}, 0.7f);
+       },
        {start, 0, one}},
-      {"punch rotation", [](GameObject& o) { return Tweens::punchRotation(o, 30, 0.7f); },
+      {"punch scale",
+       [](GameObject& o) {
+         return Tweens::punchScale(o, {0.5f, 0.5f, 0}, 0.7f);
+       },
        {start, 0, one}},
+      {"punch rotation", [](GameObject& o) { return Tweens::punchRotation(o, 30, 0.7f); }, {start, 0, one}},
       {"shake", [](GameObject& o) { return Tweens::shakePosition(o, 0.7f, 0.5f); }, {start, 0, one}},
       {"shake scale", [](GameObject& o) { return Tweens::shakeScale(o, 0.7f, 0.3f); }, {start, 0, one}},
-      {"shake rotation", [](GameObject& o) { return Tweens::shakeRotation(o, 0.7f, 20); },
-       {start, 0, one}},
+      {"shake rotation", [](GameObject& o) { return Tweens::shakeRotation(o, 0.7f, 20); }, {start, 0, one}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     GameObject& o = spawn();
     bool moved = false;
-    c.make(o).onUpdate([&] { moved = moved || poseOf(o).position != start || poseOf(o).rotation != 0 ||
-                                     poseOf(o).scale != one; });
+    c.make(o).onUpdate([&] {
+      moved = moved || poseOf(o).position != start || poseOf(o).rotation != 0 || poseOf(o).scale != one;
+    });
     run(8, 0.1f);
     const Pose p = poseOf(o);
     EXPECT_TRUE(moved);

@@ -184,7 +184,8 @@ TEST_F(UiFixture, WhatIsDrawnOverAButtonDecidesWhereATouchGoes) {
 
 TEST(UiInputField, TypedAndComposedTextRespectsTheLimit) {
   Engine engine{1};
-  engine.registerScene("f", [](Scene& s) { s.create("Field").addComponent<UIInputField>().characterLimit = 4; });
+  engine.registerScene("f",
+                       [](Scene& s) { s.create("Field").addComponent<UIInputField>().characterLimit = 4; });
   ASSERT_TRUE(engine.loadNow("f"));
   auto* f = engine.find("Field")->getComponent<UIInputField>();
   std::string ended;

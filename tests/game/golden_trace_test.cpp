@@ -34,9 +34,9 @@ std::string line(qv::Engine& e, int second) {
   float hearts = -1;
   if (qv::GameObject* h = e.findWithTag(tag::HPmanage)) hearts = h->getComponent<HPmanager>()->HPnum;
   char buf[256];
-  std::snprintf(buf, sizeof buf, "t=%d score=%d near=%d arrows=%ld objects=%zu hearts=%g x=%.9g y=%.9g r=%.9g",
-                second, WorldManager::score, WorldManager::KamikaihiNum, ArrowStats::spawned, n, hearts, sx, sy,
-                sr);
+  std::snprintf(buf, sizeof buf,
+                "t=%d score=%d near=%d arrows=%ld objects=%zu hearts=%g x=%.9g y=%.9g r=%.9g", second,
+                WorldManager::score, WorldManager::KamikaihiNum, ArrowStats::spawned, n, hearts, sx, sy, sr);
   return buf;
 }
 

@@ -32,8 +32,10 @@ TEST_F(RunPresentationTest, ButtonsSitInTheBottomCorners) {
     const qv::ScreenRect r = qv::RectLayout::rectOf(*engine.find(c.name));
     EXPECT_GT(r.min.y, 1080 * 0.6f) << c.name;
     EXPECT_LE(r.max.y, 1080) << c.name;
-    if (c.left) EXPECT_LT(r.max.x, 1920 * 0.3f) << c.name;
-    else EXPECT_GT(r.min.x, 1920 * 0.7f) << c.name;
+    if (c.left)
+      EXPECT_LT(r.max.x, 1920 * 0.3f) << c.name;
+    else
+      EXPECT_GT(r.min.x, 1920 * 0.7f) << c.name;
   }
   const qv::ScreenRect score = qv::RectLayout::rectOf(*engine.find("ScoreText"));
   EXPECT_NEAR(score.centre().x, 960, 1);
@@ -54,8 +56,8 @@ TEST_F(RunPresentationTest, HeldKeyScalesItsButtonAndDrivesTheCharacter) {
   struct Case {
     const char* key;
     const char* button;
-  } cases[] = {{"Left", "LeftButton"}, {"A", "LeftButton"}, {"Space", "JumpButton"}, {"Down", "DownButton"},
-               {"S", "DownButton"}, {"Right", "RightButton"}};
+  } cases[] = {{"Left", "LeftButton"}, {"A", "LeftButton"}, {"Space", "JumpButton"},
+               {"Down", "DownButton"}, {"S", "DownButton"}, {"Right", "RightButton"}};
   for (const auto& k : cases) {
     router.keyDown(engine, k.key);
     EXPECT_TRUE(button(k.button).isPressed()) << k.key;

@@ -95,7 +95,8 @@ TEST_F(TitleMenuTest, PagesCreditsRewardDialogAndLinks) {
   bm->NoReward();
   EXPECT_FALSE(bm->RewardPanel->activeSelf());
 
-  qv::Settings::setForTesting({{"links.survey", "https://example.org/form"}, {"links.social", "javascript:alert(1)"}});
+  qv::Settings::setForTesting(
+      {{"links.survey", "https://example.org/form"}, {"links.social", "javascript:alert(1)"}});
   bm->OpenAnketo();
   bm->OpenTwitter();  // not a web address: refused
   bm->OpenYoutube();  // unset: the built-in address

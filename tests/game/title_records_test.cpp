@@ -28,8 +28,8 @@ TEST_F(TitleSceneTest, BookingKeepsTheLongestRunAndTheBestScoreAndCountsEachRunO
   };
   const Run runs[] = {
       {60, 50, 3, 60, 50, 1, 50},
-      {45, 50, 2, 60, 50, 2, 100},   // shorter, equal score: records stay
-      {75, 80, 0, 75, 80, 3, 180},   // longer and better: both replaced
+      {45, 50, 2, 60, 50, 2, 100},  // shorter, equal score: records stay
+      {75, 80, 0, 75, 80, 3, 180},  // longer and better: both replaced
   };
   int nearTotal = 0;
   for (const Run& r : runs) {

@@ -21,9 +21,7 @@ class ShopTest : public TitleSceneTest {
   WakuManager& frame(int i) { return *shop->wakuManagers[static_cast<size_t>(i)].get(); }
   bool highlighted(int i) { return frame(i).image()->color == glm::vec4(1, 1, 0, 1); }
   std::string label(int i) { return shop->IconTexts[static_cast<size_t>(i)]->text; }
-  void give(int points) {
-    money->AddMoney(points);
-  }
+  void give(int points) { money->AddMoney(points); }
   ShopManager* shop = nullptr;
   MoneyManager* money = nullptr;
 };
