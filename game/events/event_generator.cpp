@@ -1,15 +1,24 @@
 #include "game/events/event_generator.h"
 
+#include <string>
+
+#include "engine/core/require.h"
 #include "game/events/event.h"
 #include "game/events/event_root.h"
 #include "game/events/event_stats.h"
+#include "game/run/world_manager.h"
 
 void EventGenerator::update() {
   if (!isEvent) return;
   isEvent = false;
   const Event* e = eve.get();
-  if (!e || e->number < 0 || e->number >= static_cast<int>(EvePre.size())) return;
-  const qv::Template& t = EvePre[static_cast<size_t>(e->number)];
-  if (!t) return;
-  EventStats::record(t.name, &events::spawnEvent(t), true);
+  const int n = e ? e->number : -1;
+  const qv::Template* t =
+      n >= 0 && n < static_cast<int>(EvePre.size()) ? &EvePre[static_cast<size_t>(n)] : nullptr;
+  // The director waits for the end flag: a pick that cannot be spawned ends at once.
+  if (!qv::require(t && *t, gameObject(), "event template for number " + std::to_string(n))) {
+    WorldManager::reEvent = true;
+    return;
+  }
+  EventStats::record(t->name, &events::spawnEvent(*t), true);
 }

@@ -1,6 +1,7 @@
 #include "game/events/event_root.h"
 
 #include "engine/core/engine.h"
+#include "engine/core/require.h"
 #include "game/run/player_information.h"
 #include "game/run/world_manager.h"
 
@@ -15,6 +16,12 @@ void EventRoot::raiseEndFlag() {
   if (flagRaised_) return;
   flagRaised_ = true;
   if (!isdubble && !isRare) WorldManager::reEvent = true;
+}
+
+bool EventRoot::require(bool present, std::string_view what) {
+  if (qv::require(present, gameObject(), what)) return true;
+  EndEvent();
+  return false;
 }
 
 EventRoot::Shared EventRoot::lookUp() {

@@ -8,7 +8,11 @@
 //     the flag no earlier than its start();
 //   - when its work is done it calls EndEvent(): the end flag is raised once
 //     (never by a flagged member or a rare event) and the root object goes;
-//   - it looks the shared run objects up in its creation step (lookUp).
+//   - it looks the shared run objects up in its creation step (lookUp); one it
+//     cannot run without goes through require(), which ends the event when the
+//     lookup failed, so the director is never left waiting for the end flag.
+#include <string_view>
+
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
@@ -42,6 +46,9 @@ class EventRoot : public qv::Behaviour {
   };
   /// Call from start(): the objects every event may rely on.
   static Shared lookUp();
+  /// Returns `present`; when it is false, logs that this event went without `what`
+  /// and ends it (end flag included). The caller returns at once.
+  bool require(bool present, std::string_view what);
 
  private:
   bool ended_ = false;

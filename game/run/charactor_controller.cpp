@@ -4,6 +4,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/require.h"
 #include "engine/physics/colliders_2d.h"
 #include "engine/physics/rigidbody_2d.h"
 #include "game/events/event.h"
@@ -316,7 +317,7 @@ void CharactorController::runEndingChecks() {
 void CharactorController::EndRun(const std::string& cause) {
   OnceGameOver = true;
   HPmanager* hp = hpM.get();
-  if (!hp) return;
+  if (!qv::require(hp, gameObject(), "HPmanager to end the run")) return;
   hpN = hp->HPnum;
   EventStats::hit(cause, static_cast<int>(hpN), 0, true);
   for (int k = 0; k < hpN; ++k) {

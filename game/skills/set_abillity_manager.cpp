@@ -1,5 +1,6 @@
 #include "game/skills/set_abillity_manager.h"
 
+#include "engine/core/require.h"
 #include "game/run/charactor_controller.h"
 #include "game/title/button_manager.h"
 
@@ -18,7 +19,7 @@ void SetAbillityManager::awake() {
 
 void SetAbillityManager::UseSkill(int skillNum) {
   CharactorController* c = charactorController.get();
-  if (!c) return;
+  if (!qv::require(c, gameObject(), "CharactorController for the ability")) return;
   switch (skillNum) {
     case skills::speedUp:
       // The controller puts velLimit back to UsualLimit every step on dry

@@ -1,6 +1,7 @@
 #include "game/skills/use_skill_manager.h"
 
 #include "engine/core/engine.h"
+#include "engine/core/require.h"
 #include "game/skills/set_skill_manager.h"
 #include "game/skills/skill_names.h"
 
@@ -12,5 +13,7 @@ void UseSkillManager::onEnable() {
 
 void UseSkillManager::OnClick() {
   if (!setSkillManager) onEnable();  // the executor may wake after the button
-  if (SetSkillManager* s = setSkillManager.get()) s->UseSkill(skillNum);
+  SetSkillManager* s = setSkillManager.get();
+  if (!qv::require(s, gameObject(), "SetSkillManager for the skill")) return;
+  s->UseSkill(skillNum);
 }

@@ -1,6 +1,7 @@
 #include "game/title/button_manager.h"
 
 #include "engine/core/engine.h"
+#include "engine/core/require.h"
 #include "engine/platform/browser.h"
 #include "engine/platform/settings.h"
 #include "engine/present/animator.h"
@@ -131,7 +132,7 @@ void ButtonManager::Back2() {
 
 void ButtonManager::ChangeCancel() {
   SkillManager* m = skillManager.get();
-  if (!m) return;
+  if (!qv::require(m, gameObject(), "SkillManager to cancel the change")) return;
   setActive(m->SkillPanel, false);
   setActive(m->ChangeWord, false);
   m->isChangeSkill = false;

@@ -1,5 +1,5 @@
 // The director: pause, pick, announcement letters, spawn, end flag, slowed
-// arrows, and the empty list.
+// arrows, the empty list, and events that cannot run.
 #include <cmath>
 
 #include "engine/core/log.h"
@@ -12,7 +12,10 @@
 #include "game/arrows/level_manager.h"
 #include "game/events/event_stats.h"
 #include "game/run/hp_manager.h"
+#include "game/run/player_information.h"
+#include "game/run/run_names.h"
 #include "game/run/world_manager.h"
+#include "game/scenes/run_events.h"
 #include "game/scenes/run_items.h"
 
 namespace {
@@ -165,6 +168,36 @@ TEST_F(EventSceneTest, WithNoEventRegisteredTheDirectorLogsOnceAndAnnouncesNothi
   step(static_cast<float>(eve->span) * 2 + 10);
   EXPECT_TRUE(EventStats::events.empty());
   for (size_t k = 0; k < eve->texts.size(); ++k) EXPECT_EQ(local(eve->texts[k]), eve->StartPositions[k]);
+}
+
+TEST_F(EventSceneTest, AnEventThatCannotRunEndsItselfTheLogSaysWhatWasMissingAndTheDirectorGoesOn) {
+  struct Case {
+    const char* what;
+    qv::Template tmpl;
+    bool withoutRegistry;  // the run's registry is out of reach when the event looks it up
+    const char* line;
+  };
+  const auto real = scenes::runEvents();
+  const Case cases[] = {
+      {"chase without its registry", real[static_cast<size_t>(scenes::eventNumber("PakupakuMan"))].tmpl, true,
+       "PakupakuMan: stopped, no PlayerInformation registry"},
+      {"a pick with no template", qv::Template{}, false,
+       "EventGenerator: stopped, no event template for number 0"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    reload({{k.tmpl, "テスト"}});
+    if (k.withoutRegistry) PlayerInformation::find()->gameObject().setTag("Untagged");
+    const float cycle = static_cast<float>(eve->span) + 5.7f;
+    // Each pick fails, ends at once, and the next pause starts: the run is never stuck.
+    for (size_t pick = 1; pick <= 2; ++pick) {
+      step(cycle);
+      EXPECT_EQ(qv::Log::count(k.line), pick);
+      EXPECT_TRUE(eve->isCount);
+      EXPECT_FALSE(WorldManager::reEvent);  // taken by the director
+    }
+    EXPECT_EQ(engine.find("PakupakuMan"), nullptr);
+  }
 }
 
 TEST_F(EventSceneTest, TheRunSceneCarriesTheRealListAndTheInvulnerableSwitch) {

@@ -23,7 +23,8 @@ void PakupakuMan::start() {
     cameraX_ = s.camera->transform().position().x;
   }
   PlayerInformation* info = s.info;
-  if (!info) return;
+  // Without the registry there are no launchers or walls to switch: the chase cannot run.
+  if (!require(info, "PlayerInformation registry")) return;
   playerInformation = *info;
   BackG = info->BackGround;
   if (qv::GameObject* b = BackG.get()) backX_ = b->transform().position().x;
