@@ -19,7 +19,7 @@ class ArrowHappennig : public EventRoot {
 
   qv::Ref<ArrowGenerator> eveGene;  // the volley-only launcher a black volley from above uses
   qv::Ref<ArrowGenerator> arrow, arrowLeft, arrowRight;  // found by tag in start()
-  qv::Ref<qv::GameObject> arrows;                        // not used
+  qv::Ref<qv::GameObject> arrows;                        // documented field; nothing reads it
   bool isDebug = false;                                  // always fire kind debugNum from the top
   int debugNum = 0;
   int rlu = 0;         // the drawn side: 0 top, 1 left, 2 right
@@ -27,9 +27,6 @@ class ArrowHappennig : public EventRoot {
   float lifeTime = 8;  // seconds from the volley to the end of the event
 
   void start() override;
-  /// Has no effect.
-  void BlueArrowRain() {}
-
   /// The launcher and count for a kind and side: blue fires from the top only,
   /// a black volley from above goes through eveGene.
   static Volley volleyFor(int kind, int rlu);
