@@ -10,7 +10,7 @@ class MoneyManager;
 
 class GameOverManager : public qv::Behaviour {
  public:
-  qv::Ref<qv::UIText> ShowScore;
+  qv::Ref<qv::UIText> ShowScore;  // documented field; nothing reads it (the booking leaves it alone)
   qv::Ref<qv::UIText> BestScore;
   float BestScoreNum = 0;
   qv::Ref<qv::UIText> SideBestScore;  // the side mode's best, shown by its start button

@@ -92,7 +92,7 @@ class SideGreenArrow : public SideArrow {
 class GreenLeft : public SideGreenArrow {
  public:
   qv::Ref<ArrowGeneratorLeft> arrowGenerator;
-  int whereGene = 0;  // not used
+  int whereGene = 0;  // documented field; nothing reads it
 
  protected:
   void place() override;
@@ -100,7 +100,7 @@ class GreenLeft : public SideGreenArrow {
 
 class GreenRight : public SideGreenArrow {
  public:
-  qv::Ref<ArrowGeneratorRight> arrowGenerator;  // looked up, not used
+  qv::Ref<ArrowGeneratorRight> arrowGenerator;  // documented and looked up; nothing reads it
 
  protected:
   void place() override;

@@ -52,7 +52,7 @@ class SideYellowArrow : public SideArrow {
 class YellowArrow : public SideYellowArrow {
  public:
   float y = 0;                            // aim height (template value)
-  float x = 0;                            // not used
+  float x = 0;                            // documented field; nothing reads it
   float StartPosx = 0;                    // reference value of the turn: where the arrow started across
   float pp = 0;                           // the same value
   int ranX = 0;                           // aim x
@@ -77,7 +77,7 @@ class YellowLeft : public SideYellowArrow {
   int pp = 0;
   int ranY = 0;  // aim height
   qv::Ref<qv::Component> arrowGenerator;
-  int whereGene = 0;  // not used
+  int whereGene = 0;  // documented field; nothing reads it
 
   float turnFor(float s, float r) const override;
 

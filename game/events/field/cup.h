@@ -17,7 +17,7 @@ class Cup : public EventRoot {
   qv::Ref<qv::GameObject> streams;       // what pours from the pipes while the water rises
   qv::Ref<qv::GameObject> mask;          // PlayerInformation::StageMask, taken at creation
   qv::Ref<qv::AudioSource> audioSource;  // the water sound, looping while the flood runs
-  qv::Ref<qv::AudioSource> audio2;       // not used
+  qv::Ref<qv::AudioSource> audio2;       // documented field; nothing reads it
   bool c = false;                        // the game-over stop of the sound has been done
 
   void start() override;

@@ -25,9 +25,9 @@ class DoorManager : public EventRoot {
 
   qv::Ref<qv::GameObject> husumaL, husumaR;  // the left and the right sliding door
   std::vector<glm::vec3> move1, move2;       // waypoints of the figures from the left and the right
-  std::vector<glm::vec3> move3, move4;       // not used
+  std::vector<glm::vec3> move3, move4;       // documented field; nothing reads it
   qv::Template GoGoGoprefab;                 // a figure
-  int r = 0;                                 // not used
+  int r = 0;                                 // documented field; nothing reads it
   std::vector<glm::vec3> aim;                // the path of the figure being spawned
   qv::Ref<qv::AudioSource> audioSource;      // the slide, played again as the doors go back
   float standTime = 0;  // seconds from the start until the doors go back (template value)

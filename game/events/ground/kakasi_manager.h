@@ -14,7 +14,7 @@ class PlayerInformation;
 class KakasiManager : public qv::Behaviour {
  public:
   qv::Ref<PlayerInformation> playerInformation;
-  qv::Ref<qv::FeedbackSet> feel;  // not used
+  qv::Ref<qv::FeedbackSet> feel;  // documented field; nothing reads it
   int time = 0;                   // seconds the decoy stands
 
   static constexpr int kMinX = -3, kMaxX = 4;  // whole x, both included

@@ -25,8 +25,8 @@ class Shoes : public EventRoot {
   qv::Ref<qv::GameObject> cam;
   std::vector<std::string> shoes;                 // looks; one is drawn at creation
   bool isBallGeneraator = false, isBall = false;  // either one: no stomps
-  qv::Template BallPrefab;                        // not used
-  std::vector<std::string> Balls;                 // not used
+  qv::Template BallPrefab;                        // documented field; nothing reads it
+  std::vector<std::string> Balls;                 // documented field; nothing reads it
   qv::Ref<qv::AudioSource> audioSource;           // the stomp sound
 
   static constexpr float kStompSpan = 1.5f;
