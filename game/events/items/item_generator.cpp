@@ -21,10 +21,10 @@ void ItemGenerator::update() {
   delta2 += dt;
   if (delta > span) {
     delta = 0;
-    number = itemFor(rnd.range(0, 1000), weights);
+    number = itemFor(rnd.range(0, kWeightTotal), weights);
     if (isDebug) number = DebugNum;
-    spanMin = rnd.range(40, 50);
-    spanMax = rnd.range(65, 75);
+    spanMin = rnd.range(kItemSpans.minFrom, kItemSpans.minTo);
+    spanMax = rnd.range(kItemSpans.maxFrom, kItemSpans.maxTo);
     span = static_cast<float>(rnd.range(spanMin, spanMax));
     if (number >= 0 && number < static_cast<int>(Items.size()) && Items[static_cast<size_t>(number)]) {
       const qv::Template& t = Items[static_cast<size_t>(number)];
@@ -34,8 +34,8 @@ void ItemGenerator::update() {
   }
   if (delta2 > span2) {
     delta2 = 0;
-    spanMin2 = rnd.range(45, 55);
-    spanMax2 = rnd.range(65, 70);
+    spanMin2 = rnd.range(kHeartSpans.minFrom, kHeartSpans.minTo);
+    spanMax2 = rnd.range(kHeartSpans.maxFrom, kHeartSpans.maxTo);
     span2 = static_cast<float>(rnd.range(spanMin2, spanMax2));
     if (hart) {
       e.spawn(hart, hart.position, hart.rotation);

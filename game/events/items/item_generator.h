@@ -10,18 +10,27 @@
 
 class ItemGenerator : public qv::Behaviour {
  public:
-  float span = 20;                  // time until the next item; the first value comes from the scene
+  float span = 0;                   // time until the next item; the first value comes from the scene
   float delta = 0;                  // item clock
-  float span2 = 30;                 // time until the next heart; the first value comes from the scene
+  float span2 = 0;                  // time until the next heart; the first value comes from the scene
   float delta2 = 0;                 // heart clock
   std::vector<qv::Template> Items;  // drawn by weight
-  std::vector<int> weights{100, 430, 440, 30};  // per Items entry, tenths of a percent
+  std::vector<int> weights;         // per Items entry, tenths of a percent (scene values)
   qv::Template hart;
   int number = 0;  // index of the last drawn item
   int spanMin = 0, spanMax = 0;
   int spanMin2 = 0, spanMax2 = 0;
   bool isDebug = false;
   int DebugNum = 0;
+
+  /// Whole seconds, upper bounds excluded: the lower bound of a span is drawn
+  /// from [minFrom, minTo), the upper from [maxFrom, maxTo), the span between them.
+  struct SpanDraw {
+    int minFrom, minTo, maxFrom, maxTo;
+  };
+  static constexpr SpanDraw kItemSpans{40, 50, 65, 75};   // 40 to 73 s
+  static constexpr SpanDraw kHeartSpans{45, 55, 65, 70};  // 45 to 68 s
+  static constexpr int kWeightTotal = 1000;               // the weight draw is 0 to 999
 
   void update() override;
 

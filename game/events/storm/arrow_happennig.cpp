@@ -12,15 +12,15 @@ ArrowGenerator* launcherTagged(const char* t) {
 }  // namespace
 
 ArrowHappennig::Volley ArrowHappennig::volleyFor(int kind, int rlu) {
-  const Source sides[3] = {Source::Top, Source::Left, Source::Right};
-  const Source side = rlu >= 0 && rlu < 3 ? sides[rlu] : Source::None;
-  switch (kind) {
-    case 0:
-      return {side == Source::Top ? Source::EveGene : side, 8};
-    case 1:
-      return {side == Source::Top ? Source::Top : Source::None, 10};
+  const Source sides[kSides] = {Source::Top, Source::Left, Source::Right};
+  const Source side = rlu >= 0 && rlu < kSides ? sides[rlu] : Source::None;
+  switch (static_cast<ArrowGenerator::ArrowType>(kind)) {
+    case ArrowGenerator::ArrowType::Black:
+      return {side == Source::Top ? Source::EveGene : side, kBlackCount};
+    case ArrowGenerator::ArrowType::Blue:
+      return {side == Source::Top ? Source::Top : Source::None, kBlueCount};
     default:
-      return {side, 5};
+      return {side, kOtherCount};
   }
 }
 
@@ -29,8 +29,8 @@ void ArrowHappennig::start() {
   if (ArrowGenerator* g = launcherTagged(tag::ArrowGeneratorRight)) arrowRight = *g;
   if (ArrowGenerator* g = launcherTagged(tag::ArrowGeneratorLeft)) arrowLeft = *g;
   auto& rnd = qv::engine().random();
-  kind = rnd.range(0, 5);
-  rlu = rnd.range(0, 3);
+  kind = rnd.range(0, kKinds);
+  rlu = rnd.range(0, kSides);
   if (isDebug) {
     kind = debugNum;
     rlu = 0;

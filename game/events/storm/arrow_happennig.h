@@ -17,6 +17,11 @@ class ArrowHappennig : public EventRoot {
     int count = 0;
   };
 
+  static constexpr int kKinds = 5;  // the kinds drawn: Black to Yellow
+  static constexpr int kSides = 3;  // the sides drawn: top, left, right
+  // Arrows per volley: a black one is a dense row, a blue one a wide curtain.
+  static constexpr int kBlackCount = 8, kBlueCount = 10, kOtherCount = 5;
+
   qv::Ref<ArrowGenerator> eveGene;  // the volley-only launcher a black volley from above uses
   qv::Ref<ArrowGenerator> arrow, arrowLeft, arrowRight;  // found by tag in start()
   qv::Ref<qv::GameObject> arrows;                        // documented field; nothing reads it
