@@ -120,7 +120,7 @@ SkillManager& buildLoadoutPage(Scene& scene, GameObject& canvas, ButtonManager& 
       buttons.emplace_back(b.gameObject());
       slots.emplace_back(e.slot);
       pictures.emplace_back(e.setumei);
-      words.emplace_back(e.words);
+      words.push_back(wordsOf(e));
     }
   };
   addIcons(strip, kSkillEntries, object::SkillIcon, SkillIcons::Hissatuwaza, m.SkillButtons,

@@ -6,7 +6,11 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_button.h"
 #include "engine/ui/ui_image.h"
+#include "engine/ui/ui_text.h"
 #include "game/scenes/loadout_entries.h"
+#include "game/skills/moves/heri_move.h"
+#include "game/skills/moves/out_ball_move.h"
+#include "game/skills/moves/six_vector_move.h"
 #include "game/skills/skill_icons.h"
 #include "game/skills/skill_manager.h"
 #include "game/skills/skill_names.h"
@@ -78,6 +82,27 @@ TEST_F(LoadoutTest, OneTapShowsTheDescriptionAndOnlyASecondTapOnTheSameIconEquip
   EXPECT_TRUE(icon(skill(2))->isWakuIn);
   EXPECT_EQ(m->ChangeSkillIndex, 2);
   EXPECT_EQ(ButtonManager::skill1Num, skills::Speed);
+}
+
+TEST_F(LoadoutTest, TheDescriptionsQuoteTheMovesOwnNumbers) {
+  struct Case {
+    int skill;
+    std::string quoted;  // what the shown words must say, from the move's constant
+  };
+  const Case cases[] = {
+      {skills::SixVectors, "1ランに " + std::to_string(SixVectorMove::kShots) + "発"},
+      {skills::Heri, std::to_string(HeriMove::kHeriAfter) + "秒たつと"},
+      {skills::OUTBall, "あわせて " + std::to_string(OUTBallMove::kBallBudget) + "秒"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.quoted);
+    tap(skill(k.skill));
+    const std::string& shown = m->SetumeiText->text;
+    EXPECT_NE(shown.find(k.quoted), std::string::npos) << shown;
+    tap(skill(k.skill));  // equipped: the next case starts from a closed description
+  }
+  for (const auto& words : {m->HissatuwazaSetumeiText, m->AbilitySetumeiText})
+    for (const std::string& w : words) EXPECT_EQ(w.find("{}"), std::string::npos) << w;
 }
 
 TEST_F(LoadoutTest, TheEquippedIconIgnoresTapsAndANewOneReplacesIt) {

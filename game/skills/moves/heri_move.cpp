@@ -6,8 +6,7 @@
 #include "game/skills/set_skill_manager.h"
 
 namespace {
-constexpr float kHeriAfter = 15;  // seconds before the helicopter comes
-constexpr float kHeriLeg = 5;     // seconds per leg of its flight
+constexpr float kHeriLeg = 5;  // seconds per leg of its flight
 constexpr float kHeriTurnX = -5, kHeriExitX = 10;
 }  // namespace
 

@@ -13,6 +13,8 @@ class HeriMove : public SkillMove {
   /// The first leg is over: it turns and no more presents fall.
   void turned() { isHeriMove = false; }
 
+  static constexpr int kHeriAfter = 15;  // seconds before the helicopter comes; the loadout quotes it
+
   bool isHeri = false;
   bool once = false;             // it came
   float delta = 0;               // seconds since arming

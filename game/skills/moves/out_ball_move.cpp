@@ -8,7 +8,6 @@
 #include "game/skills/touch_field.h"
 
 namespace {
-constexpr float kBallBudget = 40;        // seconds of ball excursions per arming
 constexpr float kBallLaunchForce = 800;  // continuous force of the launch, one step
 constexpr float kHeadGrace = 0.5f;       // seconds before the head can meet its body
 }  // namespace

@@ -13,6 +13,8 @@ class OUTBallMove : public SkillMove {
   bool holdsCharacter() const override { return once; }
   bool steersCharacter() const override { return true; }
 
+  static constexpr int kBallBudget = 40;  // seconds of ball excursions per arming; the loadout quotes it
+
   bool isOUTBall = false;
   bool once = false;  // out as a ball; cleared when the head comes home
   float delta = 0;    // seconds of excursion spent

@@ -9,7 +9,6 @@
 
 namespace {
 constexpr float kShotSpeed = 8;  // units/s of a shot
-constexpr int kShots = 6;        // shots per arming
 }  // namespace
 
 void SixVectorMove::frame() {

@@ -8,6 +8,8 @@ class SixVectorMove : public SkillMove {
   void arm() override { isSixVectors = true; }
   void frame() override;
 
+  static constexpr int kShots = 6;  // shots per arming; the loadout quotes it
+
   bool isSixVectors = false;
   int VectorCount = 0;  // shots fired this run; never reset within it
 };
