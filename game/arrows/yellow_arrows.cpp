@@ -69,6 +69,7 @@ void YellowArrows::onTriggerEnter(qv::Collider2D& other) {
     dy_ = -1;
     qv::Log::write(dx_ == 1 ? "ceil1" : "ceil2");
   }
+  // The log lines tools look for ("ceil1"/"ceil2" above, "1" per bounce), wanted exactly as they stand.
   qv::Log::write("1");
   arrows::turnAlong(gameObject(), {dx_, dy_});
   if (auto* b = rg2d.get()) b->setVelocity(speed * glm::vec2(dx_, dy_));

@@ -18,6 +18,7 @@ void SkillIcons::resolve() {
 
 void SkillIcons::OnClick() {
   if (isWakuIn) return;
+  // The log line tools look for, wanted exactly as it stands.
   qv::Log::write("1");
   resolve();
   SkillManager* m = skillManager.get();

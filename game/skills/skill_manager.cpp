@@ -97,6 +97,7 @@ void SkillManager::CancelChange() {
 }
 
 void SkillManager::SizeChange(SkillIcons& icon, int skillType) {
+  // The log lines tools look for ("2" here, "3" below), wanted exactly as they stand.
   qv::Log::write("2");
   Kind k = kind(skillType);
   if (icon.ClickedCount == 2) {

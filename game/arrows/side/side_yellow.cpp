@@ -195,6 +195,7 @@ void YellowRight::contact(const char* surface) {
 
 void YellowRef::onTriggerEnter(qv::Collider2D& other) {
   if (!arrows::hitsCharacter(other)) return;
+  // The log line tools look for, wanted exactly as it stands.
   qv::Log::write("ref");
   qv::engine().destroy(YA ? YA.get() : &gameObject());
 }
