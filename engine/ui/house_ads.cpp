@@ -4,36 +4,23 @@
 #include "engine/ui/house_ad_panel.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_button.h"
+#include "engine/ui/ui_element.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_text.h"
 
 namespace qv {
 namespace {
 
-// An element placed by anchor in its parent, with the pivot on the anchor.
-GameObject& element(GameObject& parent, const std::string& name, glm::vec2 anchor, glm::vec2 pos,
-                    glm::vec2 size) {
-  GameObject& o = parent.createChild(name);
-  auto& rt = o.addComponent<RectTransform>();
-  rt.setAnchors(anchor);
-  rt.pivot = anchor;
-  rt.anchoredPosition = pos;
-  rt.sizeDelta = size;
-  return o;
-}
-
 UIText& text(GameObject& parent, const std::string& name, const std::string& words, glm::vec2 anchor,
              glm::vec2 pos, glm::vec2 size, float fontSize, glm::vec4 colour = {1, 1, 1, 1}) {
-  auto& t = element(parent, name, anchor, pos, size).addComponent<UIText>();
-  t.text = words;
-  t.fontSize = fontSize;
+  auto& t = anchoredText(parent, name, words, anchor, pos, size, fontSize);
   t.color = colour;
   return t;
 }
 
 GameObject& plate(GameObject& parent, const std::string& name, const std::string& sprite,
                   const std::string& words, glm::vec2 anchor, glm::vec2 pos, glm::vec2 size, float fontSize) {
-  GameObject& o = element(parent, name, anchor, pos, size);
+  GameObject& o = anchoredElement(parent, name, anchor, pos, size);
   o.addComponent<UIImage>().sprite = sprite;
   if (!words.empty()) text(o, name + "Text", words, {0.5f, 0.5f}, {0, 0}, size, fontSize);
   return o;
@@ -97,7 +84,7 @@ GameObject* HouseAdProvider::buildPanel(int adId, const Slot& slot) {
   canvas.sortingOrder = look_.sortingOrder;
 
   // The shade takes every tap that misses the panel's own buttons.
-  GameObject& shade = element(root, "AdShade", {0.5f, 0.5f}, {0, 0}, {0, 0});
+  GameObject& shade = anchoredElement(root, "AdShade", {0.5f, 0.5f}, {0, 0}, {0, 0});
   auto& shadeRect = *shade.getComponent<RectTransform>();
   shadeRect.anchorMin = {0, 0};
   shadeRect.anchorMax = {1, 1};
@@ -106,10 +93,11 @@ GameObject* HouseAdProvider::buildPanel(int adId, const Slot& slot) {
   shadeImage.color = {0.06f, 0.07f, 0.12f, 0.94f};
   shade.addComponent<UIButton>();
 
-  GameObject& frame = element(root, "AdFrame", {0.5f, 0.5f}, {0, -30}, {1480, 900});
+  GameObject& frame = anchoredElement(root, "AdFrame", {0.5f, 0.5f}, {0, -30}, {1480, 900});
   frame.addComponent<UIImage>().sprite = look_.frameSprite;
   text(frame, "AdHeadline", c.headline, {0.5f, 1}, {0, -30}, {1380, 110}, 60);
-  auto& picture = element(frame, "AdPicture", {0.5f, 0.5f}, {0, -10}, {1240, 480}).addComponent<UIImage>();
+  auto& picture =
+      anchoredElement(frame, "AdPicture", {0.5f, 0.5f}, {0, -10}, {1240, 480}).addComponent<UIImage>();
   picture.sprite = c.picture;
   picture.preserveAspect = true;
   text(frame, "AdBody", c.body, {0.5f, 0}, {0, 60}, {1340, 100}, 40, kInk);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/scene.h"
+#include "engine/ui/ui_element.h"
 
 using namespace qv;
 
@@ -18,13 +19,7 @@ GameObject& canvas(Scene& scene, const std::string& name, int sortingOrder) {
 
 GameObject& rect(GameObject& parent, const std::string& name, glm::vec2 anchor, glm::vec2 pos,
                  glm::vec2 size) {
-  GameObject& o = parent.createChild(name);
-  auto& rt = o.addComponent<RectTransform>();
-  rt.setAnchors(anchor);
-  rt.pivot = anchor;
-  rt.anchoredPosition = pos;
-  rt.sizeDelta = size;
-  return o;
+  return anchoredElement(parent, name, anchor, pos, size);
 }
 
 UIImage& image(GameObject& parent, const std::string& name, const std::string& sprite, glm::vec2 anchor,
@@ -36,10 +31,7 @@ UIImage& image(GameObject& parent, const std::string& name, const std::string& s
 
 UIText& label(GameObject& parent, const std::string& name, const std::string& text, glm::vec2 anchor,
               glm::vec2 pos, float fontSize, glm::vec2 size) {
-  auto& t = rect(parent, name, anchor, pos, size).addComponent<UIText>();
-  t.text = text;
-  t.fontSize = fontSize;
-  return t;
+  return anchoredText(parent, name, text, anchor, pos, size, fontSize);
 }
 
 UIButton& button(GameObject& parent, const std::string& name, const std::string& sprite,
