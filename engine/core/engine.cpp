@@ -1,3 +1,6 @@
+// The engine, in this order: the Time facade, named layers, construction and
+// systems, scene loading, the object lifecycle (live, awake, enable, start),
+// spawning and destruction, finding, and the frame loop.
 #include "engine/core/engine.h"
 
 #include <algorithm>

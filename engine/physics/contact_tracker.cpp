@@ -1,3 +1,9 @@
+// Contacts from the physics world to the behaviours' hooks, in this order:
+//   the pair table   one slot per touching pair, linked from both colliders
+//   recording        what the world reported during the step
+//   after Step       sort and merge with the live pairs, dispatch; the colliders'
+//                    pair lists; pairs ended by a leaving collider, a scene or a world
+//   delivery         the queue drained and the hooks called on both sides
 #include "engine/physics/contact_tracker.h"
 
 #include <algorithm>

@@ -1,3 +1,11 @@
+// The desktop and page window, in this order:
+//   SdlSession, saveScreenshot   SDL's subsystems for one run; the screenshot writer
+//   InputBridge                  SDL events to the pointer router, keys and text fields
+//   makeRenderer ... picturesShown   renderer choice, window placement, quiet sound probing,
+//                                the first frame's pictures
+//   WindowSession                one session as a coroutine that yields after each frame
+//   pushKey, startWindow, runWindow   the public calls
+//   windowSession                the session: open the window, then per frame input, steps, drawing
 #include "engine/sdl/window_loop.h"
 
 #include <SDL.h>

@@ -1,3 +1,6 @@
+// The device save store, in this order: opening (with the fall-backs to a
+// read-only copy or memory and the health check), writes and transactions,
+// flush, then the typed loads and saves.
 #include "engine/store/save_store.h"
 
 #include <sqlite3.h>

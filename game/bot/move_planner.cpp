@@ -1,3 +1,7 @@
+// The autoplayer's planner, in this order: the movement rules and danger scale
+// it plans with, run (one press simulated over a span of frames), dangerOf (a
+// path against the hazards), walk (the stage's reachable spots), plan (the
+// choice of press) and safestSpot.
 #include "game/bot/move_planner.h"
 
 #include <algorithm>

@@ -1,3 +1,6 @@
+// The replay text format, in this order: the words and number forms a line may
+// hold, the Reader that parses and checks a file line by line, the Replay's own
+// queries, then parseReplay / writeReplay and the version and step helpers.
 #include "game/replay/replay_file.h"
 
 #include <charconv>

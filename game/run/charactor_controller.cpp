@@ -1,3 +1,6 @@
+// The character, in this order: buttons, contacts, the frame and physics steps,
+// pickups / power states / damage (with the run's end), the movement step, and
+// small helpers.
 #include "game/run/charactor_controller.h"
 
 #include <cmath>

@@ -1,7 +1,9 @@
 // The ground family: bombs, the shoe, bouncing balls, cars, needles from below,
-// the spiked ball and the chase, with the decoy, the fire, the extra floor and
-// the extra floor they use. Heights are world units against the stage at rest
-// (floor top -3.2, ceiling underside 4.6, inner walls at x -7.7 and 8.3).
+// the spiked ball and the chase, with the decoy, the fire and the extra floor
+// they use. Heights are world units against the stage at rest (floor top -3.2,
+// ceiling underside 4.6, inner walls at x -7.7 and 8.3).
+// In this order: shared pieces, each family's values, their templates, the
+// pieces placed in the run scene (addGroundPieces) and the list (addGroundEvents).
 #include "engine/core/engine.h"
 #include "engine/physics/colliders_2d.h"
 #include "engine/physics/rigidbody_2d.h"

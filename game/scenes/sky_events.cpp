@@ -1,6 +1,8 @@
 // The sky events: the needle sun, the night with shooting stars, the thunder
 // cloud, the swelling cloud, the bird count and the egg-dropping crows, with all
-// their template values.
+// their template values. In this order: each event's values, the shared hazard
+// pieces and spawned parts, the event templates (namespace sky), the night's
+// field in the run scene and the list (addSkyEvents).
 #include "engine/physics/colliders_2d.h"
 #include "engine/physics/rigidbody_2d.h"
 #include "engine/present/sprite_renderer.h"
