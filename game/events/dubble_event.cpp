@@ -1,11 +1,18 @@
 #include "game/events/dubble_event.h"
 
+#include <string>
+
 #include "engine/core/engine.h"
+#include "engine/core/require.h"
 #include "game/events/event_root.h"
+#include "game/run/world_manager.h"
 
 void DubbleEvent::pair(const qv::Template& first, const qv::Template& second) {
   if (qv::GameObject* m = events::spawnMember(first, true)) go = *m;
-  if (qv::GameObject* m = events::spawnMember(second, false)) go2 = *m;
+  if (qv::GameObject* m = events::spawnMember(second, false)) {
+    go2 = *m;
+    ender_ = true;
+  }
 }
 
 void DubbleEvent::start() {
@@ -35,14 +42,17 @@ void DubbleEvent::start() {
       pair(Kursol, Dark);
       break;
     default:
-      break;  // outside the table: nothing, so no end flag comes
+      break;  // outside the table: no member comes
   }
+  qv::require(ender_, gameObject(), "second member for combination " + std::to_string(random));
 }
 
 void DubbleEvent::update() {
   // A member that never came (an empty template, a draw outside the table) counts as gone.
   if (gone_ || go || go2) return;
   gone_ = true;
+  // Without its second member nothing ends the pair: the director would wait for good.
+  if (!ender_) WorldManager::reEvent = true;
   qv::engine().destroy(&gameObject());
 }
 

@@ -2,7 +2,9 @@
 // The double event: starts two events at once. The first member is flagged
 // `isdubble`, so only the second one ends the event. This object does nothing
 // further and goes once both members have gone: a run of many double events
-// would otherwise keep one idle root for each.
+// would otherwise keep one idle root for each. When the second member never
+// came (an empty template, a draw outside the table) it raises the end flag
+// itself as it goes, so the director moves on.
 #include <vector>
 
 #include "engine/core/component.h"
@@ -37,5 +39,6 @@ class DubbleEvent : public qv::Behaviour {
 
  private:
   void pair(const qv::Template& first, const qv::Template& second);
-  bool gone_ = false;  // its removal is under way
+  bool gone_ = false;   // its removal is under way
+  bool ender_ = false;  // the second member, which raises the end flag, came
 };

@@ -1,5 +1,6 @@
 // What runs beside the director: the event contract, the double event, the rare
 // timer and the wall blocks.
+#include "engine/core/log.h"
 #include "event_fixture.h"
 #include "game/events/dubble_event.h"
 #include "game/events/event_stats.h"
@@ -89,7 +90,10 @@ TEST_F(EventSceneTest, EachDoubleCombinationFlagsItsFirstMemberAndOnlyTheSecondE
   frames(2);
   EXPECT_TRUE(ProbeEvent::flaggedAtStart.empty());  // no member came
   EXPECT_FALSE(outside);                            // so nothing holds its root
-  EXPECT_TRUE(DubbleEvent{}.complete() == false);   // no members: not put in the real list
+  EXPECT_TRUE(WorldManager::reEvent);               // and the director is not left waiting
+  EXPECT_EQ(qv::Log::count("DubbleEvent: stopped, no second member for combination 6"), 1u);
+  WorldManager::reEvent = false;
+  EXPECT_TRUE(DubbleEvent{}.complete() == false);  // no members: not put in the real list
 }
 
 TEST_F(RunSceneTest, AnHourOfDoubleEventsKeepsTheLiveObjectCountFlat) {
