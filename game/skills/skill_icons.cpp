@@ -2,6 +2,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/require.h"
 #include "game/skills/skill_manager.h"
 #include "game/skills/skill_names.h"
 
@@ -22,10 +23,11 @@ void SkillIcons::OnClick() {
   qv::Log::write("1");
   resolve();
   SkillManager* m = skillManager.get();
+  if (!qv::require(m, gameObject(), "SkillManager to show or equip the icon")) return;
   ++ClickedCount;
-  if (m) m->SizeChange(*this, skillType);
+  m->SizeChange(*this, skillType);
   if (ClickedCount != 2) return;
-  if (m) m->Equip(*this);
+  m->Equip(*this);
   isWakuIn = true;
   ClickedCount = 0;
 }
