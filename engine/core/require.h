@@ -2,7 +2,7 @@
 // A behaviour's precondition that fails soft. Game code throws nothing, so a step
 // that cannot do its job without something it looked up says which object went
 // without what, and the caller returns (or winds itself up):
-//   if (!qv::require(info, gameObject(), "the registry tagged \"PlayerInformation\"")) return;
+//   if (!qv::require(hp, gameObject(), "HPmanager to end the run")) return;
 // Meant for one-off steps (creation, a button): a per-frame caller would repeat the line.
 #include <string_view>
 
