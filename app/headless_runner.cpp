@@ -18,16 +18,16 @@
 #include "engine/ui/ui_button.h"
 #include "game/arrows/arrow_stats.h"
 #include "game/bot/auto_player.h"
-#include "game/events/event_stats.h"
 #include "game/online/ticket_fetcher.h"
 #include "game/replay/build_id.h"
 #include "game/replay/run_tape.h"
 #include "game/replay/run_ticket.h"
+#include "game/run/event_stats.h"
 #include "game/run/hp_manager.h"
+#include "game/run/run_debug.h"
 #include "game/run/run_names.h"
 #include "game/run/world_manager.h"
 #include "game/scenes/process_state.h"
-#include "game/scenes/run_debug.h"
 #include "game/scenes/scene_registry.h"
 #include "game/skills/set_abillity_manager.h"
 #include "game/skills/set_skill_manager.h"
@@ -160,7 +160,7 @@ bool runHeadless(const HeadlessOptions& opt, HeadlessResult& out, std::string& e
   }
   scenes::resetProcessState();
   // The autoplayer's mark goes on every run it plays, kept runs too (a replay puts its own back).
-  scenes::RunDebug::bot = opt.bot;
+  RunDebug::bot = opt.bot;
   // Headless sessions never ask a server: their runs stay the same whatever one answers.
   TicketFetcher::enabled = false;
   replay::RunTicket::reset();

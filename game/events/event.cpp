@@ -8,7 +8,7 @@
 #include "engine/ui/ui_text.h"
 #include "game/arrows/level_manager.h"
 #include "game/events/event_generator.h"
-#include "game/events/event_stats.h"
+#include "game/run/event_stats.h"
 #include "game/run/hp_manager.h"
 #include "game/run/run_names.h"
 #include "game/run/world_manager.h"

@@ -2,7 +2,7 @@
 
 #include "game/events/event.h"
 #include "game/events/event_root.h"
-#include "game/events/event_stats.h"
+#include "game/run/event_stats.h"
 
 void EventGenerator::update() {
   if (!isEvent) return;

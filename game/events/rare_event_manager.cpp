@@ -3,7 +3,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/time.h"
 #include "game/events/event_root.h"
-#include "game/events/event_stats.h"
+#include "game/run/event_stats.h"
 
 void RareEventManager::start() {
   RangeMin = 15;

@@ -4,10 +4,11 @@
 #include "engine/platform/advertising.h"
 #include "game/arrows/arrow_stats.h"
 #include "game/events/event.h"
-#include "game/events/event_stats.h"
 #include "game/replay/run_tape.h"
+#include "game/run/event_stats.h"
 #include "game/run/run_mode.h"
 #include "game/run/world_manager.h"
+#include "game/scenes/run_hooks.h"
 #include "game/title/button_manager.h"
 #include "game/title/shop_manager.h"
 
@@ -29,9 +30,11 @@ void resetProcessState() {
   qv::MainThread::clear();
   qv::MobileAds::resetSession();
   replay::RunTape::reset();
+  installRunHooks();
 }
 
 void resetRunState() {
+  installRunHooks();  // the run's behaviours reach the tape, the advertising and the settings through them
   // The director clears the event flags at its own start as well; the run scene
   // clears them first so no run starts slowed or decoyed by the last one.
   Event::ArrowSD = false;

@@ -1,7 +1,7 @@
 #include "game/skills/set_abillity_manager.h"
 
 #include "game/run/charactor_controller.h"
-#include "game/title/button_manager.h"
+#include "game/run/scene_channel.h"
 
 namespace {
 // The values each ability writes once.
@@ -12,7 +12,7 @@ constexpr int kWjumpLimit = 1;
 }  // namespace
 
 void SetAbillityManager::awake() {
-  skill2 = isDebug ? debugNum : ButtonManager::skill2Num;
+  skill2 = isDebug ? debugNum : LoadoutNumbers::skill2Num;
   if (skill2 != skills::kNoSkill) UseSkill(skill2);
 }
 

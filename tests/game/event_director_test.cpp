@@ -10,7 +10,7 @@
 #include "engine/ui/ui_text.h"
 #include "event_fixture.h"
 #include "game/arrows/level_manager.h"
-#include "game/events/event_stats.h"
+#include "game/run/event_stats.h"
 #include "game/run/hp_manager.h"
 #include "game/run/world_manager.h"
 #include "game/scenes/run_items.h"
@@ -168,8 +168,8 @@ TEST_F(EventSceneTest, WithNoEventRegisteredTheDirectorLogsOnceAndAnnouncesNothi
 }
 
 TEST_F(EventSceneTest, TheRunSceneCarriesTheRealListAndTheInvulnerableSwitch) {
-  scenes::RunDebug::invulnerable = true;
-  scenes::RunDebug::event = 0;
+  RunDebug::invulnerable = true;
+  RunDebug::event = 0;
   ASSERT_TRUE(engine.loadNow("SampleScene"));
   auto* g = engine.find("EventGenerator")->getComponent<EventGenerator>();
   const auto real = scenes::runEvents();

@@ -2,9 +2,9 @@
 // timer and the wall blocks.
 #include "event_fixture.h"
 #include "game/events/dubble_event.h"
-#include "game/events/event_stats.h"
 #include "game/events/rare_event_manager.h"
 #include "game/events/yellow_wall_manager.h"
+#include "game/run/event_stats.h"
 #include "game/run/world_manager.h"
 #include "game/scenes/run_events.h"
 
@@ -94,12 +94,12 @@ TEST_F(EventSceneTest, EachDoubleCombinationFlagsItsFirstMemberAndOnlyTheSecondE
 
 TEST_F(RunSceneTest, AnHourOfDoubleEventsKeepsTheLiveObjectCountFlat) {
   // The real list's double event every time, arrows off, on an unlosable run.
-  scenes::RunDebug::reset();
-  scenes::RunDebug::event = scenes::eventNumber("DubbleEvent");
-  scenes::RunDebug::invulnerable = true;
-  ASSERT_GE(scenes::RunDebug::event, 0);
+  RunDebug::reset();
+  RunDebug::event = scenes::eventNumber("DubbleEvent");
+  RunDebug::invulnerable = true;
+  ASSERT_GE(RunDebug::event, 0);
   ASSERT_TRUE(engine.loadNow(scene::SampleScene));
-  scenes::RunDebug::reset();
+  RunDebug::reset();
   calm();
   auto roots = [&] {
     int n = 0;

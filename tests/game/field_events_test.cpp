@@ -14,14 +14,15 @@
 #include "event_fixture.h"
 #include "game/events/dubble_event.h"
 #include "game/events/event_names.h"
-#include "game/events/event_stats.h"
 #include "game/events/field/cup.h"
 #include "game/events/field/cursor.h"
 #include "game/events/field/dark_field.h"
 #include "game/events/field/door_manager.h"
 #include "game/events/field/generate_obj.h"
+#include "game/run/event_stats.h"
 #include "game/run/hp_manager.h"
 #include "game/run/player_information.h"
+#include "game/run/run_names.h"
 #include "game/run/world_manager.h"
 #include "game/scenes/run_events.h"
 
@@ -118,15 +119,15 @@ struct AloneCase {
 class FieldAloneTest : public RunSceneTest {
  protected:
   void TearDown() override {
-    scenes::RunDebug::reset();  // the switches are process-wide: leave none on for the next test
+    RunDebug::reset();  // the switches are process-wide: leave none on for the next test
     RunSceneTest::TearDown();
   }
   void runAlone(const AloneCase& k) {
     SCOPED_TRACE(k.name);
-    scenes::RunDebug::reset();
-    scenes::RunDebug::event = scenes::eventNumber(k.name);
-    scenes::RunDebug::invulnerable = true;  // the runner's --event NAME --invulnerable
-    ASSERT_GE(scenes::RunDebug::event, 0);
+    RunDebug::reset();
+    RunDebug::event = scenes::eventNumber(k.name);
+    RunDebug::invulnerable = true;  // the runner's --event NAME --invulnerable
+    ASSERT_GE(RunDebug::event, 0);
     ASSERT_TRUE(engine.loadNow(scene::SampleScene));
     calm();
     chara = engine.findWithTag(tag::Player);

@@ -18,7 +18,6 @@
 #include "game/events/event.h"
 #include "game/events/event_generator.h"
 #include "game/events/event_names.h"
-#include "game/events/event_stats.h"
 #include "game/events/ground/ball_manager.h"
 #include "game/events/ground/bomb_manager.h"
 #include "game/events/ground/car_manager.h"
@@ -28,11 +27,12 @@
 #include "game/events/ground/kicked_ball.h"
 #include "game/events/ground/pakupaku_man.h"
 #include "game/events/ground/shoes.h"
+#include "game/run/event_stats.h"
 #include "game/run/hp_manager.h"
 #include "game/run/player_information.h"
+#include "game/run/run_debug.h"
 #include "game/scenes/event_families.h"
 #include "game/scenes/ground_templates.h"
-#include "game/scenes/run_debug.h"
 #include "game/scenes/run_events.h"
 #include "game/scenes/run_items.h"
 #include "run_fixture.h"
@@ -57,23 +57,23 @@ const std::set<std::string> kOwnNames{"BombManager", "Bomb",          "Shoes",  
 class GroundEventTest : public RunSceneTest {
  protected:
   void TearDown() override {
-    scenes::RunDebug::reset();
+    RunDebug::reset();
     RunSceneTest::TearDown();
   }
 
   /// The run scene as the runner builds it for `--event NAME --invulnerable`.
   void loadWithEvent(const std::string& name) {
-    scenes::RunDebug::reset();
-    scenes::RunDebug::event = scenes::eventNumber(name);
-    ASSERT_GE(scenes::RunDebug::event, 0) << name;
-    scenes::RunDebug::invulnerable = true;
+    RunDebug::reset();
+    RunDebug::event = scenes::eventNumber(name);
+    ASSERT_GE(RunDebug::event, 0) << name;
+    RunDebug::invulnerable = true;
     ASSERT_TRUE(engine.loadNow(scene::SampleScene));
     refresh();
   }
   /// The run scene, plain, for the tests that spawn what they need.
   void loadPlain() {
-    scenes::RunDebug::reset();
-    scenes::RunDebug::invulnerable = true;  // a run that ends would freeze the game clock
+    RunDebug::reset();
+    RunDebug::invulnerable = true;  // a run that ends would freeze the game clock
     ASSERT_TRUE(engine.loadNow(scene::SampleScene));
     refresh();
     calm();

@@ -7,11 +7,11 @@
 #include "engine/ui/ui_button.h"
 #include "engine/ui/ui_image.h"
 #include "game/scenes/loadout_entries.h"
-#include "game/skills/skill_icons.h"
-#include "game/skills/skill_manager.h"
 #include "game/skills/skill_names.h"
 #include "game/skills/skill_numbers.h"
 #include "game/title/button_manager.h"
+#include "game/title/skill_icons.h"
+#include "game/title/skill_manager.h"
 #include "game/title/waku_manager.h"
 #include "title_fixture.h"
 

@@ -14,7 +14,6 @@
 #include "game/events/dubble_event.h"
 #include "game/events/event.h"
 #include "game/events/event_root.h"
-#include "game/events/event_stats.h"
 #include "game/events/items/baloon.h"
 #include "game/events/items/bonus_item.h"
 #include "game/events/items/bonus_score.h"
@@ -23,9 +22,10 @@
 #include "game/events/sky/kumo.h"
 #include "game/events/sky/moon.h"
 #include "game/events/sky/sun.h"
+#include "game/run/event_stats.h"
 #include "game/run/hp_manager.h"
 #include "game/run/player_information.h"
-#include "game/scenes/run_debug.h"
+#include "game/run/run_debug.h"
 #include "game/scenes/run_events.h"
 #include "game/scenes/sky_templates.h"
 #include "game/skills/set_skill_manager.h"
@@ -63,15 +63,15 @@ class SkyEventTest : public RunSceneTest {
     info = PlayerInformation::find();
   }
   void TearDown() override {
-    scenes::RunDebug::reset();
+    RunDebug::reset();
     RunSceneTest::TearDown();
   }
   /// Reloads the run scene as the runner does for `--event NAME --invulnerable`.
   void loadWithEvent(const std::string& name) {
-    scenes::RunDebug::reset();
-    scenes::RunDebug::event = scenes::eventNumber(name);
-    scenes::RunDebug::invulnerable = true;
-    ASSERT_GE(scenes::RunDebug::event, 0) << name;
+    RunDebug::reset();
+    RunDebug::event = scenes::eventNumber(name);
+    RunDebug::invulnerable = true;
+    ASSERT_GE(RunDebug::event, 0) << name;
     ASSERT_TRUE(engine.loadNow(scene::SampleScene));
     chara = engine.findWithTag(tag::Player);
     info = PlayerInformation::find();

@@ -10,7 +10,6 @@
 #include "engine/present/sprite_renderer.h"
 #include "event_fixture.h"
 #include "game/events/event_names.h"
-#include "game/events/event_stats.h"
 #include "game/events/rare_event_manager.h"
 #include "game/events/stage/hand.h"
 #include "game/events/stage/panch.h"
@@ -19,6 +18,7 @@
 #include "game/events/stage/stage_scale.h"
 #include "game/events/stage/taihooon.h"
 #include "game/events/yellow_wall_manager.h"
+#include "game/run/event_stats.h"
 #include "game/run/hp_manager.h"
 #include "game/run/player_information.h"
 #include "game/scenes/run_events.h"
@@ -73,20 +73,20 @@ void expectStageAtRest(qv::Engine& engine, const std::string& what) {
 class StageEventRunTest : public RunSceneTest {
  protected:
   void runAlone(const std::string& name) {
-    scenes::RunDebug::reset();
-    scenes::RunDebug::event = scenes::eventNumber(name);
-    scenes::RunDebug::invulnerable = true;
-    scenes::RunDebug::rareAt = 100000;  // no fist in the middle of it
-    ASSERT_GE(scenes::RunDebug::event, 0) << name;
+    RunDebug::reset();
+    RunDebug::event = scenes::eventNumber(name);
+    RunDebug::invulnerable = true;
+    RunDebug::rareAt = 100000;  // no fist in the middle of it
+    ASSERT_GE(RunDebug::event, 0) << name;
     ASSERT_TRUE(engine.loadNow(scene::SampleScene));
     calm();  // no arrows: whatever hurts here would be the event's
-    scenes::RunDebug::reset();
+    RunDebug::reset();
     chara = engine.findWithTag(tag::Player);
     c = chara->getComponent<CharactorController>();
     rb = chara->getComponent<qv::Rigidbody2D>();
   }
   void TearDown() override {
-    scenes::RunDebug::reset();
+    RunDebug::reset();
     RunSceneTest::TearDown();
   }
 };

@@ -10,13 +10,13 @@
 #include "game/arrows/arrow_names.h"
 #include "game/arrows/arrow_stats.h"
 #include "game/arrows/level_manager.h"
-#include "game/events/event_stats.h"
 #include "game/events/items/bonus_item.h"
 #include "game/events/items/bonus_score.h"
 #include "game/events/storm/arrow_all_black.h"
 #include "game/events/storm/arrow_happennig.h"
 #include "game/events/storm/hand_beam.h"
 #include "game/events/storm/osuna_button.h"
+#include "game/run/event_stats.h"
 #include "game/run/hp_manager.h"
 #include "game/run/player_information.h"
 #include "game/scenes/arrow_templates.h"
@@ -82,17 +82,17 @@ class StormEventAlone : public RunSceneTest {
  protected:
   /// Loads the run scene as `--event NAME --invulnerable` does and returns the spawn time.
   double runUntilSpawned(const std::string& name) {
-    scenes::RunDebug::reset();
-    scenes::RunDebug::event = scenes::eventNumber(name);
-    scenes::RunDebug::invulnerable = true;
-    EXPECT_GE(scenes::RunDebug::event, 0) << name;
+    RunDebug::reset();
+    RunDebug::event = scenes::eventNumber(name);
+    RunDebug::invulnerable = true;
+    EXPECT_GE(RunDebug::event, 0) << name;
     EXPECT_TRUE(engine.loadNow(scene::SampleScene));
     for (int i = 0; i < 40 * 60 && EventStats::events.empty(); ++i) frames(1);
     EXPECT_EQ(EventStats::events.size(), 1u);
     return qv::Time::time();
   }
   void TearDown() override {
-    scenes::RunDebug::reset();
+    RunDebug::reset();
     RunSceneTest::TearDown();
   }
 };

@@ -2,9 +2,9 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/time.h"
-#include "game/events/event_stats.h"
 #include "game/events/items/bonus_item.h"
 #include "game/events/items/bonus_score.h"
+#include "game/run/event_stats.h"
 
 void baloon::update() {
   time += qv::Time::deltaTime();

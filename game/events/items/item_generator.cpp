@@ -2,7 +2,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/time.h"
-#include "game/events/event_stats.h"
+#include "game/run/event_stats.h"
 
 int ItemGenerator::itemFor(int r, const std::vector<int>& weights) {
   int upTo = 0;

@@ -5,7 +5,7 @@
 #include "engine/present/sprite_renderer.h"
 #include "engine/tween/shake_tweens.h"
 #include "engine/tween/transform_tweens.h"
-#include "game/events/event_stats.h"
+#include "game/run/event_stats.h"
 #include "game/run/hp_manager.h"
 
 void Speed::start() {

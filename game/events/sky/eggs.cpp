@@ -2,8 +2,8 @@
 
 #include "engine/core/engine.h"
 #include "engine/tween/transform_tweens.h"
-#include "game/events/event_stats.h"
 #include "game/events/items/bonus_item.h"
+#include "game/run/event_stats.h"
 
 void Eggs::start() { startRoutine(Flight()); }
 
