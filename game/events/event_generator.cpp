@@ -2,7 +2,7 @@
 
 #include "game/events/event.h"
 #include "game/events/event_root.h"
-#include "game/run/event_stats.h"
+#include "game/run/run_record.h"
 
 void EventGenerator::update() {
   if (!isEvent) return;
@@ -11,5 +11,5 @@ void EventGenerator::update() {
   if (!e || e->number < 0 || e->number >= static_cast<int>(EvePre.size())) return;
   const qv::Template& t = EvePre[static_cast<size_t>(e->number)];
   if (!t) return;
-  EventStats::record(t.name, &events::spawnEvent(t), true);
+  RunRecord::current().record(t.name, &events::spawnEvent(t), true);
 }

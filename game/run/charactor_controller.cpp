@@ -7,9 +7,9 @@
 #include "engine/physics/colliders_2d.h"
 #include "engine/physics/rigidbody_2d.h"
 #include "game/run/charactor_values.h"
-#include "game/run/event_stats.h"
 #include "game/run/hp_manager.h"
 #include "game/run/run_names.h"
+#include "game/run/run_record.h"
 #include "game/run/scene_channel.h"
 #include "game/run/score_pickup.h"
 #include "game/run/stage_contact.h"
@@ -133,7 +133,7 @@ void CharactorController::payBonus(const qv::GameObject& o) {
   // An opened bonus pays nothing more (two touching colliders can report in one step).
   if (!bonus || bonus->once) return;
   WorldManager::score += bonus->thisScore;
-  EventStats::bonusPaid += bonus->thisScore;
+  RunRecord::current().bonusPaid += bonus->thisScore;
   playFeedback(ItemGetEffectPresent);
   startRoutine(bonus->DestroyObj());
 }
@@ -284,7 +284,7 @@ void CharactorController::takeDamage(const qv::GameObject& hazard) {
   hp->Damage();
   // A run that cannot be lost takes contacts at zero hearts too: they count, losing none.
   const int after = static_cast<int>(hp->HPnum);
-  EventStats::hit(hazardName(hazard), before - after, after, hp->gameOverStarted());
+  RunRecord::current().hit(hazardName(hazard), before - after, after, hp->gameOverStarted());
 }
 
 qv::Routine CharactorController::HitBlink() {
@@ -316,7 +316,7 @@ void CharactorController::EndRun(const std::string& cause) {
   HPmanager* hp = hpM.get();
   if (!hp) return;
   hpN = hp->HPnum;
-  EventStats::hit(cause, static_cast<int>(hpN), 0, true);
+  RunRecord::current().hit(cause, static_cast<int>(hpN), 0, true);
   for (int k = 0; k < hpN; ++k) {
     hp->HPnum = hp->HPnum - 1;
     hp->HPDown(1, true);

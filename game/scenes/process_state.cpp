@@ -2,11 +2,10 @@
 
 #include "engine/core/main_thread.h"
 #include "engine/platform/advertising.h"
-#include "game/arrows/arrow_stats.h"
 #include "game/events/event.h"
 #include "game/replay/run_tape.h"
-#include "game/run/event_stats.h"
 #include "game/run/run_mode.h"
+#include "game/run/run_record.h"
 #include "game/run/world_manager.h"
 #include "game/scenes/run_hooks.h"
 #include "game/title/button_manager.h"
@@ -25,8 +24,7 @@ void resetProcessState() {
   ButtonManager::SKill1Color = ButtonManager::kNoSkill;
   ButtonManager::SKill2Color = ButtonManager::kNoSkill;
   ShopManager::BackGroundNum = 0;
-  ArrowStats::spawned = 0;
-  EventStats::reset();
+  RunRecord::forget();
   qv::MainThread::clear();
   qv::MobileAds::resetSession();
   replay::RunTape::reset();
@@ -41,8 +39,6 @@ void resetRunState() {
   Event::isKakasi = false;
   RunMode::isSide = false;               // the side scene sets it again once built
   RunMode::retry = RunMode::Next::None;  // asked for by a run that had no title to book it
-  ArrowStats::spawned = 0;
-  EventStats::reset();
 }
 
 }  // namespace scenes

@@ -20,11 +20,11 @@
 #include "game/run/camera_size.h"
 #include "game/run/charactor_controller.h"
 #include "game/run/charactor_values.h"
-#include "game/run/event_stats.h"
 #include "game/run/hp_manager.h"
 #include "game/run/player_information.h"
 #include "game/run/run_debug.h"
 #include "game/run/run_names.h"
+#include "game/run/run_record.h"
 #include "game/run/time_count.h"
 #include "game/scenes/charactor_poses.h"
 #include "game/scenes/ground_templates.h"
@@ -330,6 +330,7 @@ void buildRunScene(Scene& scene, const RunParts& parts) {
   GameObject& registry = scene.create(tag::PlayerInformation);
   registry.setTag(tag::PlayerInformation);
   auto& info = registry.addComponent<PlayerInformation>();
+  registry.addComponent<RunRecordKeeper>();  // the run's record lives as long as the scene
 
   GameObject& back = scene.create("BackGround");
   auto& backLook = back.addComponent<SpriteRenderer>();

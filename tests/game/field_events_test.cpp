@@ -19,10 +19,10 @@
 #include "game/events/field/dark_field.h"
 #include "game/events/field/door_manager.h"
 #include "game/events/field/generate_obj.h"
-#include "game/run/event_stats.h"
 #include "game/run/hp_manager.h"
 #include "game/run/player_information.h"
 #include "game/run/run_names.h"
+#include "game/run/run_record.h"
 #include "game/run/world_manager.h"
 #include "game/scenes/run_events.h"
 
@@ -138,9 +138,9 @@ class FieldAloneTest : public RunSceneTest {
     const glm::vec3 camAt = cam->transform().position();
     const size_t charaChildren = chara->transform().children().size();
 
-    for (int i = 0; i < 60 * 60 && EventStats::events.empty(); ++i) frames(1);
-    ASSERT_FALSE(EventStats::events.empty());
-    ASSERT_EQ(EventStats::events[0].name, k.name);
+    for (int i = 0; i < 60 * 60 && RunRecord::current().events.empty(); ++i) frames(1);
+    ASSERT_FALSE(RunRecord::current().events.empty());
+    ASSERT_EQ(RunRecord::current().events[0].name, k.name);
     const double spawnedAt = qv::Time::time();
     int hits = 0;
     float hearts = hp->HPnum;
@@ -153,7 +153,7 @@ class FieldAloneTest : public RunSceneTest {
       EXPECT_TRUE(collidersThatHurtOtherwise(engine, k.own).empty());
     }
     EXPECT_NEAR(endAt, k.endsAt, 3 * kDt);
-    EXPECT_EQ(EventStats::events.size(), 1u);  // the next one waits its pause
+    EXPECT_EQ(RunRecord::current().events.size(), 1u);  // the next one waits its pause
     if (k.hurts)
       EXPECT_GT(hits, 0);
     else

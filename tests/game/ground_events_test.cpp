@@ -27,10 +27,10 @@
 #include "game/events/ground/kicked_ball.h"
 #include "game/events/ground/pakupaku_man.h"
 #include "game/events/ground/shoes.h"
-#include "game/run/event_stats.h"
 #include "game/run/hp_manager.h"
 #include "game/run/player_information.h"
 #include "game/run/run_debug.h"
+#include "game/run/run_record.h"
 #include "game/scenes/event_families.h"
 #include "game/scenes/ground_templates.h"
 #include "game/scenes/run_events.h"
@@ -170,9 +170,9 @@ TEST_F(GroundEventTest, EachEventRunsAloneHurtsOnlyThroughDamageEndsOnTimeAndPut
       launchers[g->get()] = g->get()->enabled();
 
     // It starts: the director spawns it 30.5 s in.
-    stepUntil([] { return !EventStats::events.empty(); }, 40);
-    ASSERT_EQ(EventStats::events.size(), 1u);
-    EXPECT_EQ(EventStats::events[0].name, k.name);
+    stepUntil([] { return !RunRecord::current().events.empty(); }, 40);
+    ASSERT_EQ(RunRecord::current().events.size(), 1u);
+    EXPECT_EQ(RunRecord::current().events[0].name, k.name);
     const double spawned = qv::Time::time();
     frames(2);
     EXPECT_GT(ownObjects(), 0);
@@ -517,7 +517,7 @@ TEST_F(GroundEventTest, DuringTheChaseNoLauncherFiresAndTheCameraFollowsXOnly) {
   EXPECT_FALSE(info->RightWall->activeSelf());
   EXPECT_FALSE(info->LeftWall->activeSelf());
   EXPECT_TRUE(info->ExLoad->activeSelf());
-  const long arrows = ArrowStats::spawned;
+  const long arrows = RunRecord::current().arrowsSpawned;
   // The character walks off the stage onto the extra floor; the view goes with it.
   press(object::RightButton);
   step(4);
@@ -531,7 +531,7 @@ TEST_F(GroundEventTest, DuringTheChaseNoLauncherFiresAndTheCameraFollowsXOnly) {
   EXPECT_NEAR(info->BackGround->transform().position().x, p.x, 1e-3);
   step(13);  // past the chase's 16 s: the character is still outside, so the walls wait
   EXPECT_FALSE(endFlag());
-  EXPECT_EQ(ArrowStats::spawned, arrows);
+  EXPECT_EQ(RunRecord::current().arrowsSpawned, arrows);
   EXPECT_EQ(countNamed("PakuPakuMan"), 0);
   // Walking back in ends it at once.
   press(object::LeftButton);

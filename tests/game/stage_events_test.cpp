@@ -18,9 +18,9 @@
 #include "game/events/stage/stage_scale.h"
 #include "game/events/stage/taihooon.h"
 #include "game/events/yellow_wall_manager.h"
-#include "game/run/event_stats.h"
 #include "game/run/hp_manager.h"
 #include "game/run/player_information.h"
+#include "game/run/run_record.h"
 #include "game/scenes/run_events.h"
 
 namespace {
@@ -119,9 +119,9 @@ TEST_F(StageEventRunTest, EachEventStartsHurtsNobodyEndsOnTimeAndLeavesTheStageA
     const float hearts = hp->HPnum;
     Event* eve = engine.find("Event")->getComponent<Event>();
     const double loaded = qv::Time::time();
-    while (EventStats::events.empty() && qv::Time::time() - loaded < 40) frames(1);
-    ASSERT_EQ(EventStats::events.size(), 1u);
-    EXPECT_EQ(EventStats::events[0].name, k.name);
+    while (RunRecord::current().events.empty() && qv::Time::time() - loaded < 40) frames(1);
+    ASSERT_EQ(RunRecord::current().events.size(), 1u);
+    EXPECT_EQ(RunRecord::current().events[0].name, k.name);
     qv::GameObject* root = engine.find(k.name);
     ASSERT_NE(root, nullptr);
     frames(1);  // its creation step
@@ -146,7 +146,7 @@ TEST_F(StageEventRunTest, EachEventStartsHurtsNobodyEndsOnTimeAndLeavesTheStageA
     expectStageAtRest(engine, k.name);
     EXPECT_GE(hp->HPnum, hearts);
     EXPECT_FALSE(c->OnceGameOver);
-    EXPECT_EQ(EventStats::events.size(), 1u);
+    EXPECT_EQ(RunRecord::current().events.size(), 1u);
   }
 }
 

@@ -8,8 +8,8 @@
 #include "game/arrows/arrow_generator.h"
 #include "game/events/items/bonus_item.h"
 #include "game/events/items/bonus_score.h"
-#include "game/run/event_stats.h"
 #include "game/run/player_information.h"
+#include "game/run/run_record.h"
 
 Bird::Boards Bird::boardsFor(int n, int draw) {
   switch (draw) {
@@ -120,7 +120,7 @@ qv::Routine Bird::ResultOpen() {
           item->scoreNum = d.tier;
         }
         ++rewards_;
-        ++EventStats::bonusSpawned;
+        ++RunRecord::current().bonusSpawned;
       }
       co_await qv::wait(0.5f);
     }
