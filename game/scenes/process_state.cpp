@@ -7,7 +7,7 @@
 #include "game/run/run_mode.h"
 #include "game/run/run_record.h"
 #include "game/run/world_manager.h"
-#include "game/scenes/run_hooks.h"
+#include "game/scenes/install_run_hooks.h"
 #include "game/title/button_manager.h"
 #include "game/title/shop_manager.h"
 

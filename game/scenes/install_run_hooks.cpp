@@ -1,4 +1,4 @@
-#include "game/scenes/run_hooks.h"
+#include "game/scenes/install_run_hooks.h"
 
 #include "game/online/intar_ad_manager.h"
 #include "game/replay/run_tape.h"
