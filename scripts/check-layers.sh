@@ -98,7 +98,7 @@ while IFS= read -r line; do
 done < <(grep -rn --include='*.h' --include='*.cpp' '^#include "game/' game || true)
 
 if [ "$bad" -ne 0 ]; then
-  echo "check-layers: fix the includes above or state a new layer in scripts/check-layers.sh and engine/README.md" >&2
+  echo "check-layers: fix the includes above or state a new layer in scripts/check-layers.sh and engine/README.md (game/README.md for game/)" >&2
   exit 1
 fi
 echo "check-layers: ok"
