@@ -14,9 +14,9 @@
 #include "game/online/ticket_fetcher.h"
 #include "game/replay/run_tape.h"
 #include "game/replay/run_ticket.h"
+#include "game/run/run_debug.h"
 #include "game/run/world_manager.h"
 #include "game/scenes/process_state.h"
-#include "game/scenes/run_debug.h"
 #include "game/scenes/scene_registry.h"
 #include "game/title/player_options.h"
 
@@ -80,7 +80,7 @@ int runGameWindow(const WindowRunOptions& opt, std::string& error) {
   }
   scenes::resetProcessState();
   // The autoplayer's mark goes on every run it plays, kept runs too (a replay puts its own back).
-  scenes::RunDebug::bot = opt.bot;
+  RunDebug::bot = opt.bot;
   if (replaying) {
     player = std::make_unique<SessionPlayer>(std::move(loaded));
     if (!player->applyStart(engine, error)) return 2;

@@ -16,18 +16,17 @@
 #include "engine/present/camera.h"
 #include "engine/store/device_storage.h"
 #include "engine/ui/ui_button.h"
-#include "game/arrows/arrow_stats.h"
 #include "game/bot/auto_player.h"
-#include "game/events/event_stats.h"
 #include "game/online/ticket_fetcher.h"
 #include "game/replay/build_id.h"
 #include "game/replay/run_tape.h"
 #include "game/replay/run_ticket.h"
 #include "game/run/hp_manager.h"
+#include "game/run/run_debug.h"
 #include "game/run/run_names.h"
+#include "game/run/run_record.h"
 #include "game/run/world_manager.h"
 #include "game/scenes/process_state.h"
-#include "game/scenes/run_debug.h"
 #include "game/scenes/scene_registry.h"
 #include "game/skills/set_abillity_manager.h"
 #include "game/skills/set_skill_manager.h"
@@ -160,7 +159,7 @@ bool runHeadless(const HeadlessOptions& opt, HeadlessResult& out, std::string& e
   }
   scenes::resetProcessState();
   // The autoplayer's mark goes on every run it plays, kept runs too (a replay puts its own back).
-  scenes::RunDebug::bot = opt.bot;
+  RunDebug::bot = opt.bot;
   // Headless sessions never ask a server: their runs stay the same whatever one answers.
   TicketFetcher::enabled = false;
   replay::RunTicket::reset();
@@ -203,6 +202,7 @@ bool runHeadless(const HeadlessOptions& opt, HeadlessResult& out, std::string& e
       lastTitle = nullptr;
   };
   countTitle();
+  std::shared_ptr<RunRecord> record = RunRecord::share();  // the last run's
   double nextSample = 0;
   double simSeconds = 0;  // the engine's own clock is set back while a kept run plays
   const long frames =
@@ -224,7 +224,9 @@ bool runHeadless(const HeadlessOptions& opt, HeadlessResult& out, std::string& e
     const double after = engine.clock().unscaledTime;
     simSeconds += after >= before ? after - before : dt;
     countTitle();
-    EventStats::noteEnds();
+    // The report reads the last run's record, which it keeps past its scene.
+    if (std::shared_ptr<RunRecord> now = RunRecord::share()) record = std::move(now);
+    if (record) record->noteEnds();
     peak = std::max(peak, engine.objectCount());
     if (opt.sampleEvery > 0 && simSeconds >= nextSample) {
       std::fprintf(stderr, "sample %.0f %zu %ld\n", simSeconds, engine.objectCount(), residentKiB());
@@ -250,15 +252,16 @@ bool runHeadless(const HeadlessOptions& opt, HeadlessResult& out, std::string& e
   out.playTime = WorldManager::PlayTime;
   out.objects = engine.objectCount();
   out.peakObjects = peak;
-  out.arrowsSpawned = ArrowStats::spawned;
+  const RunRecord& ran = record ? *record : RunRecord{};
+  out.arrowsSpawned = ran.arrowsSpawned;
   out.nearMisses = WorldManager::KamikaihiNum;
-  for (const EventStats::Spawn& e : EventStats::events) out.events.push_back({e.name, e.at, e.until});
-  for (const EventStats::Hit& h : EventStats::hits)
+  for (const RunRecord::Spawn& e : ran.events) out.events.push_back({e.name, e.at, e.until});
+  for (const RunRecord::Hit& h : ran.hits)
     out.hits.push_back({h.cause, h.event, h.at, h.lost, h.hearts, h.gameOver});
-  out.itemsSpawned = EventStats::itemsSpawned;
-  out.itemsPicked = EventStats::itemsPicked;
-  out.bonusSpawned = EventStats::bonusSpawned;
-  out.bonusPaid = EventStats::bonusPaid;
+  out.itemsSpawned = ran.itemsSpawned;
+  out.itemsPicked = ran.itemsPicked;
+  out.bonusSpawned = ran.bonusSpawned;
+  out.bonusPaid = ran.bonusPaid;
   const qv::AdStats& ads = qv::MobileAds::stats();
   out.adsOpened = ads.opened;
   out.adsClosed = ads.closed;

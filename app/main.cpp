@@ -12,8 +12,8 @@
 #include "engine/platform/quote.h"
 #include "engine/platform/settings.h"
 #include "engine/store/device_storage.h"
+#include "game/run/run_debug.h"
 #include "game/scenes/house_ads.h"
-#include "game/scenes/run_debug.h"
 #include "game/scenes/run_events.h"
 #include "game/skills/skill_numbers.h"
 #ifdef QUIVER_HAS_SDL
@@ -166,19 +166,19 @@ int main(int argc, char** argv) {
         return fail("--event needs an event number or name (see --list-events)");
       }
       if (!eventInRange(n)) return fail(rangeError("--event", n));
-      scenes::RunDebug::event = n;
+      RunDebug::event = n;
     } else if (a == "--events-all") {
       int from = 0;
       if (i + 1 < argc && isNumber(argv[i + 1]) && !parseIndex(argv[++i], from))
         return fail("--events-all takes an event number to start from");
       if (!eventInRange(from)) return fail(rangeError("--events-all", from));
-      scenes::RunDebug::eventsAllFrom = from;
+      RunDebug::eventsAllFrom = from;
     } else if (a == "--invulnerable") {
-      scenes::RunDebug::invulnerable = true;
+      RunDebug::invulnerable = true;
     } else if (a == "--rare-at") {
       int at = -1;
       if (!parseIndex(value(), at)) return fail("--rare-at needs a whole number of seconds");
-      scenes::RunDebug::rareAt = at;
+      RunDebug::rareAt = at;
     } else if (a == "--skill" || a == "--ability") {
       // The special move or ability in force for every run, by its number.
       const bool skill = a == "--skill";
@@ -188,7 +188,7 @@ int main(int argc, char** argv) {
       if (!parseIndex(v, n) || n >= count)
         return fail(a + " needs a number from 0 to " + std::to_string(count - 1) + ", got " +
                     (v ? qv::quoted(v) : std::string("nothing")));
-      (skill ? scenes::RunDebug::skill : scenes::RunDebug::ability) = n;
+      (skill ? RunDebug::skill : RunDebug::ability) = n;
     } else if (a == "--list-events") {
       const auto events = scenes::runEvents();
       for (size_t k = 0; k < events.size(); ++k)

@@ -15,7 +15,7 @@
 #include "game/replay/replay_state.h"
 #include "game/replay/run_tape.h"
 #include "game/replay/simulation_version.h"
-#include "game/scenes/run_debug.h"
+#include "game/run/run_debug.h"
 
 namespace app {
 namespace {
@@ -42,7 +42,7 @@ void SessionRecorder::begin(qv::Engine& engine, const std::string& scene, uint64
   r.screenWidth = qv::Screen::width();
   r.screenHeight = qv::Screen::height();
   r.date = dateText(qv::CalendarClock::current().today());
-  if (bot) scenes::RunDebug::bot = true;
+  if (bot) RunDebug::bot = true;
   replay::captureGameState(r, qv::DeviceStorage::saves());
   auto rp = replay_;
   engine.addInputHook([rp, &engine] { rp->addFrame(engine.clock().wallDeltaTime); });

@@ -13,7 +13,7 @@
 
 #include "app/headless_runner.h"
 #include "engine/core/log.h"
-#include "game/scenes/run_debug.h"
+#include "game/run/run_debug.h"
 
 namespace {
 
@@ -32,11 +32,11 @@ void BM_AutoPlayerCost(benchmark::State& state) {
     opt.bot = true;
     opt.dataDir = (dir / "data").string();
     opt.recordPath = (dir / "run.qvr").string();
-    scenes::RunDebug::invulnerable = true;
+    RunDebug::invulnerable = true;
     app::HeadlessResult played, replayed;
     std::string error;
     const bool ok = app::runHeadless(opt, played, error);
-    scenes::RunDebug::reset();
+    RunDebug::reset();
     std::ifstream in(opt.recordPath, std::ios::binary);
     std::ostringstream bytes;
     bytes << in.rdbuf();

@@ -11,7 +11,7 @@
 
 #include "app/headless_runner.h"
 #include "engine/core/log.h"
-#include "game/scenes/run_debug.h"
+#include "game/run/run_debug.h"
 
 namespace {
 
@@ -25,11 +25,11 @@ std::string recordSession(double seconds) {
   opt.bot = true;
   opt.dataDir = (dir / "data").string();
   opt.recordPath = (dir / "bench.qvr").string();
-  scenes::RunDebug::invulnerable = true;
+  RunDebug::invulnerable = true;
   app::HeadlessResult r;
   std::string error;
   const bool ok = app::runHeadless(opt, r, error);
-  scenes::RunDebug::reset();
+  RunDebug::reset();
   std::ifstream in(opt.recordPath, std::ios::binary);
   std::ostringstream bytes;
   bytes << in.rdbuf();

@@ -153,7 +153,7 @@ RealRun runScene(int n, double seconds, bool timeUnload, bench::SceneTrace* trac
   }
   r.warmAllocs = bench::allocationsCounted();
   r.warmSteps = StepStats::steps;
-  const long spawned0 = ArrowStats::spawned;
+  const long spawned0 = RunRecord::current().arrowsSpawned;
   const int frames = static_cast<int>(seconds / kDt + 0.5);
   std::unique_ptr<bench::TraceRecorder> recorder;
   if (trace) {
@@ -197,7 +197,7 @@ RealRun runScene(int n, double seconds, bool timeUnload, bench::SceneTrace* trac
   r.allocs = bench::allocationsCounted();
   r.steps = StepStats::steps;
   r.physics = StepStats::inside;
-  r.spawned = ArrowStats::spawned - spawned0;
+  r.spawned = RunRecord::current().arrowsSpawned - spawned0;
   if (trace) *trace = recorder->finish();
   if (timeUnload) {
     const auto u0 = Clock::now();

@@ -69,8 +69,36 @@ while IFS= read -r line; do
   report "$file: $inc (the backend shares only server/shared and the replay reader with the game)"
 done < <(grep -rn -E --include='*.h' --include='*.cpp' '^#include "(engine|game|app)/' server 2>/dev/null || true)
 
+# Inside game/, each subsystem includes only itself and the ones below it. The run
+# is the ground floor; scenes assemble everything; the autoplayer plays the
+# assembled game as a player would, so it sits on top:
+#
+#   bot > scenes > online > replay > title > characters > skills > events > arrows > run
+#
+# A lower one reaches a higher one only through a hook the higher one fills in
+# (see game/README.md, "The order of the subsystems").
+game_order=(run arrows events skills characters title replay online scenes bot)
+declare -A game_rank=()
+for i in "${!game_order[@]}"; do game_rank[${game_order[$i]}]=$i; done
+
+while IFS= read -r line; do
+  file=${line%%:*}
+  inc=${line#*\"}
+  inc=${inc%%\"*}
+  from=$(echo "$file" | cut -d/ -f2)
+  to=$(echo "$inc" | cut -d/ -f2)
+  [ "$from" = "$to" ] && continue
+  if [ -z "${game_rank[$from]:-}" ]; then
+    report "$file: game/$from is in no place of the subsystem order"
+  elif [ -z "${game_rank[$to]:-}" ]; then
+    report "$file includes $inc: game/$to is in no place of the subsystem order"
+  elif [ "${game_rank[$to]}" -gt "${game_rank[$from]}" ]; then
+    report "$file includes $inc (game/$from sits below game/$to: reach it through a hook it fills in)"
+  fi
+done < <(grep -rn --include='*.h' --include='*.cpp' '^#include "game/' game || true)
+
 if [ "$bad" -ne 0 ]; then
-  echo "check-layers: fix the includes above or state a new layer in scripts/check-layers.sh and engine/README.md" >&2
+  echo "check-layers: fix the includes above or state a new layer in scripts/check-layers.sh and engine/README.md (game/README.md for game/)" >&2
   exit 1
 fi
 echo "check-layers: ok"

@@ -6,7 +6,7 @@
 #include "engine/physics/rigidbody_2d.h"
 #include "engine/present/particle_system.h"
 #include "engine/tween/tween_system.h"
-#include "game/skills/skill_names.h"
+#include "game/arrows/arrow_names.h"
 
 void ArrowEffects::onTriggerEnter(qv::Collider2D& other) {
   if (!other.gameObject().compareTag(tag::Ball)) return;

@@ -1,9 +1,10 @@
 #pragma once
 // Names the arrows store, compare or look up, spelled exactly as stored (see
-// run/run_names.h for the surfaces, "Character" and "Damage" they meet).
+// run/run_names.h for the surfaces, "Character" and "Damage" they meet, and for
+// "Arrow", which the character rides).
 
 namespace tag {
-inline constexpr char Arrow[] = "Arrow";  // an arrow that can be ridden
+inline constexpr char Ball[] = "Ball";  // special-move objects: arrows burst on them
 // The three edge launchers, found by tag.
 inline constexpr char ArrowGenerator[] = "ArrowGenerator";
 inline constexpr char ArrowGeneratorRight[] = "ArrowGeneratorRight";

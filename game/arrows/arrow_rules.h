@@ -7,16 +7,16 @@
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
 #include "engine/physics/collider_2d.h"
-#include "game/events/event.h"
 #include "game/run/kaihi_check.h"
 #include "game/run/run_names.h"
+#include "game/run/scene_channel.h"
 
 namespace arrows {
 
 /// Reads the slow-arrows flag once, as the arrow starts: a slowed arrow flies
 /// with its SD value (same unit as `speed`) for the rest of its flight.
 inline void slowAtLaunch(float& speed, float SD) {
-  if (Event::ArrowSD) speed = SD;
+  if (EventFlags::ArrowSD) speed = SD;
 }
 
 /// An aim point on the line y for an arrow from the top: x drawn from

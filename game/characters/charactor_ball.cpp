@@ -11,6 +11,8 @@ namespace {
 constexpr float kReappearAbove = 0.2f;  // the character stands up a little above the head
 }
 
+void CharactorBall::onEnable() { x = 0; }
+
 void CharactorBall::fixedUpdate() {
   if (!isRightButton && !isLeftButton) return;
   if (auto* rb = rg2d.get()) rb->addForce({x * speed, 0.0f}, qv::ForceMode2D::Force);

@@ -5,6 +5,8 @@
 
 class CharactorBall : public AltCharactor {
  public:
+  /// Each excursion starts still: the drive of the last one is dropped.
+  void onEnable() override;
   void fixedUpdate() override;
   void onTriggerEnter(qv::Collider2D& other) override;
 

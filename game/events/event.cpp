@@ -8,9 +8,9 @@
 #include "engine/ui/ui_text.h"
 #include "game/arrows/level_manager.h"
 #include "game/events/event_generator.h"
-#include "game/events/event_stats.h"
 #include "game/run/hp_manager.h"
 #include "game/run/run_names.h"
+#include "game/run/run_record.h"
 #include "game/run/world_manager.h"
 
 void Event::start() {
@@ -37,7 +37,7 @@ void Event::update() {
   if (WorldManager::reEvent) {
     WorldManager::reEvent = false;
     if (LevelManager* lm = levelManager.get()) lm->LevelChange(WorldManager::PlayTime);
-    EventStats::directorEventEnded();
+    RunRecord::current().directorEventEnded();
     isCount = true;
     delta += dt;
   } else if (isCount) {

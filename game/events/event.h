@@ -10,12 +10,13 @@
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
 #include "engine/routine/routine.h"
+#include "game/run/scene_channel.h"
 
 class EventGenerator;
 class HPmanager;
 class LevelManager;
 
-class Event : public qv::Behaviour {
+class Event : public qv::Behaviour, public EventFlags {
  public:
   int span = 30;        // seconds from an event's end (or the run's start) to the next announcement
   bool isCount = true;  // the pause clock runs
@@ -29,11 +30,6 @@ class Event : public qv::Behaviour {
   int a = 0;                                   // letter offset into setPositions for the current text
   int num = 0;                                 // next event of the walk-through debug mode
   qv::Ref<LevelManager> levelManager;
-
-  /// Arrows that start while this is set fly slowed (their `SD` value).
-  static inline bool ArrowSD = false;
-  /// The scarecrow decoy stands.
-  static inline bool isKakasi = false;
 
   void start() override;
   void update() override;

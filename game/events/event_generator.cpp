@@ -5,7 +5,7 @@
 #include "engine/core/require.h"
 #include "game/events/event.h"
 #include "game/events/event_root.h"
-#include "game/events/event_stats.h"
+#include "game/run/run_record.h"
 #include "game/run/world_manager.h"
 
 void EventGenerator::update() {
@@ -20,5 +20,5 @@ void EventGenerator::update() {
     WorldManager::reEvent = true;
     return;
   }
-  EventStats::record(t->name, &events::spawnEvent(*t), true);
+  RunRecord::current().record(t->name, &events::spawnEvent(*t), true);
 }

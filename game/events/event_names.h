@@ -1,17 +1,7 @@
 #pragma once
 // Names the events and items store, compare or look up, spelled exactly as
-// stored. An event family adds its own tags and object names here.
-
-namespace tag {
-// Items and bonus objects: the character reacts to these on contact.
-inline constexpr char speed[] = "speed";
-inline constexpr char Jump[] = "Jump";
-inline constexpr char time[] = "time";
-inline constexpr char life[] = "life";
-inline constexpr char ItemStar[] = "ItemStar";
-inline constexpr char kakasi[] = "kakasi";
-inline constexpr char score[] = "score";
-}  // namespace tag
+// stored. An event family adds its own tags and object names here; the item
+// tags the character reacts to are in run/run_names.h.
 
 namespace param {
 // The punching fist's animator parameters.

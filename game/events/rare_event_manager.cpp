@@ -3,7 +3,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/time.h"
 #include "game/events/event_root.h"
-#include "game/events/event_stats.h"
+#include "game/run/run_record.h"
 
 void RareEventManager::start() {
   RangeMin = 15;
@@ -22,7 +22,7 @@ void RareEventManager::update() {
     // Outside the sequence: a rare event never raises the end flag.
     for (EventRoot* r : e.getComponents<EventRoot>()) r->isRare = true;
     go = e;
-    EventStats::record(t.name, &e, false);
+    RunRecord::current().record(t.name, &e, false);
   }
   RangeMin = 80;
   RangeMax = 220;

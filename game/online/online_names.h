@@ -1,13 +1,7 @@
 #pragma once
-// Names the advertising code stores, taps or reads, spelled exactly as stored:
-// the save key of the reward's month, the title objects of the reward, and the
+// Names the advertising code taps or reads, spelled exactly as stored (the
+// reward's date keys are in run/run_names.h): the title objects of the reward, and the
 // advertising settings in settings.toml.
-
-namespace key {
-// The month of the last reward earned, beside "day" and "year": the day lock
-// compares the whole date.
-inline constexpr char month[] = "month";
-}  // namespace key
 
 namespace object {
 inline constexpr char BannerManager[] = "BannerManager";

@@ -3,10 +3,9 @@
 #include <charconv>
 
 #include "engine/store/save_store.h"
-#include "game/online/online_names.h"
 #include "game/replay/number_text.h"
+#include "game/run/run_debug.h"
 #include "game/run/run_names.h"
-#include "game/scenes/run_debug.h"
 #include "game/skills/skill_numbers.h"
 #include "game/title/button_manager.h"
 #include "game/title/shop_manager.h"
@@ -59,7 +58,6 @@ void captureGameState(Replay& r, const qv::SaveStore& store) {
   r.loadout.clear();
   for (const LoadoutSlot& s : kLoadout) r.loadout.push_back({s.name, std::to_string(*s.value)});
   r.switches.clear();
-  using scenes::RunDebug;
   if (RunDebug::invulnerable) r.switches.push_back({"invulnerable", "1"});
   if (RunDebug::event >= 0) r.switches.push_back({"event", std::to_string(RunDebug::event)});
   if (RunDebug::eventsAllFrom >= 0)
@@ -104,7 +102,6 @@ bool applyLoadoutAndSwitches(const Replay& r, std::string& error) {
     }
     *slot->value = v;
   }
-  using scenes::RunDebug;
   RunDebug::reset();
   for (const Entry& e : r.switches) {
     int v = 0;

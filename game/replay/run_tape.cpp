@@ -21,11 +21,11 @@
 #include "game/replay/replay_state.h"
 #include "game/replay/run_ticket.h"
 #include "game/replay/simulation_version.h"
+#include "game/run/run_debug.h"
 #include "game/run/run_mode.h"
 #include "game/run/run_names.h"
 #include "game/run/title_return.h"
 #include "game/run/world_manager.h"
-#include "game/scenes/run_debug.h"
 #include "server/shared/run_bounds.h"
 #include "server/shared/ticket_random.h"
 
@@ -223,7 +223,7 @@ void RunTape::runStarting() {
   }
   // A run that cannot be lost is a test of the game, not a run to keep (nor a best to beat).
   t.recording = false;
-  if (scenes::RunDebug::invulnerable) return;
+  if (RunDebug::invulnerable) return;
   Replay& r = t.run;
   r = Replay{};
   r.sim = kSimulationVersion;

@@ -1,7 +1,6 @@
 #include "game/run/character_event_controller.h"
 
 #include "engine/physics/collider_2d.h"
-#include "game/arrows/arrow_names.h"
 #include "game/run/arrow_kaihi_manager.h"
 #include "game/run/run_names.h"
 

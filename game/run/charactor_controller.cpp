@@ -10,16 +10,14 @@
 #include "engine/core/require.h"
 #include "engine/physics/colliders_2d.h"
 #include "engine/physics/rigidbody_2d.h"
-#include "game/events/event.h"
-#include "game/events/event_names.h"
-#include "game/events/event_stats.h"
-#include "game/events/items/bonus_item.h"
 #include "game/run/charactor_values.h"
 #include "game/run/hp_manager.h"
 #include "game/run/run_names.h"
+#include "game/run/run_record.h"
+#include "game/run/scene_channel.h"
+#include "game/run/score_pickup.h"
 #include "game/run/stage_contact.h"
 #include "game/run/world_manager.h"
-#include "game/skills/set_skill_manager.h"
 
 using qv::ForceMode2D;
 
@@ -124,7 +122,7 @@ void CharactorController::onTriggerEnter(qv::Collider2D& other) {
   if (o.compareTag(tag::speed)) EnterSpeed();
   if (o.compareTag(tag::ItemStar)) startRoutine(MutekiTime(chara::kMutekiSeconds));
   if (o.compareTag(tag::Jump)) EnterJumpFever();
-  if (o.compareTag(tag::time)) Event::ArrowSD = true;
+  if (o.compareTag(tag::time)) EventFlags::ArrowSD = true;
   if (o.compareTag(tag::Damage)) {
     HPmanager* hp = hpM.get();
     if (hp && hp->isNoDam) return;  // the no-damage window ends this contact's handling
@@ -135,11 +133,11 @@ void CharactorController::onTriggerEnter(qv::Collider2D& other) {
 }
 
 void CharactorController::payBonus(const qv::GameObject& o) {
-  BonusItem* bonus = o.getComponentInParent<BonusItem>();
+  ScorePickup* bonus = o.getComponentInParent<ScorePickup>();
   // An opened bonus pays nothing more (two touching colliders can report in one step).
   if (!bonus || bonus->once) return;
   WorldManager::score += bonus->thisScore;
-  EventStats::bonusPaid += bonus->thisScore;
+  RunRecord::current().bonusPaid += bonus->thisScore;
   playFeedback(ItemGetEffectPresent);
   startRoutine(bonus->DestroyObj());
 }
@@ -247,7 +245,7 @@ qv::Routine CharactorController::MutekiTime(float seconds) {
   setMaterial(3);
   if (auto* o = preCol.get()) o->setActive(true);
   if (auto* o = Muteki.get()) o->setActive(true);
-  SetSkillManager* skills = setSkillManager.get();
+  RunMusicOwner* skills = setSkillManager.get();
   if (qv::AudioSource* music = skills ? skills->NowAudio.get() : nullptr) {
     music->stop();
     if (first) clip = music->clip;
@@ -290,7 +288,7 @@ void CharactorController::takeDamage(const qv::GameObject& hazard) {
   hp->Damage();
   // A run that cannot be lost takes contacts at zero hearts too: they count, losing none.
   const int after = static_cast<int>(hp->HPnum);
-  EventStats::hit(hazardName(hazard), before - after, after, hp->gameOverStarted());
+  RunRecord::current().hit(hazardName(hazard), before - after, after, hp->gameOverStarted());
 }
 
 qv::Routine CharactorController::HitBlink() {
@@ -322,7 +320,7 @@ void CharactorController::EndRun(const std::string& cause) {
   HPmanager* hp = hpM.get();
   if (!qv::require(hp, gameObject(), "HPmanager to end the run")) return;
   hpN = hp->HPnum;
-  EventStats::hit(cause, static_cast<int>(hpN), 0, true);
+  RunRecord::current().hit(cause, static_cast<int>(hpN), 0, true);
   for (int k = 0; k < hpN; ++k) {
     hp->HPnum = hp->HPnum - 1;
     hp->HPDown(1, true);

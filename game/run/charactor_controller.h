@@ -15,6 +15,7 @@
 #include "engine/present/sprite_renderer.h"
 #include "engine/routine/routine.h"
 #include "game/run/crush_sense.h"
+#include "game/run/run_music.h"
 #include "game/run/run_names.h"
 
 namespace qv {
@@ -23,7 +24,6 @@ class Collider2D;
 }  // namespace qv
 
 class HPmanager;
-class SetSkillManager;
 
 class CharactorController : public qv::Behaviour {
  public:
@@ -81,7 +81,7 @@ class CharactorController : public qv::Behaviour {
   qv::Ref<qv::GameObject> Muteki, preCol;      // active during invincibility
   std::string MutekiAudio;                     // music clip of invincibility
   std::string clip;                            // the music saved when invincibility starts
-  qv::Ref<SetSkillManager> setSkillManager;
+  qv::Ref<RunMusicOwner> setSkillManager;      // the skill executor: the owner of the run's music
   qv::Ref<qv::Collider2D> DamageCollider;
   qv::Ref<qv::FeedbackSet> JumpFeverFeel;
   qv::Ref<qv::GameObject> zanzou;  // after-image, active in the speed state

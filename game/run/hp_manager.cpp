@@ -9,9 +9,8 @@
 #include "engine/store/device_storage.h"
 #include "engine/tween/transform_tweens.h"
 #include "engine/ui/ui_tweens.h"
-#include "game/online/intar_ad_manager.h"
-#include "game/replay/run_tape.h"
 #include "game/run/run_booking.h"
+#include "game/run/run_hooks.h"
 #include "game/run/run_mode.h"
 #include "game/run/run_names.h"
 #include "game/run/title_return.h"
@@ -97,7 +96,7 @@ qv::Routine HPmanager::GameOver() {
   co_await qv::waitRealtime(0.5f);
 
   WorldManager::isGameOver = true;
-  replay::RunTape::runOver(WorldManager::score);
+  RunHooks::keepRun(WorldManager::score);
   showResults();
   qv::Log::write("gameOver");
 }
@@ -124,14 +123,16 @@ void HPmanager::RetryB() {
 
 void HPmanager::ToTitleB() {
   // A run played back ends in its own results: leaving them ends the playback.
-  if (replay::RunTape::watching()) {
-    replay::RunTape::stopWatching(titleScene);
+  if (RunHooks::isWatching() && RunHooks::stopWatching) {
+    RunHooks::stopWatching(titleScene);
     return;
   }
   IntarAdManager* ads = intarAdManager.get();
   // An interstitial is due: its close handler goes to the title. One that has not
   // loaded (slow network, no fill) must not keep the player on the results.
-  if (ads && ad < ads->GetAdPlayNum() && ads->ShowInterstitialAd()) return;
+  if (ads && RunHooks::adPlayNum && RunHooks::showInterstitial && ad < RunHooks::adPlayNum(*ads) &&
+      RunHooks::showInterstitial(*ads))
+    return;
   returnToTitle(titleScene);
 }
 

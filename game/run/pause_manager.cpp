@@ -5,10 +5,9 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
-#include "game/replay/run_tape.h"
 #include "game/run/hp_manager.h"
+#include "game/run/run_hooks.h"
 #include "game/run/world_manager.h"
-#include "game/title/settings_menu.h"
 
 namespace {
 constexpr float kCrumb = 1e-3f;
@@ -43,7 +42,7 @@ void PauseManager::Pause() {
 
 void PauseManager::Resume() {
   if (!paused_ || counting_ > 0 || leaving_) return;
-  if (auto* s = settings.get()) s->CloseSettings();
+  if (auto* s = settings.get(); s && RunHooks::showSettings) RunHooks::showSettings(*s, false);
   show(PausePanel, false);
   counting_ = countInSeconds;
   if (counting_ <= 0) {
@@ -69,7 +68,7 @@ void PauseManager::PauseButton() {
 }
 
 void PauseManager::OpenSettings() {
-  if (auto* s = settings.get()) s->OpenSettings();
+  if (auto* s = settings.get(); s && RunHooks::showSettings) RunHooks::showSettings(*s, true);
 }
 
 void PauseManager::ToTitle() {
@@ -79,7 +78,7 @@ void PauseManager::ToTitle() {
   // The run stays frozen for one more frame and leaves from there, so the
   // ended run is seen (and counted) before the title books it.
   WorldManager::isGameOver = true;
-  replay::RunTape::runOver(WorldManager::score);
+  RunHooks::keepRun(WorldManager::score);
   counting_ = 0;
   leaving_ = true;
 }
@@ -91,7 +90,7 @@ void PauseManager::showCount() {
   if (t->text == n) return;
   t->text = n;
   // A run played back passes its pause unseen (its frames run at once): no ticks.
-  if (auto* s = countSound.get(); s && !replay::RunTape::watching()) s->play();
+  if (auto* s = countSound.get(); s && !RunHooks::isWatching()) s->play();
 }
 
 void PauseManager::update() {
@@ -124,6 +123,6 @@ void PauseManager::update() {
 void PauseManager::onApplicationFocus(bool focused) {
   // A player who looks away comes back to a paused game, not a lost run. A run
   // played back pauses only where its recording did.
-  if (replay::RunTape::watching()) return;
+  if (RunHooks::isWatching()) return;
   if (!focused && (!paused_ || counting_ > 0)) Pause();
 }

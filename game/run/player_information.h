@@ -5,8 +5,8 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
+#include "game/run/run_music.h"
 
-class SetSkillManager;
 class ArrowGenerator;
 class LevelManager;
 class baloon;
@@ -22,7 +22,7 @@ class PlayerInformation : public qv::Behaviour {
   qv::Ref<qv::GameObject> CharaMask;
   qv::Ref<qv::GameObject> BackGround;
   qv::Ref<qv::GameObject> AllBlackField;
-  qv::Ref<SetSkillManager> setSkillManager;
+  qv::Ref<RunMusicOwner> setSkillManager;  // the skill executor: the owner of the run's music
   glm::vec3 PlayerPos{0.0f};
   qv::Ref<ArrowGenerator> TopGenerator;
   qv::Ref<ArrowGenerator> RightGenerator;

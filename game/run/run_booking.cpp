@@ -4,7 +4,6 @@
 #include <memory>
 
 #include "game/run/run_names.h"
-#include "game/title/money_manager.h"
 
 BookedRecords recordsAfter(const qv::SaveStore& store, const RunValues& run) {
   BookedRecords r;
@@ -19,7 +18,7 @@ BookedRecords recordsAfter(const qv::SaveStore& store, const RunValues& run) {
   r.sideBestScore = store.loadFloat(key::SideBestScore).value_or(0);
   if (!run.gameOver) return r;
   const long long money = static_cast<long long>(r.totalMoney) + run.score;
-  r.totalMoney = static_cast<int>(std::min<long long>(money, MoneyManager::kMaxMoney));
+  r.totalMoney = static_cast<int>(std::min<long long>(money, kMaxMoney));
   if (run.side) {
     r.sidePlaynum += 1;
     r.sideBestScore = std::max(r.sideBestScore, static_cast<float>(run.score));

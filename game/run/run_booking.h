@@ -4,6 +4,9 @@
 // other's records instead of writing over them.
 #include "engine/store/save_store.h"
 
+/// The most points a player holds: every addition stops there.
+inline constexpr int kMaxMoney = 999999;
+
 struct RunValues {
   int playTime = 0;      // seconds of the run just over
   int kamikaihiNum = 0;  // its near misses

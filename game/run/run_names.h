@@ -23,6 +23,15 @@ inline constexpr char CharaWall[] = "CharaWall";  // a trigger on it that pushin
 inline constexpr char KamikaihiCollider[] = "KamikaihiCollider";  // the near-miss zone around it
 // Whatever carries this costs a heart on contact; nothing else does.
 inline constexpr char Damage[] = "Damage";
+// Items and bonus objects: the character reacts to these on contact.
+inline constexpr char speed[] = "speed";
+inline constexpr char Jump[] = "Jump";
+inline constexpr char time[] = "time";
+inline constexpr char life[] = "life";
+inline constexpr char ItemStar[] = "ItemStar";
+inline constexpr char kakasi[] = "kakasi";
+inline constexpr char score[] = "score";
+inline constexpr char Arrow[] = "Arrow";  // an arrow that can be ridden
 // Run objects found by tag.
 inline constexpr char PlayerInformation[] = "PlayerInformation";
 inline constexpr char HPmanage[] = "HPmanage";
@@ -89,6 +98,9 @@ inline constexpr char BackGroundNum[] = "BackGroundNum";
 inline constexpr char SelectedPage[] = "SelectedPage";
 inline constexpr char isBuyBacks[] = "isBuyBacks";
 inline constexpr char day[] = "day";
+// The month of the last reward earned, beside "day" and "year": the day lock
+// compares the whole date.
+inline constexpr char month[] = "month";
 inline constexpr char year[] = "year";
 inline constexpr char AdPlayNum[] = "AdPlayNum";
 // The side run's own records, apart from the main run's.

@@ -3,15 +3,15 @@
 #include <string>
 
 #include "engine/core/time.h"
-#include "game/online/intar_ad_manager.h"
-#include "game/replay/run_tape.h"
+#include "game/run/run_hooks.h"
 #include "game/run/world_manager.h"
 
 void TimeCount::awake() {
   // Reset in the creation callbacks, before any tick of the new run.
   WorldManager::score = 0;
   // A run played back is no run of the player's: the advertising count stays.
-  if (IntarAdManager* ads = intarAdManager.get(); ads && !replay::RunTape::watching()) ads->SaveAdPlayNum();
+  if (IntarAdManager* ads = intarAdManager.get(); ads && RunHooks::countRun && !RunHooks::isWatching())
+    RunHooks::countRun(*ads);
 }
 
 void TimeCount::update() {

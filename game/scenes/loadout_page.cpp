@@ -4,10 +4,10 @@
 #include "game/scenes/loadout_entries.h"
 #include "game/scenes/scene_build.h"
 #include "game/scenes/ui_build.h"
-#include "game/skills/skill_icons.h"
-#include "game/skills/skill_manager.h"
 #include "game/skills/skill_names.h"
 #include "game/title/button_manager.h"
+#include "game/title/skill_icons.h"
+#include "game/title/skill_manager.h"
 #include "game/title/waku_manager.h"
 
 using namespace qv;

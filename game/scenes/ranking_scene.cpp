@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "engine/ui/ui_input_field.h"
+#include "game/online/rank_manager.h"
 #include "game/online/ranking_names.h"
 #include "game/online/ranking_scene_manager.h"
 #include "game/run/run_names.h"
 #include "game/scenes/ui_build.h"
-#include "game/title/rank_manager.h"
 #include "game/title/title_names.h"
 #include "server/shared/hiscore_schema.h"
 

@@ -14,7 +14,6 @@
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_text.h"
 #include "game/events/event_names.h"
-#include "game/events/event_stats.h"
 #include "game/online/intar_ad_manager.h"
 #include "game/online/online_names.h"
 #include "game/replay/run_tape.h"
@@ -23,14 +22,15 @@
 #include "game/run/charactor_values.h"
 #include "game/run/hp_manager.h"
 #include "game/run/player_information.h"
+#include "game/run/run_debug.h"
 #include "game/run/run_names.h"
+#include "game/run/run_record.h"
 #include "game/run/time_count.h"
 #include "game/scenes/charactor_poses.h"
 #include "game/scenes/ground_templates.h"
 #include "game/scenes/process_state.h"
 #include "game/scenes/run_arrows.h"
 #include "game/scenes/run_buttons.h"
-#include "game/scenes/run_debug.h"
 #include "game/scenes/run_hearts.h"
 #include "game/scenes/run_items.h"
 #include "game/scenes/run_layers.h"
@@ -330,6 +330,7 @@ void buildRunScene(Scene& scene, const RunParts& parts) {
   GameObject& registry = scene.create(tag::PlayerInformation);
   registry.setTag(tag::PlayerInformation);
   auto& info = registry.addComponent<PlayerInformation>();
+  registry.addComponent<RunRecordKeeper>();  // the run's record lives as long as the scene
 
   GameObject& back = scene.create("BackGround");
   auto& backLook = back.addComponent<SpriteRenderer>();

@@ -2,7 +2,7 @@
 
 #include "engine/core/require.h"
 #include "game/run/charactor_controller.h"
-#include "game/title/button_manager.h"
+#include "game/run/scene_channel.h"
 
 namespace {
 // The values each ability writes once.
@@ -13,7 +13,7 @@ constexpr int kWjumpLimit = 1;
 }  // namespace
 
 void SetAbillityManager::awake() {
-  skill2 = isDebug ? debugNum : ButtonManager::skill2Num;
+  skill2 = isDebug ? debugNum : LoadoutNumbers::skill2Num;
   if (skill2 != skills::kNoSkill) UseSkill(skill2);
 }
 

@@ -1,8 +1,7 @@
 #include "game/skills/set_skill_manager.h"
 
 #include "engine/core/engine.h"
-#include "game/title/button_manager.h"
-#include "game/title/shop_manager.h"
+#include "game/run/scene_channel.h"
 
 SetSkillManager::SetSkillManager()
     : kakasi_(std::make_unique<KakasiMove>(*this)),
@@ -28,10 +27,10 @@ void SetSkillManager::awake() {
     NowAudio = audioSources[static_cast<size_t>(n > 1 ? rnd.range(0, n) : 0)];
     if (auto* a = NowAudio.get()) a->play();
   }
-  const int back = isdebug ? debuNum : ShopManager::BackGroundNum;
+  const int back = isdebug ? debuNum : BackgroundInUse::BackGroundNum;
   if (auto* b = Back.get(); b && back >= 0 && back < static_cast<int>(sprites.size()))
     b->sprite = sprites[back];
-  skill1 = isDebug ? debugNum : ButtonManager::skill1Num;
+  skill1 = isDebug ? debugNum : LoadoutNumbers::skill1Num;
   if (skills::isSkill(skill1)) arm(*byNumber_[static_cast<size_t>(skill1)], true);
 }
 

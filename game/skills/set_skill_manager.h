@@ -19,6 +19,7 @@
 #include "engine/present/audio_source.h"
 #include "engine/present/feedback_set.h"
 #include "engine/present/sprite_renderer.h"
+#include "game/run/run_music.h"
 #include "game/skills/moves/heri_move.h"
 #include "game/skills/moves/kakasi_move.h"
 #include "game/skills/moves/out_ball_move.h"
@@ -31,7 +32,7 @@
 class CharactorController;
 class TouchField;
 
-class SetSkillManager : public qv::Behaviour {
+class SetSkillManager : public RunMusicOwner {
  public:
   using SkillName = skills::SkillName;
   static constexpr int NoSkill = skills::kNoSkill;
@@ -61,7 +62,6 @@ class SetSkillManager : public qv::Behaviour {
   qv::Ref<qv::GameObject> BariaObj;
   bool isDebug = false;
   int debugNum = 0;
-  qv::Ref<qv::AudioSource> NowAudio;
   std::vector<qv::Ref<qv::AudioSource>> audioSources;  // music candidates
   std::vector<std::string> sprites;                    // backgrounds, in the shop's order
   qv::Ref<qv::SpriteRenderer> Back;

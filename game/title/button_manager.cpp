@@ -14,8 +14,8 @@
 #include "engine/ui/ui_tweens.h"
 #include "game/run/run_mode.h"
 #include "game/run/run_names.h"
-#include "game/skills/skill_manager.h"
 #include "game/skills/skill_names.h"
+#include "game/title/skill_manager.h"
 #include "game/title/title_names.h"
 
 namespace {

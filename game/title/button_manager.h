@@ -8,22 +8,18 @@
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
 #include "engine/present/audio_source.h"
+#include "game/run/scene_channel.h"
 #include "game/title/title_names.h"
 
 class SkillManager;
 
-class ButtonManager : public qv::Behaviour {
+class ButtonManager : public qv::Behaviour, public LoadoutNumbers {
  public:
   int moveX = 0;  // anchored x the loadout page slides to when it opens
   int movex = 0;  // anchored x the main panel slides to meanwhile
   qv::Ref<qv::GameObject> Panel;
   qv::Ref<qv::GameObject> SkillPage;
   qv::Ref<SkillManager> skillManager;
-  static constexpr int kNoSkill = 999;  // `NoSkill`: nothing equipped
-  static inline int skill1Num = kNoSkill;
-  static inline int skill2Num = kNoSkill;
-  static inline int SKill1Color = kNoSkill;
-  static inline int SKill2Color = kNoSkill;
   qv::Ref<qv::GameObject> Bar;
   qv::Ref<qv::GameObject> Title;
   qv::Ref<qv::GameObject> Bouningen;  // the mascot, in world space

@@ -4,10 +4,11 @@
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/ui/ui_text.h"
+#include "game/run/run_booking.h"
 
 class MoneyManager : public qv::Behaviour {
  public:
-  static constexpr int kMaxMoney = 999999;
+  static constexpr int kMaxMoney = ::kMaxMoney;  // the booking caps at the same value
 
   qv::Ref<qv::UIText> moneyText;  // the money label
 

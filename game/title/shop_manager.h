@@ -11,11 +11,12 @@
 #include "engine/present/sprite_renderer.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_text.h"
+#include "game/run/scene_channel.h"
 
 class MoneyManager;
 class WakuManager;
 
-class ShopManager : public qv::Behaviour {
+class ShopManager : public qv::Behaviour, public BackgroundInUse {
  public:
   static constexpr int kBackgrounds = 54;
   static constexpr int kFrames = 18;
@@ -32,8 +33,7 @@ class ShopManager : public qv::Behaviour {
   qv::Ref<WakuManager> ClickedIcon;
   int ClickedIconNum = 0;
   glm::vec2 OriginSize{1, 1}, BigSize{1, 1};  // frame scales at rest and tapped (scene values)
-  static inline int BackGroundNum = 0;
-  std::string UseButton, BuyButton;  // the action button's two faces
+  std::string UseButton, BuyButton;           // the action button's two faces
   qv::Ref<qv::GameObject> Button;
   qv::Ref<qv::GameObject> ShopPanel;
   qv::Ref<qv::SpriteRenderer> startBack;

@@ -7,7 +7,7 @@
 
 #include "app/headless_runner.h"
 #include "e2e_support.h"
-#include "game/scenes/run_debug.h"
+#include "game/run/run_debug.h"
 
 namespace {
 
@@ -21,11 +21,11 @@ TEST(Hits, EveryLostHeartNamesItsCauseAndTheReplayReportsTheSame) {
   opt.bot = true;
   opt.dataDir = scratch.data();
   opt.recordPath = scratch.path("run.qvr");
-  scenes::RunDebug::invulnerable = true;
+  RunDebug::invulnerable = true;
   app::HeadlessResult r;
   std::string error;
   const bool ok = app::runHeadless(opt, r, error);
-  scenes::RunDebug::reset();
+  RunDebug::reset();
   ASSERT_TRUE(ok) << error;
 
   ASSERT_FALSE(r.hits.empty());

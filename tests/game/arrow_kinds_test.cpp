@@ -3,6 +3,7 @@
 
 #include "arrow_fixture.h"
 #include "game/arrows/arrow_effects.h"
+#include "game/arrows/arrow_names.h"
 #include "game/arrows/blue_arrow.h"
 #include "game/arrows/fire_arrow.h"
 #include "game/arrows/green_arrow.h"

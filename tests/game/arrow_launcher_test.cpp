@@ -19,9 +19,9 @@ void expectRange(const ArrowGenerator& g, Range r, const char* what) {
 
 TEST_F(ArrowSceneTest, FirstArrowsComeOnTheFirstFrameAfterPointTwoSeconds) {
   frames(11);  // 0.183 s
-  EXPECT_EQ(ArrowStats::spawned, 0);
-  frames(3);                          // past 0.2 s
-  EXPECT_EQ(ArrowStats::spawned, 3);  // one from each edge launcher
+  EXPECT_EQ(RunRecord::current().arrowsSpawned, 0);
+  frames(3);                                         // past 0.2 s
+  EXPECT_EQ(RunRecord::current().arrowsSpawned, 3);  // one from each edge launcher
 }
 
 TEST_F(ArrowSceneTest, OpeningBurstThenSidesSlowDown) {
@@ -88,9 +88,9 @@ TEST_F(ArrowSceneTest, VolleyCounts) {
   auto* volley = launcher("ArrowGeneratorEvent");
   ASSERT_NE(volley, nullptr);
   for (const Case& k : {Case{5, 4, 1}, Case{0, 1, 0}, Case{-2, 0, 0}, Case{8, 1, 8}, Case{3, 0, 3}}) {
-    const long before = ArrowStats::spawned;
+    const long before = RunRecord::current().arrowsSpawned;
     volley->ArrowMany(k.a, k.c);
-    EXPECT_EQ(ArrowStats::spawned - before, k.spawned) << k.a << "," << k.c;
+    EXPECT_EQ(RunRecord::current().arrowsSpawned - before, k.spawned) << k.a << "," << k.c;
   }
   int halfVolume = 0;
   engine.forEachObject([&](qv::GameObject& o) {
@@ -149,11 +149,11 @@ TEST_F(ArrowSceneTest, ForceFieldEmitsFifteenToNineteenArrows) {
   auto* field = launcher("ForceFieldGenerator");
   field->random = 1;
   field->startRoutine(field->ForceFieldAtack());
-  const long before = ArrowStats::spawned;
+  const long before = RunRecord::current().arrowsSpawned;
   step(16.0f);
   EXPECT_GE(field->fieldArrows(), 15);
   EXPECT_LE(field->fieldArrows(), 19);
-  EXPECT_EQ(ArrowStats::spawned - before, field->fieldArrows());
+  EXPECT_EQ(RunRecord::current().arrowsSpawned - before, field->fieldArrows());
   EXPECT_FALSE(field->ForcrFieldobj->activeSelf());
 }
 
@@ -168,9 +168,9 @@ TEST_F(ArrowSceneTest, BadTemplateTablesAreReportedAndNeverIndexed) {
   volley->ArrowMany(3, 2);  // nothing to fire, nothing indexed
   volley->isEventGene = false;
   volley->span = 0;
-  const long before = ArrowStats::spawned;
+  const long before = RunRecord::current().arrowsSpawned;
   step(1.0f);
-  EXPECT_EQ(ArrowStats::spawned, before);
+  EXPECT_EQ(RunRecord::current().arrowsSpawned, before);
 
   auto* top = launcher("ArrowGenerator");
   top->Arrows.resize(3);

@@ -16,7 +16,7 @@ TEST_F(ArrowSceneTest, LiveObjectsStayBoundedOverTwoMinutesOfArrows) {
     step(1.0f);
     peak = std::max(peak, engine.objectCount());
   }
-  const long spawned = ArrowStats::spawned;
+  const long spawned = RunRecord::current().arrowsSpawned;
   EXPECT_GT(spawned, 100);
   // A screenful of arrows (each with its parts), three stuck rare arrows and a
   // force-field burst at most; nothing that grows with the number fired.

@@ -10,10 +10,10 @@
 #include "engine/ui/ui_text.h"
 #include "event_fixture.h"
 #include "game/arrows/level_manager.h"
-#include "game/events/event_stats.h"
 #include "game/run/hp_manager.h"
 #include "game/run/player_information.h"
 #include "game/run/run_names.h"
+#include "game/run/run_record.h"
 #include "game/run/world_manager.h"
 #include "game/scenes/run_events.h"
 #include "game/scenes/run_items.h"
@@ -37,10 +37,10 @@ TEST_F(EventSceneTest, FirstAnnouncementComesSpanSecondsInAndItsEventFiveAndAHal
   EXPECT_TRUE(ProbeEvent::spawnedAt.empty());
   step(0.4f);
   ASSERT_EQ(ProbeEvent::spawnedAt.size(), 1u);
-  ASSERT_EQ(EventStats::events.size(), 1u);
-  EXPECT_EQ(EventStats::events[0].name, "ProbeA");
+  ASSERT_EQ(RunRecord::current().events.size(), 1u);
+  EXPECT_EQ(RunRecord::current().events[0].name, "ProbeA");
   // The spawn comes in the frame the announcement ends or the next one.
-  EXPECT_NEAR(EventStats::events[0].at, pickedAt + 5.5, 2.5 * kDt);
+  EXPECT_NEAR(RunRecord::current().events[0].at, pickedAt + 5.5, 2.5 * kDt);
 }
 
 TEST_F(EventSceneTest, TheEventsEndStartsTheNextPauseAndTheCycleRepeats) {
@@ -100,8 +100,8 @@ TEST_F(EventSceneTest, AnEmptyTitleMovesNoLetterAndStillSpawnsFiveAndAHalfSecond
     for (size_t k = 0; k < eve->texts.size(); ++k) ASSERT_EQ(local(eve->texts[k]), eve->StartPositions[k]);
   }
   step(0.6f);
-  ASSERT_EQ(EventStats::events.size(), 1u);
-  EXPECT_NEAR(EventStats::events[0].at, pickedAt + 5.5, 2.5 * kDt);
+  ASSERT_EQ(RunRecord::current().events.size(), 1u);
+  EXPECT_NEAR(RunRecord::current().events[0].at, pickedAt + 5.5, 2.5 * kDt);
 }
 
 TEST_F(EventSceneTest, AnEndFlagRaisedWhileCountingIsConsumedAtOnceWithoutResettingThePause) {
@@ -150,23 +150,24 @@ TEST_F(EventSceneTest, TheDebugSwitchesPickOneEventOrWalkThroughAllFromAStart) {
   gen->isAllDebug = true;
   eve->num = 1;  // the walk from event 1
   for (int i = 0; i < 4; ++i) step(static_cast<float>(eve->span) + 5.7f);
-  ASSERT_EQ(EventStats::events.size(), 4u);
-  EXPECT_EQ(EventStats::events[0].name, "P1");
-  EXPECT_EQ(EventStats::events[1].name, "P2");
-  EXPECT_EQ(EventStats::events[2].name, "P0");  // after the last comes the first
-  EXPECT_EQ(EventStats::events[3].name, "P1");
+  ASSERT_EQ(RunRecord::current().events.size(), 4u);
+  EXPECT_EQ(RunRecord::current().events[0].name, "P1");
+  EXPECT_EQ(RunRecord::current().events[1].name, "P2");
+  EXPECT_EQ(RunRecord::current().events[2].name, "P0");  // after the last comes the first
+  EXPECT_EQ(RunRecord::current().events[3].name, "P1");
   gen->isAllDebug = false;
   gen->isDebug = true;
   gen->debugNum = 2;
   for (int i = 0; i < 3; ++i) step(static_cast<float>(eve->span) + 5.7f);
-  for (size_t i = 4; i < EventStats::events.size(); ++i) EXPECT_EQ(EventStats::events[i].name, "P2");
+  for (size_t i = 4; i < RunRecord::current().events.size(); ++i)
+    EXPECT_EQ(RunRecord::current().events[i].name, "P2");
 }
 
 TEST_F(EventSceneTest, WithNoEventRegisteredTheDirectorLogsOnceAndAnnouncesNothing) {
   reload({});
   EXPECT_EQ(qv::Log::count("EventGenerator: no event registered, the director announces nothing"), 1u);
   step(static_cast<float>(eve->span) * 2 + 10);
-  EXPECT_TRUE(EventStats::events.empty());
+  EXPECT_TRUE(RunRecord::current().events.empty());
   for (size_t k = 0; k < eve->texts.size(); ++k) EXPECT_EQ(local(eve->texts[k]), eve->StartPositions[k]);
 }
 
@@ -201,8 +202,8 @@ TEST_F(EventSceneTest, AnEventThatCannotRunEndsItselfTheLogSaysWhatWasMissingAnd
 }
 
 TEST_F(EventSceneTest, TheRunSceneCarriesTheRealListAndTheInvulnerableSwitch) {
-  scenes::RunDebug::invulnerable = true;
-  scenes::RunDebug::event = 0;
+  RunDebug::invulnerable = true;
+  RunDebug::event = 0;
   ASSERT_TRUE(engine.loadNow("SampleScene"));
   auto* g = engine.find("EventGenerator")->getComponent<EventGenerator>();
   const auto real = scenes::runEvents();

@@ -12,7 +12,7 @@
 #include "game/events/event_generator.h"
 #include "game/events/event_root.h"
 #include "game/events/rare_event_manager.h"
-#include "game/scenes/run_debug.h"
+#include "game/run/run_debug.h"
 #include "game/scenes/sample_scene.h"
 #include "run_fixture.h"
 
@@ -47,12 +47,12 @@ class EventSceneTest : public RunSceneTest {
   void SetUp() override {
     ProbeEvent::spawnedAt.clear();
     ProbeEvent::flaggedAtStart.clear();
-    scenes::RunDebug::reset();
+    RunDebug::reset();
     RunSceneTest::SetUp();
     reload(events);
   }
   void TearDown() override {
-    scenes::RunDebug::reset();
+    RunDebug::reset();
     RunSceneTest::TearDown();
   }
   /// Rebuilds the run scene with `list` in place of the real events.

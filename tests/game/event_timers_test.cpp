@@ -3,9 +3,9 @@
 #include "engine/core/log.h"
 #include "event_fixture.h"
 #include "game/events/dubble_event.h"
-#include "game/events/event_stats.h"
 #include "game/events/rare_event_manager.h"
 #include "game/events/yellow_wall_manager.h"
+#include "game/run/run_record.h"
 #include "game/run/world_manager.h"
 #include "game/scenes/run_events.h"
 
@@ -98,12 +98,12 @@ TEST_F(EventSceneTest, EachDoubleCombinationFlagsItsFirstMemberAndOnlyTheSecondE
 
 TEST_F(RunSceneTest, AnHourOfDoubleEventsKeepsTheLiveObjectCountFlat) {
   // The real list's double event every time, arrows off, on an unlosable run.
-  scenes::RunDebug::reset();
-  scenes::RunDebug::event = scenes::eventNumber("DubbleEvent");
-  scenes::RunDebug::invulnerable = true;
-  ASSERT_GE(scenes::RunDebug::event, 0);
+  RunDebug::reset();
+  RunDebug::event = scenes::eventNumber("DubbleEvent");
+  RunDebug::invulnerable = true;
+  ASSERT_GE(RunDebug::event, 0);
   ASSERT_TRUE(engine.loadNow(scene::SampleScene));
-  scenes::RunDebug::reset();
+  RunDebug::reset();
   calm();
   auto roots = [&] {
     int n = 0;
@@ -117,7 +117,7 @@ TEST_F(RunSceneTest, AnHourOfDoubleEventsKeepsTheLiveObjectCountFlat) {
     EXPECT_LE(roots(), 1) << minute;  // at most the pair under way
     perMinute.push_back(engine.objectCount());
   }
-  EXPECT_GE(EventStats::events.size(), 50u);  // about one pair a minute
+  EXPECT_GE(RunRecord::current().events.size(), 50u);  // about one pair a minute
   // After a warm-up, the last ten minutes peak no higher than minutes 3 to 12.
   const size_t early = *std::max_element(perMinute.begin() + 2, perMinute.begin() + 12);
   const size_t late = *std::max_element(perMinute.end() - 10, perMinute.end());
@@ -231,8 +231,8 @@ TEST_F(EventSceneTest, TheAnnouncedWallEventStandsABlock25SecondsAndEndsTheEvent
   reload(scenes::runEvents());
   gen->isDebug = true;
   gen->debugNum = 0;
-  while (EventStats::events.empty()) frames(1);
-  ASSERT_EQ(EventStats::events[0].name, "YellowWallManager");
+  while (RunRecord::current().events.empty()) frames(1);
+  ASSERT_EQ(RunRecord::current().events[0].name, "YellowWallManager");
   frames(2);
   YellowWallManager* ev = nullptr;
   for (auto* o : engine.findAllWithTag("Untagged"))

@@ -14,7 +14,6 @@
 #include "event_fixture.h"
 #include "game/events/dubble_event.h"
 #include "game/events/event_names.h"
-#include "game/events/event_stats.h"
 #include "game/events/field/cup.h"
 #include "game/events/field/cursor.h"
 #include "game/events/field/dark_field.h"
@@ -22,6 +21,8 @@
 #include "game/events/field/generate_obj.h"
 #include "game/run/hp_manager.h"
 #include "game/run/player_information.h"
+#include "game/run/run_names.h"
+#include "game/run/run_record.h"
 #include "game/run/world_manager.h"
 #include "game/scenes/run_events.h"
 
@@ -118,15 +119,15 @@ struct AloneCase {
 class FieldAloneTest : public RunSceneTest {
  protected:
   void TearDown() override {
-    scenes::RunDebug::reset();  // the switches are process-wide: leave none on for the next test
+    RunDebug::reset();  // the switches are process-wide: leave none on for the next test
     RunSceneTest::TearDown();
   }
   void runAlone(const AloneCase& k) {
     SCOPED_TRACE(k.name);
-    scenes::RunDebug::reset();
-    scenes::RunDebug::event = scenes::eventNumber(k.name);
-    scenes::RunDebug::invulnerable = true;  // the runner's --event NAME --invulnerable
-    ASSERT_GE(scenes::RunDebug::event, 0);
+    RunDebug::reset();
+    RunDebug::event = scenes::eventNumber(k.name);
+    RunDebug::invulnerable = true;  // the runner's --event NAME --invulnerable
+    ASSERT_GE(RunDebug::event, 0);
     ASSERT_TRUE(engine.loadNow(scene::SampleScene));
     calm();
     chara = engine.findWithTag(tag::Player);
@@ -137,9 +138,9 @@ class FieldAloneTest : public RunSceneTest {
     const glm::vec3 camAt = cam->transform().position();
     const size_t charaChildren = chara->transform().children().size();
 
-    for (int i = 0; i < 60 * 60 && EventStats::events.empty(); ++i) frames(1);
-    ASSERT_FALSE(EventStats::events.empty());
-    ASSERT_EQ(EventStats::events[0].name, k.name);
+    for (int i = 0; i < 60 * 60 && RunRecord::current().events.empty(); ++i) frames(1);
+    ASSERT_FALSE(RunRecord::current().events.empty());
+    ASSERT_EQ(RunRecord::current().events[0].name, k.name);
     const double spawnedAt = qv::Time::time();
     int hits = 0;
     float hearts = hp->HPnum;
@@ -152,7 +153,7 @@ class FieldAloneTest : public RunSceneTest {
       EXPECT_TRUE(collidersThatHurtOtherwise(engine, k.own).empty());
     }
     EXPECT_NEAR(endAt, k.endsAt, 3 * kDt);
-    EXPECT_EQ(EventStats::events.size(), 1u);  // the next one waits its pause
+    EXPECT_EQ(RunRecord::current().events.size(), 1u);  // the next one waits its pause
     if (k.hurts)
       EXPECT_GT(hits, 0);
     else

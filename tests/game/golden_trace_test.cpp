@@ -36,7 +36,8 @@ std::string line(qv::Engine& e, int second) {
   char buf[256];
   std::snprintf(buf, sizeof buf,
                 "t=%d score=%d near=%d arrows=%ld objects=%zu hearts=%g x=%.9g y=%.9g r=%.9g", second,
-                WorldManager::score, WorldManager::KamikaihiNum, ArrowStats::spawned, n, hearts, sx, sy, sr);
+                WorldManager::score, WorldManager::KamikaihiNum, RunRecord::current().arrowsSpawned, n,
+                hearts, sx, sy, sr);
   return buf;
 }
 

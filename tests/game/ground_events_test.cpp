@@ -18,7 +18,6 @@
 #include "game/events/event.h"
 #include "game/events/event_generator.h"
 #include "game/events/event_names.h"
-#include "game/events/event_stats.h"
 #include "game/events/ground/ball_manager.h"
 #include "game/events/ground/bomb_manager.h"
 #include "game/events/ground/car_manager.h"
@@ -30,9 +29,10 @@
 #include "game/events/ground/shoes.h"
 #include "game/run/hp_manager.h"
 #include "game/run/player_information.h"
+#include "game/run/run_debug.h"
+#include "game/run/run_record.h"
 #include "game/scenes/event_families.h"
 #include "game/scenes/ground_templates.h"
-#include "game/scenes/run_debug.h"
 #include "game/scenes/run_events.h"
 #include "game/scenes/run_items.h"
 #include "run_fixture.h"
@@ -57,23 +57,23 @@ const std::set<std::string> kOwnNames{"BombManager", "Bomb",          "Shoes",  
 class GroundEventTest : public RunSceneTest {
  protected:
   void TearDown() override {
-    scenes::RunDebug::reset();
+    RunDebug::reset();
     RunSceneTest::TearDown();
   }
 
   /// The run scene as the runner builds it for `--event NAME --invulnerable`.
   void loadWithEvent(const std::string& name) {
-    scenes::RunDebug::reset();
-    scenes::RunDebug::event = scenes::eventNumber(name);
-    ASSERT_GE(scenes::RunDebug::event, 0) << name;
-    scenes::RunDebug::invulnerable = true;
+    RunDebug::reset();
+    RunDebug::event = scenes::eventNumber(name);
+    ASSERT_GE(RunDebug::event, 0) << name;
+    RunDebug::invulnerable = true;
     ASSERT_TRUE(engine.loadNow(scene::SampleScene));
     refresh();
   }
   /// The run scene, plain, for the tests that spawn what they need.
   void loadPlain() {
-    scenes::RunDebug::reset();
-    scenes::RunDebug::invulnerable = true;  // a run that ends would freeze the game clock
+    RunDebug::reset();
+    RunDebug::invulnerable = true;  // a run that ends would freeze the game clock
     ASSERT_TRUE(engine.loadNow(scene::SampleScene));
     refresh();
     calm();
@@ -170,9 +170,9 @@ TEST_F(GroundEventTest, EachEventRunsAloneHurtsOnlyThroughDamageEndsOnTimeAndPut
       launchers[g->get()] = g->get()->enabled();
 
     // It starts: the director spawns it 30.5 s in.
-    stepUntil([] { return !EventStats::events.empty(); }, 40);
-    ASSERT_EQ(EventStats::events.size(), 1u);
-    EXPECT_EQ(EventStats::events[0].name, k.name);
+    stepUntil([] { return !RunRecord::current().events.empty(); }, 40);
+    ASSERT_EQ(RunRecord::current().events.size(), 1u);
+    EXPECT_EQ(RunRecord::current().events[0].name, k.name);
     const double spawned = qv::Time::time();
     frames(2);
     EXPECT_GT(ownObjects(), 0);
@@ -517,7 +517,7 @@ TEST_F(GroundEventTest, DuringTheChaseNoLauncherFiresAndTheCameraFollowsXOnly) {
   EXPECT_FALSE(info->RightWall->activeSelf());
   EXPECT_FALSE(info->LeftWall->activeSelf());
   EXPECT_TRUE(info->ExLoad->activeSelf());
-  const long arrows = ArrowStats::spawned;
+  const long arrows = RunRecord::current().arrowsSpawned;
   // The character walks off the stage onto the extra floor; the view goes with it.
   press(object::RightButton);
   step(4);
@@ -531,7 +531,7 @@ TEST_F(GroundEventTest, DuringTheChaseNoLauncherFiresAndTheCameraFollowsXOnly) {
   EXPECT_NEAR(info->BackGround->transform().position().x, p.x, 1e-3);
   step(13);  // past the chase's 16 s: the character is still outside, so the walls wait
   EXPECT_FALSE(endFlag());
-  EXPECT_EQ(ArrowStats::spawned, arrows);
+  EXPECT_EQ(RunRecord::current().arrowsSpawned, arrows);
   EXPECT_EQ(countNamed("PakuPakuMan"), 0);
   // Walking back in ends it at once.
   press(object::LeftButton);

@@ -5,13 +5,13 @@
 #include "engine/physics/colliders_2d.h"
 #include "engine/present/sprite_renderer.h"
 #include "event_fixture.h"
-#include "game/events/event_stats.h"
 #include "game/events/items/baloon.h"
 #include "game/events/items/bonus_item.h"
 #include "game/events/items/bonus_score.h"
 #include "game/events/items/item_generator.h"
 #include "game/events/items/speed.h"
 #include "game/run/hp_manager.h"
+#include "game/run/run_record.h"
 #include "game/run/world_manager.h"
 #include "game/scenes/run_items.h"
 
@@ -69,7 +69,7 @@ TEST_F(ItemsTest, TheRunDrawsEveryKindTheScarecrowIncludedAtItsWeight) {
     frames(1);
     ++drawn[static_cast<size_t>(items->number)];
   }
-  EXPECT_EQ(EventStats::itemsSpawned, kDraws);
+  EXPECT_EQ(RunRecord::current().itemsSpawned, kDraws);
   for (size_t i = 0; i < tags.size(); ++i) {
     // Within four standard deviations of the weight.
     const double p = items->weights[i] / 1000.0;
@@ -108,18 +108,18 @@ TEST_F(ItemsTest, ItemAndHeartSpansAreDrawnInTheirRanges) {
   EXPECT_GE(*heartSpans.begin(), 45);
   EXPECT_LE(*heartSpans.rbegin(), 68);
   EXPECT_GT(itemSpans.size(), 15u);  // really drawn, not fixed
-  EXPECT_EQ(EventStats::itemsSpawned, 300);
+  EXPECT_EQ(RunRecord::current().itemsSpawned, 300);
 }
 
 TEST_F(ItemsTest, TheFirstItemAndHeartComeAfterTheScenesSpans) {
   const float first = items->span, firstHeart = items->span2;
-  const long before = EventStats::itemsSpawned;
+  const long before = RunRecord::current().itemsSpawned;
   step(first - 0.6f);  // half a second has passed in SetUp
-  EXPECT_EQ(EventStats::itemsSpawned, before);
+  EXPECT_EQ(RunRecord::current().itemsSpawned, before);
   step(0.2f);
-  EXPECT_EQ(EventStats::itemsSpawned, before + 1);
+  EXPECT_EQ(RunRecord::current().itemsSpawned, before + 1);
   step(firstHeart - first);
-  EXPECT_EQ(EventStats::itemsSpawned, before + 2);
+  EXPECT_EQ(RunRecord::current().itemsSpawned, before + 2);
 }
 
 TEST_F(ItemsTest, CrossingsRunEdgeToEdgeAndJumpFeverNeverAimsAtTheTop) {
@@ -179,7 +179,7 @@ TEST_F(ItemsTest, AHeartAtThreeHeartsAddsNothingAndAtTwoAddsOneAlsoWhenABallTake
   hp->HPnum = 2;
   EXPECT_TRUE(take("Ball"));
   EXPECT_FLOAT_EQ(hp->HPnum, 3);
-  EXPECT_EQ(EventStats::itemsPicked, 3);
+  EXPECT_EQ(RunRecord::current().itemsPicked, 3);
 }
 
 TEST_F(ItemsTest, AHeartTouchedByTwoCollidersInOneStepIsTakenOnce) {
@@ -188,7 +188,7 @@ TEST_F(ItemsTest, AHeartTouchedByTwoCollidersInOneStepIsTakenOnce) {
   qv::GameObject& h = engine.spawn(scenes::items::movingHeart());
   frames(1);
   h.transform().setPosition(spot);
-  const int picked = EventStats::itemsPicked;
+  const int picked = RunRecord::current().itemsPicked;
   // Both touch it from the same physics step on.
   engine.spawn(toucher("Character"), spot);
   engine.spawn(toucher("Ball"), spot);
@@ -199,7 +199,7 @@ TEST_F(ItemsTest, AHeartTouchedByTwoCollidersInOneStepIsTakenOnce) {
   }
   EXPECT_EQ(ref.get(), nullptr);
   EXPECT_FLOAT_EQ(hp->HPnum, 2);
-  EXPECT_EQ(EventStats::itemsPicked, picked + 1);
+  EXPECT_EQ(RunRecord::current().itemsPicked, picked + 1);
 }
 
 TEST_F(ItemsTest, AStandingHeartShakesAtASpotBlinksAndGoesAfterTenAndAHalfSeconds) {
@@ -287,7 +287,7 @@ TEST_F(ItemsTest, ATouchedPresentPaysThroughTheCharacterHangsAndPopsItsCoinsOneB
   const glm::vec3 touchedAt = p.transform().position();
   const int paidScore = WorldManager::score;
   EXPECT_GE(paidScore, 100);
-  EXPECT_EQ(EventStats::bonusPaid, 100);
+  EXPECT_EQ(RunRecord::current().bonusPaid, 100);
   EXPECT_FALSE(b->collider2d->enabled());
   EXPECT_FALSE(b->a->activeSelf());
   EXPECT_TRUE(b->b->activeSelf());

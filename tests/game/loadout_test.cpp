@@ -11,11 +11,11 @@
 #include "game/skills/moves/heri_move.h"
 #include "game/skills/moves/out_ball_move.h"
 #include "game/skills/moves/six_vector_move.h"
-#include "game/skills/skill_icons.h"
-#include "game/skills/skill_manager.h"
 #include "game/skills/skill_names.h"
 #include "game/skills/skill_numbers.h"
 #include "game/title/button_manager.h"
+#include "game/title/skill_icons.h"
+#include "game/title/skill_manager.h"
 #include "game/title/waku_manager.h"
 #include "title_fixture.h"
 

@@ -7,6 +7,7 @@
 #include "game/events/event.h"
 #include "game/run/camera_size.h"
 #include "game/run/run_names.h"
+#include "game/run/run_record.h"
 #include "game/run/time_count.h"
 #include "game/run/world_manager.h"
 #include "game/scenes/process_state.h"
@@ -95,7 +96,7 @@ TEST_F(CalmRunSceneTest, RunSceneResetsScoreAndCountsAPointPerSecond) {
 
 TEST_F(RunSceneTest, ANewRunStartsUnslowedUndecoyedWithItsOwnArrowCount) {
   step(3.0f);
-  ASSERT_GT(ArrowStats::spawned, 0);
+  ASSERT_GT(RunRecord::current().arrowsSpawned, 0);
   // What the last run left behind: a time item's slow-down, a standing scarecrow.
   Event::ArrowSD = true;
   Event::isKakasi = true;
@@ -103,6 +104,23 @@ TEST_F(RunSceneTest, ANewRunStartsUnslowedUndecoyedWithItsOwnArrowCount) {
   ASSERT_TRUE(engine.loadNow(scene::SampleScene));
   EXPECT_FALSE(Event::ArrowSD);
   EXPECT_FALSE(Event::isKakasi);
-  EXPECT_EQ(ArrowStats::spawned, 0);
+  EXPECT_EQ(RunRecord::current().arrowsSpawned, 0);
   EXPECT_FALSE(WorldManager::isGameOver);  // the hearts' own creation step clears it
+}
+
+TEST_F(RunSceneTest, TheRunsRecordGoesWithItsSceneUnlessAReportHoldsIt) {
+  step(3.0f);
+  std::shared_ptr<RunRecord> report = RunRecord::share();  // as the headless report holds it
+  ASSERT_TRUE(report);
+  const std::weak_ptr<RunRecord> seen = report;
+  const long arrows = report->arrowsSpawned;
+  ASSERT_GT(arrows, 0);
+  ASSERT_TRUE(engine.loadNow(scene::StartScene));
+  EXPECT_EQ(report->arrowsSpawned, arrows);  // the report still reads the run it saw
+  report.reset();
+  EXPECT_TRUE(seen.expired());  // nothing else kept the run's record past its scene
+  EXPECT_EQ(RunRecord::current().arrowsSpawned, 0);
+  ASSERT_TRUE(engine.loadNow(scene::SampleScene));
+  EXPECT_NE(RunRecord::share(), nullptr);  // the next run has a record of its own
+  EXPECT_EQ(RunRecord::current().arrowsSpawned, 0);
 }

@@ -105,10 +105,10 @@ TEST_F(SideSceneTest, AVolleyDrawsAHeightForEachArrowAndTheSpansAreChecked) {
   quiet();
   std::set<float> ys;
   int count = 0;
-  const long before = ArrowStats::spawned;
+  const long before = RunRecord::current().arrowsSpawned;
   left->ArrowLMany(5, 0);
   right->ArrowRMany(5, 0);
-  EXPECT_EQ(ArrowStats::spawned - before, 10);
+  EXPECT_EQ(RunRecord::current().arrowsSpawned - before, 10);
   engine.forEachObject([&](qv::GameObject& o) {
     if (o.name() == "BlackLeft") {
       ++count;

@@ -4,6 +4,7 @@
 #include "engine/physics/collider_2d.h"
 #include "engine/ui/rect_layout.h"
 #include "engine/ui/ui_button.h"
+#include "game/arrows/arrow_names.h"
 #include "game/characters/charactor_ball.h"
 #include "game/events/event.h"
 #include "game/events/event_names.h"

@@ -14,7 +14,6 @@
 #include "game/events/dubble_event.h"
 #include "game/events/event.h"
 #include "game/events/event_root.h"
-#include "game/events/event_stats.h"
 #include "game/events/items/baloon.h"
 #include "game/events/items/bonus_item.h"
 #include "game/events/items/bonus_score.h"
@@ -25,7 +24,8 @@
 #include "game/events/sky/sun.h"
 #include "game/run/hp_manager.h"
 #include "game/run/player_information.h"
-#include "game/scenes/run_debug.h"
+#include "game/run/run_debug.h"
+#include "game/run/run_record.h"
 #include "game/scenes/run_events.h"
 #include "game/scenes/sky_templates.h"
 #include "game/skills/set_skill_manager.h"
@@ -63,15 +63,15 @@ class SkyEventTest : public RunSceneTest {
     info = PlayerInformation::find();
   }
   void TearDown() override {
-    scenes::RunDebug::reset();
+    RunDebug::reset();
     RunSceneTest::TearDown();
   }
   /// Reloads the run scene as the runner does for `--event NAME --invulnerable`.
   void loadWithEvent(const std::string& name) {
-    scenes::RunDebug::reset();
-    scenes::RunDebug::event = scenes::eventNumber(name);
-    scenes::RunDebug::invulnerable = true;
-    ASSERT_GE(scenes::RunDebug::event, 0) << name;
+    RunDebug::reset();
+    RunDebug::event = scenes::eventNumber(name);
+    RunDebug::invulnerable = true;
+    ASSERT_GE(RunDebug::event, 0) << name;
     ASSERT_TRUE(engine.loadNow(scene::SampleScene));
     chara = engine.findWithTag(tag::Player);
     info = PlayerInformation::find();
@@ -142,9 +142,9 @@ TEST_F(SkyEventTest, EachEventAloneStartsHurtsOnlyThroughDamageEndsOnTimeAndClea
       root = engine.find(k.name);
     }
     ASSERT_NE(root, nullptr);
-    ASSERT_EQ(EventStats::events.size(), 1u);
-    EXPECT_EQ(EventStats::events[0].name, k.name);
-    EXPECT_NEAR(EventStats::events[0].at, eve->span + 5.5, 0.1);
+    ASSERT_EQ(RunRecord::current().events.size(), 1u);
+    EXPECT_EQ(RunRecord::current().events[0].name, k.name);
+    EXPECT_NEAR(RunRecord::current().events[0].at, eve->span + 5.5, 0.1);
     qv::Ref<qv::GameObject> r(*root);
     const double t0 = qv::Time::time();
     while (r && qv::Time::time() - t0 < 40) {
@@ -305,8 +305,8 @@ class BirdAnswerTest : public SkyEventTest {
     EXPECT_EQ(b->count->text, "");  // the reveal clears the countdown
     // Moving once the countdown has ended changes nothing.
     teleport({moveAfterTo, scenes::stage::kFloorTop, 0});
-    bonusBefore = EventStats::bonusSpawned;
-    arrowsBefore = ArrowStats::spawned;
+    bonusBefore = RunRecord::current().bonusSpawned;
+    arrowsBefore = RunRecord::current().arrowsSpawned;
     return b;
   }
   qv::Ref<qv::GameObject> root;
@@ -323,14 +323,14 @@ TEST_F(BirdAnswerTest, ARightAnswerBringsExactlyFiveBonusBalloonsAndNoVolley) {
   EXPECT_EQ(b->C->activeSelf(), chosen == 0);
   EXPECT_EQ(b->R->activeSelf(), chosen == 1);
   while (root) frames(1);
-  EXPECT_EQ(EventStats::bonusSpawned - bonusBefore, 5);
+  EXPECT_EQ(RunRecord::current().bonusSpawned - bonusBefore, 5);
   EXPECT_EQ(countNamed(engine, "Balloon"), 5);
   engine.forEachObject([](qv::GameObject& o) {
     if (auto* item = o.getComponent<BonusItem>()) {
       EXPECT_EQ(bonus_draw::tierOf(item->thisScore), item->scoreNum) << item->thisScore;
     }
   });
-  EXPECT_EQ(ArrowStats::spawned - arrowsBefore, 0);
+  EXPECT_EQ(RunRecord::current().arrowsSpawned - arrowsBefore, 0);
   EXPECT_EQ(countNamed(engine, "BirdOne"), 0);  // the birds go with the event
   EXPECT_TRUE(WorldManager::reEvent);
 }
@@ -344,8 +344,8 @@ TEST_F(BirdAnswerTest, AWrongAnswerBringsOneVolleyOfFifteenAndNoBalloon) {
   step(2);
   EXPECT_TRUE(music->isPaused());  // the reveal pauses the run music
   while (root) frames(1);
-  EXPECT_EQ(ArrowStats::spawned - arrowsBefore, 15);
-  EXPECT_EQ(EventStats::bonusSpawned - bonusBefore, 0);
+  EXPECT_EQ(RunRecord::current().arrowsSpawned - arrowsBefore, 15);
+  EXPECT_EQ(RunRecord::current().bonusSpawned - bonusBefore, 0);
   EXPECT_FALSE(music->isPaused());
 }
 

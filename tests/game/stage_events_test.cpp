@@ -10,7 +10,6 @@
 #include "engine/present/sprite_renderer.h"
 #include "event_fixture.h"
 #include "game/events/event_names.h"
-#include "game/events/event_stats.h"
 #include "game/events/rare_event_manager.h"
 #include "game/events/stage/hand.h"
 #include "game/events/stage/panch.h"
@@ -21,6 +20,7 @@
 #include "game/events/yellow_wall_manager.h"
 #include "game/run/hp_manager.h"
 #include "game/run/player_information.h"
+#include "game/run/run_record.h"
 #include "game/scenes/run_events.h"
 
 namespace {
@@ -73,20 +73,20 @@ void expectStageAtRest(qv::Engine& engine, const std::string& what) {
 class StageEventRunTest : public RunSceneTest {
  protected:
   void runAlone(const std::string& name) {
-    scenes::RunDebug::reset();
-    scenes::RunDebug::event = scenes::eventNumber(name);
-    scenes::RunDebug::invulnerable = true;
-    scenes::RunDebug::rareAt = 100000;  // no fist in the middle of it
-    ASSERT_GE(scenes::RunDebug::event, 0) << name;
+    RunDebug::reset();
+    RunDebug::event = scenes::eventNumber(name);
+    RunDebug::invulnerable = true;
+    RunDebug::rareAt = 100000;  // no fist in the middle of it
+    ASSERT_GE(RunDebug::event, 0) << name;
     ASSERT_TRUE(engine.loadNow(scene::SampleScene));
     calm();  // no arrows: whatever hurts here would be the event's
-    scenes::RunDebug::reset();
+    RunDebug::reset();
     chara = engine.findWithTag(tag::Player);
     c = chara->getComponent<CharactorController>();
     rb = chara->getComponent<qv::Rigidbody2D>();
   }
   void TearDown() override {
-    scenes::RunDebug::reset();
+    RunDebug::reset();
     RunSceneTest::TearDown();
   }
 };
@@ -119,9 +119,9 @@ TEST_F(StageEventRunTest, EachEventStartsHurtsNobodyEndsOnTimeAndLeavesTheStageA
     const float hearts = hp->HPnum;
     Event* eve = engine.find("Event")->getComponent<Event>();
     const double loaded = qv::Time::time();
-    while (EventStats::events.empty() && qv::Time::time() - loaded < 40) frames(1);
-    ASSERT_EQ(EventStats::events.size(), 1u);
-    EXPECT_EQ(EventStats::events[0].name, k.name);
+    while (RunRecord::current().events.empty() && qv::Time::time() - loaded < 40) frames(1);
+    ASSERT_EQ(RunRecord::current().events.size(), 1u);
+    EXPECT_EQ(RunRecord::current().events[0].name, k.name);
     qv::GameObject* root = engine.find(k.name);
     ASSERT_NE(root, nullptr);
     frames(1);  // its creation step
@@ -146,7 +146,7 @@ TEST_F(StageEventRunTest, EachEventStartsHurtsNobodyEndsOnTimeAndLeavesTheStageA
     expectStageAtRest(engine, k.name);
     EXPECT_GE(hp->HPnum, hearts);
     EXPECT_FALSE(c->OnceGameOver);
-    EXPECT_EQ(EventStats::events.size(), 1u);
+    EXPECT_EQ(RunRecord::current().events.size(), 1u);
   }
 }
 

@@ -10,7 +10,6 @@
 #include "game/arrows/arrow_names.h"
 #include "game/arrows/arrow_stats.h"
 #include "game/arrows/level_manager.h"
-#include "game/events/event_stats.h"
 #include "game/events/items/bonus_item.h"
 #include "game/events/items/bonus_score.h"
 #include "game/events/storm/arrow_all_black.h"
@@ -19,6 +18,7 @@
 #include "game/events/storm/osuna_button.h"
 #include "game/run/hp_manager.h"
 #include "game/run/player_information.h"
+#include "game/run/run_record.h"
 #include "game/scenes/arrow_templates.h"
 #include "game/scenes/ground_templates.h"
 #include "game/scenes/storm_templates.h"
@@ -82,17 +82,17 @@ class StormEventAlone : public RunSceneTest {
  protected:
   /// Loads the run scene as `--event NAME --invulnerable` does and returns the spawn time.
   double runUntilSpawned(const std::string& name) {
-    scenes::RunDebug::reset();
-    scenes::RunDebug::event = scenes::eventNumber(name);
-    scenes::RunDebug::invulnerable = true;
-    EXPECT_GE(scenes::RunDebug::event, 0) << name;
+    RunDebug::reset();
+    RunDebug::event = scenes::eventNumber(name);
+    RunDebug::invulnerable = true;
+    EXPECT_GE(RunDebug::event, 0) << name;
     EXPECT_TRUE(engine.loadNow(scene::SampleScene));
-    for (int i = 0; i < 40 * 60 && EventStats::events.empty(); ++i) frames(1);
-    EXPECT_EQ(EventStats::events.size(), 1u);
+    for (int i = 0; i < 40 * 60 && RunRecord::current().events.empty(); ++i) frames(1);
+    EXPECT_EQ(RunRecord::current().events.size(), 1u);
     return qv::Time::time();
   }
   void TearDown() override {
-    scenes::RunDebug::reset();
+    RunDebug::reset();
     RunSceneTest::TearDown();
   }
 };
@@ -186,7 +186,7 @@ TEST_F(StormTest, VolleysFireThroughTheirLauncherAndTheEventLastsEightSeconds) {
   for (const Case& k : cases) {
     top->goMany = {};
     eveGene->goMany = {};
-    const long before = ArrowStats::spawned;
+    const long before = RunRecord::current().arrowsSpawned;
     qv::Template t = scenes::storm::arrowHappennig();
     auto build = t.build;
     const int n = k.debugNum;
@@ -199,7 +199,7 @@ TEST_F(StormTest, VolleysFireThroughTheirLauncherAndTheEventLastsEightSeconds) {
     qv::GameObject& ev = events::spawnEvent(t);
     qv::Ref<qv::GameObject> root(&ev);
     frames(1);
-    EXPECT_EQ(ArrowStats::spawned - before, k.arrows) << k.debugNum;
+    EXPECT_EQ(RunRecord::current().arrowsSpawned - before, k.arrows) << k.debugNum;
     EXPECT_TRUE(k.through->goMany.alive()) << k.debugNum;
     EXPECT_FALSE((k.through == top ? eveGene : top)->goMany.alive()) << k.debugNum;
     EXPECT_NEAR(secondsUntilGone(root, 10), 8, 2 * kDt) << k.debugNum;
@@ -212,7 +212,7 @@ TEST_F(StormTest, ABlueVolleyFromASideFiresNothingAndStillEndsAfterEightSeconds)
   calm();
   // Draws are random: spawn volleys until one draws blue from a side.
   for (int tries = 0; tries < 200; ++tries) {
-    const long before = ArrowStats::spawned;
+    const long before = RunRecord::current().arrowsSpawned;
     qv::GameObject& ev = events::spawnEvent(scenes::storm::arrowHappennig());
     qv::Ref<qv::GameObject> root(&ev);
     auto* a = ev.getComponent<ArrowHappennig>();
@@ -222,7 +222,7 @@ TEST_F(StormTest, ABlueVolleyFromASideFiresNothingAndStillEndsAfterEightSeconds)
       frames(1);
       continue;
     }
-    EXPECT_EQ(ArrowStats::spawned, before);
+    EXPECT_EQ(RunRecord::current().arrowsSpawned, before);
     EXPECT_NEAR(secondsUntilGone(root, 10), 8, 2 * kDt);
     EXPECT_TRUE(WorldManager::reEvent);
     return;
@@ -396,7 +396,7 @@ class OsunaButtonTest : public StormTest {
 };
 
 TEST_F(OsunaButtonTest, UntouchedItEndsAfterFifteenSecondsWithNoSoundFlashOrHazard) {
-  const long arrows = ArrowStats::spawned;
+  const long arrows = RunRecord::current().arrowsSpawned;
   OsunaButton& b = spawn(0);
   const qv::Ref<qv::AudioSource> alarmSound = b.audioSource, click = b.poti;
   const glm::vec4 backColor = back->color;
@@ -412,7 +412,7 @@ TEST_F(OsunaButtonTest, UntouchedItEndsAfterFifteenSecondsWithNoSoundFlashOrHaza
   EXPECT_FALSE(alarmSound.alive());
   EXPECT_TRUE(WorldManager::reEvent);
   EXPECT_EQ(back->color, backColor);
-  EXPECT_EQ(ArrowStats::spawned, arrows);
+  EXPECT_EQ(RunRecord::current().arrowsSpawned, arrows);
   EXPECT_TRUE(music->isPlaying());
   EXPECT_EQ(music->playCount(), musicPlays);
 }
@@ -435,7 +435,7 @@ TEST_F(OsunaButtonTest, TheAlarmFlashesRedForSevenSecondsThenBlueArrowsComeFromA
     EXPECT_EQ(glm::vec3(back->color), glm::vec3(1, 0, 0));
   }
   EXPECT_NEAR(peak, 0.4f, 0.02f);
-  const long before = ArrowStats::spawned;
+  const long before = RunRecord::current().arrowsSpawned;
   step(0.3f);  // the alarm ends at 7 s; the arrows come 2 s later
   EXPECT_FALSE(alarm(b)->isPlaying());
   EXPECT_EQ(back->color, glm::vec4(1, 0, 0, 0));  // red, at alpha 0
@@ -443,7 +443,7 @@ TEST_F(OsunaButtonTest, TheAlarmFlashesRedForSevenSecondsThenBlueArrowsComeFromA
   EXPECT_TRUE(music->isPaused());
   step(0.3f);
   EXPECT_TRUE(music->isPlaying());  // 9 s after the press
-  EXPECT_EQ(ArrowStats::spawned - before, 24);
+  EXPECT_EQ(RunRecord::current().arrowsSpawned - before, 24);
   EXPECT_NEAR(secondsUntilGone(root, 4), 2, 3 * kDt);  // 11 s after the press
   EXPECT_TRUE(WorldManager::reEvent);
 }

@@ -1,7 +1,7 @@
 #include "engine/present/camera.h"
 #include "engine/ui/ui_text.h"
-#include "game/run/game_over_manager.h"
 #include "game/run/run_names.h"
+#include "game/title/game_over_manager.h"
 #include "game/title/money_manager.h"
 #include "game/title/title_names.h"
 #include "title_fixture.h"

@@ -2,9 +2,9 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/time.h"
-#include "game/events/event_stats.h"
 #include "game/events/items/bonus_item.h"
 #include "game/events/items/bonus_score.h"
+#include "game/run/run_record.h"
 
 void baloon::update() {
   time += qv::Time::deltaTime();
@@ -28,7 +28,7 @@ void baloon::update() {
     b->thisScore = thisScore;
     b->scoreNum = static_cast<int>(scoreItem);
   }
-  ++EventStats::bonusSpawned;
+  ++RunRecord::current().bonusSpawned;
   time = 0;
   timeSpan = rnd.range(spanMin, spanMax);
 }

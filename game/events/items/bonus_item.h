@@ -14,17 +14,17 @@
 #include "engine/present/sprite_renderer.h"
 #include "engine/routine/routine.h"
 #include "engine/tween/tween.h"
+#include "game/run/score_pickup.h"
 
 namespace qv {
 class Rigidbody2D;
 class Collider2D;
 }  // namespace qv
 
-class BonusItem : public qv::Behaviour {
+class BonusItem : public ScorePickup {
  public:
   enum class bonus { baloon = 0 };
 
-  int thisScore = 1;
   int scoreNum = 0;
   bool isFall = false;  // a falling present; otherwise a floating balloon
   bonus bo = bonus::baloon;
@@ -32,7 +32,6 @@ class BonusItem : public qv::Behaviour {
   qv::Tween sequence;                    // the running flight
   qv::Ref<qv::Rigidbody2D> rigid2D;
   float s = -1.5f;  // lowest vertical velocity of a present
-  bool once = false;
   qv::Ref<qv::Collider2D> collider2d;
   qv::Ref<qv::GameObject> a, b;      // hidden / shown when opened
   std::string OpenPresent;           // the opened picture
@@ -51,5 +50,5 @@ class BonusItem : public qv::Behaviour {
   void update() override;
 
   /// The opening. The character starts it on its own behaviour after paying thisScore.
-  qv::Routine DestroyObj();
+  qv::Routine DestroyObj() override;
 };

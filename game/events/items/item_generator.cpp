@@ -2,7 +2,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/time.h"
-#include "game/events/event_stats.h"
+#include "game/run/run_record.h"
 
 int ItemGenerator::itemFor(int r, const std::vector<int>& weights) {
   int upTo = 0;
@@ -29,7 +29,7 @@ void ItemGenerator::update() {
     if (number >= 0 && number < static_cast<int>(Items.size()) && Items[static_cast<size_t>(number)]) {
       const qv::Template& t = Items[static_cast<size_t>(number)];
       e.spawn(t, t.position, t.rotation);
-      ++EventStats::itemsSpawned;
+      ++RunRecord::current().itemsSpawned;
     }
   }
   if (delta2 > span2) {
@@ -39,7 +39,7 @@ void ItemGenerator::update() {
     span2 = static_cast<float>(rnd.range(spanMin2, spanMax2));
     if (hart) {
       e.spawn(hart, hart.position, hart.rotation);
-      ++EventStats::itemsSpawned;
+      ++RunRecord::current().itemsSpawned;
     }
   }
 }

@@ -5,8 +5,8 @@
 #include "engine/present/sprite_renderer.h"
 #include "engine/tween/shake_tweens.h"
 #include "engine/tween/transform_tweens.h"
-#include "game/events/event_stats.h"
 #include "game/run/hp_manager.h"
+#include "game/run/run_record.h"
 
 void Speed::start() {
   qv::Engine& e = qv::engine();
@@ -58,7 +58,7 @@ void Speed::onTriggerEnter(qv::Collider2D& other) {
   // its way out from here, and nothing on its way out hears another contact.
   if (isLife)
     if (HPmanager* hp = hPmanager.get()) hp->HpUp();
-  ++EventStats::itemsPicked;
+  ++RunRecord::current().itemsPicked;
   qv::engine().destroy(&gameObject());
 }
 

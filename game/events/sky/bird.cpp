@@ -6,11 +6,10 @@
 #include "engine/core/time.h"
 #include "engine/tween/transform_tweens.h"
 #include "game/arrows/arrow_generator.h"
-#include "game/events/event_stats.h"
 #include "game/events/items/bonus_item.h"
 #include "game/events/items/bonus_score.h"
 #include "game/run/player_information.h"
-#include "game/skills/set_skill_manager.h"
+#include "game/run/run_record.h"
 
 Bird::Boards Bird::boardsFor(int n, int draw) {
   switch (draw) {
@@ -87,7 +86,7 @@ void Bird::update() {
 
 void Bird::music(bool on) const {
   PlayerInformation* info = playerInformation.get();
-  SetSkillManager* skills = info ? info->setSkillManager.get() : nullptr;
+  RunMusicOwner* skills = info ? info->setSkillManager.get() : nullptr;
   qv::AudioSource* m = skills ? skills->NowAudio.get() : nullptr;
   if (!m) return;
   if (on)
@@ -121,7 +120,7 @@ qv::Routine Bird::ResultOpen() {
           item->scoreNum = d.tier;
         }
         ++rewards_;
-        ++EventStats::bonusSpawned;
+        ++RunRecord::current().bonusSpawned;
       }
       co_await qv::wait(0.5f);
     }

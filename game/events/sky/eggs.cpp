@@ -2,8 +2,8 @@
 
 #include "engine/core/engine.h"
 #include "engine/tween/transform_tweens.h"
-#include "game/events/event_stats.h"
 #include "game/events/items/bonus_item.h"
+#include "game/run/run_record.h"
 
 void Eggs::start() { startRoutine(Flight()); }
 
@@ -37,7 +37,7 @@ qv::Routine Eggs::Flight() {
       }
       go = present;
       ++presents_;
-      ++EventStats::bonusSpawned;
+      ++RunRecord::current().bonusSpawned;
     } else if (Yegg) {
       go = qv::engine().spawn(Yegg, drop);
     }

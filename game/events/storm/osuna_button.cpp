@@ -15,7 +15,6 @@
 #include "game/run/player_information.h"
 #include "game/run/run_names.h"
 #include "game/run/world_manager.h"
-#include "game/skills/set_skill_manager.h"
 
 namespace {
 constexpr int kBlue = static_cast<int>(ArrowGenerator::ArrowType::Blue);
@@ -25,7 +24,7 @@ constexpr float kHalfCycle = 0.7f;   // fade up, then down 0.7 s later: 1.4 s a 
 constexpr int kFlashCycles = 5;      // 7 s of alarm
 
 qv::AudioSource* runMusic(const PlayerInformation* info) {
-  SetSkillManager* s = info ? info->setSkillManager.get() : nullptr;
+  RunMusicOwner* s = info ? info->setSkillManager.get() : nullptr;
   return s ? s->NowAudio.get() : nullptr;
 }
 }  // namespace

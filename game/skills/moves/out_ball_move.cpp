@@ -3,7 +3,6 @@
 #include "engine/core/time.h"
 #include "engine/physics/collider_2d.h"
 #include "engine/physics/rigidbody_2d.h"
-#include "game/characters/charactor_ball.h"
 #include "game/skills/set_skill_manager.h"
 #include "game/skills/touch_field.h"
 
@@ -44,8 +43,7 @@ void OUTBallMove::frame() {
   body->transform().setPosition(at);
   auto* rb = head->getComponent<qv::Rigidbody2D>();
   if (rb) rb->setVelocity({0, 0});
-  if (auto* ball = head->getComponent<CharactorBall>()) ball->x = 0;
-  head->setActive(true);
+  head->setActive(true);  // the head drops the last excursion's drive as it wakes
   body->setActive(true);
   glm::vec2 dir = glm::vec2(touch->WorldPosition) - glm::vec2(at);
   dir = glm::length(dir) > 1e-6f ? glm::normalize(dir) : glm::vec2(0, 1);

@@ -1,4 +1,4 @@
-#include "game/run/damage_manager.h"
+#include "game/arrows/damage_manager.h"
 
 #include "engine/core/engine.h"
 #include "engine/physics/collider_2d.h"

@@ -1,4 +1,4 @@
-#include "game/skills/skill_manager.h"
+#include "game/title/skill_manager.h"
 
 #include <cmath>
 #include <optional>
@@ -10,10 +10,10 @@
 #include "engine/ui/ui_button.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_tweens.h"
-#include "game/skills/skill_icons.h"
 #include "game/skills/skill_names.h"
 #include "game/skills/skill_numbers.h"
 #include "game/title/button_manager.h"
+#include "game/title/skill_icons.h"
 #include "game/title/waku_manager.h"
 
 namespace {

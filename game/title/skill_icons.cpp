@@ -1,10 +1,10 @@
-#include "game/skills/skill_icons.h"
+#include "game/title/skill_icons.h"
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/require.h"
-#include "game/skills/skill_manager.h"
 #include "game/skills/skill_names.h"
+#include "game/title/skill_manager.h"
 
 void SkillIcons::awake() {
   skillIcons = *this;

@@ -1,4 +1,4 @@
-#include "game/run/game_over_manager.h"
+#include "game/title/game_over_manager.h"
 
 #include <cmath>
 #include <cstdio>

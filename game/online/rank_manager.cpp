@@ -1,13 +1,13 @@
-#include "game/title/rank_manager.h"
+#include "game/online/rank_manager.h"
 
 #include "engine/core/engine.h"
 #include "engine/ui/ui_tweens.h"
 #include "game/online/ranking_info.h"
 #include "game/online/ranking_loader.h"
 #include "game/online/ranking_names.h"
-#include "game/run/game_over_manager.h"
 #include "game/run/run_names.h"
 #include "game/title/button_manager.h"
+#include "game/title/game_over_manager.h"
 #include "game/title/title_names.h"
 
 namespace {

@@ -1,8 +1,7 @@
 #pragma once
 // Debug switches of the run scene, set by the executable's options before a
-// scene loads (tests, screenshots and tools); the run scene's builder applies them.
-namespace scenes {
-
+// scene loads (tests, screenshots and tools); the run scene's builder applies them,
+// and a replay records and restores them.
 struct RunDebug {
   static inline int event = -1;             // the director always picks this event (-1: off)
   static inline int eventsAllFrom = -1;     // walk through every event from this one (-1: off)
@@ -23,5 +22,3 @@ struct RunDebug {
     bot = false;
   }
 };
-
-}  // namespace scenes
