@@ -227,7 +227,8 @@ CheckJobEnd CheckedSaves::storeJob(const CheckJob& j) {
   return refusal(r.status, body.is_object() ? body.value("code", "internal") : "internal");
 }
 
-void CheckedSaves::checkShared(const ApiRequest& req, const std::shared_ptr<RecordSave>& save, ApiReply done) {
+void CheckedSaves::checkShared(const ApiRequest& req, const std::shared_ptr<RecordSave>& save,
+                               ApiReply done) {
   CheckJobs& jobs = *storage_.checkJobs();
   CheckJob job;
   job.client = req.client;

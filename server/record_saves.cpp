@@ -67,7 +67,8 @@ RecordSaves::RecordSaves(Storage& storage, const ApiLimits& limits, RunTickets& 
   }
 }
 
-ApiResponse RecordSaves::prepare(const ApiRequest& req, const std::string& id, bool checked, RecordSave& save) {
+ApiResponse RecordSaves::prepare(const ApiRequest& req, const std::string& id, bool checked,
+                                 RecordSave& save) {
   save.create = id.empty();
   if (save.create && !req.idempotencyKey.empty() && !idempotencyKeyIsValid(req.idempotencyKey))
     return apiError(400, "bad_value");
