@@ -13,6 +13,7 @@
 #include "server/account_names.h"
 #include "server/check_jobs.h"
 #include "server/connection_pool.h"
+#include "server/schema_version.h"
 #include "server/sql_schema.h"
 #include "server/storage.h"
 #include "server/storage_backends.h"
@@ -161,6 +162,7 @@ class PostgresStorage final : public Storage {
     s.run(sql::kSchemaVersionTable, {});
     Result v = s.run("SELECT COALESCE(MAX(version), 0) FROM schema_version", {});
     const int version = v.intAt(0, 0);
+    refuseNewerSchema(version);  // before any change: the transaction rolls back untouched
     if (version < 1) {
       s.script(sql::kPostgresSchemaV1);
       s.run("INSERT INTO schema_version(version) VALUES (1)", {});
