@@ -100,9 +100,9 @@ ApiResponse Api::handle(const ApiRequest& req) {
   const Match m = match(req);
   if (m.route && m.route->start) {
     // The domain answers from its own thread; this caller waits for it.
-    std::promise<ApiResponse> answer;
-    auto later = answer.get_future();
-    if (m.route->start(req, m.id, [&answer](ApiResponse r) { answer.set_value(std::move(r)); }))
+    std::promise<ApiResponse> reply;
+    auto later = reply.get_future();
+    if (m.route->start(req, m.id, [&reply](ApiResponse r) { reply.set_value(std::move(r)); }))
       return later.get();
   }
   return answer(req, m);

@@ -1,6 +1,15 @@
 // Storage on PostgreSQL through libpq: every statement goes through
 // PQexecParams with its values as parameters, one pooled connection per
 // worker, and a broken connection is dropped and reopened.
+//
+// Sections:
+//   connect, Result, Session   a pooled connection, its results, statements with bound values
+//   rekeyUsers                 the account-name keys of schema version 3
+//   PostgresStorage            the migration at start, then accounts and sessions, records with
+//                              their replays and create keys, the board's change count, run tickets
+//   PostgresStorage::Buckets   the rate-limit buckets every instance spends from
+//   PostgresStorage::Jobs      checked saves kept while they are checked (check_jobs.h)
+//   openPostgresStorage        the backend's entry (storage_backends.h)
 #include <libpq-fe.h>
 
 #include <algorithm>
