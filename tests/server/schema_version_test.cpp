@@ -2,13 +2,14 @@
 // at start, on both backends: one log line names the version found and the
 // version this build knows, the exit status is not 0, and the database stays
 // exactly as the newer build left it (no migration step, no index remade).
+#include "server/schema_version.h"
+
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
 #include <fstream>
 #include <iterator>
 
-#include "server/schema_version.h"
 #include "server/storage.h"
 #include "tests/server/server_suite.h"
 
@@ -24,7 +25,8 @@ std::string sqlOn(Backend b, const std::string& db, const std::string& sql) {
     sqlite3_stmt* s = nullptr;
     EXPECT_EQ(sqlite3_prepare_v2(h, sql.c_str(), -1, &s, nullptr), SQLITE_OK) << sqlite3_errmsg(h);
     while (sqlite3_step(s) == SQLITE_ROW)
-      if (sqlite3_column_count(s) > 0) out += std::string(reinterpret_cast<const char*>(sqlite3_column_text(s, 0))) + "\n";
+      if (sqlite3_column_count(s) > 0)
+        out += std::string(reinterpret_cast<const char*>(sqlite3_column_text(s, 0))) + "\n";
     sqlite3_finalize(s);
     sqlite3_close(h);
     return out;
