@@ -24,7 +24,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "server/api_types.h"
@@ -48,8 +47,9 @@ class Api {
   /// Never throws: storage faults become 503, anything else 500.
   ApiResponse handle(const ApiRequest& req);
   using Reply = ApiReply;
-  /// The same, answering through `done` exactly once: at once, or from a
-  /// verifier thread for a save whose replay is being checked.
+  /// The same, answering through `done` exactly once: at once, from the hash
+  /// pool for a log-in or sign-up, or from a verifier thread for a save whose
+  /// replay is being checked.
   void handleAsync(const ApiRequest& req, Reply done);
   /// Checks every record save's replay from now on (null: trusted scores).
   /// The verifier must outlive the answers it gives.
@@ -93,7 +93,7 @@ class Api {
   std::unique_ptr<Accounts> accounts_;
   std::unique_ptr<RecordReads> reads_;
   std::unique_ptr<RecordSaves> saves_;
-  std::unique_ptr<CheckedSaves> checks_;  // last: its sweeper stops before the rest goes
+  std::unique_ptr<CheckedSaves> checks_;  // after the domains it uses: its sweeper stops before they go
   std::vector<Route> routes_;
   const Route* boardQuery_ = nullptr;
 };

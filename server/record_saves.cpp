@@ -1,5 +1,6 @@
 #include "server/record_saves.h"
 
+#include <algorithm>
 #include <iostream>
 
 #include "game/replay/replay_file.h"
