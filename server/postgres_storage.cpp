@@ -108,10 +108,12 @@ class Session {
                          nullptr, nullptr, 0);
     const auto status = PQresultStatus(r);
     if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) return Result(r);
-    const char* state = PQresultErrorField(r, PG_DIAG_SQLSTATE);
+    // Both copied out: they point into the result, which goes now.
+    const char* stateField = PQresultErrorField(r, PG_DIAG_SQLSTATE);
+    const std::string state = stateField ? stateField : "";
     const std::string message = PQresultErrorMessage(r);
     PQclear(r);
-    if (uniqueClash && state && std::string(state) == "23505") {
+    if (uniqueClash && state == "23505") {
       *uniqueClash = true;
       return Result(nullptr);
     }
