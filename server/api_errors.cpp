@@ -4,7 +4,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 
-#include "server/api.h"
+#include "server/api_types.h"
 
 namespace qserver {
 namespace {

@@ -26,7 +26,8 @@ Serves the game's accounts and high-score records over HTTP/1.1 with JSON bodies
                             Listening beyond this machine belongs behind a TLS proxy.
   --db FILE|URL             SQLite file (default quiver-server.db) or a PostgreSQL URL
                             (postgresql://user:password@host:port/dbname); the schema is
-                            created or migrated at start
+                            created or migrated at start, and one newer than this build
+                            knows is refused
   --threads N               worker threads for requests (default 4)
   --hash-threads N          threads that hash passwords for log-in and sign-up, apart from the
                             request threads (default 2; the database has threads + hash-threads

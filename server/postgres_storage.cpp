@@ -1,6 +1,15 @@
 // Storage on PostgreSQL through libpq: every statement goes through
 // PQexecParams with its values as parameters, one pooled connection per
 // worker, and a broken connection is dropped and reopened.
+//
+// Sections:
+//   connect, Result, Session   a pooled connection, its results, statements with bound values
+//   rekeyUsers                 the account-name keys of schema version 3
+//   PostgresStorage            the migration at start, then accounts and sessions, records with
+//                              their replays and create keys, the board's change count, run tickets
+//   PostgresStorage::Buckets   the rate-limit buckets every instance spends from
+//   PostgresStorage::Jobs      checked saves kept while they are checked (check_jobs.h)
+//   openPostgresStorage        the backend's entry (storage_backends.h)
 #include <libpq-fe.h>
 
 #include <algorithm>
@@ -13,6 +22,7 @@
 #include "server/account_names.h"
 #include "server/check_jobs.h"
 #include "server/connection_pool.h"
+#include "server/schema_version.h"
 #include "server/sql_schema.h"
 #include "server/storage.h"
 #include "server/storage_backends.h"
@@ -98,10 +108,12 @@ class Session {
                          nullptr, nullptr, 0);
     const auto status = PQresultStatus(r);
     if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) return Result(r);
-    const char* state = PQresultErrorField(r, PG_DIAG_SQLSTATE);
+    // Both copied out: they point into the result, which goes now.
+    const char* stateField = PQresultErrorField(r, PG_DIAG_SQLSTATE);
+    const std::string state = stateField ? stateField : "";
     const std::string message = PQresultErrorMessage(r);
     PQclear(r);
-    if (uniqueClash && state && std::string(state) == "23505") {
+    if (uniqueClash && state == "23505") {
       *uniqueClash = true;
       return Result(nullptr);
     }
@@ -161,6 +173,7 @@ class PostgresStorage final : public Storage {
     s.run(sql::kSchemaVersionTable, {});
     Result v = s.run("SELECT COALESCE(MAX(version), 0) FROM schema_version", {});
     const int version = v.intAt(0, 0);
+    refuseNewerSchema(version);  // before any change: the transaction rolls back untouched
     if (version < 1) {
       s.script(sql::kPostgresSchemaV1);
       s.run("INSERT INTO schema_version(version) VALUES (1)", {});

@@ -1,8 +1,6 @@
 #include "server/run_tickets.h"
 
-#include <chrono>
-#include <nlohmann/json.hpp>
-
+#include "server/api_replies.h"
 #include "server/credentials.h"
 #include "server/shared/hiscore_schema.h"
 
@@ -14,16 +12,6 @@ using nlohmann::json;
 constexpr const char* kRecordOwner = "record:";
 constexpr const char* kUserOwner = "user:";
 constexpr size_t kMaxObjectIdChars = 64;
-
-int64_t unixNow() {
-  return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
-      .count();
-}
-
-std::string bearerToken(const std::string& header) {
-  static const std::string kPrefix = "Bearer ";
-  return header.rfind(kPrefix, 0) == 0 ? header.substr(kPrefix.size()) : "";
-}
 
 }  // namespace
 
@@ -55,18 +43,14 @@ ApiResponse RunTickets::issue(const ApiRequest& req) {
     objectId = value.get<std::string>();
   }
   // A ticket is a run's random stream: a client that asks for many could pick the easiest.
-  if (!byClient_.allow(req.client)) {
-    ApiResponse r = apiError(429, "rate_limited");
-    r.retryAfter = byClient_.retryAfter(req.client);
-    return r;
-  }
+  if (!byClient_.allow(req.client)) return rateLimited(byClient_.retryAfter(req.client));
   const int64_t now = unixNow();
   int64_t last = lastPrune_.load();
   if (now - last >= 3600 && lastPrune_.compare_exchange_strong(last, now))
     storage_.deleteTicketsBefore(now - lifetimeSeconds_);
   const std::string ticket = randomSecret().substr(0, 32);  // 128 bits, lower-case hex
   storage_.createTicket(secretHash(ticket), ownerOf(req, objectId), now);
-  return ApiResponse{201, json{{"ticket", ticket}, {"expiresIn", lifetimeSeconds_}}.dump()};
+  return replyJson(201, {{"ticket", ticket}, {"expiresIn", lifetimeSeconds_}});
 }
 
 ApiResponse RunTickets::claim(const std::string& ticket, const std::string& recordId, const ApiRequest& req,

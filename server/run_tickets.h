@@ -6,10 +6,13 @@
 // the record named in the request, else to no one yet (a device's first run).
 // Only its hash is stored; a save claims it once, and gives it back only when
 // the save could not be checked at all (busy, storage down).
+#include <atomic>
 #include <cstdint>
 #include <string>
 
-#include "server/api.h"
+#include "server/api_types.h"
+#include "server/rate_limiter.h"
+#include "server/storage.h"
 
 namespace qserver {
 

@@ -8,6 +8,7 @@
 
 #include "server/account_names.h"
 #include "server/connection_pool.h"
+#include "server/schema_version.h"
 #include "server/sql_schema.h"
 #include "server/storage.h"
 #include "server/storage_backends.h"
@@ -159,6 +160,7 @@ class SqliteStorage final : public Storage {
       v.step();
       return static_cast<int>(v.colInt(0));
     }();
+    refuseNewerSchema(version);  // before any change: the transaction rolls back untouched
     if (version < 1) {
       exec(db->h, sql::kSqliteSchemaV1);
       exec(db->h, "INSERT INTO schema_version(version) VALUES (1)");

@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <stdexcept>
 
 namespace qtest {
 
@@ -53,8 +52,17 @@ ServerProcess::ServerProcess(const std::string& db, std::vector<std::string> opt
     }
   }
   const std::string said = seen_;
+  int status = 0, exitStatus = -1;
+  for (int i = 0; i < 40 && exitStatus < 0; ++i) {  // its output ended: it is on its way out
+    if (waitpid(pid_, &status, WNOHANG) == pid_) {
+      pid_ = -1;
+      exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    } else {
+      usleep(50 * 1000);
+    }
+  }
   kill();
-  throw std::runtime_error("server did not start: " + said);
+  throw ServerDidNotStart(said, exitStatus);
 }
 
 std::string ServerProcess::output() {

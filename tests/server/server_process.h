@@ -3,14 +3,23 @@
 // when the test ends (SIGTERM, or SIGKILL when the test asks for a crash).
 #include <sys/types.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace qtest {
 
+/// Thrown when the server exits, or stays silent, instead of listening.
+struct ServerDidNotStart : std::runtime_error {
+  ServerDidNotStart(const std::string& said, int status)
+      : std::runtime_error("server did not start: " + said), output(said), exitStatus(status) {}
+  std::string output;  // everything it wrote
+  int exitStatus;      // its exit code; -1 when it had not exited (it was killed)
+};
+
 class ServerProcess {
  public:
-  /// Starts the server on `db` with extra options; fails the test when it does not come up.
+  /// Starts the server on `db` with extra options; throws ServerDidNotStart when it does not come up.
   ServerProcess(const std::string& db, std::vector<std::string> options = {});
   ~ServerProcess();
   ServerProcess(const ServerProcess&) = delete;
