@@ -9,7 +9,10 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
-#include "game/replay/replay_file.h"
+#include "common/base64.h"
+#include "common/hiscore_schema.h"
+#include "common/record_rules.h"
+#include "common/replay_file.h"
 #include "server/account_names.h"
 #include "server/board_json.h"
 #include "server/check_jobs.h"
@@ -18,9 +21,6 @@
 #include "server/replay_checks.h"
 #include "server/replay_verifier.h"
 #include "server/run_tickets.h"
-#include "server/shared/base64.h"
-#include "server/shared/hiscore_schema.h"
-#include "server/shared/record_rules.h"
 
 namespace qserver {
 namespace {

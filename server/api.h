@@ -28,10 +28,10 @@
 #include <string>
 #include <thread>
 
+#include "common/run_bounds.h"
 #include "server/board_cache.h"
 #include "server/login_limits.h"
 #include "server/rate_limiter.h"
-#include "server/shared/run_bounds.h"
 #include "server/storage.h"
 
 namespace qserver {

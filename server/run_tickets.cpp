@@ -3,8 +3,8 @@
 #include <chrono>
 #include <nlohmann/json.hpp>
 
+#include "common/hiscore_schema.h"
 #include "server/credentials.h"
-#include "server/shared/hiscore_schema.h"
 
 namespace qserver {
 namespace {

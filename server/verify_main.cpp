@@ -7,9 +7,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "app/headless_runner.h"
-#include "game/replay/build_id.h"
-#include "game/replay/replay_file.h"
+#include "common/replay_file.h"
+#include "headless/headless_runner.h"
 #include "server/replay_verifier.h"
 
 namespace qserver {
@@ -33,11 +32,11 @@ int verifyReplayMain(const CheckLimits& limits) {
   if (!parsed.replay) return answer({{"code", "bad_replay"}, {"error", parsed.error}});
   if (std::string why = replay::versionMismatch(*parsed.replay); !why.empty())
     return answer({{"code", "other_build"}, {"error", why}});
-  app::HeadlessOptions opt;
+  headless::HeadlessOptions opt;
   opt.replay = &*parsed.replay;
-  app::HeadlessResult out;
+  headless::HeadlessResult out;
   std::string error;
-  if (!app::runHeadless(opt, out, error)) return answer({{"code", "bad_replay"}, {"error", error}});
+  if (!headless::runHeadless(opt, out, error)) return answer({{"code", "bad_replay"}, {"error", error}});
   // The score a replay earns: its best finished run, else the run it ends in.
   const int score =
       out.runScores.empty() ? out.score : *std::max_element(out.runScores.begin(), out.runScores.end());

@@ -1,12 +1,12 @@
-#include "game/replay/replay_file.h"
+#include "common/replay_file.h"
 
 #include <charconv>
 #include <cmath>
 #include <limits>
 #include <type_traits>
 
-#include "game/replay/number_text.h"
-#include "game/replay/simulation_version.h"
+#include "common/number_text.h"
+#include "common/simulation_version.h"
 
 namespace replay {
 namespace {
