@@ -33,7 +33,8 @@ struct ChildRun {
 /// and CPU limits on its command line), with the hard limit `resource` first
 /// lowered to `hard` (none when `resource` < 0) and without the right to raise
 /// it again, which root has too.
-ChildRun checkUnder(int resource, rlim_t hard, size_t memoryBytes, int cpuSeconds, const std::string& replay) {
+ChildRun checkUnder(int resource, rlim_t hard, size_t memoryBytes, int cpuSeconds,
+                    const std::string& replay) {
   int in[2], out[2];
   if (pipe(in) != 0 || pipe(out) != 0) return {};
   const pid_t pid = fork();
@@ -148,7 +149,8 @@ TEST(CheckContainment, AServerWhoseChecksCannotBeConfinedLogsWhyAndStoresNothing
   const HttpReply sent = post(port, "/classes/HiScore", save("ほんもの", run.score, run.replay));
   EXPECT_EQ(sent.status, 503) << sent.body;
   EXPECT_EQ(sent.code(), "unavailable");
-  EXPECT_NE(server.output().find("the replay child could not be confined: setrlimit(RLIMIT_CPU)"), std::string::npos)
+  EXPECT_NE(server.output().find("the replay child could not be confined: setrlimit(RLIMIT_CPU)"),
+            std::string::npos)
       << server.output();
   nlohmann::json byName;
   byName["where"]["name"] = "ほんもの";
