@@ -5,7 +5,8 @@
 #   two plain-data engine headers a replay is made of;
 #   headless/ includes engine/ (not its SDL back end), game/ and common/;
 #   server/ includes only server/ and common/; only its replay mode
-#   (server/verify_main.cpp) reaches the headless runner, and nothing reaches app/;
+#   (server/verify_main.cpp) reaches the headless runner; nothing reaches app/,
+#   and app/ reaches the backend only over HTTP (no server/ include);
 #   inside engine/, each folder includes only the folders below it:
 #
 #             sdl            (may use every folder below)
