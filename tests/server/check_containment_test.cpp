@@ -77,6 +77,15 @@ ChildRun checkUnder(int resource, rlim_t hard, size_t memoryBytes, int cpuSecond
   return run;
 }
 
+/// Whether `pid` holds the right to raise a hard limit in force.
+bool mayRaiseHardLimits(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("CapEff:", 0) == 0)
+      return (std::stoull(line.substr(7), nullptr, 16) >> CAP_SYS_RESOURCE) & 1;
+  return true;
+}
+
 /// A short run of this build, recorded headless (the check mode takes any).
 std::string shortReplay(const TempDir& dir) {
   headless::HeadlessOptions opt;
@@ -129,13 +138,16 @@ TEST(CheckContainment, AChildThatCannotSetALimitPlaysNothingAndSaysWhich) {
 }
 
 TEST(CheckContainment, AServerWhoseChecksCannotBeConfinedLogsWhyAndStoresNothing) {
-  // Children of this process lose the right to raise a hard limit, as any
-  // user's do (root keeps it otherwise).
-  prctl(PR_CAPBSET_DROP, CAP_SYS_RESOURCE, 0, 0, 0);
-  if (geteuid() == 0 && prctl(PR_CAPBSET_READ, CAP_SYS_RESOURCE, 0, 0, 0) != 0)
-    GTEST_SKIP() << "cannot take the right to raise hard limits here";
+  // The server runs without the right to raise a hard limit, as any user's
+  // does (root's would keep it); this process keeps its own.
+  std::vector<std::string> launcher;
+  if (geteuid() == 0) {
+    if (access("/usr/bin/setpriv", X_OK) != 0) GTEST_SKIP() << "no setpriv to take root's right away";
+    launcher = {"/usr/bin/setpriv", "--inh-caps=-sys_resource", "--bounding-set=-sys_resource", "--"};
+  }
   TempDir dir;
-  ServerProcess server(dir.path() + "/server.db", checkedLimits());
+  ServerProcess server(dir.path() + "/server.db", checkedLimits(), launcher);
+  if (mayRaiseHardLimits(server.pid())) GTEST_SKIP() << "cannot take the right to raise hard limits here";
   const int port = server.port();
   // Below the check budget's hard limit (20 s and one more), above what the
   // server itself spends here.
