@@ -60,13 +60,14 @@ ChildRun checkUnder(int resource, rlim_t hard, size_t memoryBytes, int cpuSecond
   close(in[0]);
   close(out[1]);
   // A child that refuses reads nothing: its end closes and the rest is dropped.
-  signal(SIGPIPE, SIG_IGN);
+  const auto pipeWas = signal(SIGPIPE, SIG_IGN);
   for (size_t at = 0; at < replay.size();) {
     const ssize_t n = write(in[1], replay.data() + at, replay.size() - at);
     if (n <= 0) break;
     at += static_cast<size_t>(n);
   }
   close(in[1]);
+  signal(SIGPIPE, pipeWas);
   ChildRun run;
   char buf[4096];
   for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;) run.answer.append(buf, static_cast<size_t>(n));
