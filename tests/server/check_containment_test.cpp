@@ -35,6 +35,8 @@ struct ChildRun {
 /// it again, which root has too.
 ChildRun checkUnder(int resource, rlim_t hard, size_t memoryBytes, int cpuSeconds,
                     const std::string& replay) {
+  // Nothing that allocates between fork and exec: other threads may hold the heap's lock.
+  const std::string memory = std::to_string(memoryBytes), cpu = std::to_string(cpuSeconds);
   int in[2], out[2];
   if (pipe(in) != 0 || pipe(out) != 0) return {};
   const pid_t pid = fork();
@@ -53,7 +55,6 @@ ChildRun checkUnder(int resource, rlim_t hard, size_t memoryBytes, int cpuSecond
     dup2(out[1], 1);
     close(in[1]);
     close(out[0]);
-    const std::string memory = std::to_string(memoryBytes), cpu = std::to_string(cpuSeconds);
     execl(QUIVER_SERVER_BIN, "quiver-server", "--verify-replay", memory.c_str(), cpu.c_str(), "0", nullptr);
     _exit(127);
   }
