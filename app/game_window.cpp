@@ -2,8 +2,6 @@
 
 #include <SDL.h>
 
-#include "app/input_script.h"
-#include "app/replay_session.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/platform/quote.h"
@@ -19,6 +17,8 @@
 #include "game/scenes/process_state.h"
 #include "game/scenes/scene_registry.h"
 #include "game/title/player_options.h"
+#include "headless/input_script.h"
+#include "headless/replay_session.h"
 
 namespace app {
 
@@ -35,7 +35,7 @@ int runGameWindow(const WindowRunOptions& opt, std::string& error) {
   replay::Replay loaded;
   const bool replaying = !opt.replayPath.empty();
   if (replaying) {
-    if (!loadReplayFile(opt.replayPath, loaded, error)) return 2;
+    if (!headless::loadReplayFile(opt.replayPath, loaded, error)) return 2;
     if (!opt.inputPath.empty() || opt.bot) {
       error = "--replay plays its own inputs: it cannot be combined with --input or --bot";
       return 2;
@@ -45,8 +45,8 @@ int runGameWindow(const WindowRunOptions& opt, std::string& error) {
     error = "--screenshot needs --seconds greater than 0 and at most 3600";
     return 2;
   }
-  InputScript script;
-  if (!opt.inputPath.empty() && !loadInputScript(opt.inputPath, script, error)) return 2;
+  headless::InputScript script;
+  if (!opt.inputPath.empty() && !headless::loadInputScript(opt.inputPath, script, error)) return 2;
   for (const auto& e : script.events) {
     if (e.action == "key" && SDL_GetKeyFromName(e.target.c_str()) == SDLK_UNKNOWN) {
       error = "input line " + std::to_string(e.line) + ": unknown key " + qv::quoted(e.target) +
@@ -61,16 +61,16 @@ int runGameWindow(const WindowRunOptions& opt, std::string& error) {
   // scene's last saves land in its scratch store.
   struct Session {
     explicit Session(uint64_t seed) : engine(seed) {}
-    std::unique_ptr<SessionPlayer> player;
+    std::unique_ptr<headless::SessionPlayer> player;
     qv::Engine engine;
-    SessionRecorder recorder;
-    InputScript script;  // scripted presses read it frame by frame
+    headless::SessionRecorder recorder;
+    headless::InputScript script;  // scripted presses read it frame by frame
     qv::sdl::WindowPlacement placement;
     int rc = -1;  // -1 while the window runs
     std::string error;
   };
   auto session = std::make_shared<Session>(replaying ? loaded.seed : opt.seed);
-  std::unique_ptr<SessionPlayer>& player = session->player;
+  std::unique_ptr<headless::SessionPlayer>& player = session->player;
   qv::Engine& engine = session->engine;
   scenes::registerAll(engine);
   const std::string scene = replaying ? loaded.scene : opt.scene.empty() ? scenes::firstScene() : opt.scene;
@@ -82,10 +82,10 @@ int runGameWindow(const WindowRunOptions& opt, std::string& error) {
   // The autoplayer's mark goes on every run it plays, kept runs too (a replay puts its own back).
   RunDebug::bot = opt.bot;
   if (replaying) {
-    player = std::make_unique<SessionPlayer>(std::move(loaded));
+    player = std::make_unique<headless::SessionPlayer>(std::move(loaded));
     if (!player->applyStart(engine, error)) return 2;
   }
-  SessionRecorder& recorder = session->recorder;
+  headless::SessionRecorder& recorder = session->recorder;
   const bool recording = !opt.recordPath.empty();
   // Only a live session asks for run tickets: a recorded or replayed one must
   // play the same whatever a server answers (its runs cannot be sent).
@@ -94,7 +94,7 @@ int runGameWindow(const WindowRunOptions& opt, std::string& error) {
   if (recording)
     recorder.begin(engine, scene, replaying ? player->replay().seed : opt.seed,
                    opt.bot || (player && player->bot()));
-  auto listener = sessionListener(engine, recording ? &recorder : nullptr);
+  auto listener = headless::sessionListener(engine, recording ? &recorder : nullptr);
 
   bot::HandBack handBack;
   if (player) {
@@ -102,7 +102,7 @@ int runGameWindow(const WindowRunOptions& opt, std::string& error) {
   } else {
     // A scripted key is queued as a real key event, so it goes wherever one goes.
     session->script = std::move(script);
-    playInputScript(
+    headless::playInputScript(
         engine, session->script, [](const std::string& key) { qv::sdl::pushKey(key); }, listener);
     if (opt.bot) handBack = bot::attachAutoPlayer(engine, listener);
   }
@@ -144,7 +144,7 @@ int runGameWindow(const WindowRunOptions& opt, std::string& error) {
     w.silent = true;
   }
   if (player) {
-    SessionPlayer* p = player.get();
+    headless::SessionPlayer* p = player.get();
     w.frameStep = [p](float& dt) { return p->nextStep(dt); };
     // A screenshot of a replay is its last frame (or the one at --seconds).
     w.frames = !shot ? 0 : static_cast<long>(opt.seconds > 0 ? p->framesWithin(opt.seconds) : p->frames());

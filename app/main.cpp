@@ -6,7 +6,6 @@
 #include <optional>
 #include <string>
 
-#include "app/headless_runner.h"
 #include "engine/core/log.h"
 #include "engine/platform/calendar.h"
 #include "engine/platform/quote.h"
@@ -16,6 +15,7 @@
 #include "game/scenes/house_ads.h"
 #include "game/scenes/run_events.h"
 #include "game/skills/skill_numbers.h"
+#include "headless/headless_runner.h"
 #ifdef QUIVER_HAS_SDL
 #include "app/game_window.h"
 #endif
@@ -90,7 +90,7 @@ bool parseSeed(const char* s, uint64_t& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  app::HeadlessOptions opt;
+  headless::HeadlessOptions opt;
   const int eventCount = static_cast<int>(scenes::runEvents().size());
   auto eventInRange = [eventCount](int n) { return n >= 0 && n < eventCount; };
   auto rangeError = [eventCount](const std::string& what, int n) {
@@ -249,9 +249,9 @@ int main(int argc, char** argv) {
 #endif
   }
 
-  app::HeadlessResult result;
+  headless::HeadlessResult result;
   std::string error;
-  if (!app::runHeadless(opt, result, error)) return fail(error);
+  if (!headless::runHeadless(opt, result, error)) return fail(error);
   std::printf("%s\n", result.toJson().c_str());
   return 0;
 }

@@ -11,9 +11,9 @@
 #include <sstream>
 #include <vector>
 
-#include "app/headless_runner.h"
 #include "engine/core/log.h"
 #include "game/run/run_debug.h"
+#include "headless/headless_runner.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ void BM_AutoPlayerCost(benchmark::State& state) {
   for (auto _ : state) {
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
-    app::HeadlessOptions opt;
+    headless::HeadlessOptions opt;
     opt.scene = "SampleScene";
     opt.seconds = static_cast<double>(state.range(0));
     opt.seed = 7;
@@ -33,14 +33,14 @@ void BM_AutoPlayerCost(benchmark::State& state) {
     opt.dataDir = (dir / "data").string();
     opt.recordPath = (dir / "run.qvr").string();
     RunDebug::invulnerable = true;
-    app::HeadlessResult played, replayed;
+    headless::HeadlessResult played, replayed;
     std::string error;
-    const bool ok = app::runHeadless(opt, played, error);
+    const bool ok = headless::runHeadless(opt, played, error);
     RunDebug::reset();
     std::ifstream in(opt.recordPath, std::ios::binary);
     std::ostringstream bytes;
     bytes << in.rdbuf();
-    if (!ok || !app::replayToResult(bytes.str(), replayed, error)) {
+    if (!ok || !headless::replayToResult(bytes.str(), replayed, error)) {
       state.SkipWithError(error.c_str());
       break;
     }

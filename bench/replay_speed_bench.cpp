@@ -9,9 +9,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/headless_runner.h"
 #include "engine/core/log.h"
 #include "game/run/run_debug.h"
+#include "headless/headless_runner.h"
 
 namespace {
 
@@ -19,16 +19,16 @@ std::string recordSession(double seconds) {
   const auto dir =
       std::filesystem::temp_directory_path() / ("quiver_replay_bench_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
-  app::HeadlessOptions opt;
+  headless::HeadlessOptions opt;
   opt.scene = "SampleScene";
   opt.seconds = seconds;
   opt.bot = true;
   opt.dataDir = (dir / "data").string();
   opt.recordPath = (dir / "bench.qvr").string();
   RunDebug::invulnerable = true;
-  app::HeadlessResult r;
+  headless::HeadlessResult r;
   std::string error;
-  const bool ok = app::runHeadless(opt, r, error);
+  const bool ok = headless::runHeadless(opt, r, error);
   RunDebug::reset();
   std::ifstream in(opt.recordPath, std::ios::binary);
   std::ostringstream bytes;
@@ -47,9 +47,9 @@ void BM_ReplayHeadless(benchmark::State& state) {
   }
   double simulated = 0;
   for (auto _ : state) {
-    app::HeadlessResult r;
+    headless::HeadlessResult r;
     std::string error;
-    if (!app::replayToResult(bytes, r, error)) {
+    if (!headless::replayToResult(bytes, r, error)) {
       state.SkipWithError(error.c_str());
       return;
     }

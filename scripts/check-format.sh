@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 if git rev-parse --git-dir >/dev/null 2>&1; then
   mapfile -t files < <(git ls-files '*.cpp' '*.h')
 else
-  mapfile -t files < <(find engine game app server tests bench fuzz -name '*.cpp' -o -name '*.h' 2>/dev/null)
+  mapfile -t files < <(find engine common game headless app server tests bench fuzz -name '*.cpp' -o -name '*.h' 2>/dev/null)
 fi
 
 if [ "${1:-}" = "--fix" ]; then

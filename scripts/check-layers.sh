@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Checks the include rules between the source folders (a ctest test):
-#   app -> game -> engine, never back; game never reaches the SDL back end;
-#   server/ includes nothing of engine/, game/ or app/ but the replay reader
-#   (game/replay/replay_file.h, standalone); only its replay mode
-#   (server/verify_main.cpp) reaches the game's headless runner and build name;
+#   app -> headless -> game -> engine, never back; game never reaches the SDL back end;
+#   common/ (what the game and the server share) includes only itself and the
+#   two plain-data engine headers a replay is made of;
+#   headless/ includes engine/ (not its SDL back end), game/ and common/;
+#   server/ includes only server/ and common/; only its replay mode
+#   (server/verify_main.cpp) reaches the headless runner; nothing reaches app/,
+#   and app/ reaches the backend only over HTTP (no server/ include);
 #   inside engine/, each folder includes only the folders below it:
 #
 #             sdl            (may use every folder below)
@@ -46,7 +49,7 @@ while IFS= read -r line; do
       target=$(echo "$inc" | cut -d/ -f2)
       [[ " ${allowed[$folder]:-} " == *" $target "* ]] || report "$file includes $inc ($folder may use: ${allowed[$folder]:-none})"
       ;;
-    game/* | app/* | tests/* | bench/* | server/*) report "$file includes $inc (the engine knows nothing above it)" ;;
+    game/* | common/* | headless/* | app/* | tests/* | bench/* | server/*) report "$file includes $inc (the engine knows nothing above it)" ;;
   esac
 done < <(grep -rn --include='*.h' --include='*.cpp' '^#include "' engine || true)
 
@@ -55,19 +58,47 @@ while IFS= read -r line; do
   report "$file: ${line#*:*:} (game talks to the engine, not to app/ or the SDL back end)"
 done < <(grep -rn -E --include='*.h' --include='*.cpp' '^#include "(app/|engine/sdl/)' game || true)
 
+# The folders beside the engine and the game: what each may include besides
+# the standard library (an entry ending in .h is that one header, any other a
+# folder). The backend's one exception is its replay mode.
+declare -A top_allowed=(
+  [common]="common engine/core/frame_step.h engine/ui/input_record.h"
+  [headless]="common engine game headless"
+  [server]="common server"
+  [app]="common engine game headless app"
+)
+declare -A top_why=(
+  [common]="common/ builds for the server without the game: only itself and the replay's plain engine headers"
+  [headless]="the headless runner sits on the game, below app/ and without the SDL back end"
+  [server]="the backend shares only common/ with the game"
+  [app]="the game's program reaches the backend only over HTTP"
+)
+may_include() {  # folder, include path
+  local entry
+  [[ "$1" == headless && "$2" == engine/sdl/* ]] && return 1
+  for entry in ${top_allowed[$1]}; do
+    if [[ "$entry" == *.h ]]; then
+      [[ "$2" == "$entry" ]] && return 0
+    else
+      [[ "$2" == "$entry"/* ]] && return 0
+    fi
+  done
+  return 1
+}
 while IFS= read -r line; do
   file=${line%%:*}
-  inc=${line#*:*:}
-  case "$inc" in
-    *'"game/replay/replay_file.h"'*) continue ;;
-  esac
-  if [ "$file" = server/verify_main.cpp ]; then
-    case "$inc" in
-      *'"app/headless_runner.h"'* | *'"game/replay/build_id.h"'*) continue ;;
-    esac
-  fi
-  report "$file: $inc (the backend shares only server/shared and the replay reader with the game)"
-done < <(grep -rn -E --include='*.h' --include='*.cpp' '^#include "(engine|game|app)/' server 2>/dev/null || true)
+  inc=${line#*\"}
+  inc=${inc%%\"*}
+  folder=${file%%/*}
+  if [[ "$file" == server/verify_main.cpp && "$inc" == headless/headless_runner.h ]]; then continue; fi
+  may_include "$folder" "$inc" || report "$file includes $inc (${top_why[$folder]})"
+done < <(grep -rn --include='*.h' --include='*.cpp' '^#include "' common headless server app 2>/dev/null || true)
+
+# The game reaches none of the folders that build on it.
+while IFS= read -r line; do
+  file=${line%%:*}
+  report "$file: ${line#*:*:} (the game knows nothing of headless/ or server/; what it shares lives in common/)"
+done < <(grep -rn -E --include='*.h' --include='*.cpp' '^#include "(headless|server)/' game || true)
 
 # Inside game/, each subsystem includes only itself and the ones below it. The run
 # is the ground floor; scenes assemble everything; the autoplayer plays the

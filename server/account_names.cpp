@@ -10,7 +10,7 @@
 #include <set>
 #include <stdexcept>
 
-#include "server/shared/record_rules.h"
+#include "common/record_rules.h"
 
 namespace qserver {
 namespace {

@@ -2,6 +2,7 @@
 
 #include <future>
 
+#include "common/hiscore_schema.h"
 #include "server/accounts.h"
 #include "server/api_replies.h"
 #include "server/board_cache.h"
@@ -9,7 +10,6 @@
 #include "server/record_reads.h"
 #include "server/record_saves.h"
 #include "server/run_tickets.h"
-#include "server/shared/hiscore_schema.h"
 
 namespace qserver {
 namespace {

@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "server/shared/run_bounds.h"
+#include "common/run_bounds.h"
 
 namespace qserver {
 

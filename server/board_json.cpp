@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
-#include "server/shared/hiscore_schema.h"
+#include "common/hiscore_schema.h"
 
 namespace qserver {
 namespace {

@@ -87,23 +87,27 @@ double childCpuSeconds(pid_t pid) {
   return static_cast<double>(utime + stime) / static_cast<double>(ticks > 0 ? ticks : 100);
 }
 
-bool containSelf(const CheckLimits& limits) {
+Containment containSelf(const CheckLimits& limits, std::string& error) {
+  auto failed = [&error](const char* what) {
+    error = std::string(what) + ": " + std::strerror(errno);
+    return Containment::Unconfined;
+  };
   if (limits.parent > 0) {
     // SIGKILL when the server goes, however it goes; a server that died
     // before this line would never send it, so look once more.
-    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-    if (::getppid() != limits.parent) return false;
+    if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0) return failed("prctl(PR_SET_PDEATHSIG)");
+    if (::getppid() != limits.parent) return Containment::ParentGone;
   }
   if (limits.memoryBytes > 0) {
     const rlimit as{limits.memoryBytes, limits.memoryBytes};
-    ::setrlimit(RLIMIT_AS, &as);
+    if (::setrlimit(RLIMIT_AS, &as) != 0) return failed("setrlimit(RLIMIT_AS)");
   }
   if (limits.cpuSeconds > 0) {
     // SIGXCPU at the budget, SIGKILL a second later should that be caught.
     const rlimit cpu{static_cast<rlim_t>(limits.cpuSeconds), static_cast<rlim_t>(limits.cpuSeconds + 1)};
-    ::setrlimit(RLIMIT_CPU, &cpu);
+    if (::setrlimit(RLIMIT_CPU, &cpu) != 0) return failed("setrlimit(RLIMIT_CPU)");
   }
-  return true;
+  return Containment::Contained;
 }
 
 CheckLimits checkLimitsFromArgs(int argc, char** argv) {

@@ -30,9 +30,15 @@ bool spawnCheck(const std::string& program, const CheckLimits& limits, CheckChil
 /// CPU seconds (user and system) a running child has used so far; negative when unknown.
 double childCpuSeconds(pid_t pid);
 
+enum class Containment {
+  Contained,   // every limit asked for is in force
+  ParentGone,  // the server died before the parent-death signal was in place
+  Unconfined,  // a limit could not be set: the check must not run
+};
+
 /// The child's side, first thing: applies `limits` and the parent-death signal.
-/// False when the parent died before the signal was in place.
-bool containSelf(const CheckLimits& limits);
+/// Unconfined names the call that failed, and why, in `error`.
+Containment containSelf(const CheckLimits& limits, std::string& error);
 
 /// Reads the child-mode arguments after "--verify-replay".
 CheckLimits checkLimitsFromArgs(int argc, char** argv);

@@ -3,12 +3,12 @@
 #include <chrono>
 #include <iostream>
 
+#include "common/base64.h"
+#include "common/hiscore_schema.h"
 #include "server/api_replies.h"
 #include "server/credentials.h"
 #include "server/replay_verifier.h"
 #include "server/run_tickets.h"
-#include "server/shared/base64.h"
-#include "server/shared/hiscore_schema.h"
 
 namespace qserver {
 namespace {

@@ -1,10 +1,10 @@
 #include "server/record_reads.h"
 
+#include "common/base64.h"
+#include "common/hiscore_schema.h"
 #include "server/api_replies.h"
 #include "server/board_json.h"
 #include "server/replay_checks.h"
-#include "server/shared/base64.h"
-#include "server/shared/hiscore_schema.h"
 
 namespace qserver {
 namespace {

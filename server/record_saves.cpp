@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <iostream>
 
-#include "game/replay/replay_file.h"
+#include "common/base64.h"
+#include "common/hiscore_schema.h"
+#include "common/record_rules.h"
+#include "common/replay_file.h"
 #include "server/api_replies.h"
 #include "server/credentials.h"
 #include "server/replay_checks.h"
 #include "server/run_tickets.h"
-#include "server/shared/base64.h"
-#include "server/shared/hiscore_schema.h"
-#include "server/shared/record_rules.h"
 
 namespace qserver {
 namespace {

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "server/shared/run_bounds.h"
-#include "server/shared/run_start_rules.h"
-#include "server/shared/ticket_random.h"
+#include "common/run_bounds.h"
+#include "common/run_start_rules.h"
+#include "common/ticket_random.h"
 
 namespace qserver {
 namespace {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "game/replay/replay_file.h"
+#include "common/replay_file.h"
 
 namespace qserver {
 

@@ -80,6 +80,9 @@ VerifyOutcome readAnswer(const std::string& reply, int status) {
     auto it = j.find(key);
     return it != j.end() && it->is_string() ? it->get<std::string>() : std::string();
   };
+  // A child that could not set its limits played nothing: the check failed,
+  // not the replay.
+  if (text("code") == "unconfined") return failed("the replay child could not be confined: " + text("error"));
   o.kind = VerifyOutcome::Kind::Refused;
   o.code = text("code");
   o.error = text("error");

@@ -116,8 +116,9 @@ class ReplayVerifier {
 
 /// The child's side: contains itself by `limits` (see check_process.h),
 /// reads a replay from stdin, plays it with the game's simulation and prints
-/// one JSON line ({"score": N} or {"code", "error"}). Returns the process's
-/// exit status. Linked into the server binary only.
+/// one JSON line ({"score": N} or {"code", "error"}). A child whose limits
+/// cannot be set answers code "unconfined" and plays nothing. Returns the
+/// process's exit status. Linked into the server binary only.
 int verifyReplayMain(const CheckLimits& limits);
 
 }  // namespace qserver

@@ -1,8 +1,11 @@
 #include "server/run_tickets.h"
 
+#include <chrono>
+#include <nlohmann/json.hpp>
+
+#include "common/hiscore_schema.h"
 #include "server/api_replies.h"
 #include "server/credentials.h"
-#include "server/shared/hiscore_schema.h"
 
 namespace qserver {
 namespace {

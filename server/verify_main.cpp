@@ -7,15 +7,31 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "app/headless_runner.h"
-#include "game/replay/build_id.h"
-#include "game/replay/replay_file.h"
+#include "common/replay_file.h"
+#include "headless/headless_runner.h"
 #include "server/replay_verifier.h"
 
 namespace qserver {
 
 int verifyReplayMain(const CheckLimits& limits) {
-  if (!containSelf(limits)) return 3;  // the server is gone: nobody to answer
+  auto answer = [](const nlohmann::json& j) {
+    std::printf("%s\n", j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).c_str());
+    std::fflush(stdout);
+    return 0;
+  };
+  std::string why;
+  switch (containSelf(limits, why)) {
+    case Containment::Contained:
+      break;
+    case Containment::ParentGone:
+      return 3;  // nobody to answer
+    case Containment::Unconfined:
+      // An unbounded replay could take the machine: say why (the server logs
+      // the answer; stderr is for a run by hand) and play nothing.
+      std::fprintf(stderr, "quiver-server: replay check not run unconfined: %s\n", why.c_str());
+      answer({{"code", "unconfined"}, {"error", why}});
+      return 4;
+  }
   std::string bytes;
   char buf[65536];
   for (;;) {
@@ -24,20 +40,15 @@ int verifyReplayMain(const CheckLimits& limits) {
     if (bytes.size() + static_cast<size_t>(n) > replay::kMaxReplayBytes) break;
     bytes.append(buf, static_cast<size_t>(n));
   }
-  auto answer = [](const nlohmann::json& j) {
-    std::printf("%s\n", j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).c_str());
-    std::fflush(stdout);
-    return 0;
-  };
   replay::ParseResult parsed = replay::parseReplay(bytes);
   if (!parsed.replay) return answer({{"code", "bad_replay"}, {"error", parsed.error}});
   if (std::string why = replay::versionMismatch(*parsed.replay); !why.empty())
     return answer({{"code", "other_build"}, {"error", why}});
-  app::HeadlessOptions opt;
+  headless::HeadlessOptions opt;
   opt.replay = &*parsed.replay;
-  app::HeadlessResult out;
+  headless::HeadlessResult out;
   std::string error;
-  if (!app::runHeadless(opt, out, error)) return answer({{"code", "bad_replay"}, {"error", error}});
+  if (!headless::runHeadless(opt, out, error)) return answer({{"code", "bad_replay"}, {"error", error}});
   // The score a replay earns: its best finished run, else the run it ends in.
   const int score =
       out.runScores.empty() ? out.score : *std::max_element(out.runScores.begin(), out.runScores.end());

@@ -25,7 +25,7 @@ def characters(sources: pathlib.Path) -> str:
     for rng in ((0xA0, 0x100), (0x3000, 0x3100), (0xFF00, 0xFFF0), (0x2010, 0x2070), (0x2190, 0x2200),
                 (0x25A0, 0x2700)):
         chars.update(chr(c) for c in range(*rng))
-    for folder in ("game", "engine", "app"):
+    for folder in ("game", "engine", "common", "headless", "app"):
         for path in (sources / folder).rglob("*"):
             if path.suffix in (".cpp", ".h"):
                 chars.update(path.read_text(encoding="utf-8", errors="ignore"))

@@ -4,13 +4,13 @@
 #include <cctype>
 #include <nlohmann/json.hpp>
 
+#include "common/base64.h"
+#include "common/hiscore_schema.h"
+#include "common/ticket_random.h"
 #include "engine/core/log.h"
 #include "engine/platform/settings.h"
 #include "engine/store/device_storage.h"
 #include "game/online/online_keys.h"
-#include "server/shared/base64.h"
-#include "server/shared/hiscore_schema.h"
-#include "server/shared/ticket_random.h"
 
 namespace online {
 namespace {

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "common/number_text.h"
 #include "engine/core/log.h"
-#include "game/replay/number_text.h"
 
 namespace online {
 namespace {

@@ -1,5 +1,8 @@
 #include "game/online/ranking_scene_manager.h"
 
+#include "common/hiscore_schema.h"
+#include "common/record_rules.h"
+#include "common/replay_file.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/platform/bounded_file.h"
@@ -9,13 +12,10 @@
 #include "game/online/ranking_loader.h"
 #include "game/online/ranking_names.h"
 #include "game/replay/build_id.h"
-#include "game/replay/replay_file.h"
 #include "game/replay/run_tape.h"
 #include "game/run/run_names.h"
 #include "game/title/button_manager.h"
 #include "game/title/title_names.h"
-#include "server/shared/hiscore_schema.h"
-#include "server/shared/record_rules.h"
 
 namespace {
 

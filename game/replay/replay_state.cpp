@@ -2,14 +2,15 @@
 
 #include <charconv>
 
+#include "common/number_text.h"
+#include "common/run_start_rules.h"
 #include "engine/store/save_store.h"
-#include "game/replay/number_text.h"
+#include "game/online/online_names.h"
 #include "game/run/run_debug.h"
 #include "game/run/run_names.h"
 #include "game/skills/skill_numbers.h"
 #include "game/title/button_manager.h"
 #include "game/title/shop_manager.h"
-#include "server/shared/run_start_rules.h"
 
 namespace replay {
 namespace {

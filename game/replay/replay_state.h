@@ -4,7 +4,7 @@
 // recording starts and put back in force before a replay's first frame.
 #include <string>
 
-#include "game/replay/replay_file.h"
+#include "common/replay_file.h"
 
 namespace qv {
 class SaveStore;

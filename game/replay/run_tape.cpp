@@ -6,6 +6,10 @@
 #include <memory>
 #include <optional>
 
+#include "common/replay_file.h"
+#include "common/run_bounds.h"
+#include "common/simulation_version.h"
+#include "common/ticket_random.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/platform/calendar.h"
@@ -16,18 +20,14 @@
 #include "engine/ui/rect_layout.h"
 #include "engine/ui/ui_button.h"
 #include "game/replay/build_id.h"
-#include "game/replay/replay_file.h"
 #include "game/replay/replay_names.h"
 #include "game/replay/replay_state.h"
 #include "game/replay/run_ticket.h"
-#include "game/replay/simulation_version.h"
 #include "game/run/run_debug.h"
 #include "game/run/run_mode.h"
 #include "game/run/run_names.h"
 #include "game/run/title_return.h"
 #include "game/run/world_manager.h"
-#include "server/shared/run_bounds.h"
-#include "server/shared/ticket_random.h"
 
 namespace replay {
 namespace {

@@ -9,8 +9,8 @@
 // watches the same run again. Paused stretches of the watched run pass at once.
 #include <string>
 
+#include "common/replay_file.h"
 #include "engine/ui/input_record.h"
-#include "game/replay/replay_file.h"
 
 namespace qv {
 class Engine;

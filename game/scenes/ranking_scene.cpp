@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/hiscore_schema.h"
 #include "engine/ui/ui_input_field.h"
 #include "game/online/rank_manager.h"
 #include "game/online/ranking_names.h"
@@ -9,7 +10,6 @@
 #include "game/run/run_names.h"
 #include "game/scenes/ui_build.h"
 #include "game/title/title_names.h"
-#include "server/shared/hiscore_schema.h"
 
 using namespace qv;
 using namespace scenes::ui;

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/headless_runner.h"
 #include "e2e_support.h"
+#include "headless/headless_runner.h"
 
 namespace {
 
@@ -17,7 +17,7 @@ constexpr uint64_t kHeldOutFirst = 101, kHeldOutLast = 112;
 std::vector<double> survival(bool bot, const std::string& dataDir) {
   std::vector<double> t;
   for (uint64_t seed = kHeldOutFirst; seed <= kHeldOutLast; ++seed) {
-    app::HeadlessOptions opt;
+    headless::HeadlessOptions opt;
     opt.scene = "SampleScene";
     opt.seconds = 600;
     opt.runs = 1;
@@ -25,9 +25,9 @@ std::vector<double> survival(bool bot, const std::string& dataDir) {
     opt.bot = bot;
     opt.randomPresser = !bot;
     opt.dataDir = dataDir;
-    app::HeadlessResult r;
+    headless::HeadlessResult r;
     std::string error;
-    EXPECT_TRUE(app::runHeadless(opt, r, error)) << error;
+    EXPECT_TRUE(headless::runHeadless(opt, r, error)) << error;
     EXPECT_EQ(r.bot, bot);
     t.push_back(r.gameOverAt >= 0 ? r.gameOverAt : opt.seconds);
   }

@@ -5,16 +5,16 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/headless_runner.h"
 #include "e2e_support.h"
 #include "game/run/run_debug.h"
+#include "headless/headless_runner.h"
 
 namespace {
 
 // Ten minutes of the autoplayer unable to lose: arrows and events throughout.
 TEST(Hits, EveryLostHeartNamesItsCauseAndTheReplayReportsTheSame) {
   e2e::Scratch scratch;
-  app::HeadlessOptions opt;
+  headless::HeadlessOptions opt;
   opt.scene = "SampleScene";
   opt.seconds = 600;
   opt.seed = 3;
@@ -22,16 +22,16 @@ TEST(Hits, EveryLostHeartNamesItsCauseAndTheReplayReportsTheSame) {
   opt.dataDir = scratch.data();
   opt.recordPath = scratch.path("run.qvr");
   RunDebug::invulnerable = true;
-  app::HeadlessResult r;
+  headless::HeadlessResult r;
   std::string error;
-  const bool ok = app::runHeadless(opt, r, error);
+  const bool ok = headless::runHeadless(opt, r, error);
   RunDebug::reset();
   ASSERT_TRUE(ok) << error;
 
   ASSERT_FALSE(r.hits.empty());
   int lostTotal = 0, duringEvents = 0, arrows = 0;
   double last = 0;
-  for (const app::HeadlessResult::Hit& h : r.hits) {
+  for (const headless::HeadlessResult::Hit& h : r.hits) {
     EXPECT_FALSE(h.cause.empty()) << "a hit at " << h.at << " s names no cause";
     EXPECT_GE(h.at, last) << h.cause;
     EXPECT_LE(h.at, opt.seconds) << h.cause;
@@ -52,8 +52,8 @@ TEST(Hits, EveryLostHeartNamesItsCauseAndTheReplayReportsTheSame) {
   std::ifstream in(opt.recordPath, std::ios::binary);
   std::ostringstream bytes;
   bytes << in.rdbuf();
-  app::HeadlessResult replayed;
-  ASSERT_TRUE(app::replayToResult(bytes.str(), replayed, error)) << error;
+  headless::HeadlessResult replayed;
+  ASSERT_TRUE(headless::replayToResult(bytes.str(), replayed, error)) << error;
   ASSERT_EQ(replayed.hits.size(), r.hits.size());
   for (size_t i = 0; i < r.hits.size(); ++i) {
     EXPECT_EQ(replayed.hits[i].cause, r.hits[i].cause);

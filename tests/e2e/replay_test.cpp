@@ -10,11 +10,11 @@
 #include <sstream>
 #include <string>
 
-#include "app/headless_runner.h"
+#include "common/replay_file.h"
 #include "e2e_support.h"
 #include "engine/store/save_store.h"
 #include "game/replay/build_id.h"
-#include "game/replay/replay_file.h"
+#include "headless/headless_runner.h"
 
 namespace {
 
@@ -101,7 +101,7 @@ TEST(Replay, ReplayingLeavesThePlayersRecordsAlone) {
 TEST(Replay, UnevenFrameStepsReplayExactly) {
   e2e::Scratch scratch;
   const std::string input = scratch.file("in.txt", kSession);
-  app::HeadlessOptions opt;
+  headless::HeadlessOptions opt;
   opt.seconds = 30;
   opt.seed = 11;
   opt.inputPath = input;
@@ -113,18 +113,18 @@ TEST(Replay, UnevenFrameStepsReplayExactly) {
     if (i % 97 == 0) return 1.0f / 30.0f;
     return 1.0f / 60.0f + 0.0013f * std::sin(static_cast<float>(i) * 0.7f);
   };
-  app::HeadlessResult a, b;
+  headless::HeadlessResult a, b;
   std::string error;
-  ASSERT_TRUE(app::runHeadless(opt, a, error)) << error;
-  app::HeadlessOptions play;
+  ASSERT_TRUE(headless::runHeadless(opt, a, error)) << error;
+  headless::HeadlessOptions play;
   play.replayPath = opt.recordPath;
-  ASSERT_TRUE(app::runHeadless(play, b, error)) << error;
+  ASSERT_TRUE(headless::runHeadless(play, b, error)) << error;
   a.wallSeconds = b.wallSeconds = 0;
   EXPECT_EQ(a.toJson(), b.toJson());
   EXPECT_EQ(a.frames, b.frames);
   // The same file through the in-memory entry point (the one a server uses).
-  app::HeadlessResult c;
-  ASSERT_TRUE(app::replayToResult(readFile(opt.recordPath), c, error)) << error;
+  headless::HeadlessResult c;
+  ASSERT_TRUE(headless::replayToResult(readFile(opt.recordPath), c, error)) << error;
   c.wallSeconds = 0;
   EXPECT_EQ(a.toJson(), c.toJson());
 }

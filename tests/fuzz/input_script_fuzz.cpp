@@ -2,14 +2,14 @@
 // or is refused with one line that names the line it stopped at.
 #include <cmath>
 
-#include "app/input_script.h"
+#include "headless/input_script.h"
 #include "tests/fuzz/fuzz_check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text = fuzz::bytes(data, size);
-  app::InputScript script;
+  headless::InputScript script;
   std::string error;
-  if (!app::parseInputScript(text, script, error)) {
+  if (!headless::parseInputScript(text, script, error)) {
     FUZZ_CHECK(fuzz::oneLine(error), error);
     FUZZ_CHECK(error.rfind("input line ", 0) == 0, error);
     return 0;

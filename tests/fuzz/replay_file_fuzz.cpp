@@ -5,7 +5,7 @@
 // with a valid end line in place of its own.
 #include <cstdio>
 
-#include "game/replay/replay_file.h"
+#include "common/replay_file.h"
 #include "tests/fuzz/fuzz_check.h"
 
 namespace {

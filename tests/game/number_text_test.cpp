@@ -1,6 +1,6 @@
 // Floating-point text for replays and saves: the same text on every target, the
 // shortest that reads back exactly, and a reader that takes what from_chars takes.
-#include "game/replay/number_text.h"
+#include "common/number_text.h"
 
 #include <gtest/gtest.h>
 

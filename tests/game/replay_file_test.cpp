@@ -1,10 +1,10 @@
 // The replay file on its own: what is written reads back as it was, to the last
 // bit of every step and coordinate, and the reader stops at the first bad line.
-#include "game/replay/replay_file.h"
+#include "common/replay_file.h"
 
 #include <gtest/gtest.h>
 
-#include "game/replay/simulation_version.h"
+#include "common/simulation_version.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // Results changed on purpose (the golden files regenerated): raise
 // kSimulationVersion and add the new digest under it. A golden case added with
 // nothing else changed: add its digest under the same version.
-#include "game/replay/simulation_version.h"
+#include "common/simulation_version.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 #include <map>
 #include <set>
 
-#include "game/replay/replay_file.h"
+#include "common/replay_file.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include <set>
 #include <sstream>
 
-#include "game/replay/replay_file.h"
-#include "server/shared/base64.h"
+#include "common/base64.h"
+#include "common/replay_file.h"
 #include "tests/server/http_call.h"
 #include "tests/server/server_suite.h"
 

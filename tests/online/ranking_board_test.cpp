@@ -6,7 +6,7 @@
 #include <fstream>
 #include <thread>
 
-#include "app/headless_runner.h"
+#include "common/record_rules.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/main_thread.h"
@@ -29,7 +29,7 @@
 #include "game/title/game_over_manager.h"
 #include "game/title/shop_manager.h"
 #include "game/title/title_names.h"
-#include "server/shared/record_rules.h"
+#include "headless/headless_runner.h"
 #include "tests/server/http_call.h"
 #include "tests/server/server_process.h"
 #include "tests/server/server_suite.h"
@@ -367,7 +367,7 @@ TEST_F(RankingBoard, ACheckedBoardSendsTheKeptBestRunAndPlaysARowsRunBack) {
   server_ = std::make_unique<qtest::ServerProcess>(data_.path() + "/checked.db", limits);
   pointAt(server_->port());
   // A real run, kept by the game as the best in this data folder.
-  app::HeadlessOptions opt;
+  headless::HeadlessOptions opt;
   opt.scene = scene::SampleScene;
   opt.seconds = 400;
   opt.seed = 3;
@@ -381,9 +381,9 @@ TEST_F(RankingBoard, ACheckedBoardSendsTheKeptBestRunAndPlaysARowsRunBack) {
   opt.stepOf = [](long i) { return static_cast<float>(33 + i % 3) / 2048.0f; };
   opt.inputPath = data_.path() + "/pause.txt";
   std::ofstream(opt.inputPath) << "2 key Escape\n300 tap ResumeB\n";
-  app::HeadlessResult out;
+  headless::HeadlessResult out;
   std::string error;
-  ASSERT_TRUE(app::runHeadless(opt, out, error)) << error;
+  ASSERT_TRUE(headless::runHeadless(opt, out, error)) << error;
   ASSERT_FALSE(out.runScores.empty());
   ASSERT_TRUE(std::filesystem::exists(replay::RunTape::bestPath()));
   ASSERT_GT(std::filesystem::file_size(replay::RunTape::bestPath()), 16u * 1024)
@@ -409,15 +409,15 @@ TEST_F(RankingBoard, ACheckedBoardSendsTheKeptBestRunAndPlaysARowsRunBack) {
 // A best run far longer than its score allows (left paused for half an hour) is
 // not kept, and the board says why instead of sending an older run with it.
 TEST_F(RankingBoard, ABestRunTooLongToSendIsNotKeptAndTheBoardSaysWhy) {
-  app::HeadlessOptions opt;
+  headless::HeadlessOptions opt;
   opt.scene = scene::SampleScene;
   opt.seconds = 1900;
   opt.dataDir = data_.path();
   opt.inputPath = data_.path() + "/pause.txt";
   std::ofstream(opt.inputPath) << "2 key Escape\n1850 tap ResumeB\n";
-  app::HeadlessResult out;
+  headless::HeadlessResult out;
   std::string error;
-  ASSERT_TRUE(app::runHeadless(opt, out, error)) << error;
+  ASSERT_TRUE(headless::runHeadless(opt, out, error)) << error;
   ASSERT_FALSE(out.runScores.empty());
   EXPECT_FALSE(std::filesystem::exists(replay::RunTape::bestPath()));
   ASSERT_TRUE(std::filesystem::exists(replay::RunTape::bestNotePath()));

@@ -8,10 +8,10 @@
 #include <map>
 #include <tuple>
 
-#include "app/headless_runner.h"
-#include "game/replay/replay_file.h"
+#include "common/base64.h"
+#include "common/replay_file.h"
 #include "game/run/run_names.h"
-#include "server/shared/base64.h"
+#include "headless/headless_runner.h"
 #include "tests/server/http_call.h"
 #include "tests/server/test_databases.h"
 
@@ -25,7 +25,7 @@ std::string ticketFrom(int port) {
 
 RecordedRun recordRunOnTicket(int port, double seconds, const std::string& script, bool bot) {
   TempDir dir;
-  app::HeadlessOptions opt;
+  headless::HeadlessOptions opt;
   opt.scene = scene::SampleScene;
   opt.seconds = seconds;
   opt.dataDir = dir.path() + "/data";
@@ -36,9 +36,9 @@ RecordedRun recordRunOnTicket(int port, double seconds, const std::string& scrip
     opt.inputPath = dir.path() + "/input.txt";
     std::ofstream(opt.inputPath) << script;
   }
-  app::HeadlessResult out;
+  headless::HeadlessResult out;
   std::string error;
-  EXPECT_TRUE(app::runHeadless(opt, out, error)) << error;
+  EXPECT_TRUE(headless::runHeadless(opt, out, error)) << error;
   std::ifstream in(opt.dataDir + "/replays/best.qvr", std::ios::binary);
   RecordedRun r;
   r.replay.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

@@ -11,8 +11,10 @@
 
 namespace qtest {
 
-ServerProcess::ServerProcess(const std::string& db, std::vector<std::string> options) {
-  std::vector<std::string> args = {QUIVER_SERVER_BIN, "--listen", "127.0.0.1:0", "--db", db};
+ServerProcess::ServerProcess(const std::string& db, std::vector<std::string> options,
+                             std::vector<std::string> launcher) {
+  std::vector<std::string> args = std::move(launcher);
+  args.insert(args.end(), {QUIVER_SERVER_BIN, "--listen", "127.0.0.1:0", "--db", db});
   args.insert(args.end(), options.begin(), options.end());
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());

@@ -20,7 +20,10 @@ struct ServerDidNotStart : std::runtime_error {
 class ServerProcess {
  public:
   /// Starts the server on `db` with extra options; throws ServerDidNotStart when it does not come up.
-  ServerProcess(const std::string& db, std::vector<std::string> options = {});
+  /// `launcher`, if given, is a command that runs the server (its path and
+  /// arguments follow) in the same process, as setpriv does.
+  ServerProcess(const std::string& db, std::vector<std::string> options = {},
+                std::vector<std::string> launcher = {});
   ~ServerProcess();
   ServerProcess(const ServerProcess&) = delete;
   ServerProcess& operator=(const ServerProcess&) = delete;

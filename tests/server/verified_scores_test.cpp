@@ -7,12 +7,12 @@
 #include <future>
 #include <thread>
 
-#include "app/headless_runner.h"
-#include "game/replay/replay_file.h"
-#include "game/replay/simulation_version.h"
+#include "common/base64.h"
+#include "common/replay_file.h"
+#include "common/simulation_version.h"
+#include "common/ticket_random.h"
 #include "game/run/run_names.h"
-#include "server/shared/base64.h"
-#include "server/shared/ticket_random.h"
+#include "headless/headless_runner.h"
 #include "tests/server/recorded_run.h"
 #include "tests/server/server_suite.h"
 
@@ -23,9 +23,9 @@ using nlohmann::json;
 
 /// The score a replay's bytes reach when played here.
 int replayedScore(const std::string& bytes) {
-  app::HeadlessResult out;
+  headless::HeadlessResult out;
   std::string error;
-  EXPECT_TRUE(app::replayToResult(bytes, out, error)) << error;
+  EXPECT_TRUE(headless::replayToResult(bytes, out, error)) << error;
   return out.runScores.empty() ? out.score : *std::max_element(out.runScores.begin(), out.runScores.end());
 }
 
@@ -239,15 +239,15 @@ TEST_P(VerifiedScores, TicketsAreTiedToTheirRecord) {
   auto other = post(p, "/tickets", {{"objectId", "someoneelses0000"}});
   ASSERT_EQ(other.status, 201);
   TempDir dir;
-  app::HeadlessOptions opt;
+  headless::HeadlessOptions opt;
   opt.scene = scene::SampleScene;
   opt.seconds = 40;
   opt.dataDir = dir.path() + "/data";
   opt.stepOf = [](long) { return kWindowStep; };
   opt.ticket = other.json()["ticket"];
-  app::HeadlessResult out;
+  headless::HeadlessResult out;
   std::string error;
-  ASSERT_TRUE(app::runHeadless(opt, out, error)) << error;
+  ASSERT_TRUE(headless::runHeadless(opt, out, error)) << error;
   std::ifstream in(opt.dataDir + "/replays/best.qvr", std::ios::binary);
   const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   json update = save("mine", out.runScores.front(), bytes);

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "server/shared/hiscore_schema.h"
+#include "common/hiscore_schema.h"
 
 namespace records {
 

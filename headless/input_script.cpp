@@ -1,4 +1,4 @@
-#include "app/input_script.h"
+#include "headless/input_script.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,7 +17,7 @@
 #include "engine/ui/ui_input_field.h"
 #include "game/run/run_names.h"
 
-namespace app {
+namespace headless {
 
 std::string buttonObjectFor(const std::string& target) {
   if (target == "right") return object::RightButton;
@@ -205,4 +205,4 @@ void playInputScript(qv::Engine& engine, const InputScript& script, KeyInput key
   });
 }
 
-}  // namespace app
+}  // namespace headless

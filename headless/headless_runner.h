@@ -8,10 +8,10 @@
 #include <string_view>
 #include <vector>
 
-#include "app/input_script.h"
-#include "game/replay/replay_file.h"
+#include "common/replay_file.h"
+#include "headless/input_script.h"
 
-namespace app {
+namespace headless {
 
 struct HeadlessOptions {
   std::string scene;    // empty: the game's first scene
@@ -90,4 +90,4 @@ bool runHeadless(const HeadlessOptions& opt, HeadlessResult& out, std::string& e
 /// this build. The player's data folder is neither read nor written.
 bool replayToResult(std::string_view bytes, HeadlessResult& out, std::string& error);
 
-}  // namespace app
+}  // namespace headless

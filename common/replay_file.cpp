@@ -1,15 +1,15 @@
 // The replay text format, in this order: the words and number forms a line may
 // hold, the Reader that parses and checks a file line by line, the Replay's own
 // queries, then parseReplay / writeReplay and the version and step helpers.
-#include "game/replay/replay_file.h"
+#include "common/replay_file.h"
 
 #include <charconv>
 #include <cmath>
 #include <limits>
 #include <type_traits>
 
-#include "game/replay/number_text.h"
-#include "game/replay/simulation_version.h"
+#include "common/number_text.h"
+#include "common/simulation_version.h"
 
 namespace replay {
 namespace {

@@ -1,4 +1,4 @@
-#include "app/headless_runner.h"
+#include "headless/headless_runner.h"
 
 #include <unistd.h>
 
@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <sstream>
 
-#include "app/replay_session.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/main_thread.h"
@@ -31,8 +30,9 @@
 #include "game/skills/set_abillity_manager.h"
 #include "game/skills/set_skill_manager.h"
 #include "game/title/player_options.h"
+#include "headless/replay_session.h"
 
-namespace app {
+namespace headless {
 namespace {
 
 constexpr double kMaxSeconds = 24 * 3600;
@@ -303,4 +303,4 @@ bool replayToResult(std::string_view bytes, HeadlessResult& out, std::string& er
   return runHeadless(opt, out, error);
 }
 
-}  // namespace app
+}  // namespace headless

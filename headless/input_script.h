@@ -21,7 +21,7 @@ namespace qv {
 class Engine;
 }
 
-namespace app {
+namespace headless {
 
 struct InputEvent {
   double at = 0;        // seconds of real run time
@@ -58,4 +58,4 @@ using KeyInput = std::function<void(const std::string& key)>;
 void playInputScript(qv::Engine& engine, const InputScript& script, KeyInput keys = {},
                      std::function<void(const qv::InputRecord&)> listener = {});
 
-}  // namespace app
+}  // namespace headless

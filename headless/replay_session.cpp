@@ -1,10 +1,11 @@
-#include "app/replay_session.h"
+#include "headless/replay_session.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
+#include "common/simulation_version.h"
 #include "engine/core/engine.h"
 #include "engine/platform/bounded_file.h"
 #include "engine/platform/calendar.h"
@@ -14,10 +15,9 @@
 #include "game/replay/build_id.h"
 #include "game/replay/replay_state.h"
 #include "game/replay/run_tape.h"
-#include "game/replay/simulation_version.h"
 #include "game/run/run_debug.h"
 
-namespace app {
+namespace headless {
 namespace {
 
 std::string dateText(const qv::CalendarDate& d) {
@@ -190,4 +190,4 @@ bool SessionPlayer::bot() const {
   return v && *v == "1";
 }
 
-}  // namespace app
+}  // namespace headless

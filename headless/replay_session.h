@@ -8,15 +8,15 @@
 #include <memory>
 #include <string>
 
+#include "common/replay_file.h"
 #include "engine/ui/input_record.h"
 #include "engine/ui/pointer_router.h"
-#include "game/replay/replay_file.h"
 
 namespace qv {
 class Engine;
 }
 
-namespace app {
+namespace headless {
 
 class SessionRecorder {
  public:
@@ -80,4 +80,4 @@ class SessionPlayer {
   std::string scratchDir_;
 };
 
-}  // namespace app
+}  // namespace headless

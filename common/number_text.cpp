@@ -1,4 +1,4 @@
-#include "game/replay/number_text.h"
+#include "common/number_text.h"
 
 #include <cerrno>
 #include <cmath>
