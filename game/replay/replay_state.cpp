@@ -5,7 +5,6 @@
 #include "common/number_text.h"
 #include "common/run_start_rules.h"
 #include "engine/store/save_store.h"
-#include "game/online/online_names.h"
 #include "game/run/run_debug.h"
 #include "game/run/run_names.h"
 #include "game/skills/skill_numbers.h"
