@@ -13,6 +13,7 @@
 #include "server/account_names.h"
 #include "server/check_jobs.h"
 #include "server/connection_pool.h"
+#include "server/sql_queries.h"
 #include "server/sql_schema.h"
 #include "server/storage.h"
 #include "server/storage_backends.h"
@@ -297,51 +298,38 @@ class PostgresStorage final : public Storage {
 
   std::optional<UserRow> findUser(const std::string& nameKey) override {
     Session s(pool_);
-    Result r = s.run("SELECT id, name, password_hash FROM users WHERE name_key = $1", {nameKey});
+    Result r = s.run(sql::kFindUser, {nameKey});
     if (r.rows() == 0) return std::nullopt;
     return readUser(r);
   }
 
   void createSession(const std::string& tokenHash, int64_t userId, int64_t expiresAt) override {
     Session s(pool_);
-    s.run("INSERT INTO sessions(token_hash, user_id, expires_at) VALUES ($1, $2, $3)",
-          {tokenHash, std::to_string(userId), std::to_string(expiresAt)});
+    s.run(sql::kCreateSession, {tokenHash, std::to_string(userId), std::to_string(expiresAt)});
   }
 
   std::optional<UserRow> sessionUser(const std::string& tokenHash, int64_t now) override {
     Session s(pool_);
-    Result r = s.run(
-        "SELECT u.id, u.name, u.password_hash FROM sessions s JOIN users u ON u.id = s.user_id"
-        " WHERE s.token_hash = $1 AND s.expires_at > $2",
-        {tokenHash, std::to_string(now)});
+    Result r = s.run(sql::kSessionUser, {tokenHash, std::to_string(now)});
     if (r.rows() == 0) return std::nullopt;
     return readUser(r);
   }
 
   bool deleteSession(const std::string& tokenHash) override {
     Session s(pool_);
-    return s.run("DELETE FROM sessions WHERE token_hash = $1", {tokenHash}).affected() > 0;
+    return s.run(sql::kDeleteSession, {tokenHash}).affected() > 0;
   }
 
   void deleteExpiredSessions(int64_t now) override {
     Session s(pool_);
-    s.run("DELETE FROM sessions WHERE expires_at <= $1", {std::to_string(now)});
+    s.run(sql::kDeleteExpiredSessions, {std::to_string(now)});
   }
 
   std::vector<ScoreRecord> findScores(const ScoreQuery& q) override {
-    // Only fixed column names and keywords are spliced in; every value is bound.
-    std::string text = "SELECT object_id, name, score FROM hiscore";
     std::vector<std::string> params;
-    if (q.whereField) {
-      text += std::string(" WHERE ") + scoreColumn(*q.whereField) + " = $1";
-      params.push_back(q.whereField == ScoreField::Score ? num(q.whereNumber) : q.whereText);
-    }
-    text += " ORDER BY ";
-    if (q.orderField) text += std::string(scoreColumn(*q.orderField)) + (q.descending ? " DESC, " : " ASC, ");
-    // Equal scores: the one reached first stands higher (see updateScore), then the older record.
-    if (q.orderField == ScoreField::Score) text += "updated_at ASC, ";
+    if (q.whereField) params.push_back(q.whereField == ScoreField::Score ? num(q.whereNumber) : q.whereText);
     params.push_back(std::to_string(q.limit));
-    text += "seq ASC LIMIT $" + std::to_string(params.size());
+    const std::string text = sql::scoreQuery(q);
     Session s(pool_);
     Result r = s.run(text.c_str(), params);
     std::vector<ScoreRecord> out;
@@ -360,9 +348,7 @@ class PostgresStorage final : public Storage {
   static std::vector<Session::Step> scoreSteps(const ScoreRecord& r, const std::string& keyHash, int64_t now,
                                                const std::string& replay) {
     std::vector<Session::Step> steps = {
-        {"INSERT INTO hiscore(object_id, name, score, write_key_hash, created_at, updated_at)"
-         " VALUES ($1, $2, $3, $4, $5, $5)",
-         {r.objectId, r.name, num(r.score), keyHash, std::to_string(now)}}};
+        {sql::kInsertScore, {r.objectId, r.name, num(r.score), keyHash, std::to_string(now)}}};
     keepReplay(steps, r.objectId, replay);
     return steps;
   }
@@ -378,10 +364,7 @@ class PostgresStorage final : public Storage {
     if (found[1].rows() == 0) return UpdateResult::NotFound;
     if (!sameHash(found[1].at(0, 0), keyHash)) return UpdateResult::WrongKey;
     std::vector<Session::Step> steps = {
-        {"UPDATE hiscore SET name = $2, score = $3::double precision,"
-         " updated_at = CASE WHEN score = $3::double precision THEN updated_at ELSE $4::bigint END"
-         " WHERE object_id = $1",
-         {r.objectId, r.name, num(r.score), std::to_string(now)}}};
+        {sql::kUpdateScore, {r.objectId, r.name, num(r.score), std::to_string(now)}}};
     keepReplay(steps, r.objectId, replay);
     steps.push_back({"COMMIT", {}});
     s.pipeline({steps, {{kBoardChanged, {}}}});
@@ -391,7 +374,7 @@ class PostgresStorage final : public Storage {
 
   std::optional<std::string> findReplay(const std::string& objectId) override {
     Session s(pool_);
-    Result r = s.run("SELECT replay FROM hiscore_replays WHERE object_id = $1", {objectId});
+    Result r = s.run(sql::kFindReplay, {objectId});
     if (r.rows() == 0) return std::nullopt;
     return r.at(0, 0);
   }
@@ -407,8 +390,7 @@ class PostgresStorage final : public Storage {
     Session s(pool_);
     std::vector<Session::Step> steps = scoreSteps(r, keyHash, now, replay);
     steps.push_back(
-        {"INSERT INTO create_keys(key_hash, object_id, sealed_write_key, created_at) VALUES ($1, $2, $3, $4)",
-         {key.keyHash, r.objectId, key.sealedWriteKey, std::to_string(now)}});
+        {sql::kInsertCreateKey, {key.keyHash, r.objectId, key.sealedWriteKey, std::to_string(now)}});
     bool clash = false;
     s.pipeline({steps, {{kBoardChanged, {}}}}, 1, &clash);
     return !clash;  // on a clash the transaction rolled back, the record with it
@@ -416,7 +398,7 @@ class PostgresStorage final : public Storage {
 
   std::optional<CreateKeyRow> findCreateKey(const std::string& keyHash) override {
     Session s(pool_);
-    Result r = s.run("SELECT object_id, sealed_write_key FROM create_keys WHERE key_hash = $1", {keyHash});
+    Result r = s.run(sql::kFindCreateKey, {keyHash});
     if (r.rows() == 0) return std::nullopt;
     return CreateKeyRow{r.at(0, 0), r.at(0, 1)};
   }
@@ -433,43 +415,35 @@ class PostgresStorage final : public Storage {
   static void keepReplay(std::vector<Session::Step>& steps, const std::string& objectId,
                          const std::string& replay) {
     if (replay.empty()) return;
-    steps.push_back(
-        {"INSERT INTO hiscore_replays(object_id, replay) VALUES ($1, $2)"
-         " ON CONFLICT (object_id) DO UPDATE SET replay = EXCLUDED.replay",
-         {objectId, replay}});
-    steps.push_back(
-        {"INSERT INTO replay_hashes(replay_hash, object_id) VALUES ($1, $2) ON CONFLICT DO NOTHING",
-         {replayContentHash(replay), objectId}});
+    steps.push_back({sql::kKeepReplay, {objectId, replay}});
+    steps.push_back({sql::kKeepReplayHash, {replayContentHash(replay), objectId}});
   }
 
   void createTicket(const std::string& ticketHash, const std::string& owner, int64_t issuedAt) override {
     Session s(pool_);
-    s.run("INSERT INTO run_tickets(ticket_hash, owner, issued_at) VALUES ($1, $2, $3)",
-          {ticketHash, owner, std::to_string(issuedAt)});
+    s.run(sql::kCreateTicket, {ticketHash, owner, std::to_string(issuedAt)});
   }
 
   std::optional<TicketRow> claimTicket(const std::string& ticketHash) override {
     Session s(pool_);
-    Result r = s.run(
-        "UPDATE run_tickets SET used = 1 WHERE ticket_hash = $1 AND used = 0 RETURNING owner, issued_at",
-        {ticketHash});
+    Result r = s.run(sql::kClaimTicket, {ticketHash});
     if (r.rows() == 0) return std::nullopt;
     return TicketRow{r.at(0, 0), r.intAt(0, 1)};
   }
 
   void releaseTicket(const std::string& ticketHash) override {
     Session s(pool_);
-    s.run("UPDATE run_tickets SET used = 0 WHERE ticket_hash = $1", {ticketHash});
+    s.run(sql::kReleaseTicket, {ticketHash});
   }
 
   void deleteTicketsBefore(int64_t issuedBefore) override {
     Session s(pool_);
-    s.run("DELETE FROM run_tickets WHERE issued_at < $1", {std::to_string(issuedBefore)});
+    s.run(sql::kDeleteTicketsBefore, {std::to_string(issuedBefore)});
   }
 
   bool replayKept(const std::string& replayHash) override {
     Session s(pool_);
-    return s.run("SELECT 1 FROM replay_hashes WHERE replay_hash = $1", {replayHash}).rows() > 0;
+    return s.run(sql::kReplayKept, {replayHash}).rows() > 0;
   }
 
  private:
