@@ -102,9 +102,8 @@ std::string recordSave(int port, const std::string& dir, int i) {
   }
   std::ifstream in(opt.dataDir + "/replays/best.qvr", std::ios::binary);
   const std::string replay{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  return nlohmann::json{{"name", "bench" + std::to_string(i)},
-                        {"score", result.runScores.front()},
-                        {"replay", base64(replay)}}
+  return nlohmann::json{
+      {"name", "bench" + std::to_string(i)}, {"score", result.runScores.front()}, {"replay", base64(replay)}}
       .dump();
 }
 
@@ -157,8 +156,9 @@ int main(int argc, char** argv) {
   const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
   size_t stored = bodies.size();
   for (const auto& [what, n] : refused) stored -= static_cast<size_t>(n);
-  std::printf("%10.1f saves/s   p50 %.0fms   p99 %.0fms   (%zu of %zu stored", static_cast<double>(stored) / seconds,
-              percentile(latencies, 0.5), percentile(latencies, 0.99), stored, bodies.size());
+  std::printf("%10.1f saves/s   p50 %.0fms   p99 %.0fms   (%zu of %zu stored",
+              static_cast<double>(stored) / seconds, percentile(latencies, 0.5), percentile(latencies, 0.99),
+              stored, bodies.size());
   for (const auto& [what, n] : refused) std::printf("; %d %s", n, what.c_str());
   std::printf(")\n");
   return 0;
