@@ -1,6 +1,7 @@
-// Storage on PostgreSQL through libpq: every statement goes through
-// PQexecParams with its values as parameters, one pooled connection per
-// worker, and a broken connection is dropped and reopened.
+// Storage on PostgreSQL through libpq: every statement prepared once per
+// connection with its values as parameters (a record's write sent as one
+// pipeline), one pooled connection per worker, and a broken connection is
+// dropped and reopened.
 #include <libpq-fe.h>
 
 #include <algorithm>
