@@ -531,7 +531,12 @@ class PostgresStorage final : public Storage {
     std::unique_ptr<CheckClaim> claim(int64_t id) override {
       return take(" AND id = $1", {std::to_string(id)});
     }
-    std::unique_ptr<CheckClaim> claimAny() override { return take(" ORDER BY id", {}); }
+    /// Only jobs at least a second old: a new one is its own instance's to
+    /// claim (through its fair queue, on its clients' check seconds); the
+    /// instance of an older one unclaimed is gone.
+    std::unique_ptr<CheckClaim> claimAny() override {
+      return take(" AND queued_at < EXTRACT(EPOCH FROM now())::BIGINT - 1 ORDER BY id", {});
+    }
     std::optional<CheckJobEnd> ended(int64_t id) override {
       Session s(pool_);
       Result r = s.run("SELECT end_status, end_code FROM check_jobs WHERE id = $1 AND done = 1",

@@ -254,6 +254,10 @@ TEST(Cluster, ACheckQueuedOnAnInstanceKilledMidCheckIsFinishedByAnother) {
 TEST(Cluster, ASharedCheckSpendsItsTicketOnlyWhenTheRunWasChecked) {
   START_CLUSTER(cluster, checkedClusterOptions({"--verify-budget", "1.5", "--address-check-seconds", "0.2",
                                                 "--address-check-seconds-per-minute", "3"}));
+  // One instance left: the check seconds below are counted where the checks run,
+  // so no other instance may take these jobs.
+  cluster->killInstance(1);
+  cluster->killInstance(2);
   const int p = cluster->instancePorts()[0];
   const RecordedRun run = recordRunOnTicket(p, 40);
   const RecordedRun honest = recordRunOnTicket(p, 40);
