@@ -11,6 +11,7 @@
 # one order), QUIVER_CLUSTER_STATS (HAProxy's admin socket). Runs until
 # SIGTERM or SIGINT, or until the process that started it is gone.
 # PIN="taskset -c 0,1" starts every instance under that prefix.
+# QUIVER_CLUSTER_KEEP_LOGS=DIR keeps the instances' and HAProxy's logs there.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 server="$root/build/server/quiver-server"
@@ -48,6 +49,9 @@ cleanup() {
   [ -n "$hapid" ] && kill "$hapid" 2>/dev/null
   for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
   wait 2>/dev/null
+  if [ -n "${QUIVER_CLUSTER_KEEP_LOGS:-}" ]; then
+    mkdir -p "$QUIVER_CLUSTER_KEEP_LOGS/${dir##*/}" && cp "$dir"/*.out "$dir"/*.cfg "$QUIVER_CLUSTER_KEEP_LOGS/${dir##*/}/"
+  fi
   rm -rf "$dir"
 }
 trap cleanup EXIT
@@ -72,24 +76,43 @@ for i in $(seq 1 "$instances"); do
   ports+=("$port")
 done
 
-front=$(free_port)
-# Connection errors are retried on another instance (redispatch); a request
-# that reached an instance is never sent twice, so a write is done at most once.
-{
+# The balancer's port is picked free and then bound by HAProxy, so another
+# program may take it in between. HAProxy binds without SO_REUSEPORT: with it,
+# two balancers (two clusters started at once) would share one port and split
+# its connections between them. A port taken meanwhile fails the bind, and the
+# start is tried again on another.
+# Kept logs have a line per request (a cost a bench should not pay).
+log_to=""
+log_how=""
+if [ -n "${QUIVER_CLUSTER_KEEP_LOGS:-}" ]; then
+  log_to="  log stdout format raw local0"
+  log_how="  log global
+  option httplog"
+fi
+write_config() {  # $1 the balancer's port
+  # Connection errors are retried on another instance (redispatch); a request
+  # that reached an instance is never sent twice, so a write is done at most once.
+  # A health check may take up to 2 s on a loaded machine before it counts as
+  # failed; a dead instance refuses at once and is out after two checks.
   cat <<CFG
 global
   maxconn 4096
+  noreuseport
   stats socket $dir/haproxy.sock mode 600 level admin
+$log_to
 defaults
   mode http
+$log_how
   timeout connect 1s
   timeout client 30s
   timeout server 30s
+  timeout check 2s
   retries 2
   option redispatch
   option http-keep-alive
 frontend quiver
-  bind 127.0.0.1:$front
+  bind 127.0.0.1:$1
+  http-response set-header X-Quiver-Cluster ${dir##*/}
   default_backend instances
 backend instances
   balance roundrobin
@@ -99,14 +122,25 @@ backend instances
   default-server inter 200ms fall 2 rise 2
 CFG
   for i in "${!ports[@]}"; do echo "  server i$((i + 1)) 127.0.0.1:${ports[$i]} check"; done
-} >"$dir/haproxy.cfg"
-haproxy -db -f "$dir/haproxy.cfg" >"$dir/haproxy.out" 2>&1 &
-hapid=$!
+}
 up=""
-for _ in $(seq 1 100); do
-  [ "$(curl -s -o /dev/null -w '%{http_code}' "http://127.0.0.1:$front/health")" = 200 ] && { up=1; break; }
-  kill -0 "$hapid" 2>/dev/null || break
-  sleep 0.05
+for _ in 1 2 3 4 5; do
+  front=$(free_port)
+  write_config "$front" >"$dir/haproxy.cfg"
+  haproxy -db -f "$dir/haproxy.cfg" >"$dir/haproxy.out" 2>&1 &
+  hapid=$!
+  for _ in $(seq 1 100); do
+    # Answered by this balancer, not by whatever else holds the port.
+    curl -s -o /dev/null -D - "http://127.0.0.1:$front/health" | grep -qi "^X-Quiver-Cluster: ${dir##*/}" &&
+      { up=1; break; }
+    kill -0 "$hapid" 2>/dev/null || break
+    sleep 0.05
+  done
+  [ -n "$up" ] && break
+  kill "$hapid" 2>/dev/null
+  wait "$hapid" 2>/dev/null
+  hapid=""
+  grep -q "cannot bind" "$dir/haproxy.out" || break
 done
 [ -n "$up" ] || { echo "cluster: haproxy did not serve:" >&2; cat "$dir/haproxy.out" >&2; exit 1; }
 

@@ -153,7 +153,8 @@ void CheckedSaves::runJob(std::shared_ptr<CheckClaim> claim, std::function<void(
           end = refusal(422, "replay_too_slow");
           break;
         case Kind::Busy:  // set aside for an address that held less: its client hears it
-          claim->release(true);
+          // Ended, not dropped: the instance that queued it may be the one waiting for its end.
+          claim->finish(refusal(503, "busy"));
           giveBackTicket(j.ticket);
           return answer(refusal(503, "busy"));
         case Kind::Failed:
@@ -187,11 +188,13 @@ void CheckedSaves::runJob(std::shared_ptr<CheckClaim> claim, std::function<void(
   const auto bytes = records::base64Decode(job.replay);
   const auto admitted = verifier_->submit(job.client, bytes ? *bytes : std::string(), finish);
   if (admitted.result == ReplayVerifier::Admit::Queued) return;
-  claim->release(true);
-  giveBackTicket(job.ticket);  // never checked: the ticket stays good
   CheckJobEnd end = admitted.result == ReplayVerifier::Admit::OverBudget ? refusal(429, "rate_limited")
                                                                          : refusal(503, "busy");
   end.retryAfter = admitted.retryAfter;
+  // Ended, not dropped: taken by this instance's sweeper, the job's client waits
+  // on the instance that queued it, which only hears of it from its end.
+  claim->finish(end);
+  giveBackTicket(job.ticket);  // never checked: the ticket stays good
   answer(end);
 }
 

@@ -26,13 +26,23 @@ struct Shared {
   HttpConfig config;
   Api& api;
   asio::thread_pool workers;
+  asio::thread_pool readers;
   ConnectionSlots slots;
   Shared(HttpConfig c, Api& a)
       : config(std::move(c)),
         api(a),
         workers(static_cast<size_t>(config.workerThreads)),
+        readers(static_cast<size_t>(std::max(1, config.readerThreads))),
         slots(config.maxConnections, config.maxConnectionsPerAddress) {}
 };
+
+/// A query of a record class: it only reads.
+bool boardQuery(const http::request<http::string_body>& req) {
+  const std::string_view target(req.target().data(), req.target().size());
+  const std::string_view suffix = "/query";
+  return req.method() == http::verb::post && target.rfind("/classes/", 0) == 0 &&
+         target.size() > suffix.size() && target.substr(target.size() - suffix.size()) == suffix;
+}
 
 /// The peer's address, as the connection caps count it.
 std::string peerAddress(const tcp::socket& socket) {
@@ -183,10 +193,12 @@ class Connection : public std::enable_shared_from_this<Connection> {
       ApiResponse res = origin.empty() ? apiError(403, "origin") : ApiResponse{204, ""};
       return send(std::move(res), keepAlive, origin, true);
     }
+    const bool read = boardQuery(req);
     ApiRequest r = apiRequestFrom(req, client_, shared_.config.trustedProxies);
     // An unchanged board is answered here, without a hop to a worker.
     if (auto kept = shared_.api.cachedAnswer(r)) return send(std::move(*kept), keepAlive, origin);
-    asio::post(shared_.workers, [self = shared_from_this(), r = std::move(r), keepAlive, origin] {
+    asio::post(read ? shared_.readers : shared_.workers, [self = shared_from_this(), r = std::move(r),
+                                                          keepAlive, origin] {
       // A save whose replay is checked answers later, from a verifier thread,
       // so no request thread waits on a replay.
       self->shared_.api.handleAsync(r, [self, keepAlive, origin](ApiResponse res) {
@@ -287,7 +299,10 @@ struct HttpServer::Impl {
 };
 
 HttpServer::HttpServer(HttpConfig config, Api& api) : impl_(std::make_unique<Impl>(std::move(config), api)) {}
-HttpServer::~HttpServer() { impl_->shared.workers.join(); }
+HttpServer::~HttpServer() {
+  impl_->shared.workers.join();
+  impl_->shared.readers.join();
+}
 
 void HttpServer::listen() {
   const auto& c = impl_->shared.config;

@@ -32,6 +32,9 @@ struct HttpConfig {
   int maxConnectionsPerAddress = 32;  // one client address's share of them
   int ioThreads = 2;
   int workerThreads = 4;
+  /// Threads of their own for board queries the kept answers cannot serve, so a
+  /// read never queues behind writes that wait on the disk.
+  int readerThreads = 2;
   /// Web page origins ("http://host:port") whose scripts may call the API: their
   /// requests get CORS answers. Empty: none (browsers then refuse to read answers).
   std::vector<std::string> allowedOrigins;

@@ -28,7 +28,7 @@ Serves the game's accounts and high-score records over HTTP/1.1 with JSON bodies
                             (postgresql://user:password@host:port/dbname); the schema is
                             created or migrated at start, and one newer than this build
                             knows is refused
-  --threads N               worker threads for requests (default 4)
+  --threads N               worker threads for requests (default 4; board queries have 2 more of their own)
   --hash-threads N          threads that hash passwords for log-in and sign-up, apart from the
                             request threads (default 2; the database has threads + hash-threads
                             connections)
@@ -238,7 +238,7 @@ int main(int argc, char** argv) {
   }
   if (!qserver::initCredentials()) return fail("libsodium could not start");
   try {
-    auto storage = qserver::openStorage(db, http.workerThreads + hashThreads);
+    auto storage = qserver::openStorage(db, http.workerThreads + http.readerThreads + hashThreads);
     qserver::Api api(*storage, limits);
     qserver::HttpServer server(http, api);
     // Made after the server and so gone before it: their answers are posted to the server's sockets.

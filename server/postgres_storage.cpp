@@ -1,6 +1,7 @@
-// Storage on PostgreSQL through libpq: every statement goes through
-// PQexecParams with its values as parameters, one pooled connection per
-// worker, and a broken connection is dropped and reopened.
+// Storage on PostgreSQL through libpq: every statement prepared once per
+// connection with its values as parameters (a record's write sent as one
+// pipeline), one pooled connection per worker, and a broken connection is
+// dropped and reopened.
 //
 // Sections:
 //   connect, Result, Session   a pooled connection, its results, statements with bound values
@@ -23,6 +24,7 @@
 #include "server/check_jobs.h"
 #include "server/connection_pool.h"
 #include "server/schema_version.h"
+#include "server/sql_queries.h"
 #include "server/sql_schema.h"
 #include "server/storage.h"
 #include "server/storage_backends.h"
@@ -79,19 +81,19 @@ class Session {
  public:
   explicit Session(ConnectionPool<Conn>& pool) : lease_(pool.borrow()) {}
   ~Session() {
-    if (inTx_) run("ROLLBACK", {}, true);
+    if (!inTx_) return;
+    try {
+      run("ROLLBACK", {}, true);
+    } catch (const StorageError&) {
+      // The connection broke under the rollback: it is dropped, and the transaction with it.
+    }
   }
 
   /// Runs `sql` with text parameters; a unique violation sets `uniqueClash`
   /// instead of throwing when the caller asked for it.
   Result run(const char* sql, const std::vector<std::string>& params, bool quiet = false,
              bool* uniqueClash = nullptr) {
-    std::vector<const char*> values;
-    for (const auto& p : params) {
-      // libpq takes text parameters NUL-terminated: a value holding one would be cut short.
-      if (p.find('\0') != std::string::npos) throw std::invalid_argument("a text value holds a NUL");
-      values.push_back(p.c_str());
-    }
+    const std::vector<const char*> values = textValues(params);
     PGresult* r = nullptr;
     auto known = lease_->prepared.find(sql);
     if (known == lease_->prepared.end()) {
@@ -108,21 +110,80 @@ class Session {
                          nullptr, nullptr, 0);
     const auto status = PQresultStatus(r);
     if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) return Result(r);
-    // Both copied out: they point into the result, which goes now.
-    const char* stateField = PQresultErrorField(r, PG_DIAG_SQLSTATE);
-    const std::string state = stateField ? stateField : "";
-    const std::string message = PQresultErrorMessage(r);
+    const std::string state = errorState(r), message = PQresultErrorMessage(r);
     PQclear(r);
-    if (uniqueClash && state == "23505") {
+    if (uniqueClash && state == kUniqueViolation) {
       *uniqueClash = true;
       return Result(nullptr);
     }
-    if (PQstatus(lease_->h) != CONNECTION_OK) {
+    checkConnection(message);
+    if (quiet) return Result(nullptr);
+    throw StorageError("PostgreSQL: " + message);
+  }
+
+  /// One statement of a pipeline.
+  struct Step {
+    const char* sql;
+    std::vector<std::string> params;
+  };
+  /// Sends every statement at once and then reads every answer: one round
+  /// trip. `groups` are closed by syncs, so each group is one transaction
+  /// (unless an explicit BEGIN keeps one open), committed before the next
+  /// group runs. A failure in the first `checked` groups throws (or sets
+  /// `uniqueClash` for a unique violation, when asked); later groups are
+  /// best effort. Statements are prepared first, once per connection.
+  std::vector<Result> pipeline(const std::vector<std::vector<Step>>& groups, size_t checked = 1,
+                               bool* uniqueClash = nullptr) {
+    std::vector<std::string> names;
+    for (const auto& g : groups)
+      for (const Step& st : g) names.push_back(prepared(st.sql, st.params.size()));
+    PGconn* h = lease_->h;
+    if (!PQenterPipelineMode(h)) {
+      checkConnection(PQerrorMessage(h));
+      throw StorageError("PostgreSQL: a pipeline could not start");
+    }
+    bool sent = true;
+    size_t i = 0;
+    for (const auto& g : groups) {
+      for (const Step& st : g) {
+        const std::vector<const char*> values = textValues(st.params);
+        sent = sent && PQsendQueryPrepared(h, names[i++].c_str(), static_cast<int>(values.size()),
+                                           values.data(), nullptr, nullptr, 0);
+      }
+      sent = sent && PQpipelineSync(h);
+    }
+    std::vector<Result> out;
+    std::string state, message;
+    for (size_t gi = 0; sent && gi < groups.size(); ++gi) {
+      for (size_t k = 0; k < groups[gi].size(); ++k) {
+        PGresult* first = PQgetResult(h);
+        for (PGresult* more; first && (more = PQgetResult(h));) PQclear(more);
+        const auto status = PQresultStatus(first);
+        if (first && status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK && gi < checked &&
+            message.empty()) {
+          state = errorState(first);
+          message = status == PGRES_PIPELINE_ABORTED ? "pipeline aborted" : PQresultErrorMessage(first);
+        }
+        sent = sent && first;
+        out.emplace_back(first);
+      }
+      PGresult* sync = PQgetResult(h);
+      sent = sent && PQresultStatus(sync) == PGRES_PIPELINE_SYNC;
+      PQclear(sync);
+    }
+    if (!sent || !PQexitPipelineMode(h)) {
+      // Answers left unread: the connection cannot serve another caller.
+      const std::string why = PQerrorMessage(h);
       inTx_ = false;
       lease_.discard();
-      throw StorageError("PostgreSQL connection lost: " + message);
+      throw StorageError("PostgreSQL connection lost: " + why);
     }
-    if (quiet) return Result(nullptr);
+    if (message.empty()) return out;
+    if (uniqueClash && state == kUniqueViolation) {
+      *uniqueClash = true;
+      return out;
+    }
+    checkConnection(message);
     throw StorageError("PostgreSQL: " + message);
   }
   /// Runs fixed statements with no parameters (the schema).
@@ -141,8 +202,49 @@ class Session {
     run("COMMIT", {});
     inTx_ = false;
   }
+  /// A transaction a pipeline opened (BEGIN) or closed (COMMIT).
+  void opened() { inTx_ = true; }
+  void closed() { inTx_ = false; }
 
  private:
+  static constexpr const char* kUniqueViolation = "23505";
+
+  static std::vector<const char*> textValues(const std::vector<std::string>& params) {
+    std::vector<const char*> values;
+    for (const auto& p : params) {
+      // libpq takes text parameters NUL-terminated: a value holding one would be cut short.
+      if (p.find('\0') != std::string::npos) throw std::invalid_argument("a text value holds a NUL");
+      values.push_back(p.c_str());
+    }
+    return values;
+  }
+  static std::string errorState(const PGresult* r) {
+    const char* state = PQresultErrorField(r, PG_DIAG_SQLSTATE);
+    return state ? state : "";
+  }
+  /// A broken connection is dropped (the pool opens another) and said so.
+  void checkConnection(const std::string& message) {
+    if (PQstatus(lease_->h) == CONNECTION_OK) return;
+    inTx_ = false;
+    lease_.discard();
+    throw StorageError("PostgreSQL connection lost: " + message);
+  }
+  /// The name of `sql` prepared on this connection, preparing it the first time.
+  std::string prepared(const char* sql, size_t params) {
+    auto known = lease_->prepared.find(sql);
+    if (known != lease_->prepared.end()) return known->second;
+    const std::string name = "q" + std::to_string(lease_->prepared.size());
+    PGresult* r = PQprepare(lease_->h, name.c_str(), sql, static_cast<int>(params), nullptr);
+    const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
+    const std::string message = PQresultErrorMessage(r);
+    PQclear(r);
+    if (!ok) {
+      checkConnection(message);
+      throw StorageError("PostgreSQL: " + message);
+    }
+    return lease_->prepared.emplace(sql, name).first->second;
+  }
+
   ConnectionPool<Conn>::Lease lease_;
   bool inTx_ = false;
 };
@@ -208,51 +310,38 @@ class PostgresStorage final : public Storage {
 
   std::optional<UserRow> findUser(const std::string& nameKey) override {
     Session s(pool_);
-    Result r = s.run("SELECT id, name, password_hash FROM users WHERE name_key = $1", {nameKey});
+    Result r = s.run(sql::kFindUser, {nameKey});
     if (r.rows() == 0) return std::nullopt;
     return readUser(r);
   }
 
   void createSession(const std::string& tokenHash, int64_t userId, int64_t expiresAt) override {
     Session s(pool_);
-    s.run("INSERT INTO sessions(token_hash, user_id, expires_at) VALUES ($1, $2, $3)",
-          {tokenHash, std::to_string(userId), std::to_string(expiresAt)});
+    s.run(sql::kCreateSession, {tokenHash, std::to_string(userId), std::to_string(expiresAt)});
   }
 
   std::optional<UserRow> sessionUser(const std::string& tokenHash, int64_t now) override {
     Session s(pool_);
-    Result r = s.run(
-        "SELECT u.id, u.name, u.password_hash FROM sessions s JOIN users u ON u.id = s.user_id"
-        " WHERE s.token_hash = $1 AND s.expires_at > $2",
-        {tokenHash, std::to_string(now)});
+    Result r = s.run(sql::kSessionUser, {tokenHash, std::to_string(now)});
     if (r.rows() == 0) return std::nullopt;
     return readUser(r);
   }
 
   bool deleteSession(const std::string& tokenHash) override {
     Session s(pool_);
-    return s.run("DELETE FROM sessions WHERE token_hash = $1", {tokenHash}).affected() > 0;
+    return s.run(sql::kDeleteSession, {tokenHash}).affected() > 0;
   }
 
   void deleteExpiredSessions(int64_t now) override {
     Session s(pool_);
-    s.run("DELETE FROM sessions WHERE expires_at <= $1", {std::to_string(now)});
+    s.run(sql::kDeleteExpiredSessions, {std::to_string(now)});
   }
 
   std::vector<ScoreRecord> findScores(const ScoreQuery& q) override {
-    // Only fixed column names and keywords are spliced in; every value is bound.
-    std::string text = "SELECT object_id, name, score FROM hiscore";
     std::vector<std::string> params;
-    if (q.whereField) {
-      text += std::string(" WHERE ") + scoreColumn(*q.whereField) + " = $1";
-      params.push_back(q.whereField == ScoreField::Score ? num(q.whereNumber) : q.whereText);
-    }
-    text += " ORDER BY ";
-    if (q.orderField) text += std::string(scoreColumn(*q.orderField)) + (q.descending ? " DESC, " : " ASC, ");
-    // Equal scores: the one reached first stands higher (see updateScore), then the older record.
-    if (q.orderField == ScoreField::Score) text += "updated_at ASC, ";
+    if (q.whereField) params.push_back(q.whereField == ScoreField::Score ? num(q.whereNumber) : q.whereText);
     params.push_back(std::to_string(q.limit));
-    text += "seq ASC LIMIT $" + std::to_string(params.size());
+    const std::string text = sql::scoreQuery(q);
     Session s(pool_);
     Result r = s.run(text.c_str(), params);
     std::vector<ScoreRecord> out;
@@ -260,78 +349,68 @@ class PostgresStorage final : public Storage {
     return out;
   }
 
+  // A record's write is one round trip: its statements as one transaction,
+  // then the board's change count once that has committed, sent together.
   void createScore(const ScoreRecord& r, const std::string& keyHash, int64_t now,
                    const std::string& replay) override {
     Session s(pool_);
-    s.begin();
-    insertScore(s, r, keyHash, now, replay);
-    s.commit();
-    boardChanged(s);
+    s.pipeline({scoreSteps(r, keyHash, now, replay), {{kBoardChanged, {}}}});
   }
 
-  static void insertScore(Session& s, const ScoreRecord& r, const std::string& keyHash, int64_t now,
-                          const std::string& replay) {
-    s.run(
-        "INSERT INTO hiscore(object_id, name, score, write_key_hash, created_at, updated_at)"
-        " VALUES ($1, $2, $3, $4, $5, $5)",
-        {r.objectId, r.name, num(r.score), keyHash, std::to_string(now)});
-    if (!replay.empty()) keepReplay(s, r.objectId, replay);
+  static std::vector<Session::Step> scoreSteps(const ScoreRecord& r, const std::string& keyHash, int64_t now,
+                                               const std::string& replay) {
+    std::vector<Session::Step> steps = {
+        {sql::kInsertScore, {r.objectId, r.name, num(r.score), keyHash, std::to_string(now)}}};
+    keepReplay(steps, r.objectId, replay);
+    return steps;
   }
 
   UpdateResult updateScore(const ScoreRecord& r, const std::string& keyHash, int64_t now,
                            const std::string& replay) override {
     Session s(pool_);
-    s.begin();
-    Result found = s.run("SELECT write_key_hash FROM hiscore WHERE object_id = $1 FOR UPDATE", {r.objectId});
-    if (found.rows() == 0) return UpdateResult::NotFound;
-    if (!sameHash(found.at(0, 0), keyHash)) return UpdateResult::WrongKey;
-    s.run(
-        "UPDATE hiscore SET name = $2, score = $3::double precision,"
-        " updated_at = CASE WHEN score = $3::double precision THEN updated_at ELSE $4::bigint END"
-        " WHERE object_id = $1",
-        {r.objectId, r.name, num(r.score), std::to_string(now)});
-    if (!replay.empty()) keepReplay(s, r.objectId, replay);
-    s.commit();
-    boardChanged(s);
+    // Two round trips: the row locked and read, then written, committed and counted.
+    const std::vector<Result> found =
+        s.pipeline({{{"BEGIN", {}},
+                     {"SELECT write_key_hash FROM hiscore WHERE object_id = $1 FOR UPDATE", {r.objectId}}}});
+    s.opened();
+    if (found[1].rows() == 0) return UpdateResult::NotFound;
+    if (!sameHash(found[1].at(0, 0), keyHash)) return UpdateResult::WrongKey;
+    std::vector<Session::Step> steps = {
+        {sql::kUpdateScore, {r.objectId, r.name, num(r.score), std::to_string(now)}}};
+    keepReplay(steps, r.objectId, replay);
+    steps.push_back({"COMMIT", {}});
+    s.pipeline({steps, {{kBoardChanged, {}}}});
+    s.closed();
     return UpdateResult::Updated;
   }
 
   std::optional<std::string> findReplay(const std::string& objectId) override {
     Session s(pool_);
-    Result r = s.run("SELECT replay FROM hiscore_replays WHERE object_id = $1", {objectId});
+    Result r = s.run(sql::kFindReplay, {objectId});
     if (r.rows() == 0) return std::nullopt;
     return r.at(0, 0);
   }
 
-  /// After a write's commit, so that a reader who sees the new count also
-  /// sees the write (a sequence moves outside transactions).
-  /// The write is done whatever happens here: a count that did not move only
-  /// leaves other instances' kept answers to their age limit (board_cache.h).
-  static void boardChanged(Session& s) {
-    try {
-      s.run("SELECT nextval('board_changes')", {});
-    } catch (const StorageError&) {
-    }
-  }
+  /// Sent after a write's commit, so that a reader who sees the new count also
+  /// sees the write (a sequence moves outside transactions). The write is done
+  /// whatever happens to it: a count that did not move only leaves other
+  /// instances' kept answers to their age limit (board_cache.h).
+  static constexpr const char* kBoardChanged = "SELECT nextval('board_changes')";
 
   bool createScoreOnce(const ScoreRecord& r, const std::string& keyHash, int64_t now,
                        const std::string& replay, const CreateKey& key) override {
     Session s(pool_);
-    s.begin();
-    insertScore(s, r, keyHash, now, replay);
+    std::vector<Session::Step> steps = scoreSteps(r, keyHash, now, replay);
+    steps.push_back(
+        {sql::kInsertCreateKey, {key.keyHash, r.objectId, key.sealedWriteKey, std::to_string(now)}});
     bool clash = false;
-    s.run(
-        "INSERT INTO create_keys(key_hash, object_id, sealed_write_key, created_at) VALUES ($1, $2, $3, $4)",
-        {key.keyHash, r.objectId, key.sealedWriteKey, std::to_string(now)}, false, &clash);
-    if (clash) return false;  // the session rolls back, the record with it
-    s.commit();
-    boardChanged(s);
-    return true;
+    s.pipeline({steps, {{kBoardChanged, {}}}}, 1, &clash);
+    return !clash;  // on a clash the transaction rolled back, the record with it
   }
 
   std::optional<CreateKeyRow> findCreateKey(const std::string& keyHash) override {
     Session s(pool_);
-    Result r = s.run("SELECT object_id, sealed_write_key FROM create_keys WHERE key_hash = $1", {keyHash});
+    Result r = s.run(sql::kFindCreateKey, {keyHash});
     if (r.rows() == 0) return std::nullopt;
     return CreateKeyRow{r.at(0, 0), r.at(0, 1)};
   }
@@ -345,43 +424,38 @@ class PostgresStorage final : public Storage {
   SharedBuckets* sharedBuckets() override { return &buckets_; }
   CheckJobs* checkJobs() override { return &jobs_; }
 
-  static void keepReplay(Session& s, const std::string& objectId, const std::string& replay) {
-    s.run(
-        "INSERT INTO hiscore_replays(object_id, replay) VALUES ($1, $2)"
-        " ON CONFLICT (object_id) DO UPDATE SET replay = EXCLUDED.replay",
-        {objectId, replay});
-    s.run("INSERT INTO replay_hashes(replay_hash, object_id) VALUES ($1, $2) ON CONFLICT DO NOTHING",
-          {replayContentHash(replay), objectId});
+  static void keepReplay(std::vector<Session::Step>& steps, const std::string& objectId,
+                         const std::string& replay) {
+    if (replay.empty()) return;
+    steps.push_back({sql::kKeepReplay, {objectId, replay}});
+    steps.push_back({sql::kKeepReplayHash, {replayContentHash(replay), objectId}});
   }
 
   void createTicket(const std::string& ticketHash, const std::string& owner, int64_t issuedAt) override {
     Session s(pool_);
-    s.run("INSERT INTO run_tickets(ticket_hash, owner, issued_at) VALUES ($1, $2, $3)",
-          {ticketHash, owner, std::to_string(issuedAt)});
+    s.run(sql::kCreateTicket, {ticketHash, owner, std::to_string(issuedAt)});
   }
 
   std::optional<TicketRow> claimTicket(const std::string& ticketHash) override {
     Session s(pool_);
-    Result r = s.run(
-        "UPDATE run_tickets SET used = 1 WHERE ticket_hash = $1 AND used = 0 RETURNING owner, issued_at",
-        {ticketHash});
+    Result r = s.run(sql::kClaimTicket, {ticketHash});
     if (r.rows() == 0) return std::nullopt;
     return TicketRow{r.at(0, 0), r.intAt(0, 1)};
   }
 
   void releaseTicket(const std::string& ticketHash) override {
     Session s(pool_);
-    s.run("UPDATE run_tickets SET used = 0 WHERE ticket_hash = $1", {ticketHash});
+    s.run(sql::kReleaseTicket, {ticketHash});
   }
 
   void deleteTicketsBefore(int64_t issuedBefore) override {
     Session s(pool_);
-    s.run("DELETE FROM run_tickets WHERE issued_at < $1", {std::to_string(issuedBefore)});
+    s.run(sql::kDeleteTicketsBefore, {std::to_string(issuedBefore)});
   }
 
   bool replayKept(const std::string& replayHash) override {
     Session s(pool_);
-    return s.run("SELECT 1 FROM replay_hashes WHERE replay_hash = $1", {replayHash}).rows() > 0;
+    return s.run(sql::kReplayKept, {replayHash}).rows() > 0;
   }
 
  private:
@@ -468,7 +542,12 @@ class PostgresStorage final : public Storage {
     std::unique_ptr<CheckClaim> claim(int64_t id) override {
       return take(" AND id = $1", {std::to_string(id)});
     }
-    std::unique_ptr<CheckClaim> claimAny() override { return take(" ORDER BY id", {}); }
+    /// Only jobs at least a second old: a new one is its own instance's to
+    /// claim (through its fair queue, on its clients' check seconds); the
+    /// instance of an older one unclaimed is gone.
+    std::unique_ptr<CheckClaim> claimAny() override {
+      return take(" AND queued_at < EXTRACT(EPOCH FROM now())::BIGINT - 1 ORDER BY id", {});
+    }
     std::optional<CheckJobEnd> ended(int64_t id) override {
       Session s(pool_);
       Result r = s.run("SELECT end_status, end_code FROM check_jobs WHERE id = $1 AND done = 1",

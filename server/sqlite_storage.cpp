@@ -9,6 +9,7 @@
 #include "server/account_names.h"
 #include "server/connection_pool.h"
 #include "server/schema_version.h"
+#include "server/sql_queries.h"
 #include "server/sql_schema.h"
 #include "server/storage.h"
 #include "server/storage_backends.h"
@@ -37,7 +38,9 @@ class Stmt {
     if (sqlite3_prepare_v2(h, sql, -1, &s_, nullptr) != SQLITE_OK) fail(h, "prepare");
   }
   /// A statement the connection keeps prepared: reset, not finalised, after use.
-  Stmt(Db& db, const std::string& sql) : h_(db.h), kept_(true) {
+  /// Its parameters are numbered as in sql_queries.h ($1 or ?1).
+  Stmt(Db& db, const std::string& text) : h_(db.h), kept_(true) {
+    const std::string sql = sql::sqliteText(text.c_str());
     auto [it, fresh] = db.prepared.try_emplace(sql, nullptr);
     if (fresh && sqlite3_prepare_v3(db.h, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &it->second, nullptr) !=
                      SQLITE_OK) {
@@ -194,7 +197,7 @@ class SqliteStorage final : public Storage {
 
   std::optional<UserRow> findUser(const std::string& nameKey) override {
     auto db = pool_.borrow();
-    Stmt s(*db, "SELECT id, name, password_hash FROM users WHERE name_key = ?1");
+    Stmt s(*db, sql::kFindUser);
     if (!s.text(1, nameKey).step()) return std::nullopt;
     return readUser(s);
   }
@@ -202,16 +205,14 @@ class SqliteStorage final : public Storage {
   void createSession(const std::string& tokenHash, int64_t userId, int64_t expiresAt) override {
     std::lock_guard writer(writeLock_);
     auto db = pool_.borrow();
-    Stmt s(*db, "INSERT INTO sessions(token_hash, user_id, expires_at) VALUES (?1, ?2, ?3)");
+    Stmt s(*db, sql::kCreateSession);
     if (s.text(1, tokenHash).integer(2, userId).integer(3, expiresAt).run() != SQLITE_DONE)
       fail(db->h, "session");
   }
 
   std::optional<UserRow> sessionUser(const std::string& tokenHash, int64_t now) override {
     auto db = pool_.borrow();
-    Stmt s(*db,
-           "SELECT u.id, u.name, u.password_hash FROM sessions s JOIN users u ON u.id = s.user_id"
-           " WHERE s.token_hash = ?1 AND s.expires_at > ?2");
+    Stmt s(*db, sql::kSessionUser);
     if (!s.text(1, tokenHash).integer(2, now).step()) return std::nullopt;
     return readUser(s);
   }
@@ -219,7 +220,7 @@ class SqliteStorage final : public Storage {
   bool deleteSession(const std::string& tokenHash) override {
     std::lock_guard writer(writeLock_);
     auto db = pool_.borrow();
-    Stmt s(*db, "DELETE FROM sessions WHERE token_hash = ?1");
+    Stmt s(*db, sql::kDeleteSession);
     s.text(1, tokenHash).run();
     return sqlite3_changes(db->h) > 0;
   }
@@ -227,30 +228,19 @@ class SqliteStorage final : public Storage {
   void deleteExpiredSessions(int64_t now) override {
     std::lock_guard writer(writeLock_);
     auto db = pool_.borrow();
-    Stmt s(*db, "DELETE FROM sessions WHERE expires_at <= ?1");
+    Stmt s(*db, sql::kDeleteExpiredSessions);
     s.integer(1, now).run();
   }
 
   std::vector<ScoreRecord> findScores(const ScoreQuery& q) override {
-    // Only fixed column names and keywords are spliced in; every value is bound.
-    std::string text = "SELECT object_id, name, score FROM hiscore";
-    if (q.whereField) text += std::string(" WHERE ") + scoreColumn(*q.whereField) + " = ?1";
-    if (q.orderField)
-      text +=
-          std::string(" ORDER BY ") + scoreColumn(*q.orderField) + (q.descending ? " DESC" : " ASC") + ",";
-    else
-      text += " ORDER BY";
-    // Equal scores: the one reached first stands higher (updated_at moves only
-    // when the score changes), then the older record.
-    if (q.orderField == ScoreField::Score) text += " updated_at ASC,";
-    text += " seq ASC LIMIT ?2";
     auto db = pool_.borrow();
-    Stmt s(*db, text);
+    Stmt s(*db, sql::scoreQuery(q));
+    int n = 0;
     if (q.whereField == ScoreField::Score)
-      s.real(1, q.whereNumber);
+      s.real(++n, q.whereNumber);
     else if (q.whereField)
-      s.text(1, q.whereText);
-    s.integer(2, q.limit);
+      s.text(++n, q.whereText);
+    s.integer(++n, q.limit);
     std::vector<ScoreRecord> out;
     while (s.step()) out.push_back({s.col(0), s.col(1), s.colReal(2)});
     return out;
@@ -273,9 +263,7 @@ class SqliteStorage final : public Storage {
     Stmt find(*db, "SELECT write_key_hash FROM hiscore WHERE object_id = ?1");
     if (!find.text(1, r.objectId).step()) return UpdateResult::NotFound;
     if (!sameHash(find.col(0), keyHash)) return UpdateResult::WrongKey;
-    Stmt up(*db,
-            "UPDATE hiscore SET name = ?2, score = ?3,"
-            " updated_at = CASE WHEN score = ?3 THEN updated_at ELSE ?4 END WHERE object_id = ?1");
+    Stmt up(*db, sql::kUpdateScore);
     up.text(1, r.objectId).text(2, r.name).real(3, r.score).integer(4, now).run();
     if (!replay.empty()) keepReplay(*db, r.objectId, replay);
     boardChanged(*db);
@@ -285,15 +273,15 @@ class SqliteStorage final : public Storage {
 
   std::optional<std::string> findReplay(const std::string& objectId) override {
     auto db = pool_.borrow();
-    Stmt s(*db, "SELECT replay FROM hiscore_replays WHERE object_id = ?1");
+    Stmt s(*db, sql::kFindReplay);
     if (!s.text(1, objectId).step()) return std::nullopt;
     return s.col(0);
   }
 
   static void keepReplay(Db& db, const std::string& objectId, const std::string& replay) {
-    Stmt s(db, "INSERT OR REPLACE INTO hiscore_replays(object_id, replay) VALUES (?1, ?2)");
+    Stmt s(db, sql::kKeepReplay);
     if (s.text(1, objectId).text(2, replay).run() != SQLITE_DONE) fail(db.h, "keeping a replay");
-    Stmt seen(db, "INSERT OR IGNORE INTO replay_hashes(replay_hash, object_id) VALUES (?1, ?2)");
+    Stmt seen(db, sql::kKeepReplayHash);
     seen.text(1, replayContentHash(replay)).text(2, objectId).run();
   }
 
@@ -305,9 +293,7 @@ class SqliteStorage final : public Storage {
     std::lock_guard writer(writeLock_);
     auto db = pool_.borrow();
     Transaction tx(db->h, true);
-    Stmt k(
-        *db,
-        "INSERT INTO create_keys(key_hash, object_id, sealed_write_key, created_at) VALUES (?1, ?2, ?3, ?4)");
+    Stmt k(*db, sql::kInsertCreateKey);
     insertScore(*db, r, keyHash, now, replay);
     if (k.text(1, key.keyHash).text(2, r.objectId).text(3, key.sealedWriteKey).integer(4, now).run() !=
         SQLITE_DONE)
@@ -318,7 +304,7 @@ class SqliteStorage final : public Storage {
 
   std::optional<CreateKeyRow> findCreateKey(const std::string& keyHash) override {
     auto db = pool_.borrow();
-    Stmt s(*db, "SELECT object_id, sealed_write_key FROM create_keys WHERE key_hash = ?1");
+    Stmt s(*db, sql::kFindCreateKey);
     if (!s.text(1, keyHash).step()) return std::nullopt;
     return CreateKeyRow{s.col(0), s.col(1)};
   }
@@ -331,9 +317,7 @@ class SqliteStorage final : public Storage {
 
   static void insertScore(Db& db, const ScoreRecord& r, const std::string& keyHash, int64_t now,
                           const std::string& replay) {
-    Stmt s(db,
-           "INSERT INTO hiscore(object_id, name, score, write_key_hash, created_at, updated_at)"
-           " VALUES (?1, ?2, ?3, ?4, ?5, ?5)");
+    Stmt s(db, sql::kInsertScore);
     if (s.text(1, r.objectId).text(2, r.name).real(3, r.score).text(4, keyHash).integer(5, now).run() !=
         SQLITE_DONE)
       fail(db.h, "record id clash");
@@ -344,7 +328,7 @@ class SqliteStorage final : public Storage {
   void createTicket(const std::string& ticketHash, const std::string& owner, int64_t issuedAt) override {
     std::lock_guard writer(writeLock_);
     auto db = pool_.borrow();
-    Stmt s(*db, "INSERT INTO run_tickets(ticket_hash, owner, issued_at) VALUES (?1, ?2, ?3)");
+    Stmt s(*db, sql::kCreateTicket);
     if (s.text(1, ticketHash).text(2, owner).integer(3, issuedAt).run() != SQLITE_DONE)
       fail(db->h, "ticket clash");
   }
@@ -352,8 +336,7 @@ class SqliteStorage final : public Storage {
   std::optional<TicketRow> claimTicket(const std::string& ticketHash) override {
     std::lock_guard writer(writeLock_);
     auto db = pool_.borrow();
-    Stmt s(*db,
-           "UPDATE run_tickets SET used = 1 WHERE ticket_hash = ?1 AND used = 0 RETURNING owner, issued_at");
+    Stmt s(*db, sql::kClaimTicket);
     if (!s.text(1, ticketHash).step()) return std::nullopt;
     TicketRow row{s.col(0), s.colInt(1)};
     while (s.step()) {
@@ -364,20 +347,20 @@ class SqliteStorage final : public Storage {
   void releaseTicket(const std::string& ticketHash) override {
     std::lock_guard writer(writeLock_);
     auto db = pool_.borrow();
-    Stmt s(*db, "UPDATE run_tickets SET used = 0 WHERE ticket_hash = ?1");
+    Stmt s(*db, sql::kReleaseTicket);
     s.text(1, ticketHash).run();
   }
 
   void deleteTicketsBefore(int64_t issuedBefore) override {
     std::lock_guard writer(writeLock_);
     auto db = pool_.borrow();
-    Stmt s(*db, "DELETE FROM run_tickets WHERE issued_at < ?1");
+    Stmt s(*db, sql::kDeleteTicketsBefore);
     s.integer(1, issuedBefore).run();
   }
 
   bool replayKept(const std::string& replayHash) override {
     auto db = pool_.borrow();
-    Stmt s(*db, "SELECT 1 FROM replay_hashes WHERE replay_hash = ?1");
+    Stmt s(*db, sql::kReplayKept);
     return s.text(1, replayHash).step();
   }
 

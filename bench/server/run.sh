@@ -63,38 +63,31 @@ echo "quiver-server load, ${SECONDS_PER}s per operation, $(nproc) cores"
 start_server "$tmp/bench.db" && seed && measure SQLite
 stop_server
 
-# Checked saves: a 60 s session of the run scene, recorded here and replayed by
-# the server on two verifier workers, the server pinned to two cores, with the
-# board read at the same time.
+# Checked saves: runs of the run scene recorded on the server's own tickets
+# (quiver_verified_saves) and replayed by the server on two verifier workers,
+# the server pinned to two cores, with the board read at the same time.
 verified() {
-  local game="$BUILD/app/quiver"
-  [ -x "$game" ] || { echo "verified   skipped (no $game)"; return; }
-  "$game" --headless --scene SampleScene --seconds 60 --seed 3 --data-dir "$tmp/game" \
-    --record "$tmp/run.qvr" >"$tmp/run.json" || return
-  local score
-  score=$(python3 -c 'import json,sys; r=json.load(open(sys.argv[1])); print(max(r["run_scores"] or [r["score"]]))' "$tmp/run.json")
-  python3 -c 'import base64,json,sys; print(json.dumps({"name":"bench","score":int(sys.argv[2]),"replay":base64.b64encode(open(sys.argv[1],"rb").read()).decode()}))' \
-    "$tmp/run.qvr" "$score" >"$tmp/save.json"
+  local saver="$BUILD/bench/quiver_verified_saves"
+  [ -x "$saver" ] || { echo "verified   skipped (no $saver)"; return; }
   local pin=""
   command -v taskset >/dev/null && pin="taskset -c 0,1"
-  PIN=$pin start_server "$tmp/verified.db" --verify-workers 2 --verify-queue 64 || return
+  PIN=$pin start_server "$tmp/verified.db" --verify-workers 2 --verify-queue 64 --fast-runs \
+    --ticket-burst 1000000000 --tickets-per-minute 1000000000 || return
   seed
-  QV_SAVE_BODY="$tmp/save.json" wrk -t 2 -c 4 -d "${SECONDS_PER}s" --latency -s "$here/verified_save.lua" \
-    "http://127.0.0.1:$port" >"$tmp/verify.txt" 2>&1 &
+  "$saver" "$port" 400 4 >"$tmp/verify.txt" 2>&1 &
   local w=$!
   sleep 1
   wrk -t 2 -c 32 -d "$((SECONDS_PER - 2))s" --latency -s "$here/board_read.lua" "http://127.0.0.1:$port" \
     >"$tmp/wrk.txt" 2>&1
   wait "$w"
-  for f in verify wrk; do
-    awk -v op="$([ $f = verify ] && echo verified_save || echo read_during)" '
-      /Requests\/sec/ { rps = $2 }
-      $1 == "50%" { p50 = $2 }
-      $1 == "99%" { p99 = $2 }
-      /Non-2xx/ { bad = $NF }
-      END { printf "%-10s %-14s %8s req/s   p50 %-9s p99 %-9s%s\n", "SQLite", op, rps, p50, p99, bad ? "  non-2xx: " bad : "" }
-    ' "$tmp/$f.txt"
-  done
+  printf "%-10s %-14s %s\n" SQLite verified_save "$(tail -1 "$tmp/verify.txt")"
+  awk '
+    /Requests\/sec/ { rps = $2 }
+    $1 == "50%" { p50 = $2 }
+    $1 == "99%" { p99 = $2 }
+    /Non-2xx/ { bad = $NF }
+    END { printf "%-10s %-14s %8s req/s   p50 %-9s p99 %-9s%s\n", "SQLite", "read_during", rps, p50, p99, bad ? "  non-2xx: " bad : "" }
+  ' "$tmp/wrk.txt"
   stop_server
 }
 verified

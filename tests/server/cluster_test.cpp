@@ -9,7 +9,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <thread>
 
@@ -89,21 +91,23 @@ TEST(Cluster, RateLimitsHoldAtTheirNumberAcrossInstances) {
 TEST(Cluster, AKilledInstanceLosesNoConfirmedWriteAndLeavesTheRotation) {
   START_CLUSTER(cluster, clusterOptions());
   const int front = cluster->balancerPort();
-  std::atomic<bool> stop{false};
+  std::atomic<bool> stop{false}, down{false};
   std::mutex m;
   std::vector<std::string> confirmed;
-  std::atomic<int> failed{0};
+  std::atomic<int> failedAfterDown{0};
   std::vector<std::thread> writers;
   for (int w = 0; w < 3; ++w)
     writers.emplace_back([&, w] {
       for (int i = 0; !stop; ++i) {
+        // Sent once the balancer has taken the instance out: it must land on one that lives.
+        const bool sentAfterDown = down;
         const auto r =
             post(front, "/classes/HiScore", record("w" + std::to_string(w) + "-" + std::to_string(i), i));
         if (r.status == 201) {
           std::lock_guard lock(m);
           confirmed.push_back(r.json()["objectId"]);
-        } else {
-          ++failed;  // unconfirmed: the client would try again
+        } else if (sentAfterDown) {
+          ++failedAfterDown;  // unconfirmed before: the client would try again
         }
       }
     });
@@ -111,19 +115,26 @@ TEST(Cluster, AKilledInstanceLosesNoConfirmedWriteAndLeavesTheRotation) {
     std::lock_guard lock(m);
     return confirmed.size();
   };
-  while (confirmedCount() < 60) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  // Generous deadlines: a loaded machine is slow, and a stuck cluster fails here rather than hangs.
+  auto waitFor = [](const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!done() && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return done();
+  };
+  const bool wrote = waitFor([&] { return confirmedCount() >= 60; });
   cluster->killInstance(1);
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (cluster->balancerStatus(1).rfind("DOWN", 0) != 0 && std::chrono::steady_clock::now() < deadline)
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  EXPECT_EQ(cluster->balancerStatus(1).rfind("DOWN", 0), 0u) << cluster->balancerStatus(1);
+  const bool tookOut = waitFor([&] { return cluster->balancerStatus(1).rfind("DOWN", 0) == 0; });
+  down = true;
   const size_t beforeDown = confirmedCount();
-  const int failedBeforeDown = failed;
-  while (confirmedCount() < beforeDown + 60) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  const bool wroteOn = tookOut && waitFor([&] { return confirmedCount() >= beforeDown + 60; });
   stop = true;
   for (auto& t : writers) t.join();
+  ASSERT_TRUE(wrote);
+  ASSERT_TRUE(tookOut) << cluster->balancerStatus(1);
+  EXPECT_TRUE(wroteOn);
   // Once the balancer knows, every write lands on the two left.
-  EXPECT_EQ(failed.load(), failedBeforeDown);
+  EXPECT_EQ(failedAfterDown.load(), 0);
   EXPECT_EQ(cluster->balancerStatus(0).rfind("UP", 0), 0u);
   // Every confirmed write is there, read through an instance that lived.
   std::set<std::string> want(confirmed.begin(), confirmed.end());
@@ -243,6 +254,10 @@ TEST(Cluster, ACheckQueuedOnAnInstanceKilledMidCheckIsFinishedByAnother) {
 TEST(Cluster, ASharedCheckSpendsItsTicketOnlyWhenTheRunWasChecked) {
   START_CLUSTER(cluster, checkedClusterOptions({"--verify-budget", "1.5", "--address-check-seconds", "0.2",
                                                 "--address-check-seconds-per-minute", "3"}));
+  // One instance left: the check seconds below are counted where the checks run,
+  // so no other instance may take these jobs.
+  cluster->killInstance(1);
+  cluster->killInstance(2);
   const int p = cluster->instancePorts()[0];
   const RecordedRun run = recordRunOnTicket(p, 40);
   const RecordedRun honest = recordRunOnTicket(p, 40);
