@@ -28,8 +28,11 @@ void moveTo(b2World& world, b2Body& b, b2Vec2 p, float angle) {
   for (const b2Fixture* f = b.GetFixtureList(); f && triggersOnly; f = f->GetNext())
     triggersOnly = f->IsSensor();
   if (triggersOnly && b.IsEnabled()) {
-    const b2Transform to(p, b2Rot(angle));
     const b2Vec2 moved = p - b.GetPosition();
+    // Turned or not, as most carried sensors are not: a box shifted by the move
+    // is all the decision needs (a rounding either way only files it sooner or later).
+    const bool turned = angle != b.GetAngle();
+    const b2Transform to(p, turned ? b2Rot(angle) : b.GetTransform().q);
     const b2Vec2 room(std::clamp(moved.x, -kRoomPerAxis, kRoomPerAxis),
                       std::clamp(moved.y, -kRoomPerAxis, kRoomPerAxis));
     // The world's own broad phase: Box2D hands it out read-only, but moving a
@@ -37,10 +40,16 @@ void moveTo(b2World& world, b2Body& b, b2Vec2 p, float angle) {
     auto& broadPhase = const_cast<b2BroadPhase&>(world.GetContactManager().m_broadPhase);
     for (b2Fixture* f = b.GetFixtureList(); f; f = f->GetNext()) {
       for (int32 ch = 0, n = f->GetShape()->GetChildCount(); ch < n; ++ch) {
-        b2AABB box;
-        f->GetShape()->ComputeAABB(&box, to, ch);
         // The fixture's own box record starts its proxy record, which names the tree's leaf.
-        const int32 proxyId = reinterpret_cast<const b2FixtureProxy&>(f->GetAABB(ch)).proxyId;
+        const b2AABB& own = f->GetAABB(ch);
+        const int32 proxyId = reinterpret_cast<const b2FixtureProxy&>(own).proxyId;
+        b2AABB box;
+        if (turned) {
+          f->GetShape()->ComputeAABB(&box, to, ch);
+        } else {
+          box.lowerBound = own.lowerBound + moved;
+          box.upperBound = own.upperBound + moved;
+        }
         const b2AABB& filed = broadPhase.GetFatAABB(proxyId);
         // Where SetTransform's refit would keep the filed box, nothing is filed here either.
         b2AABB loose = box;
