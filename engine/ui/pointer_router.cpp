@@ -2,6 +2,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/present/camera.h"
+#include "engine/ui/pointer_target.h"
 #include "engine/ui/rect_layout.h"
 #include "engine/ui/ui_button.h"
 #include "engine/ui/ui_image.h"
@@ -29,7 +30,7 @@ InputRecord record(InputRecord::Kind kind, int id = 0, float x = 0, float y = 0,
 }  // namespace
 
 const std::vector<GameObject*>& PointerRouter::pointerTargets(Engine& e) const {
-  const uint64_t now = GameObject::rosterClock();
+  const uint64_t now = PointerTargetMark::clock();
   if (targetsOf_ == &e && targetsAt_ == now) return targets_;
   targets_.clear();
   e.forEachObject([&](GameObject& o) {

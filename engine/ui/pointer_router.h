@@ -74,8 +74,8 @@ class PointerRouter {
   T* topmostAt(Engine& e, glm::vec2 screen) const;
   void updateHover(Engine& e, glm::vec2 screen);
   /// The objects that carry a button, an image, an input field or a scroll view,
-  /// in drawing order: picked out of every object again only once the objects or
-  /// their components changed (GameObject::rosterClock), so a tap in a crowded
+  /// in drawing order: picked out of every object again only once one of those
+  /// components was made or ended (PointerTargetMark), so a tap in a crowded
   /// scene tests a few elements. Their activity, flags and rectangles are read live.
   const std::vector<GameObject*>& pointerTargets(Engine& e) const;
 
