@@ -102,6 +102,7 @@ void Component::stopAllRoutines() { Engine::current().routines().stopOwnedBy(thi
 Scene::~Scene() {
   // Children first would be nicer but links are unhooked in ~GameObject either way.
   ++freed_;
+  ++GameObject::rosterMoves_;
   objects_.clear();
 }
 

@@ -25,9 +25,15 @@ class GameObject : public Object {
   ~GameObject() override;
 
   const std::string& name() const { return name_; }
-  void setName(std::string n) { name_ = std::move(n); }
+  void setName(std::string n) {
+    name_ = std::move(n);
+    ++rosterMoves_;
+  }
   const std::string& tag() const { return tag_; }
-  void setTag(std::string t) { tag_ = std::move(t); }
+  void setTag(std::string t) {
+    tag_ = std::move(t);
+    ++rosterMoves_;
+  }
   /// No string is built for a literal: tags are compared in place.
   bool compareTag(std::string_view t) const { return tag_ == t; }
   int layer() const { return layer_; }
@@ -101,6 +107,11 @@ class GameObject : public Object {
   bool isLive() const { return live_; }
   /// Whether some component here may still do something in the hook.
   bool mayUse(Component::Hook h) const { return (usedHooks_ & static_cast<uint16_t>(h)) != 0; }
+  /// Moves whenever an object joins or leaves a scene, a component is added or
+  /// destroyed, or an object is re-parented, renamed or retagged: objects picked
+  /// out of the scenes by any of those stay the same pick while it reads the same.
+  /// Activity, placement and enabled flags are not covered: read them live.
+  static uint64_t rosterClock() { return rosterMoves_ + Component::hierarchyEpoch(); }
 
  private:
   friend class Engine;
@@ -129,7 +140,8 @@ class GameObject : public Object {
   mutable bool activeCached_ = false;
   mutable uint64_t activeAt_ = 0;
   static inline uint64_t activityEpoch_ = 1;
-  uint64_t seq_ = 0;  // creation number within its scene (the order of objects_)
+  static inline uint64_t rosterMoves_ = 0;  // with Component::hierarchyEpoch(), rosterClock()
+  uint64_t seq_ = 0;                        // creation number within its scene (the order of objects_)
   Transform transform_;
   ComponentList components_;
 };

@@ -33,7 +33,10 @@ class Scene {
   /// Objects, their hooks or what is active changed: the lists are built again.
   /// An object woken during a pass is not in that pass's list, so the pass goes
   /// on over all objects from where it stands.
-  void usersChanged() { usersStale_ = 0x7; }
+  void usersChanged() {
+    usersStale_ = 0x7;
+    ++GameObject::rosterMoves_;
+  }
   /// An object's union of hooks changed by these bits: only the lists of those
   /// hooks need building again (the contact hooks have no list).
   void hooksChanged(uint16_t changed) {

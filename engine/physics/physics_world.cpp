@@ -11,6 +11,58 @@ namespace {
 
 bool samePose(glm::vec2 a, float ra, glm::vec2 b, float rb) { return a == b && ra == rb; }
 
+// Box2D refits a body's broad-phase boxes on SetTransform with no room for
+// motion (0.1 m all round), so a trigger body carried along by its parent every
+// step (an arrow's near-miss sensor) left its box and was filed in the tree
+// again every step, with a search for pairs each time. Filed first, when it
+// leaves its box, with room ahead along its motion as Box2D gives the bodies it
+// moves itself, it stays put for several steps. The room is held within what
+// SetTransform's own refit accepts (a filed box within 0.5 m of the tight one
+// is kept), so that refit then finds nothing to do. Trigger bodies alone: their
+// contacts only report, so when a pair is first noticed changes nothing.
+constexpr float kRoomPerAxis = 0.095f;             // displacement; Box2D adds b2_aabbMultiplier times it
+constexpr float kKeptRoom = 5 * b2_aabbExtension;  // a refit keeps a filed box within this of the tight one
+
+void moveTo(b2World& world, b2Body& b, b2Vec2 p, float angle) {
+  bool triggersOnly = b.GetFixtureList() != nullptr;
+  for (const b2Fixture* f = b.GetFixtureList(); f && triggersOnly; f = f->GetNext())
+    triggersOnly = f->IsSensor();
+  if (triggersOnly && b.IsEnabled()) {
+    const b2Vec2 moved = p - b.GetPosition();
+    // Turned or not, as most carried sensors are not: a box shifted by the move
+    // is all the decision needs (a rounding either way only files it sooner or later).
+    const bool turned = angle != b.GetAngle();
+    const b2Transform to(p, turned ? b2Rot(angle) : b.GetTransform().q);
+    const b2Vec2 room(std::clamp(moved.x, -kRoomPerAxis, kRoomPerAxis),
+                      std::clamp(moved.y, -kRoomPerAxis, kRoomPerAxis));
+    // The world's own broad phase: Box2D hands it out read-only, but moving a
+    // proxy is what its bodies do to it between steps.
+    auto& broadPhase = const_cast<b2BroadPhase&>(world.GetContactManager().m_broadPhase);
+    for (b2Fixture* f = b.GetFixtureList(); f; f = f->GetNext()) {
+      for (int32 ch = 0, n = f->GetShape()->GetChildCount(); ch < n; ++ch) {
+        // The fixture's own box record starts its proxy record, which names the tree's leaf.
+        const b2AABB& own = f->GetAABB(ch);
+        const int32 proxyId = reinterpret_cast<const b2FixtureProxy&>(own).proxyId;
+        b2AABB box;
+        if (turned) {
+          f->GetShape()->ComputeAABB(&box, to, ch);
+        } else {
+          box.lowerBound = own.lowerBound + moved;
+          box.upperBound = own.upperBound + moved;
+        }
+        const b2AABB& filed = broadPhase.GetFatAABB(proxyId);
+        // Where SetTransform's refit would keep the filed box, nothing is filed here either.
+        b2AABB loose = box;
+        loose.lowerBound -= b2Vec2(kKeptRoom, kKeptRoom);
+        loose.upperBound += b2Vec2(kKeptRoom, kKeptRoom);
+        if (filed.Contains(box) && loose.Contains(filed)) continue;
+        broadPhase.MoveProxy(proxyId, box, room);
+      }
+    }
+  }
+  b.SetTransform(p, angle);
+}
+
 }  // namespace
 
 PhysicsWorld::PhysicsWorld(Engine& /*engine*/) : world_(std::make_unique<b2World>(b2Vec2(0.0f, -9.81f))) {
@@ -220,7 +272,7 @@ void PhysicsWorld::pushBodies() {
       const glm::vec3 p = rb->transform().position();
       const float r = rb->transform().rotation();
       if (!samePose(glm::vec2(p), r, rb->syncedPos_, rb->syncedRot_)) {
-        b->SetTransform({p.x, p.y}, glm::radians(r));
+        moveTo(*world_, *b, {p.x, p.y}, glm::radians(r));
         rb->syncedPos_ = glm::vec2(p);
         rb->syncedRot_ = r;
       }
@@ -275,7 +327,7 @@ void PhysicsWorld::pullBodies() {
     if (moved && !samePose(glm::vec2(t.position()), t.rotation(), rb->syncedPos_, rb->syncedRot_)) {
       // A contact hook moved the object: the code's placement wins over the step.
       const glm::vec3 p = t.position();
-      b->SetTransform({p.x, p.y}, glm::radians(t.rotation()));
+      moveTo(*world_, *b, {p.x, p.y}, glm::radians(t.rotation()));
       rb->syncedPos_ = glm::vec2(p);
       rb->syncedRot_ = t.rotation();
     } else {

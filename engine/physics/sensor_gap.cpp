@@ -231,7 +231,8 @@ void PhysicsWorld::findSensorGaps() {
         fa->GetShape()->ComputeAABB(&search.box, ba->GetTransform(), ca);
         if (reachable <= kFewOnLayers) {
           for (unsigned m = search.filterA.maskBits; m != 0; m &= m - 1)
-            search.judgeAll(onLayer[std::countr_zero(m)], near);
+            if (const std::vector<Leaf>& l = onLayer[std::countr_zero(m)]; !l.empty())
+              search.judgeAll(l, near);
           continue;
         }
         if (!contains(walked, search.box)) {

@@ -2,6 +2,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/present/camera.h"
+#include "engine/ui/pointer_target.h"
 #include "engine/ui/rect_layout.h"
 #include "engine/ui/ui_button.h"
 #include "engine/ui/ui_image.h"
@@ -28,16 +29,30 @@ InputRecord record(InputRecord::Kind kind, int id = 0, float x = 0, float y = 0,
 }
 }  // namespace
 
+const std::vector<GameObject*>& PointerRouter::pointerTargets(Engine& e) const {
+  const uint64_t now = PointerTargetMark::clock();
+  if (targetsOf_ == &e && targetsAt_ == now) return targets_;
+  targets_.clear();
+  e.forEachObject([&](GameObject& o) {
+    if (o.getComponent<UIButton>() || o.getComponent<UIImage>() || o.getComponent<UIInputField>() ||
+        o.getComponent<UIScrollView>())
+      targets_.push_back(&o);
+  });
+  targetsOf_ = &e;
+  targetsAt_ = now;
+  return targets_;
+}
+
 template <class T>
 T* PointerRouter::topmostAt(Engine& e, glm::vec2 screen) const {
   T* found = nullptr;
-  e.forEachObject([&](GameObject& o) {
-    if (!o.activeInHierarchy()) return;
-    T* c = o.getComponent<T>();
-    if (!c || !c->enabled()) return;
-    const glm::vec2 native = nativeSize_ ? nativeSize_(o) : glm::vec2(0);
-    if (RectLayout::rectOf(o, native).contains(screen)) found = c;  // later objects draw on top
-  });
+  for (GameObject* o : pointerTargets(e)) {
+    if (!o->activeInHierarchy()) continue;
+    T* c = o->getComponent<T>();
+    if (!c || !c->enabled()) continue;
+    const glm::vec2 native = nativeSize_ ? nativeSize_(*o) : glm::vec2(0);
+    if (RectLayout::rectOf(*o, native).contains(screen)) found = c;  // later objects draw on top
+  }
   return found;
 }
 
@@ -55,11 +70,11 @@ GameObject* PointerRouter::elementAt(Engine& e, glm::vec2 screen) const {
   if (screen.x < 0 || screen.y < 0 || screen.x > Screen::width() || screen.y > Screen::height())
     return nullptr;
   GameObject* top = nullptr;
-  e.forEachObject([&](GameObject& o) {
-    if (!o.activeInHierarchy() || !takesPointer(o)) return;
-    const glm::vec2 native = nativeSize_ ? nativeSize_(o) : glm::vec2(0);
-    if (RectLayout::rectOf(o, native).contains(screen)) top = &o;  // later objects draw on top
-  });
+  for (GameObject* o : pointerTargets(e)) {
+    if (!o->activeInHierarchy() || !takesPointer(*o)) continue;
+    const glm::vec2 native = nativeSize_ ? nativeSize_(*o) : glm::vec2(0);
+    if (RectLayout::rectOf(*o, native).contains(screen)) top = o;  // later objects draw on top
+  }
   return top;
 }
 

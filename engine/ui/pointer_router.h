@@ -7,6 +7,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/core/ref.h"
 #include "engine/ui/input_record.h"
@@ -72,6 +73,11 @@ class PointerRouter {
   template <class T>
   T* topmostAt(Engine& e, glm::vec2 screen) const;
   void updateHover(Engine& e, glm::vec2 screen);
+  /// The objects that carry a button, an image, an input field or a scroll view,
+  /// in drawing order: picked out of every object again only once one of those
+  /// components was made or ended (PointerTargetMark), so a tap in a crowded
+  /// scene tests a few elements. Their activity, flags and rectangles are read live.
+  const std::vector<GameObject*>& pointerTargets(Engine& e) const;
 
   NativeSize nativeSize_;
   std::function<void(const InputRecord&)> listener_;
@@ -84,6 +90,9 @@ class PointerRouter {
   std::map<int, Ref<UIScrollView>> dragging_;
   Ref<UIButton> hovered_;
   Ref<UIInputField> focused_;
+  mutable std::vector<GameObject*> targets_;
+  mutable const Engine* targetsOf_ = nullptr;  // null: not picked yet
+  mutable uint64_t targetsAt_ = 0;
 };
 
 }  // namespace qv

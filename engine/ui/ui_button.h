@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/ui/pointer_target.h"
 
 namespace qv {
 
@@ -51,6 +52,9 @@ class UIButton : public Component {
   bool pressed_ = false;
   bool hovered_ = false;
   glm::vec2 pressedAt_{0.0f};
+
+ private:
+  PointerTargetMark pointerTarget_;  // made and ended with it: the pointer router notices
 };
 
 }  // namespace qv

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/component.h"
+#include "engine/ui/pointer_target.h"
 
 namespace qv {
 
@@ -21,6 +22,9 @@ class UIImage : public Component {
   /// Takes pointers: a touch on it stops here and goes to the nearest button at
   /// or above it, so a panel keeps touches from the buttons it covers.
   bool raycastTarget = true;
+
+ private:
+  PointerTargetMark pointerTarget_;  // made and ended with it: the pointer router notices
 };
 
 }  // namespace qv

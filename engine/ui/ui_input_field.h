@@ -8,6 +8,7 @@
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
+#include "engine/ui/pointer_target.h"
 
 namespace qv {
 
@@ -49,6 +50,9 @@ class UIInputField : public Component {
 
  private:
   bool focused_ = false;
+
+ private:
+  PointerTargetMark pointerTarget_;  // made and ended with it: the pointer router notices
 };
 
 /// A scrolling area: its content child moves under a fixed viewport; the back end
@@ -66,6 +70,9 @@ class UIScrollView : public Component {
   void scrollBy(glm::vec2 delta);
   /// 0..1 along each axis.
   glm::vec2 normalizedPosition() const;
+
+ private:
+  PointerTargetMark pointerTarget_;  // made and ended with it: the pointer router notices
 };
 
 }  // namespace qv

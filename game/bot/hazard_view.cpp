@@ -52,16 +52,11 @@ glm::vec2 pointOf(float cosA, float sinA) { return {-sinA, cosA}; }
 
 void HazardView::forget() { stamp_ += 2; }
 
-void HazardView::look(qv::Engine& e, double now, float dt, int hearts, glm::vec2 feet) {
-  hazards_.clear();
-  pickups_.clear();
-  const unsigned before = stamp_++;
-  float left = -1e9f, right = 1e9f, ceil = 1e9f, floor = -1e9f;
-  bool walls = false;
+void HazardView::pick(qv::Engine& e) {
+  picked_.clear();
   for (const auto& scene : e.scenes()) {
     for (const auto& owned : scene->objects()) {
-      qv::GameObject& o = *owned;
-      const std::string& tag = o.tag();
+      const std::string& tag = owned->tag();
       // Most objects carry none of these tags: tell by length and first letter first.
       const size_t n = tag.size();
       const char c0 = n ? tag[0] : 0;
@@ -69,23 +64,58 @@ void HazardView::look(qv::Engine& e, double now, float dt, int hearts, glm::vec2
                          (n == 4 && (c0 == 'l' || c0 == 'J' || c0 == 'C' || c0 == 't')) ||
                          (n == 8 && (c0 == 'I' || c0 == 'L')) || (n == 5 && (c0 == 's')) ||
                          (n == 9 && c0 == 'R');
-      if (!maybe || !usable(o)) continue;
-      if (tag == tag::Damage) {
+      if (!maybe) continue;
+      Role role;
+      if (tag == tag::Damage)
+        role = Role::Hazard;
+      else if (tag == "life" || tag == "ItemStar" || tag == "speed" || tag == "Jump" || tag == "time" ||
+               tag == "score")
+        role = Role::Pickup;
+      else if (tag == tag::RightWall)
+        role = Role::RightWall;
+      else if (tag == tag::LeftWall)
+        role = Role::LeftWall;
+      else if (tag == tag::Ceil)
+        role = Role::Ceil;
+      else if (tag == tag::Ground)
+        role = Role::Ground;
+      else
+        continue;
+      picked_.push_back({owned.get(), role});
+    }
+  }
+  pickedOf_ = &e;
+  pickedAt_ = qv::GameObject::rosterClock();
+}
+
+void HazardView::look(qv::Engine& e, double now, float dt, int hearts, glm::vec2 feet) {
+  hazards_.clear();
+  pickups_.clear();
+  const unsigned before = stamp_++;
+  float left = -1e9f, right = 1e9f, ceil = 1e9f, floor = -1e9f;
+  bool walls = false;
+  if (pickedOf_ != &e || pickedAt_ != qv::GameObject::rosterClock()) pick(e);
+  for (const Picked& p : picked_) {
+    qv::GameObject& o = *p.object;
+    if (!usable(o)) continue;
+    switch (p.role) {
+      case Role::Hazard:
         seeHazard(o, now, dt, before);
-      } else if (tag == "life" || tag == "ItemStar" || tag == "speed" || tag == "Jump" || tag == "time" ||
-                 tag == "score") {
-        pickups_.push_back({glm::vec2(o.transform().position()), value(tag, hearts)});
-      } else if (tag == tag::RightWall || tag == tag::LeftWall || tag == tag::Ceil || tag == tag::Ground) {
+        break;
+      case Role::Pickup:
+        pickups_.push_back({glm::vec2(o.transform().position()), value(o.tag(), hearts)});
+        break;
+      default: {
         auto& [shape, stamp] = parts_[&o];
         shape.track(o);
         stamp = stamp_;
         glm::vec2 c, h;
-        if (!extentOf(shape, c, h)) continue;
-        if (tag == tag::RightWall) right = std::min(right, c.x - h.x), walls = true;
-        if (tag == tag::LeftWall) left = std::max(left, c.x + h.x), walls = true;
-        if (tag == tag::Ceil) ceil = std::min(ceil, c.y - h.y);
+        if (!extentOf(shape, c, h)) break;
+        if (p.role == Role::RightWall) right = std::min(right, c.x - h.x), walls = true;
+        if (p.role == Role::LeftWall) left = std::max(left, c.x + h.x), walls = true;
+        if (p.role == Role::Ceil) ceil = std::min(ceil, c.y - h.y);
         // The ground under the feet (not a block or a fist beside or above them).
-        if (tag == tag::Ground && std::fabs(feet.x - c.x) <= h.x + 0.3f && c.y + h.y <= feet.y + 0.4f)
+        if (p.role == Role::Ground && std::fabs(feet.x - c.x) <= h.x + 0.3f && c.y + h.y <= feet.y + 0.4f)
           floor = std::max(floor, c.y + h.y);
       }
     }

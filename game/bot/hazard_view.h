@@ -8,6 +8,7 @@
 // shakes and then dashes at three times its speed the way it turned; a yellow
 // one bounces off the stage twice.
 #include <array>
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <unordered_map>
 #include <vector>
@@ -89,6 +90,18 @@ class HazardView {
     unsigned stamp = 0;
   };
   void seeHazard(qv::GameObject& o, double now, float dt, unsigned before, float weight = 1);
+  /// Picks the objects whose tags make them hazards, pickups or stage parts, in scene order.
+  void pick(qv::Engine& e);
+
+  enum class Role : unsigned char { Hazard, Pickup, RightWall, LeftWall, Ceil, Ground };
+  struct Picked {
+    qv::GameObject* object;
+    Role role;
+  };
+  // Tags change only with the roster (GameObject::rosterClock): picked again once it moves.
+  std::vector<Picked> picked_;
+  const qv::Engine* pickedOf_ = nullptr;
+  uint64_t pickedAt_ = 0;
 
   std::unordered_map<const qv::GameObject*, Seen> seen_;
   std::vector<Hazard> hazards_;

@@ -240,6 +240,59 @@ TEST_F(PhysicsContactTest, TriggerGapBetweenNonDynamicBodies) {
   }
 }
 
+// A trigger on a child body of its own, carried by a kinematic parent that the
+// step moves (an arrow's near-miss sensor): the child is set to its new place
+// every step and must meet a dynamic body (Box2D's pairs) and a kinematic one
+// (the trigger gap) wherever it passes, slow or fast, whichever way it goes.
+TEST_F(PhysicsContactTest, ACarriedChildTriggerMeetsWhatItPassesAtEverySpeed) {
+  struct Case {
+    glm::vec2 velocity;  // m/s; a step is 0.02 s
+  };
+  const Case cases[] = {{{2, 0}}, {{0, -6}}, {{-6, 0}}, {{15, 15}}, {{0, 30}}, {{-45, 0}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.velocity.x) + "," + std::to_string(c.velocity.y));
+    journal.clear();
+    Engine e(1);
+    const glm::vec2 dir = glm::normalize(c.velocity);
+    auto target = [&](const std::string& name, glm::vec2 at, BodyType2D type) {
+      e.spawn(
+          name,
+          [&](GameObject& o) {
+            auto& rb = o.addComponent<Rigidbody2D>();
+            rb.setBodyType(type);
+            rb.setGravityScale(0);
+            o.addComponent<BoxCollider2D>().setSize({0.5f, 0.5f});
+            o.addComponent<Listener>();
+          },
+          glm::vec3(at, 0));
+    };
+    target("ball", dir * 4.0f, BodyType2D::Dynamic);
+    target("block", dir * 8.0f, BodyType2D::Kinematic);
+    GameObject& carrier = e.spawn("carrier", [](GameObject& o) {
+      o.addComponent<Rigidbody2D>().setBodyType(BodyType2D::Kinematic);
+      GameObject& sensor = o.createChild("sensor");
+      sensor.addComponent<Rigidbody2D>().setBodyType(BodyType2D::Kinematic);
+      auto& box = sensor.addComponent<BoxCollider2D>();
+      box.setSize({0.5f, 0.5f});
+      box.setTrigger(true);
+      sensor.addComponent<Listener>();
+    });
+    carrier.getComponent<Rigidbody2D>()->setVelocity(c.velocity);
+    const float speed = glm::length(c.velocity);
+    const int frames = static_cast<int>(10.0f / (speed * kFrame)) + 2;
+    for (int i = 0; i < frames; ++i) e.frame(kFrame);
+    ASSERT_GT(glm::dot(glm::vec2(carrier.transform().position()), dir), 9.0f);
+    for (const std::string other : {"ball", "block"}) {
+      EXPECT_EQ(count("sensor TriggerEnter " + other), 1) << other;
+      EXPECT_EQ(count("sensor TriggerExit " + other), 1) << other;
+      // Boxes 0.5 m wide overlap over 1 m of the way straight on: one report a step.
+      if (c.velocity.x == 0 || c.velocity.y == 0)
+        EXPECT_NEAR(count("sensor TriggerStay " + other) + 1, 1.0f / (speed * kFrame), 1.01f) << other;
+    }
+    expectMatched();
+  }
+}
+
 // The overlap pass rules candidates out by their boxes before the exact test;
 // near touching, from every side and turned, what it reports must still be
 // exactly what b2TestOverlap says of the two shapes where they stand.

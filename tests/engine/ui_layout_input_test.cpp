@@ -182,6 +182,40 @@ TEST_F(UiFixture, WhatIsDrawnOverAButtonDecidesWhereATouchGoes) {
   }
 }
 
+TEST_F(UiFixture, ARouterThatTappedBeforeSeesWhatCameAndWentSince) {
+  // The router keeps the elements it found between taps: each change below must
+  // reach the very next tap of the same router.
+  PointerRouter router;
+  const glm::vec2 centre{150, 930};
+  auto tapReaches = [&] {
+    taps = 0;
+    router.pointerDown(engine, 1, centre);
+    router.pointerUp(engine, 1, centre);
+    engine.frame(0.016f);
+    return taps == 1;
+  };
+  auto panel = [](GameObject& o) {
+    auto& r = o.addComponent<RectTransform>();
+    r.setAnchors({0, 0});
+    r.anchoredPosition = {150, 150};
+    r.sizeDelta = {300, 300};
+  };
+  ASSERT_TRUE(tapReaches());
+  // A panel spawned over the button, without and then with a picture that takes pointers.
+  GameObject& cover = engine.spawn("Cover", panel);
+  cover.transform().setParent(&engine.find("Canvas")->transform(), false);
+  EXPECT_TRUE(tapReaches()) << "a bare panel";
+  cover.addComponent<UIImage>().raycastTarget = true;
+  EXPECT_FALSE(tapReaches()) << "a picture added to it";
+  engine.destroy(&cover);
+  engine.frame(0.016f);
+  EXPECT_TRUE(tapReaches()) << "the panel destroyed";
+  engine.destroy(&ui());
+  engine.frame(0.016f);
+  EXPECT_FALSE(tapReaches()) << "the button's component destroyed";
+  EXPECT_EQ(router.buttonAt(engine, centre), nullptr);
+}
+
 TEST(UiInputField, TypedAndComposedTextRespectsTheLimit) {
   Engine engine{1};
   engine.registerScene("f",
