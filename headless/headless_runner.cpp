@@ -252,12 +252,13 @@ bool runHeadless(const HeadlessOptions& opt, HeadlessResult& out, std::string& e
   out.playTime = WorldManager::PlayTime;
   out.objects = engine.objectCount();
   out.peakObjects = peak;
-  const RunRecord& ran = record ? *record : RunRecord{};
+  const RunRecord none;
+  const RunRecord& ran = record ? *record : none;
   out.arrowsSpawned = ran.arrowsSpawned;
   out.nearMisses = WorldManager::KamikaihiNum;
-  for (const RunRecord::Spawn& e : ran.events) out.events.push_back({e.name, e.at, e.until});
+  for (const RunRecord::Spawn& e : ran.events) out.events.push_back({std::string(e.name), e.at, e.until});
   for (const RunRecord::Hit& h : ran.hits)
-    out.hits.push_back({h.cause, h.event, h.at, h.lost, h.hearts, h.gameOver});
+    out.hits.push_back({std::string(h.cause), std::string(h.event), h.at, h.lost, h.hearts, h.gameOver});
   out.itemsSpawned = ran.itemsSpawned;
   out.itemsPicked = ran.itemsPicked;
   out.bonusSpawned = ran.bonusSpawned;

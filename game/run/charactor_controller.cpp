@@ -271,10 +271,19 @@ qv::Routine CharactorController::MutekiTime(float seconds) {
 namespace {
 // A hazard as the hit list names it: the spawned object it belongs to, and the
 // part that touched when that is another one.
-std::string hazardName(const qv::GameObject& o) {
+/// The hazard's template (and part), written into a buffer kept across hits.
+std::string_view hazardName(const qv::GameObject& o) {
+  static std::string name = [] {
+    std::string s;
+    s.reserve(256);
+    return s;
+  }();
   const qv::GameObject* root = &o;
   while (root->parentObject()) root = root->parentObject();
-  return root == &o ? o.name() : root->name() + "/" + o.name();
+  name.clear();
+  if (root != &o) name.append(root->name()).append("/");
+  name.append(o.name());
+  return name;
 }
 }  // namespace
 

@@ -4,9 +4,12 @@
 // the arrows, items and bonus objects put on the stage and what the bonuses
 // paid. The run scene owns its record (a RunRecordKeeper on its registry
 // object), so a run starts with a fresh one and none outlives its scene unless
-// a report holds it (share()).
+// a report holds it (share()). Names are kept once each in the record's own
+// pool and room is made up front, so a hit or a spawn in steady play allocates
+// nothing.
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -16,7 +19,7 @@
 
 struct RunRecord {
   struct Spawn {
-    std::string name;              // the event's class
+    std::string_view name;         // the event's class
     double at = 0;                 // run seconds (game time since the run scene started)
     qv::Ref<qv::GameObject> root;  // the spawned event
     bool director = false;         // the director's pick: it runs until it raises the end flag
@@ -24,11 +27,11 @@ struct RunRecord {
   };
   /// A lost heart, or a game over, and what caused it.
   struct Hit {
-    std::string cause;  // the hazard's template (and part), or how the run was left
-    std::string event;  // the events running then, joined by "+"; empty between events
-    double at = 0;      // run seconds
-    int lost = 1;       // hearts it took (none at zero hearts in a run that cannot be lost)
-    int hearts = 0;     // hearts left after it
+    std::string_view cause;  // the hazard's template (and part), or how the run was left
+    std::string_view event;  // the events running then, joined by "+"; empty between events
+    double at = 0;           // run seconds
+    int lost = 1;            // hearts it took (none at zero hearts in a run that cannot be lost)
+    int hearts = 0;          // hearts left after it
     bool gameOver = false;
   };
 
@@ -41,10 +44,18 @@ struct RunRecord {
   long bonusPaid = 0;                  // score paid by bonus objects
   double runStart = qv::Time::time();  // game time at the run scene's build
 
+  RunRecord() {
+    events.reserve(256);
+    hits.reserve(1024);
+    arena_.reserve(16384);
+    kept_.reserve(256);
+    scratch_.reserve(256);
+  }
+
   /// Run seconds now.
   double now() const { return qv::Time::time() - runStart; }
-  void record(const std::string& name, qv::GameObject* root, bool director) {
-    events.push_back({name, now(), root, director});
+  void record(std::string_view name, qv::GameObject* root, bool director) {
+    events.push_back({keep(name), now(), root, director});
   }
   /// The director's event raised the end flag.
   void directorEventEnded() {
@@ -64,15 +75,33 @@ struct RunRecord {
     }
   }
   /// The events running now, oldest first, joined by "+".
-  std::string running() {
+  std::string_view running() {
     noteEnds();
-    std::string out;
-    for (const Spawn& s : events)
-      if (s.until < 0) out += (out.empty() ? "" : "+") + s.name;
-    return out;
+    scratch_.clear();
+    for (const Spawn& s : events) {
+      if (s.until >= 0) continue;
+      if (!scratch_.empty()) scratch_ += '+';
+      scratch_ += s.name;
+    }
+    return keep(scratch_);
   }
-  void hit(std::string cause, int lost, int hearts, bool gameOver) {
-    hits.push_back({std::move(cause), running(), now(), lost, hearts, gameOver});
+  void hit(std::string_view cause, int lost, int hearts, bool gameOver) {
+    const std::string_view kept = keep(cause);
+    hits.push_back({kept, running(), now(), lost, hearts, gameOver});
+  }
+  /// `name`, kept in this record's pool: the same text is kept once.
+  std::string_view keep(std::string_view name) {
+    for (std::string_view n : kept_)
+      if (n == name) return n;
+    const char* at;
+    if (arena_.size() + name.size() <= arena_.capacity()) {
+      // Within its reserve the arena never moves, so earlier views stay good.
+      at = arena_.data() + arena_.size();
+      arena_.insert(arena_.end(), name.begin(), name.end());
+    } else {
+      at = overflow_.emplace_back(std::make_unique<std::string>(name))->data();
+    }
+    return kept_.emplace_back(at, name.size());
   }
 
   /// The record of the run scene built last, while its scene (or a report) holds
@@ -96,6 +125,10 @@ struct RunRecord {
   }
 
  private:
+  std::vector<char> arena_;                             // kept texts, back to back
+  std::vector<std::string_view> kept_;                  // each kept text once
+  std::vector<std::unique_ptr<std::string>> overflow_;  // texts past the arena's reserve
+  std::string scratch_;                                 // running()'s join, reused
   static RunRecord& noRun() {
     static RunRecord none;
     return none;
