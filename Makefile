@@ -60,12 +60,12 @@ lint: deps $(BUILD)/build.ninja
 # Everything, in two stages of TEST_LANES phases at a time (each phase's output is
 # printed whole when it ends): first the trees, the web libraries and the style
 # checks, then the suites, so that no timed test shares the cores with a compiler.
-# WEB_AFTER=build keeps the page's build, which reads the desktop tree's assets,
-# from running ninja in that tree beside `build`.
+# The longest phases are named first. WEB_AFTER=build keeps the page's build, which
+# reads the desktop tree's assets, from running ninja in that tree beside `build`.
 TEST_MAKE := $(MAKE) --no-print-directory -j $(TEST_LANES) --output-sync=target WEB_AFTER=build
 test: deps
 	$(TEST_MAKE) build web-libs build-asan web lint
-	$(TEST_MAKE) test-asan-game test-asan-server test-memcheck test-asan-engine test-asan-fuzz test-web test-ctest
+	$(TEST_MAKE) test-ctest test-asan-game test-asan-server test-web test-asan-engine test-asan-fuzz test-memcheck
 
 # The server suites also run on PostgreSQL: a throwaway cluster lives for the run.
 test-ctest: build
