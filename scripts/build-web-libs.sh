@@ -14,7 +14,8 @@ mkdir -p "$prefix" "$src_root" "$stamps"
 # Debian's emscripten runs its JavaScript tools with a node that does not search
 # Debian's own module folder.
 export NODE_PATH=/usr/share/nodejs
-emcc_version="$(emcc --version | head -1)"
+# (sed reads to the end: emcc fails with a broken pipe when its reader stops early)
+emcc_version="$(emcc --version | sed -n 1p)"
 
 # The candidate source version of a Debian source package.
 src_version() {
