@@ -19,7 +19,7 @@ emcc_version="$(emcc --version | sed -n 1p)"
 
 # The candidate source version of a Debian source package.
 src_version() {
-  apt-cache showsrc --only-source "$1" | awk '/^Version:/ {print $2; exit}'
+  apt-cache showsrc --only-source "$1" | awk '/^Version:/ && !v {v = $2} END {print v}'
 }
 
 # Unpacks a source package once per version; prints the unpacked folder.
