@@ -8,21 +8,25 @@ WEB_PREFIX ?= $(HOME)/.cache/quiver-web
 WEB_ENV    := NODE_PATH=/usr/share/nodejs
 JOBS       ?= $(shell nproc)
 CMAKE_GEN  := -G Ninja
+# `make test` runs its phases two at a time: one that leaves cores idle (a configure
+# script's checks one by one, a single test process, valgrind) beside one that fills them.
+TEST_LANES ?= 2
 
-.PHONY: all deps build build-asan test test-asan test-memcheck lint play bench bench-server fuzz clean web web-libs play-web test-web
+.PHONY: all deps build build-asan test test-asan test-asan-engine test-asan-game test-asan-server test-asan-fuzz \
+  test-ctest test-memcheck lint play bench bench-server fuzz clean web web-libs play-web test-web
 
 all: build
 
 deps:
 	@bash scripts/install-deps.sh
 
-$(BUILD)/build.ninja:
+$(BUILD)/build.ninja: | deps
 	cmake -S . -B $(BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 build: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
 
-$(ASAN_BUILD)/build.ninja:
+$(ASAN_BUILD)/build.ninja: | deps
 	cmake -S . -B $(ASAN_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DQUIVER_SANITIZE=ON -DQUIVER_FUZZ=ON
 
 # The engine's mechanisms and the server (which reads outside input) run under
@@ -32,11 +36,16 @@ build-asan: deps $(ASAN_BUILD)/build.ninja
 	cmake -S . -B $(ASAN_BUILD) -DQUIVER_FUZZ=ON >/dev/null
 	cmake --build $(ASAN_BUILD) -j $(JOBS) --target engine_tests game_tests server_tests quiver-server fuzz_targets
 
-test-asan: build-asan
-	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 $(ASAN_BUILD)/tests/engine_tests --gtest_brief=1
-	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 $(ASAN_BUILD)/tests/game_tests --gtest_brief=1
-	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 bash scripts/with-postgres.sh \
-	  $(ASAN_BUILD)/tests/server_tests --gtest_brief=1
+# Each suite is a target of its own, so that make -j runs them side by side.
+ASAN_ENV := ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1
+test-asan: test-asan-engine test-asan-game test-asan-server test-asan-fuzz
+test-asan-engine: build-asan
+	$(ASAN_ENV) $(ASAN_BUILD)/tests/engine_tests --gtest_brief=1
+test-asan-game: build-asan
+	$(ASAN_ENV) $(ASAN_BUILD)/tests/game_tests --gtest_brief=1
+test-asan-server: build-asan
+	$(ASAN_ENV) bash scripts/with-postgres.sh $(ASAN_BUILD)/tests/server_tests --gtest_brief=1
+test-asan-fuzz: build-asan
 	bash scripts/fuzz-corpus.sh $(ASAN_BUILD)
 
 # A short headless session under valgrind: uninitialised reads fail the build.
@@ -48,22 +57,32 @@ lint: deps $(BUILD)/build.ninja
 	bash scripts/check-format.sh
 	JOBS=$(JOBS) bash scripts/check-naming.sh $(BUILD)
 
+# Everything, in two stages of TEST_LANES phases at a time (each phase's output is
+# printed whole when it ends): first the trees, the web libraries and the style
+# checks, then the suites, so that no timed test shares the cores with a compiler.
+# The longest phases are named first. WEB_AFTER=build keeps the page's build, which
+# reads the desktop tree's assets, from running ninja in that tree beside `build`.
+TEST_MAKE := $(MAKE) --no-print-directory -j $(TEST_LANES) --output-sync=target WEB_AFTER=build
+test: deps
+	$(TEST_MAKE) build web-libs build-asan web lint
+	$(TEST_MAKE) test-ctest test-asan-game test-asan-server test-web test-asan-engine test-asan-fuzz test-memcheck
+
 # The server suites also run on PostgreSQL: a throwaway cluster lives for the run.
-test: build test-asan lint test-web
+test-ctest: build
 	bash scripts/with-postgres.sh ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
-	bash scripts/memcheck.sh $(BUILD)/app/quiver
 
 # The browser build: build-web/page is the page (index.html and the game's files).
 # Its pictures and sounds come from the desktop build's assets.
 web-libs: deps
 	QUIVER_WEB_PREFIX=$(WEB_PREFIX) JOBS=$(JOBS) bash scripts/build-web-libs.sh
 
-$(WEB_BUILD)/build.ninja:
+# Its configure finds the web libraries, so they come first.
+$(WEB_BUILD)/build.ninja: | web-libs
 	$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release \
 	  "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" -DQUIVER_WEB_PREFIX=$(WEB_PREFIX) \
 	  -DQUIVER_WEB_ASSETS_FROM=$(CURDIR)/$(BUILD)/assets >/dev/null
 
-web: web-libs $(BUILD)/build.ninja $(WEB_BUILD)/build.ninja
+web: web-libs $(BUILD)/build.ninja $(WEB_BUILD)/build.ninja | $(WEB_AFTER)
 	cmake --build $(BUILD) -j $(JOBS) --target quiver_assets
 	$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
 

@@ -14,11 +14,12 @@ mkdir -p "$prefix" "$src_root" "$stamps"
 # Debian's emscripten runs its JavaScript tools with a node that does not search
 # Debian's own module folder.
 export NODE_PATH=/usr/share/nodejs
-emcc_version="$(emcc --version | head -1)"
+# (sed reads to the end: emcc fails with a broken pipe when its reader stops early)
+emcc_version="$(emcc --version | sed -n 1p)"
 
 # The candidate source version of a Debian source package.
 src_version() {
-  apt-cache showsrc --only-source "$1" | awk '/^Version:/ {print $2; exit}'
+  apt-cache showsrc --only-source "$1" | awk '/^Version:/ && !v {v = $2} END {print v}'
 }
 
 # Unpacks a source package once per version; prints the unpacked folder.
@@ -103,7 +104,8 @@ build_box2d() {
   cmake_lib "$1" -DBOX2D_BUILD_UNIT_TESTS=OFF -DBOX2D_BUILD_TESTBED=OFF -DBOX2D_BUILD_DOCS=OFF
 }
 build_googletest() {
-  cmake_lib "$1" -Dgtest_disable_pthreads=ON -DBUILD_GMOCK=ON -DCMAKE_CXX_FLAGS=-fexceptions
+  # The browser suites use GoogleTest alone; GoogleMock would only be compiled.
+  cmake_lib "$1" -Dgtest_disable_pthreads=ON -DBUILD_GMOCK=OFF -DCMAKE_CXX_FLAGS=-fexceptions
 }
 build_sqlite3() {
   # The amalgamation is generated natively (it needs tclsh), then compiled once.
@@ -148,6 +150,14 @@ for entry in freetype:freetype box2d:box2d sqlite3:sqlite3 googletest:googletest
   build_one "$entry" || { kill "$sdl" 2>/dev/null; exit 1; }
 done
 wait "$sdl" || exit 1
+# SDL2's own libraries need only SDL2 (and freetype): their configures run side by side.
+pids=()
 for entry in SDL2_image:libsdl2-image SDL2_ttf:libsdl2-ttf SDL2_mixer:libsdl2-mixer; do
-  build_one "$entry" || exit 1
+  build_one "$entry" &
+  pids+=($!)
 done
+status=0
+for pid in "${pids[@]}"; do
+  wait "$pid" || status=1
+done
+exit $status

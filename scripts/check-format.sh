@@ -11,12 +11,14 @@ else
   mapfile -t files < <(find engine common game headless app server tests bench fuzz -name '*.cpp' -o -name '*.h' 2>/dev/null)
 fi
 
+# One clang-format per file batch, on every core.
+jobs=${JOBS:-$(nproc)}
 if [ "${1:-}" = "--fix" ]; then
-  printf '%s\0' "${files[@]}" | xargs -0 clang-format -i
+  printf '%s\0' "${files[@]}" | xargs -0 -P "$jobs" -n 32 clang-format -i
   echo "check-format: formatted ${#files[@]} files"
   exit 0
 fi
-if out=$(printf '%s\0' "${files[@]}" | xargs -0 clang-format --dry-run -Werror 2>&1); then
+if out=$(printf '%s\0' "${files[@]}" | xargs -0 -P "$jobs" -n 32 clang-format --dry-run -Werror 2>&1); then
   echo "check-format: ok (${#files[@]} files)"
   exit 0
 fi

@@ -32,7 +32,8 @@ done
 # The browser build's libraries are built from Debian's source packages: the
 # same suites as the binary packages, as deb-src.
 need_sources=0
-if ! apt-cache showsrc --only-source libsdl2 2>/dev/null | grep -q '^Version:'; then
+# (grep reads to the end: with -q it could stop apt-cache early, and pipefail would count that)
+if ! apt-cache showsrc --only-source libsdl2 2>/dev/null | grep '^Version:' >/dev/null; then
   need_sources=1
 fi
 
