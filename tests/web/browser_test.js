@@ -291,10 +291,14 @@ async function main() {
 
   // 3. Results -> title, where the best now shows.
   await until(game, startButton, title, 30, "back to the title", () => game.tap(at.toTitle));
-  await sleep(500);
-  const best = await grab(game.page, bestPanel);
+  // A loaded machine may draw the title a few frames before its records: wait for them.
+  let best = await grab(game.page, bestPanel);
+  for (const end = Date.now() + 15000; changed(best, noBest) < 0.03 && Date.now() < end;) {
+    await sleep(400);
+    best = await grab(game.page, bestPanel);
+  }
   await game.shot("title-after-run");
-  if (changed(best, noBest) < 0.03) fail("the title's best did not change after the run");
+  if (changed(best, noBest) < 0.03) fail("the title's best did not change within 15 s of the title's return");
 
   // 4. A browser restart on the same profile keeps the records.
   await sleep(1500);  // the last save's copy to IndexedDB
