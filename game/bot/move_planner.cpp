@@ -56,6 +56,13 @@ inline void grow(glm::vec2& lo, glm::vec2& hi, glm::vec2 q) {
 constexpr float kSlack = 1e-3f;
 constexpr float kPickupSlack = 0.8f + kSlack;  // a pickup this near a step is taken
 
+/// A float's bits, compared exactly (memcpy: the browser build's library has no bit_cast).
+std::uint32_t bitsOf(float f) {
+  std::uint32_t u;
+  std::memcpy(&u, &f, sizeof u);
+  return u;
+}
+
 }  // namespace
 
 float gapBetween(const Pose& p, glm::vec2 half, glm::vec2 centre, glm::vec2 boxHalf) {
@@ -90,45 +97,56 @@ bool MovePlanner::run(const Body& b, Motion& m, const Action& a, int from, int t
     wy = kJumpSpeed;
     grounded = false;
   }
-  for (int k = from; k < to; ++k) {
-    if (dir != 0) {
-      wx = std::clamp(wx + drive, -kTopSpeed, kTopSpeed);
-    } else if (grounded || onCeil) {
-      wx = std::fabs(wx) <= slow ? 0 : wx - std::copysign(slow, wx);
+  int lowAt = low;
+  // One loop per way of keeping the box, chosen once: no test of it per step.
+  enum BoxUse { kNoBox, kFreshBox, kGrowBox };
+  const auto steps = [&]<BoxUse use>() {
+    for (int k = from; k < to; ++k) {
+      if (dir != 0) {
+        wx = std::clamp(wx + drive, -kTopSpeed, kTopSpeed);
+      } else if (grounded || onCeil) {
+        wx = std::fabs(wx) <= slow ? 0 : wx - std::copysign(slow, wx);
+      }
+      downCounts |= onCeil || !grounded;
+      // On the ceiling gravity pulls up, until down lets go of it.
+      const float g = onCeil ? (down ? kGravity : -kGravity) : down && !grounded ? kFastFall : kGravity;
+      wy = std::max(kFallCap, wy - g * kStep);
+      if (onCeil && down) onCeil = false;
+      qx += wx * kStep;
+      qy += wy * kStep;
+      const bool overFloor = qx > overLeft && qx < overRight;
+      if (qy <= floorY && wy <= 0 && overFloor && fromAbove) {
+        qy = floorY;
+        wy = 0;
+        grounded = true;
+      } else if (qy > landed) {
+        grounded = false;
+      }
+      qx = std::clamp(qx, minX, maxX);
+      if (qy + kHeight > ceil) {
+        // A jump that reaches the ceiling sticks to it.
+        qy = ceil - kHeight;
+        wy = std::min(wy, 0.0f);
+        onCeil = !down;
+        downCounts = true;
+      }
+      out[k] = glm::vec2(qx, qy);
+      if (qy < -4.9f && lowAt == kSteps) lowAt = k;
+      if constexpr (use == kFreshBox) {
+        boxLo[k] = boxHi[k] = out[k];
+      } else if constexpr (use == kGrowBox) {
+        boxLo[k] = {std::min(boxLo[k].x, qx), std::min(boxLo[k].y, qy)};
+        boxHi[k] = {std::max(boxHi[k].x, qx), std::max(boxHi[k].y, qy)};
+      }
     }
-    downCounts |= onCeil || !grounded;
-    // On the ceiling gravity pulls up, until down lets go of it.
-    const float g = onCeil ? (down ? kGravity : -kGravity) : down && !grounded ? kFastFall : kGravity;
-    wy = std::max(kFallCap, wy - g * kStep);
-    if (onCeil && down) onCeil = false;
-    qx += wx * kStep;
-    qy += wy * kStep;
-    const bool overFloor = qx > overLeft && qx < overRight;
-    if (qy <= floorY && wy <= 0 && overFloor && fromAbove) {
-      qy = floorY;
-      wy = 0;
-      grounded = true;
-    } else if (qy > landed) {
-      grounded = false;
-    }
-    qx = std::clamp(qx, minX, maxX);
-    if (qy + kHeight > ceil) {
-      // A jump that reaches the ceiling sticks to it.
-      qy = ceil - kHeight;
-      wy = std::min(wy, 0.0f);
-      onCeil = !down;
-      downCounts = true;
-    }
-    out[k] = glm::vec2(qx, qy);
-    if (qy < -4.9f && low == kSteps) low = k;
-    if (!boxLo) continue;
-    if (fresh) {
-      boxLo[k] = boxHi[k] = out[k];
-    } else {
-      boxLo[k] = {std::min(boxLo[k].x, qx), std::min(boxLo[k].y, qy)};
-      boxHi[k] = {std::max(boxHi[k].x, qx), std::max(boxHi[k].y, qy)};
-    }
-  }
+  };
+  if (!boxLo)
+    steps.template operator()<kNoBox>();
+  else if (fresh)
+    steps.template operator()<kFreshBox>();
+  else
+    steps.template operator()<kGrowBox>();
+  low = lowAt;
   m = Motion{{qx, qy}, {wx, wy}, grounded, onCeil, dir};
   return downCounts;
 }
@@ -185,8 +203,12 @@ float MovePlanner::dangerOf(const glm::vec2* path, const Body& b, const HazardVi
   if (low || press < 0) {
     for (int k = from; k < to && danger <= limit; ++k) step(k);
   } else {
-    for (int k : busy_[press])
-      if (k >= from && k < to && danger <= limit) step(k);
+    // busy_ runs in step order, and a danger past the limit stays past it.
+    for (int k : busy_[press]) {
+      if (k < from) continue;
+      if (k >= to || danger > limit) break;
+      step(k);
+    }
   }
   return danger;
 }
@@ -196,17 +218,6 @@ void MovePlanner::pose(const HazardView& view, int i) {
   view.predictSteps(h, kStep, kSteps, &poses_[i * kSteps]);
   posed_[i] = 1;
 }
-
-namespace {
-
-/// A float's bits, compared exactly (memcpy: the browser build's library has no bit_cast).
-std::uint32_t bitsOf(float f) {
-  std::uint32_t u;
-  std::memcpy(&u, &f, sizeof u);
-  return u;
-}
-
-}  // namespace
 
 void MovePlanner::walk(const Body& b, const StageBox& stage) {
   // The same start as last frame (standing still, say) walks the same paths.
