@@ -330,29 +330,35 @@ Choice MovePlanner::plan(const Body& b, const HazardView& view) {
 
   // Per step, the hazards near the box around every path, and of those the ones
   // near the paths of each first press: the others are passed over by all of them.
-  const auto near = [&](int i, int k, glm::vec2 lo, glm::vec2 hi, float margin) {
-    const glm::vec2 c = poses_[i * kSteps + k].centre;
-    lo.y += b.centreUp;
-    hi.y += b.centreUp;
-    const float awayX = std::max(lo.x - c.x, c.x - hi.x), awayY = std::max(lo.y - c.y, c.y - hi.y);
-    return awayX - b.half.x - hz[i].radius < margin && awayY - b.half.y - hz[i].radius < margin;
+  // (Each hazard's reach is summed once per step; the rounding that moves is far
+  // inside kSlack, which dangerOf's own test does not have.)
+  const auto away = [](glm::vec2 c, glm::vec2 lo, glm::vec2 hi) {
+    return glm::vec2(std::max(lo.x - c.x, c.x - hi.x), std::max(lo.y - c.y, c.y - hi.y));
   };
-  for (int f = 0; f < kActionCount; ++f) busy_[f].clear();
+  const glm::vec2 lift(0, b.centreUp);
+  int presses[kActionCount], pressCount = 0;
+  for (int f = 0; f < kActionCount; ++f) {
+    busy_[f].clear();
+    if (firstOf_[pathOf_[f][0]] == f) presses[pressCount++] = f;
+  }
   for (int k = 0; k < kSteps; ++k) {
     const float t = (k + 1) * kStep;
     const float margin = kNearAtOnce + kNearLater * t / kHorizon + kSlack;
-    nearAll_.clear();
-    for (int i : relevant_[k])
-      if (near(i, k, allLo_[k], allHi_[k], margin)) nearAll_.push_back(i);
     for (int f = 0; f < kActionCount; ++f) near_[f][k].clear();
-    if (nearAll_.empty()) continue;
-    for (int f = 0; f < kActionCount; ++f) {
-      std::vector<int>& list = near_[f][k];
-      if (firstOf_[pathOf_[f][0]] != f) continue;
-      for (int i : nearAll_)
-        if (near(i, k, pressLo_[f][k], pressHi_[f][k], margin)) list.push_back(i);
-      if (!list.empty()) busy_[f].push_back(k);
+    const glm::vec2 allLo = allLo_[k] + lift, allHi = allHi_[k] + lift;
+    for (int i : relevant_[k]) {
+      const glm::vec2 c = poses_[i * kSteps + k].centre;
+      const glm::vec2 reach = b.half + glm::vec2(hz[i].radius + margin);
+      const glm::vec2 d = away(c, allLo, allHi);
+      if (!(d.x < reach.x && d.y < reach.y)) continue;
+      for (int n = 0; n < pressCount; ++n) {
+        const int f = presses[n];
+        const glm::vec2 e = away(c, pressLo_[f][k] + lift, pressHi_[f][k] + lift);
+        if (e.x < reach.x && e.y < reach.y) near_[f][k].push_back(i);
+      }
     }
+    for (int n = 0; n < pressCount; ++n)
+      if (!near_[presses[n]][k].empty()) busy_[presses[n]].push_back(k);
   }
 
   // The danger of each first press's steps, then of each path's rest after them.
