@@ -63,9 +63,9 @@ std::uint32_t bitsOf(float f) {
   return u;
 }
 
-}  // namespace
-
-float gapBetween(const Pose& p, glm::vec2 half, glm::vec2 centre, glm::vec2 boxHalf) {
+// gapBetween's sums, inlined into dangerOf, which runs them for every near hazard at every step.
+inline __attribute__((always_inline)) float gapOf(const Pose& p, glm::vec2 half, glm::vec2 centre,
+                                                  glm::vec2 boxHalf) {
   const glm::vec2 d = p.centre - centre;
   const glm::vec2 u{p.cosA, p.sinA}, v{-p.sinA, p.cosA};
   // The world axes.
@@ -77,6 +77,12 @@ float gapBetween(const Pose& p, glm::vec2 half, glm::vec2 centre, glm::vec2 boxH
   gap = std::max(
       gap, std::fabs(glm::dot(d, v)) - half.y - (boxHalf.x * std::fabs(v.x) + boxHalf.y * std::fabs(v.y)));
   return gap;
+}
+
+}  // namespace
+
+float gapBetween(const Pose& p, glm::vec2 half, glm::vec2 centre, glm::vec2 boxHalf) {
+  return gapOf(p, half, centre, boxHalf);
 }
 
 bool MovePlanner::run(const Body& b, Motion& m, const Action& a, int from, int to, const StageBox& stage,
@@ -187,7 +193,7 @@ float MovePlanner::dangerOf(const glm::vec2* path, const Body& b, const HazardVi
       if (std::fabs(pose.centre.x - centre.x) - half.x - h.radius >= margin ||
           std::fabs(pose.centre.y - centre.y) - half.y - h.radius >= margin)
         continue;
-      const float g = gapBetween(pose, h.half, centre, half);
+      const float g = gapOf(pose, h.half, centre, half);
       if (g >= margin) continue;
       if (g < 0) {
         danger += kHit * weight * h.weight;
