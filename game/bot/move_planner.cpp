@@ -89,7 +89,6 @@ bool MovePlanner::run(const Body& b, Motion& m, const Action& a, int from, int t
                       glm::vec2* out, int& low, glm::vec2* boxLo, glm::vec2* boxHi, bool fresh) const {
   // Held in locals: the stores to `out` would otherwise reload them every step.
   const int dir = a.dir;
-  const bool down = a.down;
   const float floorY = b.floorY, landed = floorY + 0.01f, ceil = stage.ceil;
   const bool fromAbove = b.feet.y >= floorY - 0.05f;
   const float overLeft = stage.left - kSolidHalfWidth, overRight = stage.right + kSolidHalfWidth;
@@ -104,11 +103,12 @@ bool MovePlanner::run(const Body& b, Motion& m, const Action& a, int from, int t
     grounded = false;
   }
   int lowAt = low;
-  // One loop per way of keeping the box, chosen once: no test of it per step.
+  // One loop per way of keeping the box and per press held, chosen once: no
+  // test of them per step.
   enum BoxUse { kNoBox, kFreshBox, kGrowBox };
-  const auto steps = [&]<BoxUse use>() {
+  const auto steps = [&]<BoxUse use, bool driven, bool down>() {
     for (int k = from; k < to; ++k) {
-      if (dir != 0) {
+      if (driven) {
         wx = std::clamp(wx + drive, -kTopSpeed, kTopSpeed);
       } else if (grounded || onCeil) {
         wx = std::fabs(wx) <= slow ? 0 : wx - std::copysign(slow, wx);
@@ -146,12 +146,22 @@ bool MovePlanner::run(const Body& b, Motion& m, const Action& a, int from, int t
       }
     }
   };
+  const auto held = [&]<BoxUse use>() {
+    if (dir != 0 && !a.down)
+      steps.template operator()<use, true, false>();
+    else if (dir != 0)
+      steps.template operator()<use, true, true>();
+    else if (!a.down)
+      steps.template operator()<use, false, false>();
+    else
+      steps.template operator()<use, false, true>();
+  };
   if (!boxLo)
-    steps.template operator()<kNoBox>();
+    held.template operator()<kNoBox>();
   else if (fresh)
-    steps.template operator()<kFreshBox>();
+    held.template operator()<kFreshBox>();
   else
-    steps.template operator()<kGrowBox>();
+    held.template operator()<kGrowBox>();
   low = lowAt;
   m = Motion{{qx, qy}, {wx, wy}, grounded, onCeil, dir};
   return downCounts;
