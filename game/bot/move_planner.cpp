@@ -360,7 +360,8 @@ Choice MovePlanner::plan(const Body& b, const HazardView& view) {
   for (int k = 0; k < kSteps; ++k) {
     const float t = (k + 1) * kStep;
     const float margin = kNearAtOnce + kNearLater * t / kHorizon + kSlack;
-    for (int f = 0; f < kActionCount; ++f) near_[f][k].clear();
+    for (int n = 0; n < pressCount; ++n) near_[presses[n]][k].clear();
+    unsigned busy = 0;  // bit f: press f has a hazard near
     const glm::vec2 allLo = allLo_[k] + lift, allHi = allHi_[k] + lift;
     for (int i : relevant_[k]) {
       const glm::vec2 c = poses_[i * kSteps + k].centre;
@@ -370,11 +371,13 @@ Choice MovePlanner::plan(const Body& b, const HazardView& view) {
       for (int n = 0; n < pressCount; ++n) {
         const int f = presses[n];
         const glm::vec2 e = away(c, pressLo_[f][k] + lift, pressHi_[f][k] + lift);
-        if (e.x < reach.x && e.y < reach.y) near_[f][k].push_back(i);
+        if (e.x < reach.x && e.y < reach.y) {
+          near_[f][k].push_back(i);
+          busy |= 1u << f;
+        }
       }
     }
-    for (int n = 0; n < pressCount; ++n)
-      if (!near_[presses[n]][k].empty()) busy_[presses[n]].push_back(k);
+    for (; busy; busy &= busy - 1) busy_[__builtin_ctz(busy)].push_back(k);
   }
 
   // The danger of each first press's steps, then of each path's rest after them.
