@@ -188,14 +188,15 @@ float MovePlanner::dangerOf(const glm::vec2* path, const Body& b, const HazardVi
   const float up = b.centreUp;
   touched_.clear();
   float danger = 0;
-  const auto step = [&](int k) {
+  // Listed: press's near hazards at each step; else every hazard (a spot's path).
+  const auto step = [&]<bool listed>(int k) {
     const auto [weight, margin] = kWeigh[k];
     const glm::vec2 centre = path[k] + glm::vec2(0, up);
     if (path[k].y < -4.9f) danger += kLeftStage * weight;
-    const int* list = press < 0 ? nullptr : near_[press][k].data();
-    const int count = press < 0 ? all : static_cast<int>(near_[press][k].size());
+    const int* list = listed ? near_[press][k].data() : nullptr;
+    const int count = listed ? static_cast<int>(near_[press][k].size()) : all;
     for (int n = 0; n < count; ++n) {
-      const int i = list ? list[n] : n;
+      const int i = listed ? list[n] : n;
       if (hit[i] == stamp) continue;
       // Far apart on a world axis even counting the box's whole reach: no need to look closer.
       const Pose& pose = poses[i * kSteps + k];
@@ -216,14 +217,16 @@ float MovePlanner::dangerOf(const glm::vec2* path, const Body& b, const HazardVi
     }
   };
   // Steps with no hazard near and the stage under the feet add nothing.
-  if (low || press < 0) {
-    for (int k = from; k < to && danger <= limit; ++k) step(k);
+  if (press < 0) {
+    for (int k = from; k < to && danger <= limit; ++k) step.template operator()<false>(k);
+  } else if (low) {
+    for (int k = from; k < to && danger <= limit; ++k) step.template operator()<true>(k);
   } else {
     // busy_ runs in step order, and a danger past the limit stays past it.
     for (int k : busy_[press]) {
       if (k < from) continue;
       if (k >= to || danger > limit) break;
-      step(k);
+      step.template operator()<true>(k);
     }
   }
   return danger;
