@@ -120,8 +120,8 @@ bool MovePlanner::run(const Body& b, Motion& m, const Action& a, int from, int t
       if (onCeil && down) onCeil = false;
       qx += wx * kStep;
       qy += wy * kStep;
-      const bool overFloor = qx > overLeft && qx < overRight;
-      if (qy <= floorY && wy <= 0 && overFloor && fromAbove) {
+      // (The cheap tests first: most steps are in the air or well above the floor.)
+      if (qy <= floorY && wy <= 0 && fromAbove && qx > overLeft && qx < overRight) {
         qy = floorY;
         wy = 0;
         grounded = true;
