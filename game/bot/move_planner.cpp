@@ -325,6 +325,8 @@ Choice MovePlanner::plan(const Body& b, const HazardView& view) {
   // One whose whole reach a second ahead stays out of that is not followed.
   for (auto& r : relevant_) r.clear();
   const float lowY = std::min(b.feet.y, b.floorY) - 1, highY = b.feet.y + b.centreUp + 2.6f;
+  float runReach[kSteps];  // how far the body can run by each step, and its half width: summed once
+  for (int k = 0; k < kSteps; ++k) runReach[k] = kTopSpeed * ((k + 1) * kStep) + b.half.x;
   for (int i = 0; i < n; ++i) {
     const float radius = hz[i].radius;
     glm::vec2 lo, hi;
@@ -335,9 +337,8 @@ Choice MovePlanner::plan(const Body& b, const HazardView& view) {
       continue;
     pose(view, i);
     for (int k = 0; k < kSteps; ++k) {
-      const float t = (k + 1) * kStep;
       const Pose& p = poses_[i * kSteps + k];
-      const float reachX = kTopSpeed * t + b.half.x + radius + kNearAtOnce + kNearLater;
+      const float reachX = runReach[k] + radius + kNearAtOnce + kNearLater;
       if (std::fabs(p.centre.x - b.feet.x) > reachX) continue;
       if (p.centre.y + radius < lowY || p.centre.y - radius > highY) continue;
       relevant_[k].push_back(i);
