@@ -194,7 +194,9 @@ void HazardView::seeHazard(qv::GameObject& o, double now, float dt, unsigned bef
   hazards_.push_back(h);
 }
 
-Pose HazardView::predict(const Hazard& h, float t) const {
+// Inlined into both callers: predictSteps runs it for every step of every near
+// hazard, and a call per step cost more than its sums.
+inline __attribute__((always_inline)) Pose HazardView::placeAt(const Hazard& h, float t) const {
   Pose p{h.centre, h.cosA, h.sinA};
   if (h.waitLeft > 0) {
     if (t <= h.waitLeft) return p;
@@ -227,8 +229,10 @@ Pose HazardView::predict(const Hazard& h, float t) const {
   return p;
 }
 
+Pose HazardView::predict(const Hazard& h, float t) const { return placeAt(h, t); }
+
 void HazardView::predictSteps(const Hazard& h, float step, int steps, Pose* out) const {
-  for (int k = 0; k < steps; ++k) out[k] = predict(h, (k + 1) * step);
+  for (int k = 0; k < steps; ++k) out[k] = placeAt(h, (k + 1) * step);
 }
 
 void HazardView::reach(const Hazard& h, float horizon, glm::vec2& lo, glm::vec2& hi) const {

@@ -90,6 +90,7 @@ class HazardView {
     unsigned stamp = 0;
   };
   void seeHazard(qv::GameObject& o, double now, float dt, unsigned before, float weight = 1);
+  Pose placeAt(const Hazard& h, float t) const;  // predict(), inlined where it runs per step
   /// Picks the objects whose tags make them hazards, pickups or stage parts, in scene order.
   void pick(qv::Engine& e);
 

@@ -56,9 +56,16 @@ inline void grow(glm::vec2& lo, glm::vec2& hi, glm::vec2 q) {
 constexpr float kSlack = 1e-3f;
 constexpr float kPickupSlack = 0.8f + kSlack;  // a pickup this near a step is taken
 
-}  // namespace
+/// A float's bits, compared exactly (memcpy: the browser build's library has no bit_cast).
+std::uint32_t bitsOf(float f) {
+  std::uint32_t u;
+  std::memcpy(&u, &f, sizeof u);
+  return u;
+}
 
-float gapBetween(const Pose& p, glm::vec2 half, glm::vec2 centre, glm::vec2 boxHalf) {
+// gapBetween's sums, inlined into dangerOf, which runs them for every near hazard at every step.
+inline __attribute__((always_inline)) float gapOf(const Pose& p, glm::vec2 half, glm::vec2 centre,
+                                                  glm::vec2 boxHalf) {
   const glm::vec2 d = p.centre - centre;
   const glm::vec2 u{p.cosA, p.sinA}, v{-p.sinA, p.cosA};
   // The world axes.
@@ -72,11 +79,16 @@ float gapBetween(const Pose& p, glm::vec2 half, glm::vec2 centre, glm::vec2 boxH
   return gap;
 }
 
+}  // namespace
+
+float gapBetween(const Pose& p, glm::vec2 half, glm::vec2 centre, glm::vec2 boxHalf) {
+  return gapOf(p, half, centre, boxHalf);
+}
+
 bool MovePlanner::run(const Body& b, Motion& m, const Action& a, int from, int to, const StageBox& stage,
                       glm::vec2* out, int& low, glm::vec2* boxLo, glm::vec2* boxHi, bool fresh) const {
   // Held in locals: the stores to `out` would otherwise reload them every step.
   const int dir = a.dir;
-  const bool down = a.down;
   const float floorY = b.floorY, landed = floorY + 0.01f, ceil = stage.ceil;
   const bool fromAbove = b.feet.y >= floorY - 0.05f;
   const float overLeft = stage.left - kSolidHalfWidth, overRight = stage.right + kSolidHalfWidth;
@@ -90,45 +102,67 @@ bool MovePlanner::run(const Body& b, Motion& m, const Action& a, int from, int t
     wy = kJumpSpeed;
     grounded = false;
   }
-  for (int k = from; k < to; ++k) {
-    if (dir != 0) {
-      wx = std::clamp(wx + drive, -kTopSpeed, kTopSpeed);
-    } else if (grounded || onCeil) {
-      wx = std::fabs(wx) <= slow ? 0 : wx - std::copysign(slow, wx);
+  int lowAt = low;
+  // One loop per way of keeping the box and per press held, chosen once: no
+  // test of them per step.
+  enum BoxUse { kNoBox, kFreshBox, kGrowBox };
+  const auto steps = [&]<BoxUse use, bool driven, bool down>() {
+    for (int k = from; k < to; ++k) {
+      if (driven) {
+        wx = std::clamp(wx + drive, -kTopSpeed, kTopSpeed);
+      } else if (grounded || onCeil) {
+        wx = std::fabs(wx) <= slow ? 0 : wx - std::copysign(slow, wx);
+      }
+      downCounts |= onCeil || !grounded;
+      // On the ceiling gravity pulls up, until down lets go of it.
+      const float g = onCeil ? (down ? kGravity : -kGravity) : down && !grounded ? kFastFall : kGravity;
+      wy = std::max(kFallCap, wy - g * kStep);
+      if (onCeil && down) onCeil = false;
+      qx += wx * kStep;
+      qy += wy * kStep;
+      // (The cheap tests first: most steps are in the air or well above the floor.)
+      if (qy <= floorY && wy <= 0 && fromAbove && qx > overLeft && qx < overRight) {
+        qy = floorY;
+        wy = 0;
+        grounded = true;
+      } else if (qy > landed) {
+        grounded = false;
+      }
+      qx = std::clamp(qx, minX, maxX);
+      if (qy + kHeight > ceil) {
+        // A jump that reaches the ceiling sticks to it.
+        qy = ceil - kHeight;
+        wy = std::min(wy, 0.0f);
+        onCeil = !down;
+        downCounts = true;
+      }
+      out[k] = glm::vec2(qx, qy);
+      if (qy < -4.9f && lowAt == kSteps) lowAt = k;
+      if constexpr (use == kFreshBox) {
+        boxLo[k] = boxHi[k] = out[k];
+      } else if constexpr (use == kGrowBox) {
+        boxLo[k] = {std::min(boxLo[k].x, qx), std::min(boxLo[k].y, qy)};
+        boxHi[k] = {std::max(boxHi[k].x, qx), std::max(boxHi[k].y, qy)};
+      }
     }
-    downCounts |= onCeil || !grounded;
-    // On the ceiling gravity pulls up, until down lets go of it.
-    const float g = onCeil ? (down ? kGravity : -kGravity) : down && !grounded ? kFastFall : kGravity;
-    wy = std::max(kFallCap, wy - g * kStep);
-    if (onCeil && down) onCeil = false;
-    qx += wx * kStep;
-    qy += wy * kStep;
-    const bool overFloor = qx > overLeft && qx < overRight;
-    if (qy <= floorY && wy <= 0 && overFloor && fromAbove) {
-      qy = floorY;
-      wy = 0;
-      grounded = true;
-    } else if (qy > landed) {
-      grounded = false;
-    }
-    qx = std::clamp(qx, minX, maxX);
-    if (qy + kHeight > ceil) {
-      // A jump that reaches the ceiling sticks to it.
-      qy = ceil - kHeight;
-      wy = std::min(wy, 0.0f);
-      onCeil = !down;
-      downCounts = true;
-    }
-    out[k] = glm::vec2(qx, qy);
-    if (qy < -4.9f && low == kSteps) low = k;
-    if (!boxLo) continue;
-    if (fresh) {
-      boxLo[k] = boxHi[k] = out[k];
-    } else {
-      boxLo[k] = {std::min(boxLo[k].x, qx), std::min(boxLo[k].y, qy)};
-      boxHi[k] = {std::max(boxHi[k].x, qx), std::max(boxHi[k].y, qy)};
-    }
-  }
+  };
+  const auto held = [&]<BoxUse use>() {
+    if (dir != 0 && !a.down)
+      steps.template operator()<use, true, false>();
+    else if (dir != 0)
+      steps.template operator()<use, true, true>();
+    else if (!a.down)
+      steps.template operator()<use, false, false>();
+    else
+      steps.template operator()<use, false, true>();
+  };
+  if (!boxLo)
+    held.template operator()<kNoBox>();
+  else if (fresh)
+    held.template operator()<kFreshBox>();
+  else
+    held.template operator()<kGrowBox>();
+  low = lowAt;
   m = Motion{{qx, qy}, {wx, wy}, grounded, onCeil, dir};
   return downCounts;
 }
@@ -154,14 +188,15 @@ float MovePlanner::dangerOf(const glm::vec2* path, const Body& b, const HazardVi
   const float up = b.centreUp;
   touched_.clear();
   float danger = 0;
-  const auto step = [&](int k) {
+  // Listed: press's near hazards at each step; else every hazard (a spot's path).
+  const auto step = [&]<bool listed>(int k) {
     const auto [weight, margin] = kWeigh[k];
     const glm::vec2 centre = path[k] + glm::vec2(0, up);
     if (path[k].y < -4.9f) danger += kLeftStage * weight;
-    const int* list = press < 0 ? nullptr : near_[press][k].data();
-    const int count = press < 0 ? all : static_cast<int>(near_[press][k].size());
+    const int* list = listed ? near_[press][k].data() : nullptr;
+    const int count = listed ? static_cast<int>(near_[press][k].size()) : all;
     for (int n = 0; n < count; ++n) {
-      const int i = list ? list[n] : n;
+      const int i = listed ? list[n] : n;
       if (hit[i] == stamp) continue;
       // Far apart on a world axis even counting the box's whole reach: no need to look closer.
       const Pose& pose = poses[i * kSteps + k];
@@ -169,7 +204,7 @@ float MovePlanner::dangerOf(const glm::vec2* path, const Body& b, const HazardVi
       if (std::fabs(pose.centre.x - centre.x) - half.x - h.radius >= margin ||
           std::fabs(pose.centre.y - centre.y) - half.y - h.radius >= margin)
         continue;
-      const float g = gapBetween(pose, h.half, centre, half);
+      const float g = gapOf(pose, h.half, centre, half);
       if (g >= margin) continue;
       if (g < 0) {
         danger += kHit * weight * h.weight;
@@ -182,11 +217,17 @@ float MovePlanner::dangerOf(const glm::vec2* path, const Body& b, const HazardVi
     }
   };
   // Steps with no hazard near and the stage under the feet add nothing.
-  if (low || press < 0) {
-    for (int k = from; k < to && danger <= limit; ++k) step(k);
+  if (press < 0) {
+    for (int k = from; k < to && danger <= limit; ++k) step.template operator()<false>(k);
+  } else if (low) {
+    for (int k = from; k < to && danger <= limit; ++k) step.template operator()<true>(k);
   } else {
-    for (int k : busy_[press])
-      if (k >= from && k < to && danger <= limit) step(k);
+    // busy_ runs in step order, and a danger past the limit stays past it.
+    for (int k : busy_[press]) {
+      if (k < from) continue;
+      if (k >= to || danger > limit) break;
+      step.template operator()<true>(k);
+    }
   }
   return danger;
 }
@@ -196,17 +237,6 @@ void MovePlanner::pose(const HazardView& view, int i) {
   view.predictSteps(h, kStep, kSteps, &poses_[i * kSteps]);
   posed_[i] = 1;
 }
-
-namespace {
-
-/// A float's bits, compared exactly (memcpy: the browser build's library has no bit_cast).
-std::uint32_t bitsOf(float f) {
-  std::uint32_t u;
-  std::memcpy(&u, &f, sizeof u);
-  return u;
-}
-
-}  // namespace
 
 void MovePlanner::walk(const Body& b, const StageBox& stage) {
   // The same start as last frame (standing still, say) walks the same paths.
@@ -295,6 +325,8 @@ Choice MovePlanner::plan(const Body& b, const HazardView& view) {
   // One whose whole reach a second ahead stays out of that is not followed.
   for (auto& r : relevant_) r.clear();
   const float lowY = std::min(b.feet.y, b.floorY) - 1, highY = b.feet.y + b.centreUp + 2.6f;
+  float runReach[kSteps];  // how far the body can run by each step, and its half width: summed once
+  for (int k = 0; k < kSteps; ++k) runReach[k] = kTopSpeed * ((k + 1) * kStep) + b.half.x;
   for (int i = 0; i < n; ++i) {
     const float radius = hz[i].radius;
     glm::vec2 lo, hi;
@@ -305,9 +337,8 @@ Choice MovePlanner::plan(const Body& b, const HazardView& view) {
       continue;
     pose(view, i);
     for (int k = 0; k < kSteps; ++k) {
-      const float t = (k + 1) * kStep;
       const Pose& p = poses_[i * kSteps + k];
-      const float reachX = kTopSpeed * t + b.half.x + radius + kNearAtOnce + kNearLater;
+      const float reachX = runReach[k] + radius + kNearAtOnce + kNearLater;
       if (std::fabs(p.centre.x - b.feet.x) > reachX) continue;
       if (p.centre.y + radius < lowY || p.centre.y - radius > highY) continue;
       relevant_[k].push_back(i);
@@ -319,29 +350,38 @@ Choice MovePlanner::plan(const Body& b, const HazardView& view) {
 
   // Per step, the hazards near the box around every path, and of those the ones
   // near the paths of each first press: the others are passed over by all of them.
-  const auto near = [&](int i, int k, glm::vec2 lo, glm::vec2 hi, float margin) {
-    const glm::vec2 c = poses_[i * kSteps + k].centre;
-    lo.y += b.centreUp;
-    hi.y += b.centreUp;
-    const float awayX = std::max(lo.x - c.x, c.x - hi.x), awayY = std::max(lo.y - c.y, c.y - hi.y);
-    return awayX - b.half.x - hz[i].radius < margin && awayY - b.half.y - hz[i].radius < margin;
+  // (Each hazard's reach is summed once per step; the rounding that moves is far
+  // inside kSlack, which dangerOf's own test does not have.)
+  const auto away = [](glm::vec2 c, glm::vec2 lo, glm::vec2 hi) {
+    return glm::vec2(std::max(lo.x - c.x, c.x - hi.x), std::max(lo.y - c.y, c.y - hi.y));
   };
-  for (int f = 0; f < kActionCount; ++f) busy_[f].clear();
+  const glm::vec2 lift(0, b.centreUp);
+  int presses[kActionCount], pressCount = 0;
+  for (int f = 0; f < kActionCount; ++f) {
+    busy_[f].clear();
+    if (firstOf_[pathOf_[f][0]] == f) presses[pressCount++] = f;
+  }
   for (int k = 0; k < kSteps; ++k) {
     const float t = (k + 1) * kStep;
     const float margin = kNearAtOnce + kNearLater * t / kHorizon + kSlack;
-    nearAll_.clear();
-    for (int i : relevant_[k])
-      if (near(i, k, allLo_[k], allHi_[k], margin)) nearAll_.push_back(i);
-    for (int f = 0; f < kActionCount; ++f) near_[f][k].clear();
-    if (nearAll_.empty()) continue;
-    for (int f = 0; f < kActionCount; ++f) {
-      std::vector<int>& list = near_[f][k];
-      if (firstOf_[pathOf_[f][0]] != f) continue;
-      for (int i : nearAll_)
-        if (near(i, k, pressLo_[f][k], pressHi_[f][k], margin)) list.push_back(i);
-      if (!list.empty()) busy_[f].push_back(k);
+    for (int n = 0; n < pressCount; ++n) near_[presses[n]][k].clear();
+    unsigned busy = 0;  // bit f: press f has a hazard near
+    const glm::vec2 allLo = allLo_[k] + lift, allHi = allHi_[k] + lift;
+    for (int i : relevant_[k]) {
+      const glm::vec2 c = poses_[i * kSteps + k].centre;
+      const glm::vec2 reach = b.half + glm::vec2(hz[i].radius + margin);
+      const glm::vec2 d = away(c, allLo, allHi);
+      if (!(d.x < reach.x && d.y < reach.y)) continue;
+      for (int n = 0; n < pressCount; ++n) {
+        const int f = presses[n];
+        const glm::vec2 e = away(c, pressLo_[f][k] + lift, pressHi_[f][k] + lift);
+        if (e.x < reach.x && e.y < reach.y) {
+          near_[f][k].push_back(i);
+          busy |= 1u << f;
+        }
+      }
     }
+    for (; busy; busy &= busy - 1) busy_[__builtin_ctz(busy)].push_back(k);
   }
 
   // The danger of each first press's steps, then of each path's rest after them.

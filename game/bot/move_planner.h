@@ -102,8 +102,7 @@ class MovePlanner {
   std::vector<Pose> poses_;                      // hazard i at step k: [i * kSteps + k]
   std::vector<char> posed_;                      // per hazard, poses_ filled this frame
   std::vector<std::vector<int>> relevant_;       // per step, the hazards that may come near
-  std::vector<int> nearAll_;                     // at one step, the relevant ones near any path
-  std::vector<int> near_[kActionCount][kSteps];  // ... near the paths of a first press
+  std::vector<int> near_[kActionCount][kSteps];  // the relevant ones near a first press's paths
   std::vector<int> busy_[kActionCount];          // the steps where a first press has hazards near
   std::vector<unsigned> hit_;                    // per hazard, the stamp of the path that touched it
   unsigned stamp_ = 0;
