@@ -245,7 +245,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
     const std::string_view target(req.target().data(), req.target().size());
     const std::string_view method(req.method_string().data(), req.method_string().size());
     if (auto kept = shared_.api.keptAnswer(method, target.substr(0, target.find('?')), req.body()))
-      return send(head(200, keepAlive, origin), *kept);
+      return send(responseHead(200, keepAlive, origin), *kept);
     const bool read = boardQuery(req);
     ApiRequest r = apiRequestFrom(req, client_, shared_.config.trustedProxies);
     asio::post(read ? shared_.readers : shared_.workers,
@@ -260,12 +260,13 @@ class Connection : public std::enable_shared_from_this<Connection> {
                });
   }
 
-  ResponseHead head(int status, bool keepAlive, std::string_view origin, bool preflight = false) const {
+  ResponseHead responseHead(int status, bool keepAlive, std::string_view origin,
+                            bool preflight = false) const {
     return ResponseHead{status, keepAlive, origin, preflight, !shared_.config.allowedOrigins.empty()};
   }
 
   void send(const ApiResponse& res, bool keepAlive, std::string_view origin = {}, bool preflight = false) {
-    ResponseHead h = head(res.status, keepAlive, origin, preflight);
+    ResponseHead h = responseHead(res.status, keepAlive, origin, preflight);
     h.retryAfter = res.retryAfter;
     send(h, res.body);
   }

@@ -30,7 +30,8 @@ void writeResponse(std::string& out, const ResponseHead& head, std::string_view 
   const auto reason = http::obsolete_reason(static_cast<http::status>(head.status));
   out.append(reason.data(), reason.size()).append("\r\n");
   appendField(out, "Server", "quiver-server");
-  if (!body.empty() || head.status != 204) appendField(out, "Content-Type", "application/json; charset=utf-8");
+  if (!body.empty() || head.status != 204)
+    appendField(out, "Content-Type", "application/json; charset=utf-8");
   appendField(out, "Cache-Control", "no-store");
   if (head.varyOrigin) appendField(out, "Vary", "Origin");
   if (!head.origin.empty()) {

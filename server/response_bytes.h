@@ -13,9 +13,9 @@ struct ResponseHead {
   bool keepAlive = true;
   /// Where not empty, the allowed origin the answer names (CORS).
   std::string_view origin;
-  bool preflight = false;     // the answer to a CORS preflight: the methods and headers allowed
-  bool varyOrigin = false;    // some origins are allowed: caches must tell answers apart by Origin
-  int retryAfter = 0;         // seconds, for 429 and 503; 0: none
+  bool preflight = false;   // the answer to a CORS preflight: the methods and headers allowed
+  bool varyOrigin = false;  // some origins are allowed: caches must tell answers apart by Origin
+  int retryAfter = 0;       // seconds, for 429 and 503; 0: none
 };
 
 /// Replaces `out` with the HTTP/1.1 answer: status line, head, then `body`,
