@@ -2,11 +2,11 @@
 // the cache's epoch stays where find gave the answer, find keeps giving that
 // answer until the time it named, and every change that can end an answer
 // moves the epoch.
+#include "server/board_cache.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
-
-#include "server/board_cache.h"
 
 namespace qtest {
 namespace {
