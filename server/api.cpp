@@ -114,9 +114,11 @@ void Api::handleAsync(const ApiRequest& req, Reply done) {
   done(answer(req, m));
 }
 
-std::optional<ApiResponse> Api::cachedAnswer(const ApiRequest& req) const {
-  if (match(req).route != boardQuery_) return std::nullopt;
-  return reads_->cachedAnswer(req);
+std::optional<std::string_view> Api::keptAnswer(std::string_view method, std::string_view path,
+                                                std::string_view body) const {
+  // The board's route has no ":id" and no route before it takes its path.
+  if (method != boardQuery_->method || path != boardQuery_->path) return std::nullopt;
+  return reads_->keptAnswer(body);
 }
 
 void Api::setVerifier(ReplayVerifier* verifier) { checks_->setVerifier(verifier); }

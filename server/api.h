@@ -24,6 +24,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "server/api_types.h"
@@ -60,9 +61,11 @@ class Api {
   /// caller's thread (null: on the caller's). The pool must outlive the answers.
   void setHashPool(HashPool* pool);
   bool verifying() const;
-  /// A board read answered from the kept answers, on the caller's thread
-  /// with no database; none when it needs the worker path.
-  std::optional<ApiResponse> cachedAnswer(const ApiRequest& req) const;
+  /// The body of a 200 answer to a board read from the kept answers, on the
+  /// caller's thread with no database; none when it needs the worker path.
+  /// Valid until the next call on this thread.
+  std::optional<std::string_view> keptAnswer(std::string_view method, std::string_view path,
+                                             std::string_view body) const;
 
  private:
   struct Route {

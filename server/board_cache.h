@@ -6,6 +6,7 @@
 // looked at no more often than every `refresh`. No answer is kept longer than
 // `maxAge`, so even a write whose count was lost (its instance died between
 // commit and count) shows within that.
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <optional>
@@ -31,6 +32,16 @@ class BoardCache {
 
   /// The kept answer for `key` while it is good; never asks the database.
   std::optional<std::string> find(const std::string& key, Clock::time_point now = Clock::now()) const;
+  /// What find() gives, with how long it stays that while epoch() does not move:
+  /// a reader may keep its own copy and check only the epoch, with no lock.
+  struct Kept {
+    std::string body;
+    Clock::time_point goodUntil;
+    uint64_t epoch = 0;
+  };
+  std::optional<Kept> findKept(const std::string& key, Clock::time_point now = Clock::now()) const;
+  /// Moves whenever anything find() looks at changes.
+  uint64_t epoch() const { return epoch_.load(std::memory_order_acquire); }
   /// Taken before the rows are read: the stamp their answer is kept under.
   /// Asks the database for its change count when the last look is older than `refresh`.
   Stamp stamp(Clock::time_point now = Clock::now());
@@ -52,6 +63,7 @@ class BoardCache {
   std::unordered_map<std::string, Answer> answers_;
   Stamp now_;
   Clock::time_point lookedAt_{};
+  std::atomic<uint64_t> epoch_{0};  // moved under the exclusive lock
 };
 
 }  // namespace qserver

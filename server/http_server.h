@@ -1,8 +1,10 @@
 #pragma once
-// HTTP/1.1 over Boost.Beast. Reading is asynchronous on a few I/O threads and
+// HTTP/1.1 over Boost.Beast's parser. Reading is asynchronous on a few I/O
+// threads, each with its own io_context and its share of the connections, and
 // every read has a deadline, so a slow or silent client holds one socket and
 // nothing else; the API's work (password hashing, storage) runs on a separate
-// worker pool. Caps: header size, body size, open connections in all and per
+// worker pool, except a read of an unchanged board, answered on the I/O
+// thread. Caps: header size, body size, open connections in all and per
 // client address.
 #include <atomic>
 #include <chrono>

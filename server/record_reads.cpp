@@ -1,5 +1,8 @@
 #include "server/record_reads.h"
 
+#include <array>
+#include <atomic>
+
 #include "common/base64.h"
 #include "common/hiscore_schema.h"
 #include "server/api_replies.h"
@@ -69,21 +72,52 @@ std::string boardKey(const ScoreQuery& q) {
   return key;
 }
 
-bool isBoardQuery(const ApiRequest& req) {
-  return req.method == "POST" && req.path == std::string("/classes/") + records::kHiScoreClass + "/query";
-}
+/// A socket thread's own copies of the kept answers, by the query's text as
+/// sent: a read of an unchanged board is then one compare of that text and
+/// one load of the cache's epoch, with no lock, no parse and no copy. The
+/// query's key is a function of its text alone, so it is parsed once here.
+struct LocalAnswer {
+  uint64_t owner = 0;  // the RecordReads it came from (0: none)
+  std::string query;
+  std::string key;  // "" when the query is not one over the whole board, or refused
+  bool kept = false;
+  uint64_t epoch = 0;
+  BoardCache::Clock::time_point goodUntil{};
+  std::string body;
+};
+constexpr size_t kLocalAnswers = 4;  // distinct queries one thread keeps at once
+thread_local std::array<LocalAnswer, kLocalAnswers> localAnswers;
+thread_local size_t nextLocalAnswer = 0;
+
+std::atomic<uint64_t> lastReadsId{0};
 
 }  // namespace
 
-std::optional<ApiResponse> RecordReads::cachedAnswer(const ApiRequest& req) const {
-  if (!isBoardQuery(req)) return std::nullopt;
-  ScoreQuery q;
-  if (parseQuery(req.body, q)) return std::nullopt;
-  const std::string key = boardKey(q);
-  if (key.empty()) return std::nullopt;
-  auto body = board_.find(key);
-  if (!body) return std::nullopt;
-  return ApiResponse{200, std::move(*body)};
+RecordReads::RecordReads(Storage& storage, BoardCache& board)
+    : storage_(storage), board_(board), id_(++lastReadsId) {}
+
+std::optional<std::string_view> RecordReads::keptAnswer(std::string_view body) const {
+  LocalAnswer* a = nullptr;
+  for (auto& candidate : localAnswers)
+    if (candidate.owner == id_ && candidate.query == body) a = &candidate;
+  if (!a) {
+    a = &localAnswers[nextLocalAnswer++ % kLocalAnswers];
+    a->owner = id_;
+    a->query.assign(body);
+    ScoreQuery q;
+    a->key = parseQuery(a->query, q) ? "" : boardKey(q);
+    a->kept = false;
+  }
+  if (a->key.empty()) return std::nullopt;
+  const auto now = BoardCache::Clock::now();
+  if (a->kept && a->epoch == board_.epoch() && now < a->goodUntil) return a->body;
+  auto found = board_.findKept(a->key, now);
+  a->kept = found.has_value();
+  if (!found) return std::nullopt;
+  a->body = std::move(found->body);
+  a->epoch = found->epoch;
+  a->goodUntil = found->goodUntil;
+  return a->body;
 }
 
 ApiResponse RecordReads::query(const ApiRequest& req) {

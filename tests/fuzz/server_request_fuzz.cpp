@@ -62,11 +62,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (qserver::framingRefusal(parser.get())) return 0;  // so does it for a body it cannot delimit
 
   qserver::ApiRequest req = qserver::apiRequestFrom(parser.get(), "198.51.100.7");
-  const qserver::ApiResponse res = service.get().handle(req);
+  qserver::Api& api = service.get();
+  const qserver::ApiResponse res = api.handle(req);
   FUZZ_CHECK(kStatuses.count(res.status), "status " + std::to_string(res.status));
   FUZZ_CHECK(res.status != 500, req.method + " " + req.path + ": internal error");
   const auto j = nlohmann::json::parse(res.body, nullptr, false);
   FUZZ_CHECK(j.is_object(), "answer is not a JSON object: " + res.body);
   if (res.status >= 400) FUZZ_CHECK(j.contains("code") && j.contains("error"), res.body);
+  // What a socket thread answers from the kept board is the answer itself.
+  if (const auto kept = api.keptAnswer(req.method, req.path, req.body))
+    FUZZ_CHECK(res.status == 200 && *kept == res.body, req.method + " " + req.path + ": kept answer differs");
   return 0;
 }
