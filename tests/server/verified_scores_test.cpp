@@ -188,16 +188,22 @@ TEST_P(VerifiedScores, AReplayWithOneInputChangedEarnsOnlyItsOwnScore) {
   auto server = start(checkedLimits());
   const int p = server->port();
   const RecordedRun run = recordRunOnTicket(p, 40, kMoving);
-  // The first press lands much later: the run plays differently from there on.
-  const std::string edited = rewritten(run.replay, [](replay::Replay& r) {
-    ASSERT_FALSE(r.inputs.empty());
-    r.inputs.front().frame += 90;
-    std::stable_sort(r.inputs.begin(), r.inputs.end(),
-                     [](const auto& a, const auto& b) { return a.frame < b.frame; });
-  });
-  const int own = replayedScore(edited);
-  // The edit must change the run, or it proves nothing.
-  EXPECT_NE(own, run.score) << "the edit should change the run";
+  // The first press lands later: the run plays differently from there on. On
+  // some tickets' runs a short delay happens to end on the same score, so the
+  // delay grows until the score differs (an edit that changes nothing proves nothing).
+  std::string edited;
+  int own = run.score;
+  for (int delay : {90, 150, 240, 400, 700}) {
+    edited = rewritten(run.replay, [delay](replay::Replay& r) {
+      ASSERT_FALSE(r.inputs.empty());
+      r.inputs.front().frame += delay;
+      std::stable_sort(r.inputs.begin(), r.inputs.end(),
+                       [](const auto& a, const auto& b) { return a.frame < b.frame; });
+    });
+    own = replayedScore(edited);
+    if (own != run.score) break;
+  }
+  ASSERT_NE(own, run.score) << "no delay of the first press changed the run";
   EXPECT_EQ(post(p, "/classes/HiScore", save("x", run.score, edited)).code(), "score_mismatch");
 }
 
