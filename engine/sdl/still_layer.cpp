@@ -110,4 +110,18 @@ void StillLayer::draw(const std::vector<QuadCommand>& quads, const std::vector<s
   lastEnds_.assign(ends.begin(), ends.end());
 }
 
+void StillLayer::forget(SDL_Texture* tex) {
+  auto uses = [&](const std::vector<QuadCommand>& q) {
+    return std::any_of(q.begin(), q.end(), [&](const QuadCommand& c) { return c.texture == tex; });
+  };
+  if (uses(kept_)) {
+    kept_.clear();
+    keptItems_ = 0;
+  }
+  if (uses(last_)) {
+    last_.clear();
+    lastEnds_.clear();
+  }
+}
+
 }  // namespace qv::sdl

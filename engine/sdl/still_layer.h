@@ -30,6 +30,9 @@ class StillLayer {
   /// ends[i]; the still items come from the kept layer.
   void draw(const std::vector<QuadCommand>& quads, const std::vector<size_t>& ends, SDL_Color background,
             QuadBatch& batch);
+  /// Forgets whatever was drawn with `tex` (about to be destroyed: a new texture
+  /// may come back at its address with other pixels).
+  void forget(SDL_Texture* tex);
   /// Items drawn from the kept layer in the last frame (for benchmarks and tests).
   size_t lastKept() const { return lastKept_; }
 

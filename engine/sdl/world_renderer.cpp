@@ -10,6 +10,7 @@
 #include "engine/sdl/body_interpolation.h"
 #include "engine/sdl/quad_batch.h"
 #include "engine/sdl/sprite_store.h"
+#include "engine/sdl/turned_copies.h"
 #include "engine/ui/rect_layout.h"
 
 namespace qv::sdl {
@@ -19,6 +20,21 @@ constexpr int kParticleOrder = 25;     // above the character, below water and o
 }  // namespace
 
 // --- frame ---------------------------------------------------------------------
+
+WorldRenderer::WorldRenderer(SDL_Renderer* r, SpriteStore& sprites)
+    : renderer_(r), sprites_(sprites), batch_(r), still_(r) {
+  sprites_.onTextureGone([this](SDL_Texture* t) {
+    if (TurnedCopies* turned = batch_.turned()) turned->forget(t);
+    still_.forget(t);
+  });
+}
+
+WorldRenderer::~WorldRenderer() { sprites_.onTextureGone(nullptr); }
+
+long WorldRenderer::turnedCopiesMade() const {
+  const TurnedCopies* turned = batch_.turned();
+  return turned ? turned->made() : 0;
+}
 
 glm::vec2 WorldRenderer::toScreen(glm::vec3 world) const {
   const float dx = world.x - camPos_.x, dy = world.y - camPos_.y;

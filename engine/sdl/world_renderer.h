@@ -35,8 +35,10 @@ class BodyInterpolation;
 
 class WorldRenderer {
  public:
-  WorldRenderer(SDL_Renderer* r, SpriteStore& sprites)
-      : renderer_(r), sprites_(sprites), batch_(r), still_(r) {}
+  WorldRenderer(SDL_Renderer* r, SpriteStore& sprites);
+  ~WorldRenderer();
+  WorldRenderer(const WorldRenderer&) = delete;
+  WorldRenderer& operator=(const WorldRenderer&) = delete;
 
   /// Draws the world of `engine` onto the whole output (w x h pixels).
   /// `dt` advances particles and ghosts (game seconds).
@@ -48,6 +50,8 @@ class WorldRenderer {
   int lastSpriteCount() const { return spriteCount_; }
   /// Sprites of the last frame copied from the kept still layer (for benchmarks and tests).
   size_t lastStillCount() const { return still_.lastKept(); }
+  /// Turned copies made so far on the software renderer (for benchmarks and tests).
+  long turnedCopiesMade() const;
 
  private:
   struct Item {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/sdl/quad_batch.h"
+#include "software_target.h"
 
 using namespace qv::sdl;
 
@@ -19,31 +20,8 @@ namespace {
 
 constexpr int kW = 96, kH = 64;
 
-struct Target {
-  SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_RGB888);
-  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(frame);
-  SDL_Texture* picture = nullptr;  // see-through in places, so blending shows
-  Target() {
-    picture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 8, 8);
-    std::vector<Uint32> px(64);
-    for (int i = 0; i < 64; ++i)
-      px[i] = (static_cast<Uint32>(40 + i * 3) << 24) | (0x20u * (i % 8)) << 16 | 0x80u << 8 | i * 4u;
-    SDL_UpdateTexture(picture, nullptr, px.data(), 32);
-    SDL_SetTextureBlendMode(picture, SDL_BLENDMODE_BLEND);
-  }
-  ~Target() {
-    SDL_DestroyTexture(picture);
-    SDL_DestroyRenderer(renderer);
-    SDL_FreeSurface(frame);
-  }
-  bool samePixels(const Target& o) const {
-    for (int y = 0; y < kH; ++y) {
-      const auto* a = static_cast<const Uint8*>(frame->pixels) + y * frame->pitch;
-      const auto* b = static_cast<const Uint8*>(o.frame->pixels) + y * o.frame->pitch;
-      if (std::memcmp(a, b, kW * 4) != 0) return false;
-    }
-    return true;
-  }
+struct Target : test::SoftwareTarget {
+  Target() : SoftwareTarget(kW, kH) {}
 };
 
 QuadCommand quad(SDL_Texture* t, glm::vec2 at, glm::vec2 size, glm::vec4 color, float turn = 0,
