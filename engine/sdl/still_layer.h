@@ -5,7 +5,9 @@
 // frame hands over its leading quads item by item; those that match the last
 // frame's from the start on, for some frames running, are the still ones (an
 // arrow waiting a second to fly would otherwise be drawn in and out of the
-// layer, at a whole drawing each time). Whatever is kept is exactly what
+// layer, at a whole drawing each time); while the layer serves nothing, a few
+// frames running suffice. A layer that no longer matches is kept: after a
+// screen shake the view is back where it was. Whatever is kept is exactly what
 // the same quads would draw, so a kept frame has the same pixels as a drawn one.
 #include <SDL.h>
 

@@ -7,8 +7,8 @@
 namespace qv::sdl {
 namespace {
 
-constexpr float kEighths = 8;             // edge precision of a shape: an eighth of a pixel
-constexpr int kMaxArea = 512 * 512;       // larger turned pictures are drawn straight
+constexpr float kEighths = 8;        // edge precision of a shape: an eighth of a pixel
+constexpr int kMaxArea = 512 * 512;  // larger turned pictures are drawn straight
 constexpr size_t kMaxSeen = 4 * TurnedCopies::kMaxCopies;
 
 void mix(size_t& h, size_t v) { h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2); }
@@ -71,8 +71,8 @@ bool TurnedCopies::draw(SDL_Texture* tex, const glm::vec2 c[4], UvRect uv, SDL_C
     SDL_Texture* t = make(key, w, h, -lo);
     if (!t) return false;
     uses_.push_front(key);
-    Copy copy{t, static_cast<int>(lo.x), static_cast<int>(lo.y), w, h, static_cast<size_t>(w) * h * 4,
-              uses_.begin()};
+    Copy copy{t, static_cast<int>(lo.x),         static_cast<int>(lo.y), w,
+              h, static_cast<size_t>(w) * h * 4, uses_.begin()};
     bytes_ += copy.bytes;
     it = copies_.emplace(key, copy).first;
     ++made_;
@@ -86,8 +86,8 @@ bool TurnedCopies::draw(SDL_Texture* tex, const glm::vec2 c[4], UvRect uv, SDL_C
   SDL_SetTextureBlendMode(copy.texture, blend);
   SDL_SetTextureColorMod(copy.texture, color.r, color.g, color.b);
   SDL_SetTextureAlphaMod(copy.texture, color.a);
-  const SDL_Rect dst{static_cast<int>(std::lround(c[0].x)) + copy.x, static_cast<int>(std::lround(c[0].y)) + copy.y,
-                     copy.w, copy.h};
+  const SDL_Rect dst{static_cast<int>(std::lround(c[0].x)) + copy.x,
+                     static_cast<int>(std::lround(c[0].y)) + copy.y, copy.w, copy.h};
   return SDL_RenderCopy(renderer_, copy.texture, nullptr, &dst) == 0;
 }
 

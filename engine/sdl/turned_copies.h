@@ -72,7 +72,7 @@ class TurnedCopies {
   SDL_Renderer* renderer_;
   bool software_ = false;
   std::unordered_map<Key, Copy, KeyHash> copies_;
-  std::list<Key> uses_;                      // most recently drawn first
+  std::list<Key> uses_;                        // most recently drawn first
   std::unordered_set<Key, KeyHash> seenOnce_;  // shapes drawn once and not copied yet
   size_t bytes_ = 0;
   size_t budget_ = kBudgetBytes;

@@ -1,7 +1,8 @@
 // The software renderer's still layer: frames drawn through it must have the
 // very pixels of the same quads drawn straight, while still quads are kept,
-// when one of them changes, when a moving one passes over them and when the
-// background changes; and it keeps only what has stood still for a while.
+// when one of them changes, when a moving one passes over them, when the
+// background changes and when the view shakes; and it keeps only what has
+// stood still for a while (a few frames while it serves nothing yet).
 #include "engine/sdl/still_layer.h"
 
 #include <SDL.h>
@@ -37,6 +38,7 @@ QuadCommand quad(SDL_Texture* t, glm::vec2 at, glm::vec2 size, glm::vec4 color, 
 }
 
 // Frame f's items: a backdrop, a turned stage piece, a glow, then a sprite that moves every frame.
+// A new background at frame 90, a shake over frames 100-105.
 void frameOf(int f, SDL_Texture* t, std::vector<QuadCommand>& quads, std::vector<size_t>& ends) {
   quads.clear();
   ends.clear();
@@ -50,9 +52,14 @@ void frameOf(int f, SDL_Texture* t, std::vector<QuadCommand>& quads, std::vector
   ends.push_back(quads.size());
   quads.push_back(quad(t, {static_cast<float>(f % 70), 20}, {14, 14}, {1, 1, 1, 0.8f}, 0.05f * f));
   ends.push_back(quads.size());
+  if (f >= 100 && f < 106) {  // a screen shake: the whole view jitters, then is back
+    const glm::vec2 shake{f % 2 ? 1.5f : -1.0f, 0.5f};
+    for (QuadCommand& q : quads)
+      for (glm::vec2& c : q.corners) c += shake;
+  }
 }
 
-TEST(StillLayerTest, KeptFramesHaveTheDrawnPixelsAndOnlyLongStillQuadsAreKept) {
+TEST(StillLayerTest, KeptFramesHaveTheDrawnPixelsAndOnlyStillQuadsAreKept) {
   Target kept, drawn;
   StillLayer layer(kept.renderer);
   ASSERT_TRUE(layer.usable(kW, kH));
@@ -73,8 +80,9 @@ TEST(StillLayerTest, KeptFramesHaveTheDrawnPixelsAndOnlyLongStillQuadsAreKept) {
     ASSERT_TRUE(kept.samePixels(drawn)) << "frame " << f;
     keptAt.push_back(layer.lastKept());
   }
-  // Nothing is kept before the quads have stood still a while; then all but the moving one.
-  EXPECT_EQ(keptAt[10], 0u);
+  // Nothing is kept before the quads have stood still a few frames; then all but the moving one.
+  EXPECT_EQ(keptAt[1], 0u);
+  EXPECT_EQ(keptAt[10], 3u);
   EXPECT_EQ(keptAt[45], 3u);
   // The stage piece changes at frame 50 and back at 52: only the backdrop stays kept
   // until the piece has stood still again. A new background is drawn into the layer at once.
@@ -82,6 +90,9 @@ TEST(StillLayerTest, KeptFramesHaveTheDrawnPixelsAndOnlyLongStillQuadsAreKept) {
   EXPECT_EQ(keptAt[60], 1u);
   EXPECT_EQ(keptAt[89], 3u);
   EXPECT_EQ(keptAt[90], 3u);
+  // Nothing serves while the view shakes; the layer does again as soon as the view is back.
+  EXPECT_EQ(keptAt[103], 0u);
+  EXPECT_EQ(keptAt[106], 3u);
   EXPECT_EQ(keptAt[119], 3u);
 }
 

@@ -7,7 +7,6 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-
 #include "engine/sdl/quad_batch.h"
 #include "software_target.h"
 
