@@ -388,6 +388,19 @@ void WorldRenderer::drawFlash(Engine& engine) {
     if (t < 0 || t > f.duration || f.duration <= 0) continue;
     glm::vec4 c = f.color;
     c.a *= 1.0f - t / f.duration;
+    if (!batch_.merging()) {
+      // A blended fill: the software renderer stretches a texture over the whole
+      // screen several times slower, and a hit's flash comes with its shake, when
+      // every sprite is drawn anew anyway.
+      const SDL_Color k = toColor(c);
+      SDL_BlendMode was = SDL_BLENDMODE_NONE;
+      SDL_GetRenderDrawBlendMode(renderer_, &was);
+      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+      SDL_SetRenderDrawColor(renderer_, k.r, k.g, k.b, k.a);
+      SDL_RenderFillRect(renderer_, nullptr);
+      SDL_SetRenderDrawBlendMode(renderer_, was);
+      continue;
+    }
     const glm::vec2 full[4] = {{0, static_cast<float>(h_)},
                                {static_cast<float>(w_), static_cast<float>(h_)},
                                {static_cast<float>(w_), 0},
