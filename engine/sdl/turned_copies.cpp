@@ -36,12 +36,12 @@ bool TurnedCopies::usable() const {
     // Drawing into another layer: its clip would not survive the switch to the copy.
     return !SDL_RenderIsClipEnabled(renderer_);
   }
-  // A scaled output rasterises turned triangles at its own size: a copy would be blurred up.
-  int lw = 0, lh = 0;
+  // A scaled output rasterises turned triangles at its own size: a copy would be
+  // blurred up. A logical size equal to the output's (a replayed session on a
+  // window of its size) scales by one and draws as the live session did.
   float sx = 1, sy = 1;
-  SDL_RenderGetLogicalSize(renderer_, &lw, &lh);
   SDL_RenderGetScale(renderer_, &sx, &sy);
-  return lw == 0 && lh == 0 && sx == 1 && sy == 1;
+  return sx == 1 && sy == 1;
 }
 
 bool TurnedCopies::draw(SDL_Texture* tex, const glm::vec2 c[4], UvRect uv, SDL_Color color,
