@@ -31,11 +31,6 @@ WorldRenderer::WorldRenderer(SDL_Renderer* r, SpriteStore& sprites)
 
 WorldRenderer::~WorldRenderer() { sprites_.onTextureGone(nullptr); }
 
-long WorldRenderer::turnedCopiesMade() const {
-  const TurnedCopies* turned = batch_.turned();
-  return turned ? turned->made() : 0;
-}
-
 glm::vec2 WorldRenderer::toScreen(glm::vec3 world) const {
   const float dx = world.x - camPos_.x, dy = world.y - camPos_.y;
   const float lx = dx * camCos_ - dy * camSin_;

@@ -50,8 +50,6 @@ class WorldRenderer {
   int lastSpriteCount() const { return spriteCount_; }
   /// Sprites of the last frame copied from the kept still layer (for benchmarks and tests).
   size_t lastStillCount() const { return still_.lastKept(); }
-  /// Turned copies made so far on the software renderer (for benchmarks and tests).
-  long turnedCopiesMade() const;
 
  private:
   struct Item {
