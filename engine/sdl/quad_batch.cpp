@@ -3,12 +3,21 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/sdl/turned_copies.h"
+
 namespace qv::sdl {
 
 SDL_Color toColor(glm::vec4 c) {
   c = glm::clamp(c, glm::vec4(0), glm::vec4(1));
   return {static_cast<Uint8>(c.r * 255 + 0.5f), static_cast<Uint8>(c.g * 255 + 0.5f),
           static_cast<Uint8>(c.b * 255 + 0.5f), static_cast<Uint8>(c.a * 255 + 0.5f)};
+}
+
+bool uprightQuad(const glm::vec2 corners[4]) {
+  auto same = [](float a, float b) { return std::fabs(a - b) < 0.01f; };
+  return same(corners[0].y, corners[1].y) && same(corners[2].y, corners[3].y) &&
+         same(corners[0].x, corners[3].x) && same(corners[1].x, corners[2].x) &&
+         corners[1].x > corners[0].x && corners[0].y > corners[3].y;
 }
 
 void drawQuad(SDL_Renderer* r, SDL_Texture* tex, const glm::vec2 corners[4], UvRect uv, glm::vec4 color) {
@@ -23,10 +32,7 @@ void drawQuad(SDL_Renderer* r, SDL_Texture* tex, const glm::vec2 corners[4], UvR
   // scales large textured triangles with visible seams, its blitter does not.
   // Within a hundredth of a pixel counts as upright: a picture turned with the camera
   // (a backdrop under a tilted view) lands upright up to rounding.
-  auto same = [](float a, float b) { return std::fabs(a - b) < 0.01f; };
-  const bool upright = same(corners[0].y, corners[1].y) && same(corners[2].y, corners[3].y) &&
-                       same(corners[0].x, corners[3].x) && same(corners[1].x, corners[2].x) &&
-                       corners[1].x > corners[0].x && corners[0].y > corners[3].y;
+  const bool upright = uprightQuad(corners);
   int tw = 0, th = 0;
   if (upright && tex && SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th) == 0 && tw > 0 && th > 0) {
     const float u0 = std::min(uv.min.x, uv.max.x), u1 = std::max(uv.min.x, uv.max.x);
@@ -79,7 +85,10 @@ namespace qv::sdl {
 QuadBatch::QuadBatch(SDL_Renderer* r) : renderer_(r) {
   SDL_RendererInfo info;
   merge_ = r && SDL_GetRendererInfo(r, &info) == 0 && !(info.flags & SDL_RENDERER_SOFTWARE);
+  if (r && !merge_) turned_ = std::make_unique<TurnedCopies>(r);
 }
+
+QuadBatch::~QuadBatch() = default;
 
 void QuadBatch::add(SDL_Texture* tex, const glm::vec2 corners[4], UvRect uv, glm::vec4 color,
                     SDL_BlendMode blend) {
@@ -88,6 +97,10 @@ void QuadBatch::add(SDL_Texture* tex, const glm::vec2 corners[4], UvRect uv, glm
     return;
   }
   if (!merge_) {
+    if (turned_ && tex && !uprightQuad(corners)) {
+      const SDL_Color c = toColor(color);
+      if (c.a == 0 || turned_->draw(tex, corners, uv, c, blend)) return;
+    }
     SDL_BlendMode was = SDL_BLENDMODE_BLEND;
     const bool swap =
         tex && blend != SDL_BLENDMODE_BLEND && SDL_GetTextureBlendMode(tex, &was) == 0 && was != blend;

@@ -4,9 +4,12 @@
 #include <SDL.h>
 
 #include <glm/glm.hpp>
+#include <memory>
 #include <vector>
 
 namespace qv::sdl {
+
+class TurnedCopies;
 
 struct UvRect {
   glm::vec2 min{0, 0}, max{1, 1};
@@ -27,6 +30,9 @@ struct QuadCommand {
   bool operator==(const QuadCommand&) const = default;
 };
 
+/// Whether the corners (as drawQuad takes them) make an upright rectangle, not
+/// mirrored by its corners, up to a hundredth of a pixel: drawn as a plain copy.
+bool uprightQuad(const glm::vec2 corners[4]);
 /// Corners in screen pixels: bottom-left, bottom-right, top-right, top-left of the picture.
 void drawQuad(SDL_Renderer* r, SDL_Texture* tex, const glm::vec2 corners[4], UvRect uv, glm::vec4 color);
 /// A triangle fan around vertex 0 (positions in screen pixels, uvs 0..1).
@@ -37,12 +43,16 @@ SDL_Color toColor(glm::vec4 c);
 /// Quads in draw order. On an accelerated renderer each run of quads that share a
 /// texture and blend mode goes out as one SDL_RenderGeometry call: a GL driver
 /// pays far more per call than per triangle. The software renderer gets each
-/// quad at once through drawQuad, so its pixels stay exactly those of drawQuad.
+/// quad at once through drawQuad, so its pixels stay exactly those of drawQuad;
+/// a turned quad there is a blit of a kept turned copy (see TurnedCopies).
 /// Call flush() before anything else draws or the clip rectangle changes. A queued
 /// texture must live until the flush (only the last texture added is ever queued).
 class QuadBatch {
  public:
   explicit QuadBatch(SDL_Renderer* r);
+  ~QuadBatch();
+  QuadBatch(const QuadBatch&) = delete;
+  QuadBatch& operator=(const QuadBatch&) = delete;
   void add(SDL_Texture* tex, const glm::vec2 corners[4], UvRect uv, glm::vec4 color,
            SDL_BlendMode blend = SDL_BLENDMODE_BLEND);
   void flush();
@@ -52,6 +62,9 @@ class QuadBatch {
   /// SDL_RenderGeometry calls made so far (for benchmarks and tests).
   long calls() const { return calls_; }
   bool merging() const { return merge_; }
+  /// The software renderer's turned copies (null when merging).
+  TurnedCopies* turned() { return turned_.get(); }
+  const TurnedCopies* turned() const { return turned_.get(); }
 
  private:
   SDL_Renderer* renderer_;
@@ -61,6 +74,7 @@ class QuadBatch {
   std::vector<SDL_Vertex> vertices_;  // kept between frames: no allocation once warm
   std::vector<int> indices_;
   std::vector<QuadCommand>* record_ = nullptr;
+  std::unique_ptr<TurnedCopies> turned_;
   long calls_ = 0;
 };
 

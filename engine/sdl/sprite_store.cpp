@@ -16,6 +16,7 @@ SpriteStore::SpriteStore(SDL_Renderer* r, std::string artDir) : renderer_(r), di
 }
 
 SpriteStore::~SpriteStore() {
+  gone_ = nullptr;  // whoever listened may be gone before the store
   for (auto& [name, img] : images_) {
     if (img.texture && !img.packed) SDL_DestroyTexture(img.texture);
   }
@@ -83,6 +84,7 @@ void SpriteStore::packNew() {
     SpriteAtlas::Place place;
     if (it != images_.end() && !it->second.packed && atlas_->add(surface, place)) {
       SpriteImage& img = it->second;
+      if (gone_) gone_(img.texture);
       SDL_DestroyTexture(img.texture);
       bytes_ -= img.bytes;
       img.texture = place.texture;
@@ -145,7 +147,10 @@ std::unordered_map<std::string, SpriteImage>::iterator SpriteStore::drop(
 }
 
 void SpriteStore::freeRetired() {
-  for (SDL_Texture* t : retired_) SDL_DestroyTexture(t);
+  for (SDL_Texture* t : retired_) {
+    if (gone_) gone_(t);
+    SDL_DestroyTexture(t);
+  }
   retired_.clear();
   if (atlas_) atlas_->freeRetired();
 }

@@ -13,6 +13,7 @@
 // frees nothing; a page whose pictures are all gone is freed.
 #include <SDL.h>
 
+#include <functional>
 #include <glm/glm.hpp>
 #include <memory>
 #include <string>
@@ -69,6 +70,9 @@ class SpriteStore {
   void endPrefetch() { prefetch_.reset(); }
   size_t textureBytes() const { return bytes_ + (atlas_ ? atlas_->bytes() : 0); }
   size_t atlasPages() const { return atlas_ ? atlas_->pages() : 0; }
+  /// Called with each picture texture just before it is destroyed (drawing caches
+  /// keyed by texture drop what they made of it; a new one may take its address).
+  void onTextureGone(std::function<void(SDL_Texture*)> f) { gone_ = std::move(f); }
   /// kBudgetBytes unless set (tests; small devices).
   void setBudget(size_t bytes) { budget_ = bytes; }
 
@@ -87,6 +91,7 @@ class SpriteStore {
   std::vector<std::pair<std::string, SDL_Surface*>> pending_;  // loaded, not yet packed
   std::vector<SDL_Texture*> retired_;  // dropped while a frame may still hold them queued
   SDL_Texture* white_ = nullptr;
+  std::function<void(SDL_Texture*)> gone_;
   SpriteImage arriving_;
   std::unique_ptr<PicturePrefetch> prefetch_;
   size_t bytes_ = 0;

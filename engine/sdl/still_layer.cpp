@@ -8,6 +8,10 @@ namespace {
 // Frames an item stands still before it joins the layer: longer than a pose of
 // an idle figure lasts, which would otherwise go in and out of it.
 constexpr int kStillFrames = 30;
+// While the layer serves nothing (a new scene, a new background), a few still
+// frames suffice: every frame until then is drawn whole anyway, and an item kept
+// too soon costs one more drawing of the layer when it moves.
+constexpr int kFirstFillFrames = 3;
 
 bool sameColor(SDL_Color a, SDL_Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
 
@@ -72,16 +76,19 @@ void StillLayer::draw(const std::vector<QuadCommand>& quads, const std::vector<s
                     last_.begin() + static_cast<std::ptrdiff_t>(from)))
       break;
   }
+  // The kept layer serves while the frame starts with what it holds. It is kept
+  // through frames that do not (a screen shake moves everything for a moment,
+  // then the view is back where it was).
+  const bool holds = layer_ && keptItems_ > 0 && keptItems_ <= ends.size() &&
+                     ends[keptItems_ - 1] == kept_.size() && sameColor(background, background_) &&
+                     std::equal(kept_.begin(), kept_.end(), quads.begin());
+  const int needed = holds ? kStillFrames : kFirstFillFrames;
   stillFor_.resize(ends.size(), 0);
   size_t settled = 0;  // items that have stood still long enough to be kept
   for (size_t i = 0; i < ends.size(); ++i) {
     stillFor_[i] = i < still ? std::min(stillFor_[i] + 1, kStillFrames) : 0;
-    if (stillFor_[i] >= kStillFrames && settled == i) settled = i + 1;
+    if (stillFor_[i] >= needed && settled == i) settled = i + 1;
   }
-  // The kept layer serves while the frame starts with what it holds.
-  const bool holds = layer_ && keptItems_ > 0 && keptItems_ <= ends.size() &&
-                     ends[keptItems_ - 1] == kept_.size() && sameColor(background, background_) &&
-                     std::equal(kept_.begin(), kept_.end(), quads.begin());
   size_t from = 0;
   lastKept_ = 0;
   if (holds && settled <= keptItems_) {
@@ -96,8 +103,6 @@ void StillLayer::draw(const std::vector<QuadCommand>& quads, const std::vector<s
       keptItems_ = 0;
       SDL_SetRenderTarget(renderer_, nullptr);
     }
-  } else {
-    keptItems_ = 0;
   }
   if (lastKept_ > 0) {
     SDL_RenderCopy(renderer_, layer_, nullptr, nullptr);
@@ -108,6 +113,20 @@ void StillLayer::draw(const std::vector<QuadCommand>& quads, const std::vector<s
   batch.replay(quads.data() + from, quads.data() + quads.size());
   last_.assign(quads.begin(), quads.end());
   lastEnds_.assign(ends.begin(), ends.end());
+}
+
+void StillLayer::forget(SDL_Texture* tex) {
+  auto uses = [&](const std::vector<QuadCommand>& q) {
+    return std::any_of(q.begin(), q.end(), [&](const QuadCommand& c) { return c.texture == tex; });
+  };
+  if (uses(kept_)) {
+    kept_.clear();
+    keptItems_ = 0;
+  }
+  if (uses(last_)) {
+    last_.clear();
+    lastEnds_.clear();
+  }
 }
 
 }  // namespace qv::sdl

@@ -5,7 +5,9 @@
 // frame hands over its leading quads item by item; those that match the last
 // frame's from the start on, for some frames running, are the still ones (an
 // arrow waiting a second to fly would otherwise be drawn in and out of the
-// layer, at a whole drawing each time). Whatever is kept is exactly what
+// layer, at a whole drawing each time); while the layer serves nothing, a few
+// frames running suffice. A layer that no longer matches is kept: after a
+// screen shake the view is back where it was. Whatever is kept is exactly what
 // the same quads would draw, so a kept frame has the same pixels as a drawn one.
 #include <SDL.h>
 
@@ -30,6 +32,9 @@ class StillLayer {
   /// ends[i]; the still items come from the kept layer.
   void draw(const std::vector<QuadCommand>& quads, const std::vector<size_t>& ends, SDL_Color background,
             QuadBatch& batch);
+  /// Forgets whatever was drawn with `tex` (about to be destroyed: a new texture
+  /// may come back at its address with other pixels).
+  void forget(SDL_Texture* tex);
   /// Items drawn from the kept layer in the last frame (for benchmarks and tests).
   size_t lastKept() const { return lastKept_; }
 

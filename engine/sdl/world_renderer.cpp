@@ -10,6 +10,7 @@
 #include "engine/sdl/body_interpolation.h"
 #include "engine/sdl/quad_batch.h"
 #include "engine/sdl/sprite_store.h"
+#include "engine/sdl/turned_copies.h"
 #include "engine/ui/rect_layout.h"
 
 namespace qv::sdl {
@@ -19,6 +20,16 @@ constexpr int kParticleOrder = 25;     // above the character, below water and o
 }  // namespace
 
 // --- frame ---------------------------------------------------------------------
+
+WorldRenderer::WorldRenderer(SDL_Renderer* r, SpriteStore& sprites)
+    : renderer_(r), sprites_(sprites), batch_(r), still_(r) {
+  sprites_.onTextureGone([this](SDL_Texture* t) {
+    if (TurnedCopies* turned = batch_.turned()) turned->forget(t);
+    still_.forget(t);
+  });
+}
+
+WorldRenderer::~WorldRenderer() { sprites_.onTextureGone(nullptr); }
 
 glm::vec2 WorldRenderer::toScreen(glm::vec3 world) const {
   const float dx = world.x - camPos_.x, dy = world.y - camPos_.y;
@@ -372,6 +383,19 @@ void WorldRenderer::drawFlash(Engine& engine) {
     if (t < 0 || t > f.duration || f.duration <= 0) continue;
     glm::vec4 c = f.color;
     c.a *= 1.0f - t / f.duration;
+    if (!batch_.merging()) {
+      // A blended fill: the software renderer stretches a texture over the whole
+      // screen several times slower, and a hit's flash comes with its shake, when
+      // every sprite is drawn anew anyway.
+      const SDL_Color k = toColor(c);
+      SDL_BlendMode was = SDL_BLENDMODE_NONE;
+      SDL_GetRenderDrawBlendMode(renderer_, &was);
+      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+      SDL_SetRenderDrawColor(renderer_, k.r, k.g, k.b, k.a);
+      SDL_RenderFillRect(renderer_, nullptr);
+      SDL_SetRenderDrawBlendMode(renderer_, was);
+      continue;
+    }
     const glm::vec2 full[4] = {{0, static_cast<float>(h_)},
                                {static_cast<float>(w_), static_cast<float>(h_)},
                                {static_cast<float>(w_), 0},

@@ -35,8 +35,10 @@ class BodyInterpolation;
 
 class WorldRenderer {
  public:
-  WorldRenderer(SDL_Renderer* r, SpriteStore& sprites)
-      : renderer_(r), sprites_(sprites), batch_(r), still_(r) {}
+  WorldRenderer(SDL_Renderer* r, SpriteStore& sprites);
+  ~WorldRenderer();
+  WorldRenderer(const WorldRenderer&) = delete;
+  WorldRenderer& operator=(const WorldRenderer&) = delete;
 
   /// Draws the world of `engine` onto the whole output (w x h pixels).
   /// `dt` advances particles and ghosts (game seconds).

@@ -1,7 +1,8 @@
 // The software renderer's still layer: frames drawn through it must have the
 // very pixels of the same quads drawn straight, while still quads are kept,
-// when one of them changes, when a moving one passes over them and when the
-// background changes; and it keeps only what has stood still for a while.
+// when one of them changes, when a moving one passes over them, when the
+// background changes and when the view shakes; and it keeps only what has
+// stood still for a while (a few frames while it serves nothing yet).
 #include "engine/sdl/still_layer.h"
 
 #include <SDL.h>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "engine/sdl/quad_batch.h"
+#include "software_target.h"
 
 using namespace qv::sdl;
 
@@ -19,31 +21,8 @@ namespace {
 
 constexpr int kW = 96, kH = 64;
 
-struct Target {
-  SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_RGB888);
-  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(frame);
-  SDL_Texture* picture = nullptr;  // see-through in places, so blending shows
-  Target() {
-    picture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 8, 8);
-    std::vector<Uint32> px(64);
-    for (int i = 0; i < 64; ++i)
-      px[i] = (static_cast<Uint32>(40 + i * 3) << 24) | (0x20u * (i % 8)) << 16 | 0x80u << 8 | i * 4u;
-    SDL_UpdateTexture(picture, nullptr, px.data(), 32);
-    SDL_SetTextureBlendMode(picture, SDL_BLENDMODE_BLEND);
-  }
-  ~Target() {
-    SDL_DestroyTexture(picture);
-    SDL_DestroyRenderer(renderer);
-    SDL_FreeSurface(frame);
-  }
-  bool samePixels(const Target& o) const {
-    for (int y = 0; y < kH; ++y) {
-      const auto* a = static_cast<const Uint8*>(frame->pixels) + y * frame->pitch;
-      const auto* b = static_cast<const Uint8*>(o.frame->pixels) + y * o.frame->pitch;
-      if (std::memcmp(a, b, kW * 4) != 0) return false;
-    }
-    return true;
-  }
+struct Target : test::SoftwareTarget {
+  Target() : SoftwareTarget(kW, kH) {}
 };
 
 QuadCommand quad(SDL_Texture* t, glm::vec2 at, glm::vec2 size, glm::vec4 color, float turn = 0,
@@ -59,6 +38,7 @@ QuadCommand quad(SDL_Texture* t, glm::vec2 at, glm::vec2 size, glm::vec4 color, 
 }
 
 // Frame f's items: a backdrop, a turned stage piece, a glow, then a sprite that moves every frame.
+// A new background at frame 90, a shake over frames 100-105.
 void frameOf(int f, SDL_Texture* t, std::vector<QuadCommand>& quads, std::vector<size_t>& ends) {
   quads.clear();
   ends.clear();
@@ -72,9 +52,14 @@ void frameOf(int f, SDL_Texture* t, std::vector<QuadCommand>& quads, std::vector
   ends.push_back(quads.size());
   quads.push_back(quad(t, {static_cast<float>(f % 70), 20}, {14, 14}, {1, 1, 1, 0.8f}, 0.05f * f));
   ends.push_back(quads.size());
+  if (f >= 100 && f < 106) {  // a screen shake: the whole view jitters, then is back
+    const glm::vec2 shake{f % 2 ? 1.5f : -1.0f, 0.5f};
+    for (QuadCommand& q : quads)
+      for (glm::vec2& c : q.corners) c += shake;
+  }
 }
 
-TEST(StillLayerTest, KeptFramesHaveTheDrawnPixelsAndOnlyLongStillQuadsAreKept) {
+TEST(StillLayerTest, KeptFramesHaveTheDrawnPixelsAndOnlyStillQuadsAreKept) {
   Target kept, drawn;
   StillLayer layer(kept.renderer);
   ASSERT_TRUE(layer.usable(kW, kH));
@@ -95,8 +80,9 @@ TEST(StillLayerTest, KeptFramesHaveTheDrawnPixelsAndOnlyLongStillQuadsAreKept) {
     ASSERT_TRUE(kept.samePixels(drawn)) << "frame " << f;
     keptAt.push_back(layer.lastKept());
   }
-  // Nothing is kept before the quads have stood still a while; then all but the moving one.
-  EXPECT_EQ(keptAt[10], 0u);
+  // Nothing is kept before the quads have stood still a few frames; then all but the moving one.
+  EXPECT_EQ(keptAt[1], 0u);
+  EXPECT_EQ(keptAt[10], 3u);
   EXPECT_EQ(keptAt[45], 3u);
   // The stage piece changes at frame 50 and back at 52: only the backdrop stays kept
   // until the piece has stood still again. A new background is drawn into the layer at once.
@@ -104,6 +90,9 @@ TEST(StillLayerTest, KeptFramesHaveTheDrawnPixelsAndOnlyLongStillQuadsAreKept) {
   EXPECT_EQ(keptAt[60], 1u);
   EXPECT_EQ(keptAt[89], 3u);
   EXPECT_EQ(keptAt[90], 3u);
+  // Nothing serves while the view shakes; the layer does again as soon as the view is back.
+  EXPECT_EQ(keptAt[103], 0u);
+  EXPECT_EQ(keptAt[106], 3u);
   EXPECT_EQ(keptAt[119], 3u);
 }
 
