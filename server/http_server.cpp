@@ -1,3 +1,8 @@
+// The HTTP front of the server, in this order: what every connection shares
+// (config, API, worker and reader pools, connection caps), the Connection (one
+// per socket, on its own I/O thread's io_context: read with a deadline, route,
+// answer as bytes, keep-alive), turning away past the caps, then HttpServer
+// (one io_context per I/O thread, the acceptor, run and graceful stop).
 #include "server/http_server.h"
 
 #include <algorithm>

@@ -1,3 +1,6 @@
+// The world's drawing, in this order: the frame (camera, order, layers),
+// sprites (sizes, view culling), masks, particles, after-images, and the
+// screen effects (shake and flash).
 #include "engine/sdl/world_renderer.h"
 
 #include <algorithm>
