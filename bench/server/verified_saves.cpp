@@ -15,7 +15,6 @@
 #include <atomic>
 #include <boost/asio.hpp>
 #include <boost/beast/core.hpp>
-#include <boost/beast/core/detail/base64.hpp>
 #include <boost/beast/http.hpp>
 #include <chrono>
 #include <cstdio>
@@ -30,6 +29,7 @@
 #include <thread>
 #include <vector>
 
+#include "common/base64.h"
 #include "game/run/run_names.h"
 #include "headless/headless_runner.h"
 
@@ -74,12 +74,6 @@ Reply post(int port, const std::string& path, const std::string& body) {
   return out;
 }
 
-std::string base64(const std::string& bytes) {
-  std::string out(beast::detail::base64::encoded_size(bytes.size()), '\0');
-  out.resize(beast::detail::base64::encode(out.data(), bytes.data(), bytes.size()));
-  return out;
-}
-
 /// One recorded run on a ticket of the server's, as a save body; empty when it failed.
 std::string recordSave(int port, const std::string& dir, int i) {
   const Reply t = post(port, "/tickets", "{}");
@@ -102,8 +96,9 @@ std::string recordSave(int port, const std::string& dir, int i) {
   }
   std::ifstream in(opt.dataDir + "/replays/best.qvr", std::ios::binary);
   const std::string replay{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  return nlohmann::json{
-      {"name", "bench" + std::to_string(i)}, {"score", result.runScores.front()}, {"replay", base64(replay)}}
+  return nlohmann::json{{"name", "bench" + std::to_string(i)},
+                        {"score", result.runScores.front()},
+                        {"replay", records::base64Encode(replay)}}
       .dump();
 }
 
