@@ -252,7 +252,7 @@ bool runHeadless(const HeadlessOptions& opt, HeadlessResult& out, std::string& e
   out.playTime = WorldManager::PlayTime;
   out.objects = engine.objectCount();
   out.peakObjects = peak;
-  const RunRecord none;
+  static const RunRecord none;  // no run: reported as zeros
   const RunRecord& ran = record ? *record : none;
   out.arrowsSpawned = ran.arrowsSpawned;
   out.nearMisses = WorldManager::KamikaihiNum;

@@ -228,12 +228,14 @@ function pacingReport({ times, work }) {
          `${mean(cost).toFixed(1)} ms, 95th ${at(cost, 0.95).toFixed(1)} ms`;
 }
 
-// Taps until `place`'s picture matches `want` (a screen is back), or fails.
-async function until(game, clip, want, seconds, what, step) {
+// Steps (a tap, if given) until `clip`'s picture passes `done`, and gives that
+// picture back, or fails after `seconds`.
+async function until(game, clip, done, seconds, what, step) {
   const end = Date.now() + seconds * 1000;
   for (;;) {
     if (step) await step();
-    if (difference(await grab(game.page, clip), want) < 6) return;
+    const picture = await grab(game.page, clip);
+    if (done(picture)) return picture;
     if (Date.now() > end) {
       await game.shot("failed");
       fail(what + " did not happen within " + seconds + " s; the page said:\n" + game.said());
@@ -290,15 +292,10 @@ async function main() {
   await game.shot("results");
 
   // 3. Results -> title, where the best now shows.
-  await until(game, startButton, title, 30, "back to the title", () => game.tap(at.toTitle));
+  await until(game, startButton, (p) => difference(p, title) < 6, 30, "back to the title", () => game.tap(at.toTitle));
   // A loaded machine may draw the title a few frames before its records: wait for them.
-  let best = await grab(game.page, bestPanel);
-  for (const end = Date.now() + 15000; changed(best, noBest) < 0.03 && Date.now() < end;) {
-    await sleep(400);
-    best = await grab(game.page, bestPanel);
-  }
+  const best = await until(game, bestPanel, (p) => changed(p, noBest) >= 0.03, 15, "the title's best changing after the run");
   await game.shot("title-after-run");
-  if (changed(best, noBest) < 0.03) fail("the title's best did not change within 15 s of the title's return");
 
   // 4. A browser restart on the same profile keeps the records.
   await sleep(1500);  // the last save's copy to IndexedDB
